@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "app/app_export.h"
+#include "data/local/app_database.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace quillery {
+
+// The application root: it publishes the objects that start-up created to every
+// screen. QML reads them as `MyApp.database` and so on; the root owns none of them.
+class APP_EXPORT MyApp : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(quillery::AppDatabase *database READ database CONSTANT)
+
+public:
+    explicit MyApp(AppDatabase *database, QObject *parent = nullptr);
+
+    QString title() const { return QStringLiteral("Quillery"); }
+    AppDatabase *database() const { return m_database; }
+
+    // The root installed in the running process; QML's singleton hands it out.
+    static MyApp *current();
+    static void setCurrent(MyApp *root);
+    static MyApp *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+
+private:
+    QPointer<AppDatabase> m_database;
+};
+
+} // namespace quillery

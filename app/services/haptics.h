@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "app/app_export.h"
+
+namespace quillery {
+
+// A light tap on devices with a haptic engine; desktops without one do nothing.
+class APP_EXPORT Haptics {
+public:
+    static constexpr const char *serviceName = "haptics";
+
+    virtual ~Haptics();
+
+    virtual void lightImpact() = 0;
+};
+
+} // namespace quillery

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/startup.h"
+
+#include "data/local/app_database.h"
+#include "app/my_app.h"
+#include "app/services/service_registry.h"
+#include "app/services/window_manager.h"
+#include "app/window_settings.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+
+#include <stdexcept>
+
+namespace quillery {
+
+RootHost::~RootHost() = default;
+AppObjects::AppObjects() = default;
+AppObjects::~AppObjects() = default;
+
+WindowOptions startupWindowOptions()
+{
+    WindowOptions options;
+    options.size = QSize(800, 600);
+    options.center = true;
+    options.minimumSize = QSize(400, 600);
+    options.maximumSize = QSize(1600, 900);
+    options.alwaysOnTop = false;
+    options.fullScreen = false;
+    options.backgroundColor = Qt::transparent;
+    options.skipTaskbar = false;
+    options.titleBarStyle = TitleBarStyle::Hidden;
+    options.windowButtonsVisible = true;
+    return options;
+}
+
+namespace {
+
+void initializeToolkit()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        throw std::logic_error("Quillery needs a QGuiApplication before it starts.");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+QCoro::Task<> prepareWindow(WindowManager *windowManager)
+{
+    co_await windowManager->waitUntilReadyToShow(startupWindowOptions());
+    co_await windowManager->show();
+    co_await windowManager->focus();
+}
+
+} // namespace
+
+QCoro::Task<> appMain(RootHost &host, AppObjects &objects)
+{
+    initializeToolkit();
+
+    auto &windowManager = ServiceRegistry::instance().get<WindowManager>();
+    co_await windowManager.ensureInitialized();
+
+    objects.database = std::make_unique<AppDatabase>(AppDatabase::openConnection());
+
+    objects.windowPreparation.emplace(prepareWindow(&windowManager));
+
+    objects.root = std::make_unique<MyApp>(objects.database.get());
+    host.installRoot(objects.root.get());
+}
+
+} // namespace quillery

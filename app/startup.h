@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "app/app_export.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+namespace quillery {
+
+class AppDatabase;
+class MyApp;
+
+// Where start-up puts the root: the embedding that shows App in the window.
+class APP_EXPORT RootHost {
+public:
+    virtual ~RootHost();
+    virtual void installRoot(MyApp *root) = 0;
+};
+
+// The objects start-up creates once. They live as long as the process; the
+// embedding keeps this for the window's lifetime, which is the process's.
+struct APP_EXPORT AppObjects {
+    AppObjects();
+    ~AppObjects();
+    AppObjects(const AppObjects &) = delete;
+    AppObjects &operator=(const AppObjects &) = delete;
+
+    std::unique_ptr<AppDatabase> database;
+    std::unique_ptr<MyApp> root;
+    // Showing the window runs beside the root's first frames; kept so it finishes.
+    std::optional<QCoro::Task<>> windowPreparation;
+};
+
+// App's entry point: prepares the window, creates the shared objects and
+// installs the root. Returns once the root is installed.
+APP_EXPORT QCoro::Task<> appMain(RootHost &host, AppObjects &objects);
+
+} // namespace quillery

@@ -1,0 +1,60 @@
+# The shared library App: every subsystem but the host, with its QML screens.
+# Defined from the top folder so that one QML module "Quillery" spans the
+# feature folders (app/, data/local/, features/..., theme/).
+
+add_library(App SHARED)
+set_target_properties(App PROPERTIES OUTPUT_NAME App)
+target_compile_definitions(App
+  PRIVATE QUILLERY_APP_LIBRARY
+  PUBLIC QT_NO_KEYWORDS_FOR_SIGNALS)
+target_include_directories(App PUBLIC ${CMAKE_SOURCE_DIR})
+# The QML type registrations include each registered header by its bare name.
+target_include_directories(App PRIVATE
+  ${CMAKE_SOURCE_DIR}/app
+  ${CMAKE_SOURCE_DIR}/data/local
+  ${CMAKE_SOURCE_DIR}/features/notes)
+
+target_sources(App PRIVATE
+  app/app_export.h
+  app/app_log.h app/app_log.cpp
+  app/app_view.h app/app_view.cpp
+  app/my_app.h app/my_app.cpp
+  app/startup.h app/startup.cpp
+  app/window_chrome.h app/window_chrome.cpp
+  app/window_settings.h
+  app/services/directories.h
+  app/services/haptics.h
+  app/services/package_info.h
+  app/services/platform_services.cpp
+  app/services/preferences.h
+  app/services/screen_info.h
+  app/services/service_registry.h app/services/service_registry.cpp
+  app/services/sharing.h
+  app/services/url_opener.h
+  app/services/window_manager.h
+  data/local/sqlite.h data/local/sqlite.cpp
+  data/local/records.h data/local/records.cpp
+  data/local/database_connection.h data/local/database_connection.cpp
+  data/local/app_database.h data/local/app_database.cpp
+  features/notes/attachment_storage.h features/notes/attachment_storage.cpp
+)
+
+qt_add_qml_module(App
+  URI Quillery
+  VERSION 1.0
+  RESOURCE_PREFIX /qt/qml
+  NO_PLUGIN
+  QML_FILES
+    app/Main.qml
+    app/StartPage.qml
+    app/WindowButtons.qml
+)
+
+target_link_libraries(App
+  PUBLIC
+    Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::Network Qt6::Concurrent
+    QCoro6::Core QCoro6::Network QCoro6::Qml
+    nlohmann_json::nlohmann_json
+  PRIVATE
+    PkgConfig::SQLITE3
+)

@@ -1,0 +1,474 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app_database.h"
+
+#include "app/services/directories.h"
+#include "app/services/service_registry.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace quillery {
+
+namespace {
+
+constexpr const char *kCreateStacks =
+    "CREATE TABLE IF NOT EXISTS \"stacks\" ("
+    "\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+    "\"name\" TEXT NOT NULL, "
+    "\"created_at\" INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)));";
+
+constexpr const char *kCreateNotes =
+    "CREATE TABLE IF NOT EXISTS \"notes\" ("
+    "\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+    "\"content\" TEXT NOT NULL, "
+    "\"created_at\" INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), "
+    "\"attachment_type\" TEXT NULL, "
+    "\"attachment_path\" TEXT NULL, "
+    "\"attachment_duration_ms\" INTEGER NULL, "
+    "\"stack_id\" INTEGER NULL REFERENCES stacks (id) ON DELETE SET NULL, "
+    "\"reply_to_id\" INTEGER NULL REFERENCES notes (id) ON DELETE CASCADE);";
+
+// Indexes behind the orderings and look-ups of the operations below; they
+// leave the two tables' definitions as they are.
+constexpr const char *kCreateIndexes =
+    "CREATE INDEX IF NOT EXISTS \"notes_created_at\" ON \"notes\" (\"created_at\");"
+    "CREATE INDEX IF NOT EXISTS \"notes_stack_created_at\" ON \"notes\" (\"stack_id\", \"created_at\");"
+    "CREATE INDEX IF NOT EXISTS \"notes_reply_to_id\" ON \"notes\" (\"reply_to_id\");"
+    "CREATE INDEX IF NOT EXISTS \"stacks_created_at\" ON \"stacks\" (\"created_at\");";
+
+constexpr const char *kNoteColumns =
+    "\"id\", \"content\", \"created_at\", \"attachment_type\", \"attachment_path\", "
+    "\"attachment_duration_ms\", \"stack_id\", \"reply_to_id\"";
+
+Note readNote(const sqlite::Statement &row)
+{
+    Note note;
+    note.id = row.int64(0);
+    note.content = row.text(1);
+    note.createdAt = fromStoredSeconds(row.int64(2));
+    note.attachmentType = row.optionalText(3);
+    note.attachmentPath = row.optionalText(4);
+    note.attachmentDurationMs = row.optionalInt64(5);
+    note.stackId = row.optionalInt64(6);
+    note.replyToId = row.optionalInt64(7);
+    return note;
+}
+
+NoteStack readStack(const sqlite::Statement &row)
+{
+    return NoteStack{row.int64(0), row.text(1), fromStoredSeconds(row.int64(2))};
+}
+
+QList<Note> selectNotes(sqlite::Connection &db, const std::string &where, const char *order,
+                        std::optional<qint64> argument)
+{
+    auto statement = db.prepare(std::string("SELECT ") + kNoteColumns + " FROM \"notes\"" + where + " ORDER BY "
+                                + order + ";");
+    if (argument)
+        statement.bind(1, *argument);
+    QList<Note> notes;
+    while (statement.step())
+        notes.append(readNote(statement));
+    return notes;
+}
+
+QList<Note> allNotesDesc(sqlite::Connection &db)
+{
+    return selectNotes(db, "", "\"created_at\" DESC", std::nullopt);
+}
+
+QList<Note> notesByStackDesc(sqlite::Connection &db, qint64 stackId)
+{
+    return selectNotes(db, " WHERE \"stack_id\" = ?", "\"created_at\" DESC", stackId);
+}
+
+QList<NoteStack> allStacks(sqlite::Connection &db)
+{
+    auto statement = db.prepare("SELECT \"id\", \"name\", \"created_at\" FROM \"stacks\" ORDER BY \"created_at\" DESC;");
+    QList<NoteStack> stacks;
+    while (statement.step())
+        stacks.append(readStack(statement));
+    return stacks;
+}
+
+int userVersion(sqlite::Connection &db)
+{
+    auto statement = db.prepare("PRAGMA user_version;");
+    statement.step();
+    return int(statement.int64(0));
+}
+
+std::string addColumn(const char *table, const char *definition)
+{
+    return std::string("ALTER TABLE \"") + table + "\" ADD COLUMN " + definition + ";";
+}
+
+// Binds the present fields of a partial row in column order.
+struct ColumnList {
+    std::vector<std::string> names;
+    std::vector<std::function<void(sqlite::Statement &, int)>> binders;
+
+    template <class T, class Convert>
+    void add(const char *name, const Value<T> &value, Convert convert)
+    {
+        if (!value.isPresent())
+            return;
+        names.emplace_back(name);
+        const auto &inner = value.value();
+        if (!inner)
+            binders.emplace_back([](sqlite::Statement &s, int i) { s.bindNull(i); });
+        else
+            binders.emplace_back([bound = convert(*inner)](sqlite::Statement &s, int i) { s.bind(i, bound); });
+    }
+    template <class T>
+    void add(const char *name, const Value<T> &value)
+    {
+        add(name, value, [](const T &v) { return v; });
+    }
+
+    qint64 insertInto(sqlite::Connection &db, const char *table) const
+    {
+        std::string sql = std::string("INSERT INTO \"") + table + "\" ";
+        if (names.empty()) {
+            sql += "DEFAULT VALUES;";
+        } else {
+            std::string columns, marks;
+            for (size_t i = 0; i < names.size(); ++i) {
+                columns += (i ? ", \"" : "\"") + names[i] + "\"";
+                marks += i ? ", ?" : "?";
+            }
+            sql += "(" + columns + ") VALUES (" + marks + ");";
+        }
+        auto statement = db.prepare(sql);
+        for (size_t i = 0; i < binders.size(); ++i)
+            binders[i](statement, int(i) + 1);
+        statement.step();
+        return db.lastInsertRowId();
+    }
+};
+
+const auto toSeconds = [](const QDateTime &dateTime) { return toStoredSeconds(dateTime); };
+
+} // namespace
+
+// --- live queries ----------------------------------------------------------
+
+LiveQueryBase::LiveQueryBase(AppDatabase *database, Tables reads)
+    : m_database(database)
+    , m_reads(reads)
+{
+    if (database)
+        database->m_liveQueries.push_back(this);
+}
+
+LiveQueryBase::~LiveQueryBase()
+{
+    cancel();
+}
+
+void LiveQueryBase::cancel()
+{
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    if (m_abandon)
+        m_abandon->store(true);
+    if (m_database) {
+        auto &queries = m_database->m_liveQueries;
+        queries.erase(std::remove(queries.begin(), queries.end(), this), queries.end());
+    }
+}
+
+void LiveQueryBase::writeIssued()
+{
+    // The run in flight no longer shows the newest state: drop it.
+    ++m_generation;
+    if (m_abandon)
+        m_abandon->store(true);
+}
+
+void LiveQueryBase::writeSettled()
+{
+    run();
+}
+
+// --- the store -------------------------------------------------------------
+
+std::unique_ptr<DatabaseConnection> AppDatabase::openConnection()
+{
+    return connectionTo([] {
+        const QString directory = ServiceRegistry::instance().get<Directories>().documentsDirectory();
+        return QDir(directory).filePath(QString::fromLatin1(fileName));
+    });
+}
+
+std::unique_ptr<DatabaseConnection> AppDatabase::connectionTo(std::function<QString()> resolvePath)
+{
+    return std::make_unique<DatabaseConnection>(std::move(resolvePath), &AppDatabase::prepareSchema);
+}
+
+AppDatabase::AppDatabase(std::unique_ptr<DatabaseConnection> connection, QObject *parent)
+    : QObject(parent)
+    , m_connection(std::move(connection))
+{
+}
+
+AppDatabase::~AppDatabase()
+{
+    for (LiveQueryBase *query : std::vector<LiveQueryBase *>(m_liveQueries))
+        query->cancel();
+}
+
+const char *AppDatabase::createStacksTableSql()
+{
+    return kCreateStacks;
+}
+
+const char *AppDatabase::createNotesTableSql()
+{
+    return kCreateNotes;
+}
+
+void AppDatabase::prepareSchema(sqlite::Connection &db)
+{
+    const int stored = userVersion(db);
+    if (stored > schemaVersion) {
+        // A later Quillery wrote this file; leave it exactly as it is.
+        throw DatabaseError("This notes database was made by a newer version of Quillery.");
+    }
+    if (stored != schemaVersion) {
+        // One transaction, so an interrupted upgrade leaves the old version intact.
+        db.exec("BEGIN IMMEDIATE;");
+        try {
+            if (stored == 0) {
+                db.exec(kCreateStacks);
+                db.exec(kCreateNotes);
+            } else {
+                if (stored < 2) {
+                    db.exec(addColumn("notes", "\"attachment_type\" TEXT NULL").c_str());
+                    db.exec(addColumn("notes", "\"attachment_path\" TEXT NULL").c_str());
+                    db.exec(addColumn("notes", "\"attachment_duration_ms\" INTEGER NULL").c_str());
+                }
+                if (stored < 3) {
+                    db.exec(kCreateStacks);
+                    db.exec(addColumn("notes", "\"stack_id\" INTEGER NULL REFERENCES stacks (id) ON DELETE SET NULL")
+                                .c_str());
+                }
+                if (stored < 4)
+                    db.exec(addColumn("notes", "\"reply_to_id\" INTEGER NULL REFERENCES notes (id) ON DELETE CASCADE")
+                                .c_str());
+            }
+            db.exec("PRAGMA user_version = 4;");
+            db.exec(kCreateIndexes);
+            db.exec("COMMIT;");
+        } catch (...) {
+            db.exec("ROLLBACK;");
+            throw;
+        }
+    } else {
+        db.exec(kCreateIndexes);
+    }
+    db.exec("PRAGMA foreign_keys = ON;");
+}
+
+void AppDatabase::notifyWriteIssued(Tables changed)
+{
+    for (LiveQueryBase *query : m_liveQueries)
+        if (query->readTables() & changed)
+            query->writeIssued();
+}
+
+void AppDatabase::notifyWriteSettled(Tables changed)
+{
+    for (LiveQueryBase *query : std::vector<LiveQueryBase *>(m_liveQueries))
+        if (query->readTables() & changed)
+            query->writeSettled();
+}
+
+QCoro::Task<QList<Note>> AppDatabase::getAllNotesDesc()
+{
+    return read<QList<Note>>(allNotesDesc);
+}
+
+std::unique_ptr<LiveQuery<QList<Note>>> AppDatabase::watchAllNotesDesc()
+{
+    return std::make_unique<LiveQuery<QList<Note>>>(this, NotesTable, allNotesDesc);
+}
+
+QCoro::Task<QList<Note>> AppDatabase::getNotesByStackDesc(qint64 stackId)
+{
+    return read<QList<Note>>([stackId](sqlite::Connection &db) { return notesByStackDesc(db, stackId); });
+}
+
+std::unique_ptr<LiveQuery<QList<Note>>> AppDatabase::watchNotesByStackDesc(qint64 stackId)
+{
+    return std::make_unique<LiveQuery<QList<Note>>>(
+        this, NotesTable, [stackId](sqlite::Connection &db) { return notesByStackDesc(db, stackId); });
+}
+
+QCoro::Task<qint64> AppDatabase::addNote(QString content, NoteFields fields)
+{
+    NotesCompanion row = NotesCompanion::insert(std::move(content), {}, fields.attachmentType, fields.attachmentPath,
+                                                fields.attachmentDurationMs, fields.stackId, fields.replyToId);
+    return insertNote(std::move(row));
+}
+
+QCoro::Task<qint64> AppDatabase::insertNote(NotesCompanion row)
+{
+    return write<qint64>(NotesTable, [row = std::move(row)](sqlite::Connection &db) {
+        row.validate(true);
+        ColumnList columns;
+        columns.add("id", row.id);
+        columns.add("content", row.content);
+        columns.add("created_at", row.createdAt, toSeconds);
+        columns.add("attachment_type", row.attachmentType);
+        columns.add("attachment_path", row.attachmentPath);
+        columns.add("attachment_duration_ms", row.attachmentDurationMs);
+        columns.add("stack_id", row.stackId);
+        columns.add("reply_to_id", row.replyToId);
+        return columns.insertInto(db, "notes");
+    });
+}
+
+QCoro::Task<int> AppDatabase::updateNote(qint64 id, QString content, NoteFields fields)
+{
+    return write<int>(NotesTable, [id, content = std::move(content), fields](sqlite::Connection &db) {
+        NotesCompanion row;
+        row.content = content;
+        row.validate(false);
+        auto statement = db.prepare(
+            "UPDATE \"notes\" SET \"content\" = ?, \"attachment_type\" = ?, \"attachment_path\" = ?, "
+            "\"attachment_duration_ms\" = ?, \"stack_id\" = ?, \"reply_to_id\" = ? WHERE \"id\" = ?;");
+        statement.bind(1, content);
+        statement.bind(2, fields.attachmentType);
+        statement.bind(3, fields.attachmentPath);
+        statement.bind(4, fields.attachmentDurationMs);
+        statement.bind(5, fields.stackId);
+        statement.bind(6, fields.replyToId);
+        statement.bind(7, id);
+        statement.step();
+        return db.changes();
+    });
+}
+
+QCoro::Task<int> AppDatabase::moveNoteToStack(qint64 noteId, std::optional<qint64> stackId)
+{
+    return write<int>(NotesTable, [noteId, stackId](sqlite::Connection &db) {
+        auto statement = db.prepare("UPDATE \"notes\" SET \"stack_id\" = ? WHERE \"id\" = ?;");
+        statement.bind(1, stackId);
+        statement.bind(2, noteId);
+        statement.step();
+        return db.changes();
+    });
+}
+
+QCoro::Task<int> AppDatabase::deleteNote(qint64 id)
+{
+    return write<int>(NotesTable, [id](sqlite::Connection &db) {
+        auto statement = db.prepare("DELETE FROM \"notes\" WHERE \"id\" = ?;");
+        statement.bind(1, id);
+        statement.step();
+        return db.changes();
+    });
+}
+
+QCoro::Task<qint64> AppDatabase::createStack(QString name)
+{
+    return insertStack(StacksCompanion::insert(std::move(name)));
+}
+
+QCoro::Task<qint64> AppDatabase::insertStack(StacksCompanion row)
+{
+    return write<qint64>(StacksTable, [row = std::move(row)](sqlite::Connection &db) {
+        row.validate(true);
+        ColumnList columns;
+        columns.add("id", row.id);
+        columns.add("name", row.name);
+        columns.add("created_at", row.createdAt, toSeconds);
+        return columns.insertInto(db, "stacks");
+    });
+}
+
+QCoro::Task<int> AppDatabase::renameStack(qint64 id, QString name)
+{
+    return write<int>(StacksTable, [id, name = std::move(name)](sqlite::Connection &db) {
+        StacksCompanion row;
+        row.name = name;
+        row.validate(false);
+        auto statement = db.prepare("UPDATE \"stacks\" SET \"name\" = ? WHERE \"id\" = ?;");
+        statement.bind(1, name);
+        statement.bind(2, id);
+        statement.step();
+        return db.changes();
+    });
+}
+
+QCoro::Task<int> AppDatabase::deleteStack(qint64 id)
+{
+    // The foreign key moves the stack's notes to the timeline: "notes" changes too.
+    return write<int>(StacksTable | NotesTable, [id](sqlite::Connection &db) {
+        auto statement = db.prepare("DELETE FROM \"stacks\" WHERE \"id\" = ?;");
+        statement.bind(1, id);
+        statement.step();
+        return db.changes();
+    });
+}
+
+QCoro::Task<QList<NoteStack>> AppDatabase::getAllStacks()
+{
+    return read<QList<NoteStack>>(allStacks);
+}
+
+std::unique_ptr<LiveQuery<QList<NoteStack>>> AppDatabase::watchAllStacks()
+{
+    return std::make_unique<LiveQuery<QList<NoteStack>>>(this, StacksTable, allStacks);
+}
+
+QCoro::Task<QList<Note>> AppDatabase::getReplies(qint64 noteId)
+{
+    return read<QList<Note>>([noteId](sqlite::Connection &db) {
+        return selectNotes(db, " WHERE \"reply_to_id\" = ?", "\"created_at\" ASC", noteId);
+    });
+}
+
+QCoro::Task<QList<Note>> AppDatabase::getThread(qint64 noteId)
+{
+    QList<Note> replies = co_await getReplies(noteId);
+    QList<Note> root = co_await read<QList<Note>>([noteId](sqlite::Connection &db) {
+        auto statement = db.prepare(std::string("SELECT ") + kNoteColumns + " FROM \"notes\" WHERE \"id\" = ?;");
+        statement.bind(1, noteId);
+        QList<Note> found;
+        if (statement.step())
+            found.append(readNote(statement));
+        return found;
+    });
+    co_return root + replies;
+}
+
+QCoro::Task<int> AppDatabase::getReplyCount(qint64 noteId)
+{
+    return read<int>([noteId](sqlite::Connection &db) {
+        auto statement = db.prepare("SELECT COUNT(\"id\") FROM \"notes\" WHERE \"reply_to_id\" = ?;");
+        statement.bind(1, noteId);
+        return statement.step() ? int(statement.int64(0)) : 0;
+    });
+}
+
+QCoro::Task<bool> AppDatabase::hasAnyNotes()
+{
+    return read<bool>([](sqlite::Connection &db) {
+        auto statement = db.prepare("SELECT \"id\" FROM \"notes\" LIMIT 1;");
+        return statement.step();
+    });
+}
+
+QCoro::Task<bool> AppDatabase::hasAnyStacks()
+{
+    return read<bool>([](sqlite::Connection &db) {
+        auto statement = db.prepare("SELECT \"id\" FROM \"stacks\" LIMIT 1;");
+        return statement.step();
+    });
+}
+
+} // namespace quillery

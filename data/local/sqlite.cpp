@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sqlite.h"
+
+#include <sqlite3.h>
+
+namespace quillery::sqlite {
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::open(const QString &path)
+{
+    close();
+    const int code = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (code != SQLITE_OK) {
+        const std::string message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
+        close();
+        throw DatabaseError("Could not open the notes database at " + path.toStdString() + ": " + message);
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+}
+
+void Connection::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+void Connection::fail(int code) const
+{
+    const std::string message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
+    throw DatabaseError("SqliteException(" + std::to_string(code) + "): " + message);
+}
+
+void Connection::exec(const char *sql)
+{
+    char *error = nullptr;
+    const int code = sqlite3_exec(m_db, sql, nullptr, nullptr, &error);
+    if (code != SQLITE_OK) {
+        std::string message = error ? error : sqlite3_errstr(code);
+        sqlite3_free(error);
+        throw DatabaseError("SqliteException(" + std::to_string(code) + "): " + message);
+    }
+}
+
+Statement Connection::prepare(const char *sql)
+{
+    sqlite3_stmt *statement = nullptr;
+    const int code = sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr);
+    if (code != SQLITE_OK)
+        fail(code);
+    return Statement(*this, statement);
+}
+
+Statement Connection::prepare(const std::string &sql)
+{
+    return prepare(sql.c_str());
+}
+
+qint64 Connection::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+int Connection::changes() const
+{
+    return sqlite3_changes(m_db);
+}
+
+Statement::Statement(Connection &connection, sqlite3_stmt *statement)
+    : m_connection(&connection)
+    , m_statement(statement)
+{
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_statement);
+}
+
+Statement::Statement(Statement &&other) noexcept
+    : m_connection(other.m_connection)
+    , m_statement(std::exchange(other.m_statement, nullptr))
+{
+}
+
+void Statement::bind(int index, qint64 value)
+{
+    const int code = sqlite3_bind_int64(m_statement, index, value);
+    if (code != SQLITE_OK)
+        m_connection->fail(code);
+}
+
+void Statement::bind(int index, const QString &value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    const int code = sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    if (code != SQLITE_OK)
+        m_connection->fail(code);
+}
+
+void Statement::bindNull(int index)
+{
+    const int code = sqlite3_bind_null(m_statement, index);
+    if (code != SQLITE_OK)
+        m_connection->fail(code);
+}
+
+bool Statement::step()
+{
+    const int code = sqlite3_step(m_statement);
+    if (code == SQLITE_ROW)
+        return true;
+    if (code == SQLITE_DONE)
+        return false;
+    m_connection->fail(code);
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+}
+
+bool Statement::isNull(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+qint64 Statement::int64(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
+
+QString Statement::text(int column) const
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    const int size = sqlite3_column_bytes(m_statement, column);
+    return QString::fromUtf8(data, size);
+}
+
+std::optional<qint64> Statement::optionalInt64(int column) const
+{
+    if (isNull(column))
+        return std::nullopt;
+    return int64(column);
+}
+
+std::optional<QString> Statement::optionalText(int column) const
+{
+    if (isNull(column))
+        return std::nullopt;
+    return text(column);
+}
+
+} // namespace quillery::sqlite

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "runner/app_delegate.h"
+#include "runner/main_window.h"
+
+#include <QGuiApplication>
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication::setApplicationName(QStringLiteral("Quillery"));
+    QGuiApplication application(argc, argv);
+    quillery::host::AppDelegate::applyTo(application);
+
+    quillery::host::MainWindow window;
+    window.setUp();
+    QObject::connect(&window, &quillery::host::MainWindow::startFailed, &application,
+                     [] { QCoreApplication::exit(1); });
+
+    return application.exec();
+}

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "main_window.h"
+
+#include "app/app_view.h"
+#include "runner/plugins/generated_plugin_registrant.h"
+
+#include <QSurfaceFormat>
+
+namespace quillery::host {
+
+MainWindow::MainWindow()
+{
+    // An alpha channel, so the window's background can be fully transparent.
+    QSurfaceFormat surface = format();
+    surface.setAlphaBufferSize(8);
+    setFormat(surface);
+    resize(800, 600);
+}
+
+MainWindow::~MainWindow()
+{
+    // The screens go before the window that shows them.
+    m_view.reset();
+}
+
+void MainWindow::setUp()
+{
+    // 1. The embedding starts App; its entry point runs on the event loop's first turn.
+    m_view = std::make_unique<AppView>();
+    connect(m_view.get(), &AppView::startFailed, this, &MainWindow::startFailed);
+
+    // 2.-4. Installing the content must not change the window's frame.
+    const QRect frame = geometry();
+    m_view->attachTo(this);
+    setGeometry(frame);
+
+    // 5. The services App calls, registered before its entry point runs.
+    registerGeneratedPlugins(m_view->registry(), this);
+}
+
+} // namespace quillery::host

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "generated_plugin_registrant.h"
+
+#include "app/services/haptics.h"
+#include "app/services/service_registry.h"
+#include "app/services/sharing.h"
+#include "qt_directories.h"
+#include "qt_package_info.h"
+#include "qt_preferences.h"
+#include "qt_screen_info.h"
+#include "qt_url_opener.h"
+#include "qt_window_manager.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace quillery::host {
+
+namespace {
+
+class NoSharing final : public Sharing {
+};
+
+// Desktops have no haptic engine.
+class NoHaptics final : public Haptics {
+public:
+    void lightImpact() override { }
+};
+
+using Registration = std::function<void(PluginRegistrar &)>;
+
+std::vector<std::pair<QString, Registration>> plugins(QQuickWindow *window)
+{
+    auto screens = std::make_shared<QtScreenInfo>();
+    // Plug-ins whose feature has not joined the build yet ask for their
+    // registrar and offer nothing, like the SQLite library always does.
+    const Registration nothing = [](PluginRegistrar &) {};
+    return {
+        {QStringLiteral("audio_player"), nothing},
+        {QStringLiteral("file_picker"), nothing},
+        {QStringLiteral("file_selector"), nothing},
+        {QStringLiteral("package_info"), [](PluginRegistrar &r) { r.provide<PackageInfo>(std::make_shared<QtPackageInfo>()); }},
+        {QStringLiteral("directories"), [](PluginRegistrar &r) { r.provide<Directories>(std::make_shared<QtDirectories>()); }},
+        {QStringLiteral("audio_recorder"), nothing},
+        {QStringLiteral("screen_info"), [screens](PluginRegistrar &r) { r.provide<ScreenInfo>(screens); }},
+        {QStringLiteral("sharing"), [](PluginRegistrar &r) { r.provide<Sharing>(std::make_shared<NoSharing>()); }},
+        {QStringLiteral("preferences"), [](PluginRegistrar &r) { r.provide<Preferences>(std::make_shared<QtPreferences>()); }},
+        {QStringLiteral("sqlite"), nothing},
+        {QStringLiteral("url_opener"), [](PluginRegistrar &r) { r.provide<UrlOpener>(std::make_shared<QtUrlOpener>()); }},
+        {QStringLiteral("window_manager"),
+         [window, screens](PluginRegistrar &r) {
+             r.provide<WindowManager>(std::make_shared<QtWindowManager>(window, screens));
+         }},
+    };
+}
+
+} // namespace
+
+QStringList pluginNames()
+{
+    QStringList names;
+    for (const auto &plugin : plugins(nullptr))
+        names.append(plugin.first);
+    return names;
+}
+
+void registerGeneratedPlugins(ServiceRegistry &registry, QQuickWindow *window)
+{
+    for (auto &[name, registration] : plugins(window)) {
+        PluginRegistrar registrar = registry.registrarFor(name);
+        try {
+            registration(registrar);
+        } catch (const std::exception &error) {
+            // App starts without the service; its callers report the gap.
+            qWarning("Could not register the plug-in %s: %s", qPrintable(name), error.what());
+        }
+    }
+    // The toolkit's own feedback, not a plug-in.
+    registry.provide<Haptics>(std::make_shared<NoHaptics>());
+}
+
+} // namespace quillery::host

@@ -1,0 +1,70 @@
+# Shared by scripts/run, scripts/test and scripts/bench: make sure the machine has
+# what the build needs, then configure and build incrementally.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_DIR=${QUILLERY_BUILD_DIR:-$ROOT/build}
+
+# Debian packages: build tools, Qt 6 and its QML modules, the libraries App links,
+# fonts, and the tools the tests use (xvfb, unzip, python3).
+PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
+  qt6-multimedia-dev qt6-svg-dev qt6-httpserver-dev qt6-qpa-plugins qt6-image-formats-plugins
+  qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
+  qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml
+  qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qttest
+  qml6-module-qtmultimedia qml6-module-qtquick-shapes qml6-module-qt5compat-graphicaleffects
+  libqt6svg6 libgl-dev
+  qcoro-qt6-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libzip-dev libgumbo-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
+  fonts-lato fonts-roboto fonts-manrope
+  libbenchmark-dev
+  zip unzip python3 xvfb xauth x11-utils imagemagick
+)
+
+ensure_packages() {
+  local missing=()
+  local pkg
+  for pkg in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  if ((${#missing[@]})); then
+    echo "Installing missing packages: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+  if ! command -v npm >/dev/null 2>&1; then
+    echo "Installing npm"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends npm
+  fi
+}
+
+# Icons (and web fonts) come from the npm registry; the lock file pins them.
+ensure_assets() {
+  local stamp="$ROOT/assets/node_modules/.quillery-stamp"
+  if [ ! -f "$stamp" ] || [ "$ROOT/assets/package-lock.json" -nt "$stamp" ]; then
+    echo "Fetching icons and fonts from npm"
+    (cd "$ROOT/assets" && npm ci --no-audit --no-fund --loglevel=error)
+    touch "$stamp"
+  fi
+}
+
+build() {
+  if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  fi
+  cmake --build "$BUILD_DIR"
+}
+
+prepare() {
+  ensure_packages
+  ensure_assets
+  build "$@"
+}

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "fakes.h"
+
+#include <QDir>
+
+#include <QTimer>
+
+#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
+
+namespace quillery::test {
+
+FakeDirectories::FakeDirectories(QString root)
+    : m_root(std::move(root))
+{
+}
+
+QString FakeDirectories::documentsDirectory()
+{
+    if (failing)
+        throw DirectoryError("No documents folder on this test platform.");
+    const QString path = QDir(m_root).filePath(QStringLiteral("documents"));
+    QDir().mkpath(path);
+    return path;
+}
+
+QString FakeDirectories::temporaryDirectory()
+{
+    if (failing)
+        throw DirectoryError("No temporary folder on this test platform.");
+    const QString path = QDir(m_root).filePath(QStringLiteral("tmp"));
+    QDir().mkpath(path);
+    return path;
+}
+
+QCoro::Task<> Gate::passed()
+{
+    if (!m_open)
+        co_await qCoro(this, &Gate::opened);
+}
+
+RecordingWindowManager::RecordingWindowManager(std::shared_ptr<QStringList> log)
+    : m_log(std::move(log))
+{
+}
+
+QCoro::Task<> RecordingWindowManager::ensureInitialized()
+{
+    m_log->append(QStringLiteral("window: ensureInitialized"));
+    co_return;
+}
+
+QCoro::Task<> RecordingWindowManager::waitUntilReadyToShow(WindowOptions options)
+{
+    m_log->append(QStringLiteral("window: waitUntilReadyToShow"));
+    appliedOptions = options;
+    // A native window is never ready at once: answer on a later turn.
+    QTimer turn;
+    turn.setSingleShot(true);
+    turn.start(0);
+    co_await turn;
+    m_log->append(QStringLiteral("window: ready"));
+}
+
+QCoro::Task<> RecordingWindowManager::show()
+{
+    m_log->append(QStringLiteral("window: show requested"));
+    co_await m_showGate.passed();
+    m_log->append(QStringLiteral("window: shown"));
+}
+
+QCoro::Task<> RecordingWindowManager::focus()
+{
+    m_log->append(QStringLiteral("window: focus"));
+    co_return;
+}
+
+void RecordingWindowManager::startDragging()
+{
+    m_log->append(QStringLiteral("window: startDragging"));
+}
+
+void RecordingWindowManager::close()
+{
+    m_log->append(QStringLiteral("window: close"));
+}
+
+void RecordingWindowManager::minimize()
+{
+    m_log->append(QStringLiteral("window: minimize"));
+}
+
+void RecordingWindowManager::toggleZoom()
+{
+    m_log->append(QStringLiteral("window: zoom"));
+}
+
+} // namespace quillery::test

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "test_support.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace quillery::test {
+
+IsolatedHome::IsolatedHome()
+    : m_previousData(qgetenv("XDG_DATA_HOME"))
+    , m_previousConfig(qgetenv("XDG_CONFIG_HOME"))
+    , m_previousCache(qgetenv("XDG_CACHE_HOME"))
+{
+    qputenv("XDG_DATA_HOME", dataHome().toUtf8());
+    qputenv("XDG_CONFIG_HOME", configHome().toUtf8());
+    qputenv("XDG_CACHE_HOME", QDir(m_dir.path()).filePath(QStringLiteral("cache")).toUtf8());
+}
+
+IsolatedHome::~IsolatedHome()
+{
+    qputenv("XDG_DATA_HOME", m_previousData);
+    qputenv("XDG_CONFIG_HOME", m_previousConfig);
+    qputenv("XDG_CACHE_HOME", m_previousCache);
+}
+
+QString IsolatedHome::dataHome() const
+{
+    return QDir(m_dir.path()).filePath(QStringLiteral("data"));
+}
+
+QString IsolatedHome::configHome() const
+{
+    return QDir(m_dir.path()).filePath(QStringLiteral("config"));
+}
+
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    return QTest::qWaitFor(condition, timeoutMs);
+}
+
+} // namespace quillery::test

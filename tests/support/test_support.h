@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <qcoro/qcorotask.h>
+
+#include <QEventLoop>
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <type_traits>
+
+namespace quillery::test {
+
+// A fresh XDG home for one test: data, config and cache folders all live in
+// a temporary folder that disappears with this object.
+class IsolatedHome {
+public:
+    IsolatedHome();
+    ~IsolatedHome();
+
+    QString path() const { return m_dir.path(); }
+    QString dataHome() const;
+    QString configHome() const;
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previousData;
+    QByteArray m_previousConfig;
+    QByteArray m_previousCache;
+};
+
+// Runs the event loop until the task is done and hands back its result (or
+// rethrows its failure).
+template <class T>
+T await(QCoro::Task<T> &&task)
+{
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
+    std::exception_ptr failure;
+    bool done = false;
+    auto runner = [&]() -> QCoro::Task<> {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await std::move(task);
+                result = true;
+            } else {
+                result = co_await std::move(task);
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done = true;
+    };
+    auto running = runner();
+    QEventLoop loop;
+    while (!done)
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    if (failure)
+        std::rethrow_exception(failure);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*result);
+}
+
+// Spins the event loop until the condition holds or the time is up.
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
+
+} // namespace quillery::test
