@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
+import Quillery
 import QtQuick.Controls
 
 // The application frame. Screens fill it; the window buttons float above them

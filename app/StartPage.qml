@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
+import Quillery
 import QtQuick.Controls
 
 // The page shown while the notes workspace is not part of the build yet: the

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
+import Quillery
 
 // Close, minimise and zoom, drawn by the app because the window has no system
 // title bar. The glyphs show while the pointer is over the group.

@@ -1,4 +1,240 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The host program: plug-in registration, the window it opens, and the
+// Qt-backed services it registers.
+#include "app/app_view.h"
+#include "app/services/haptics.h"
+#include "app/services/service_registry.h"
+#include "app/window_settings.h"
+#include "runner/main_window.h"
+#include "runner/plugins/generated_plugin_registrant.h"
+#include "runner/plugins/qt_directories.h"
+#include "runner/plugins/qt_package_info.h"
+#include "runner/plugins/qt_preferences.h"
+#include "runner/plugins/qt_window_manager.h"
+#include "app/services/screen_info.h"
+#include "app/services/url_opener.h"
+#include "tests/support/test_support.h"
+
+#include <QAccessible>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+using namespace quillery;
+using namespace quillery::test;
+
+namespace {
+
+class FixedScreen final : public ScreenInfo {
+public:
+    QRect primaryScreenArea() const override { return QRect(0, 0, 1920, 1080); }
+};
+
+QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &accessibleName)
+{
+    QList<QQuickItem *> found;
+    const auto children = root->childItems();
+    for (QQuickItem *child : children) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(child);
+        if (iface && iface->text(QAccessible::Name) == accessibleName)
+            found.append(child);
+        found += itemsNamed(child, accessibleName);
+    }
+    return found;
+}
+
+} // namespace
+
+class TestHost : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Quillery"));
+    }
+
+    void init()
+    {
+        ServiceRegistry::instance().clear();
+    }
+
+    void registersThePluginsInOrder()
+    {
+        IsolatedHome home;
+        QQuickWindow window;
+        auto &registry = ServiceRegistry::instance();
+        host::registerGeneratedPlugins(registry, &window);
+
+        const QStringList expected{
+            QStringLiteral("audio_player"), QStringLiteral("file_picker"), QStringLiteral("file_selector"),
+            QStringLiteral("package_info"), QStringLiteral("directories"), QStringLiteral("audio_recorder"),
+            QStringLiteral("screen_info"), QStringLiteral("sharing"), QStringLiteral("preferences"),
+            QStringLiteral("sqlite"), QStringLiteral("url_opener"), QStringLiteral("window_manager")};
+        QCOMPARE(registry.requestedRegistrars(), expected);
+        QCOMPARE(host::pluginNames(), expected);
+        QCOMPARE(registry.registeredServices(),
+                 (QStringList{QStringLiteral("package-info"), QStringLiteral("directories"),
+                              QStringLiteral("screen-info"), QStringLiteral("sharing"), QStringLiteral("preferences"),
+                              QStringLiteral("url-opener"), QStringLiteral("window-manager"),
+                              QStringLiteral("haptics")}));
+        QVERIFY(registry.find<WindowManager>());
+        QVERIFY(registry.find<Haptics>());
+    }
+
+    void windowOpensCentredWithinItsLimitsOnEveryStart()
+    {
+        QQuickWindow window;
+        host::QtWindowManager manager(&window, std::make_shared<FixedScreen>());
+        manager.apply(startupWindowOptions());
+
+        QCOMPARE(window.geometry(), QRect(560, 240, 800, 600));
+        QCOMPARE(window.minimumSize(), QSize(400, 600));
+        QCOMPARE(window.maximumSize(), QSize(1600, 900));
+        QVERIFY(window.flags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(!window.flags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(window.color().alpha(), 0);
+        QVERIFY(window.windowState() != Qt::WindowFullScreen);
+
+        // The user moved and enlarged it; the next start puts it back.
+        window.setGeometry(10, 20, 1200, 800);
+        manager.apply(startupWindowOptions());
+        QCOMPARE(window.geometry(), QRect(560, 240, 800, 600));
+
+    }
+
+    void zoomFillsUpToTheMaximumAndBack()
+    {
+        QQuickWindow window;
+        host::QtWindowManager manager(&window, std::make_shared<FixedScreen>());
+        manager.apply(startupWindowOptions());
+
+        manager.toggleZoom();
+        QCOMPARE(window.geometry(), QRect(160, 90, 1600, 900));
+        manager.toggleZoom();
+        QCOMPARE(window.geometry(), QRect(560, 240, 800, 600));
+    }
+
+    void mainWindowShowsAppWithItsOwnWindowButtons()
+    {
+        IsolatedHome home;
+        host::MainWindow window;
+        window.setUp();
+        QSignalSpy started(window.view(), &AppView::started);
+        QVERIFY(started.wait(5000));
+        QVERIFY(waitUntil([&] { return window.isVisible(); }));
+
+        QCOMPARE(window.size(), QSize(800, 600));
+        QCOMPARE(window.minimumSize(), QSize(400, 600));
+        QCOMPARE(window.maximumSize(), QSize(1600, 900));
+        QVERIFY(window.flags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(window.title(), QStringLiteral("Quillery"));
+
+        QQuickItem *root = window.view()->rootItem();
+        QVERIFY(root);
+        QCOMPARE(root->size(), QSizeF(800, 600));
+        for (const QString &name : {QStringLiteral("Close"), QStringLiteral("Minimize"), QStringLiteral("Zoom")}) {
+            const auto buttons = itemsNamed(window.contentItem(), name);
+            QCOMPARE(buttons.size(), 1);
+            const QPointF topLeft = buttons.first()->mapToScene(QPointF());
+            // Inside the inset the title bars keep clear for them.
+            QVERIFY2(topLeft.x() + buttons.first()->width() <= 78 && topLeft.y() < 52, qPrintable(name));
+        }
+
+        // The drawn zoom button reaches the window manager.
+        const QPointF zoomCentre = itemsNamed(window.contentItem(), QStringLiteral("Zoom"))
+                                       .first()
+                                       ->mapToScene(QPointF(6, 6));
+        const QSize before = window.size();
+        QTest::mouseClick(&window, Qt::LeftButton, {}, zoomCentre.toPoint());
+        QVERIFY(waitUntil([&] { return window.size() != before; }));
+
+        // Start-up left the store alone: no statement has run yet.
+        QVERIFY(!QFileInfo::exists(QDir(home.dataHome()).filePath(QStringLiteral("Quillery/quillery.sqlite"))));
+    }
+
+    void preferencesRoundTripEveryValueType()
+    {
+        IsolatedHome home;
+        {
+            host::QtPreferences preferences;
+            preferences.setBool(QStringLiteral("experience.onboarding.completed"), true);
+            preferences.setString(QStringLiteral("appearance.themeMode"), QStringLiteral("dark"));
+            preferences.setInt(QStringLiteral("updates.lastCheckTime"), Q_INT64_C(1734000000123));
+            preferences.setStringList(QStringLiteral("list.many"), {QStringLiteral("{\"a\": 1, \"b\": 2}"), QStringLiteral("x")});
+            preferences.setStringList(QStringLiteral("list.one"), {QStringLiteral("only")});
+            preferences.setStringList(QStringLiteral("list.empty"), {});
+        }
+        QVERIFY(QFile::exists(QDir(home.configHome()).filePath(QStringLiteral("Quillery/Quillery.conf"))));
+
+        host::QtPreferences reopened;
+        QCOMPARE(reopened.getBool(QStringLiteral("experience.onboarding.completed")), std::optional<bool>(true));
+        QCOMPARE(reopened.getString(QStringLiteral("appearance.themeMode")), std::optional<QString>(QStringLiteral("dark")));
+        QCOMPARE(reopened.getInt(QStringLiteral("updates.lastCheckTime")), std::optional<qint64>(Q_INT64_C(1734000000123)));
+        QCOMPARE(reopened.getStringList(QStringLiteral("list.many")),
+                 std::optional<QStringList>({QStringLiteral("{\"a\": 1, \"b\": 2}"), QStringLiteral("x")}));
+        QCOMPARE(reopened.getStringList(QStringLiteral("list.one")), std::optional<QStringList>(QStringList{QStringLiteral("only")}));
+        QCOMPARE(reopened.getStringList(QStringLiteral("list.empty")), std::optional<QStringList>(QStringList()));
+
+        QVERIFY(!reopened.getBool(QStringLiteral("missing")));
+        QVERIFY(!reopened.getInt(QStringLiteral("appearance.themeMode")));
+        QVERIFY(!reopened.getBool(QStringLiteral("appearance.themeMode")));
+
+        reopened.remove(QStringLiteral("appearance.themeMode"));
+        QVERIFY(!host::QtPreferences().containsKey(QStringLiteral("appearance.themeMode")));
+    }
+
+    void failedPreferenceWriteReachesTheCaller()
+    {
+        IsolatedHome home;
+        // A folder where the file should be: no write can succeed, even as root.
+        QVERIFY(QDir().mkpath(QDir(home.configHome()).filePath(QStringLiteral("Quillery/Quillery.conf"))));
+        host::QtPreferences preferences;
+        QVERIFY_THROWS_EXCEPTION(PreferencesError, preferences.setBool(QStringLiteral("experience.onboarding.completed"), true));
+    }
+
+    void directoriesLiveUnderTheXdgHome()
+    {
+        IsolatedHome home;
+        host::QtDirectories directories;
+        const QString documents = directories.documentsDirectory();
+        QCOMPARE(documents, QDir(home.dataHome()).filePath(QStringLiteral("Quillery")));
+        QVERIFY(QFileInfo(documents).isDir());
+        QVERIFY(QFileInfo(directories.temporaryDirectory()).isDir());
+    }
+
+    void urlOpenerOnlyHandsOnWebAddresses_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("openable");
+        QTest::newRow("https") << "https://example.com/download" << true;
+        QTest::newRow("http") << "http://example.com" << true;
+        QTest::newRow("upper-case scheme") << "HTTPS://example.com" << true;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("custom scheme") << "quillery-helper://run" << false;
+        QTest::newRow("no host") << "https://" << false;
+        QTest::newRow("relative") << "/downloads/latest" << false;
+    }
+
+    void urlOpenerOnlyHandsOnWebAddresses()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, openable);
+        QCOMPARE(UrlOpener::isOpenable(QUrl(url)), openable);
+    }
+
+    void packageInfoReportsTheBuild()
+    {
+        host::QtPackageInfo info;
+        QCOMPARE(info.appName(), QStringLiteral("Quillery"));
+        QCOMPARE(info.version(), QStringLiteral("1.0.0"));
+        QCOMPARE(info.buildNumber(), 1);
+    }
+};
+
+QTEST_MAIN(TestHost)
 #include "tst_host.moc"
