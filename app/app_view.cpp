@@ -45,7 +45,8 @@ QCoro::Task<> AppView::run()
 {
     QPointer<AppView> self(this);
     try {
-        co_await appMain(*this, m_objects);
+        auto starting = appMain(*this, m_objects);
+        co_await starting;
     } catch (const std::exception &error) {
         qCCritical(lcApp) << "Quillery could not start:" << error.what();
         if (self)

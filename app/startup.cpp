@@ -45,9 +45,12 @@ void initializeToolkit()
 
 QCoro::Task<> prepareWindow(WindowManager *windowManager)
 {
-    co_await windowManager->waitUntilReadyToShow(startupWindowOptions());
-    co_await windowManager->show();
-    co_await windowManager->focus();
+    auto ready = windowManager->waitUntilReadyToShow(startupWindowOptions());
+    co_await ready;
+    auto shown = windowManager->show();
+    co_await shown;
+    auto focused = windowManager->focus();
+    co_await focused;
 }
 
 } // namespace
@@ -57,7 +60,8 @@ QCoro::Task<> appMain(RootHost &host, AppObjects &objects)
     initializeToolkit();
 
     auto &windowManager = ServiceRegistry::instance().get<WindowManager>();
-    co_await windowManager.ensureInitialized();
+    auto initialized = windowManager.ensureInitialized();
+    co_await initialized;
 
     objects.database = std::make_unique<AppDatabase>(AppDatabase::openConnection());
 

@@ -434,8 +434,9 @@ QCoro::Task<QList<Note>> AppDatabase::getReplies(qint64 noteId)
 
 QCoro::Task<QList<Note>> AppDatabase::getThread(qint64 noteId)
 {
-    QList<Note> replies = co_await getReplies(noteId);
-    QList<Note> root = co_await read<QList<Note>>([noteId](sqlite::Connection &db) {
+    auto readReplies = getReplies(noteId);
+    QList<Note> replies = co_await readReplies;
+    auto readRoot = read<QList<Note>>([noteId](sqlite::Connection &db) {
         auto statement = db.prepare(std::string("SELECT ") + kNoteColumns + " FROM \"notes\" WHERE \"id\" = ?;");
         statement.bind(1, noteId);
         QList<Note> found;
@@ -443,6 +444,7 @@ QCoro::Task<QList<Note>> AppDatabase::getThread(qint64 noteId)
             found.append(readNote(statement));
         return found;
     });
+    QList<Note> root = co_await readRoot;
     co_return root + replies;
 }
 

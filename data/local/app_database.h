@@ -149,7 +149,10 @@ public:
     template <class T>
     QCoro::Task<T> read(std::function<T(sqlite::Connection &)> job)
     {
-        co_return co_await m_connection->submit<T>(std::move(job));
+        // Awaitables are named before co_await throughout: GCC 12 can destroy
+        // temporaries built inside a co_await expression twice.
+        auto future = m_connection->submit<T>(std::move(job));
+        co_return co_await future;
     }
     template <class T>
     QCoro::Task<T> write(Tables changed, std::function<T(sqlite::Connection &)> job);

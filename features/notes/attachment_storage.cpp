@@ -57,7 +57,7 @@ QCoro::Task<QString> AttachmentStorage::saveImage(PickedFile file)
 
     // Large pictures are copied off the UI thread; failures come back as text
     // and are raised here, where the caller awaits them.
-    const QString failure = co_await QtConcurrent::run([file = std::move(file), destination]() -> QString {
+    auto copying = QtConcurrent::run([file = std::move(file), destination]() -> QString {
         if (file.bytes) {
             QFile out(destination);
             if (!out.open(QIODevice::WriteOnly) || out.write(*file.bytes) != file.bytes->size())
@@ -69,6 +69,7 @@ QCoro::Task<QString> AttachmentStorage::saveImage(PickedFile file)
             return QStringLiteral("Could not copy %1: %2").arg(file.path, source.errorString());
         return QString();
     });
+    const QString failure = co_await copying;
     if (!failure.isEmpty())
         throw AttachmentStorageError(failure.toStdString());
     co_return destination;

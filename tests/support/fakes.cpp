@@ -65,7 +65,8 @@ QCoro::Task<> RecordingWindowManager::waitUntilReadyToShow(WindowOptions options
 QCoro::Task<> RecordingWindowManager::show()
 {
     m_log->append(QStringLiteral("window: show requested"));
-    co_await m_showGate.passed();
+    auto passing = m_showGate.passed();
+    co_await passing;
     m_log->append(QStringLiteral("window: shown"));
 }
 
