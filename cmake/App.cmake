@@ -15,6 +15,7 @@ target_include_directories(App PRIVATE
   ${CMAKE_SOURCE_DIR}/features/notes)
 
 target_sources(App PRIVATE
+  app/allocator.h app/allocator.cpp
   app/app_export.h
   app/app_log.h app/app_log.cpp
   app/app_view.h app/app_view.cpp

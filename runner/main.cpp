@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/allocator.h"
 #include "runner/app_delegate.h"
 #include "runner/main_window.h"
 
@@ -6,6 +7,7 @@
 
 int main(int argc, char *argv[])
 {
+    quillery::configureAllocator();
     QGuiApplication::setApplicationName(QStringLiteral("Quillery"));
     QGuiApplication application(argc, argv);
     quillery::host::AppDelegate::applyTo(application);

@@ -95,7 +95,8 @@ private Q_SLOTS:
         QCOMPARE(note.replyToId, std::optional<qint64>(parent));
         QVERIFY(note.createdAt.toSecsSinceEpoch() >= before);
         QVERIFY(note.createdAt.toSecsSinceEpoch() <= QDateTime::currentSecsSinceEpoch());
-        QCOMPARE(note.createdAt.timeSpec(), Qt::LocalTime);
+        // Read back as local wall-clock time.
+        QCOMPARE(note.createdAt.time(), note.createdAt.toLocalTime().time());
     }
 
     void updateWritesAllColumnsAndKeepsTheTime()

@@ -39,6 +39,24 @@ private Q_SLOTS:
         QCOMPARE(toStoredSeconds(QDateTime::fromMSecsSinceEpoch(msecs)), seconds);
     }
 
+    void storedTimesReadBackInLocalTimeAcrossTransitions()
+    {
+        // Both sides of Berlin's 2024 summer-time changes, out of order, twice over.
+        const QList<qint64> instants{1711846799, 1711846800, 1729990799, 1729990800, 1711846799, 1700000000,
+                                     1729990800, 1720000000, 1729990799, 1711846800};
+        LocalTimes times;
+        for (const qint64 seconds : instants) {
+            const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime);
+            const QDateTime read = times.fromStoredSeconds(seconds);
+            QCOMPARE(read, local);
+            QCOMPARE(read.date(), local.date());
+            QCOMPARE(read.time(), local.time());
+            QCOMPARE(read.offsetFromUtc(), local.offsetFromUtc());
+        }
+        QCOMPARE(times.fromStoredSeconds(1711846799).time(), QTime(1, 59, 59));
+        QCOMPARE(times.fromStoredSeconds(1711846800).time(), QTime(3, 0, 0));
+    }
+
     void anImportedTimeLosesItsFractionInTheStore()
     {
         QTemporaryDir dir;

@@ -41,12 +41,12 @@ constexpr const char *kNoteColumns =
     "\"id\", \"content\", \"created_at\", \"attachment_type\", \"attachment_path\", "
     "\"attachment_duration_ms\", \"stack_id\", \"reply_to_id\"";
 
-Note readNote(const sqlite::Statement &row)
+Note readNote(const sqlite::Statement &row, LocalTimes &times)
 {
     Note note;
     note.id = row.int64(0);
     note.content = row.text(1);
-    note.createdAt = fromStoredSeconds(row.int64(2));
+    note.createdAt = times.fromStoredSeconds(row.int64(2));
     note.attachmentType = row.optionalText(3);
     note.attachmentPath = row.optionalText(4);
     note.attachmentDurationMs = row.optionalInt64(5);
@@ -55,9 +55,9 @@ Note readNote(const sqlite::Statement &row)
     return note;
 }
 
-NoteStack readStack(const sqlite::Statement &row)
+NoteStack readStack(const sqlite::Statement &row, LocalTimes &times)
 {
-    return NoteStack{row.int64(0), row.text(1), fromStoredSeconds(row.int64(2))};
+    return NoteStack{row.int64(0), row.text(1), times.fromStoredSeconds(row.int64(2))};
 }
 
 QList<Note> selectNotes(sqlite::Connection &db, const std::string &where, const char *order,
@@ -68,8 +68,9 @@ QList<Note> selectNotes(sqlite::Connection &db, const std::string &where, const 
     if (argument)
         statement.bind(1, *argument);
     QList<Note> notes;
+    LocalTimes times;
     while (statement.step())
-        notes.append(readNote(statement));
+        notes.append(readNote(statement, times));
     return notes;
 }
 
@@ -87,8 +88,9 @@ QList<NoteStack> allStacks(sqlite::Connection &db)
 {
     auto statement = db.prepare("SELECT \"id\", \"name\", \"created_at\" FROM \"stacks\" ORDER BY \"created_at\" DESC;");
     QList<NoteStack> stacks;
+    LocalTimes times;
     while (statement.step())
-        stacks.append(readStack(statement));
+        stacks.append(readStack(statement, times));
     return stacks;
 }
 
@@ -270,6 +272,10 @@ void AppDatabase::prepareSchema(sqlite::Connection &db)
         db.exec(kCreateIndexes);
     }
     db.exec("PRAGMA foreign_keys = ON;");
+    // Whole timelines are read again after every write: keep them in memory
+    // (a larger page cache, and the file mapped rather than copied by read calls).
+    db.exec("PRAGMA cache_size = -32768;");
+    db.exec("PRAGMA mmap_size = 268435456;");
 }
 
 void AppDatabase::notifyWriteIssued(Tables changed)
@@ -284,6 +290,11 @@ void AppDatabase::notifyWriteSettled(Tables changed)
     for (LiveQueryBase *query : std::vector<LiveQueryBase *>(m_liveQueries))
         if (query->readTables() & changed)
             query->writeSettled();
+}
+
+QList<Note> AppDatabase::fetchAllNotesDesc(sqlite::Connection &connection)
+{
+    return allNotesDesc(connection);
 }
 
 QCoro::Task<QList<Note>> AppDatabase::getAllNotesDesc()
@@ -440,8 +451,9 @@ QCoro::Task<QList<Note>> AppDatabase::getThread(qint64 noteId)
         auto statement = db.prepare(std::string("SELECT ") + kNoteColumns + " FROM \"notes\" WHERE \"id\" = ?;");
         statement.bind(1, noteId);
         QList<Note> found;
+        LocalTimes times;
         if (statement.step())
-            found.append(readNote(statement));
+            found.append(readNote(statement, times));
         return found;
     });
     QList<Note> root = co_await readRoot;

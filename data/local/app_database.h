@@ -151,13 +151,16 @@ public:
     {
         // Awaitables are named before co_await throughout: GCC 12 can destroy
         // temporaries built inside a co_await expression twice.
-        auto future = m_connection->submit<T>(std::move(job));
-        co_return co_await future;
+        TakeResult<T> result(m_connection->submit<T>(std::move(job)));
+        co_return co_await result;
     }
     template <class T>
     QCoro::Task<T> write(Tables changed, std::function<T(sqlite::Connection &)> job);
 
     DatabaseConnection &connection() { return *m_connection; }
+
+    // The timeline's statement as the worker runs it (also for benchmarks).
+    static QList<Note> fetchAllNotesDesc(sqlite::Connection &connection);
 
     // Opening steps, run on the worker before the first statement.
     static void prepareSchema(sqlite::Connection &connection);
@@ -206,7 +209,7 @@ void LiveQuery<T>::run()
         try {
             future.waitForFinished(); // rethrows the run's failure
             if (future.resultCount() > 0)
-                result = future.result();
+                result = future.takeResult();
         } catch (const std::exception &error) {
             failure = QString::fromUtf8(error.what());
         }
@@ -223,7 +226,7 @@ QCoro::Task<T> AppDatabase::write(Tables changed, std::function<T(sqlite::Connec
 {
     QPointer<AppDatabase> self(this);
     notifyWriteIssued(changed);
-    auto future = m_connection->submit<T>(std::move(job));
+    TakeResult<T> result(m_connection->submit<T>(std::move(job)));
     // Settle the live queries whatever the write's outcome: an abandoned run must be replaced.
     struct Settle {
         QPointer<AppDatabase> database;
@@ -235,7 +238,7 @@ QCoro::Task<T> AppDatabase::write(Tables changed, std::function<T(sqlite::Connec
         }
     };
     Settle settle{self, changed};
-    co_return co_await future;
+    co_return co_await result;
 }
 
 } // namespace quillery

@@ -5,9 +5,11 @@
 #include "sqlite.h"
 
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QPromise>
 
 #include <atomic>
+#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -17,6 +19,41 @@ class QThread;
 namespace quillery {
 
 class DatabaseWorker;
+
+// Awaits a store future and moves its result out, so the caller holds the only
+// reference: a whole timeline is then freed where and when the caller drops it,
+// not later by the future's bookkeeping while the worker builds the next list.
+template <class T>
+class TakeResult {
+public:
+    explicit TakeResult(QFuture<T> future)
+        : m_future(std::move(future))
+    {
+    }
+
+    bool await_ready() const { return m_future.isFinished(); }
+
+    void await_suspend(std::coroutine_handle<> awaiting)
+    {
+        auto *watcher = new QFutureWatcher<T>();
+        QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, awaiting] {
+            watcher->deleteLater();
+            awaiting.resume();
+        });
+        watcher->setFuture(m_future);
+    }
+
+    T await_resume()
+    {
+        if constexpr (std::is_void_v<T>)
+            m_future.waitForFinished(); // rethrows the statement's failure
+        else
+            return m_future.takeResult();
+    }
+
+private:
+    QFuture<T> m_future;
+};
 
 // The store's one SQLite connection, owned by a background thread. Nothing
 // happens until the first statement: then the file's path is resolved, the

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTimeZone>
 
+#include <limits>
+
 namespace quillery {
 
 using json = nlohmann::ordered_json;
@@ -43,6 +45,44 @@ qint64 toStoredSeconds(const QDateTime &dateTime)
 QDateTime fromStoredSeconds(qint64 seconds)
 {
     return QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime);
+}
+
+LocalTimes::LocalTimes()
+    : m_zone(QTimeZone::systemTimeZone())
+{
+}
+
+LocalTimes::Span LocalTimes::lookUp(qint64 seconds) const
+{
+    constexpr qint64 kNever = std::numeric_limits<qint64>::max();
+    const QDateTime instant = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+    Span span{-kNever, kNever, m_zone.offsetFromUtc(instant)};
+    // A transition exactly at `seconds` already applies to it.
+    const QTimeZone::OffsetData previous = m_zone.previousTransition(instant.addSecs(1));
+    if (previous.atUtc.isValid())
+        span.from = previous.atUtc.toSecsSinceEpoch();
+    const QTimeZone::OffsetData next = m_zone.nextTransition(instant);
+    if (next.atUtc.isValid())
+        span.to = next.atUtc.toSecsSinceEpoch();
+    return span;
+}
+
+QDateTime LocalTimes::fromStoredSeconds(qint64 seconds)
+{
+    if (!m_zone.isValid())
+        return quillery::fromStoredSeconds(seconds);
+    for (size_t i = 0; i < m_spans.size(); ++i) {
+        const Span span = m_spans[i];
+        if (seconds >= span.from && seconds < span.to) {
+            // Lists come sorted by time: keep the span just used in front.
+            if (i != 0)
+                std::swap(m_spans[0], m_spans[i]);
+            return QDateTime::fromSecsSinceEpoch(seconds, Qt::OffsetFromUTC, span.offset);
+        }
+    }
+    const Span span = lookUp(seconds);
+    m_spans.insert(m_spans.begin(), span);
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::OffsetFromUTC, span.offset);
 }
 
 std::optional<QDateTime> parseIso8601(const QString &input)

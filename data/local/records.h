@@ -6,11 +6,13 @@
 #include <QDateTime>
 #include <QMetaType>
 #include <QString>
+#include <QTimeZone>
 
 #include <nlohmann/json.hpp>
 
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace quillery {
 
@@ -35,6 +37,27 @@ public:
 // dropped toward negative infinity, so times before 1970 round down as well.
 APP_EXPORT qint64 toStoredSeconds(const QDateTime &dateTime);
 APP_EXPORT QDateTime fromStoredSeconds(qint64 seconds);
+
+// Turns stored seconds into local date-times for a whole result list. Asking
+// the C library for the local offset of every row costs microseconds each (it
+// re-reads the zone file when TZ is unset); the offset only changes at the
+// zone's transitions, so it is looked up once per span between two of them.
+class APP_EXPORT LocalTimes {
+public:
+    LocalTimes();
+    QDateTime fromStoredSeconds(qint64 seconds);
+
+private:
+    struct Span {
+        qint64 from;
+        qint64 to; // exclusive
+        int offset;
+    };
+    Span lookUp(qint64 seconds) const;
+
+    QTimeZone m_zone;
+    std::vector<Span> m_spans;
+};
 // ISO 8601 date, optional time and fraction, optional zone; no zone means local time.
 APP_EXPORT std::optional<QDateTime> parseIso8601(const QString &text);
 
@@ -127,6 +150,10 @@ struct APP_EXPORT StacksCompanion {
 };
 
 } // namespace quillery
+
+// Lists of records grow by moving memory, not element by element.
+Q_DECLARE_TYPEINFO(quillery::Note, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(quillery::NoteStack, Q_RELOCATABLE_TYPE);
 
 Q_DECLARE_METATYPE(quillery::Note)
 Q_DECLARE_METATYPE(quillery::NoteStack)
