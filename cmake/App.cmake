@@ -5,7 +5,7 @@
 add_library(App SHARED)
 set_target_properties(App PROPERTIES OUTPUT_NAME App)
 target_compile_definitions(App
-  PRIVATE QUILLERY_APP_LIBRARY
+  PRIVATE QUILLERY_APP_LIBRARY QUILLERY_UPDATE_BASE_URL="${QUILLERY_UPDATE_BASE_URL}"
   PUBLIC QT_NO_KEYWORDS_FOR_SIGNALS)
 target_include_directories(App PUBLIC ${CMAKE_SOURCE_DIR})
 # The QML type registrations include each registered header by its bare name.
@@ -19,6 +19,7 @@ target_sources(App PRIVATE
   app/app_export.h
   app/app_log.h app/app_log.cpp
   app/app_view.h app/app_view.cpp
+  app/build_settings.h app/build_settings.cpp
   app/my_app.h app/my_app.cpp
   app/startup.h app/startup.cpp
   app/window_chrome.h app/window_chrome.cpp
