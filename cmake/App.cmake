@@ -39,6 +39,8 @@ target_sources(App PRIVATE
   data/local/database_connection.h data/local/database_connection.cpp
   data/local/app_database.h data/local/app_database.cpp
   features/notes/attachment_storage.h features/notes/attachment_storage.cpp
+  features/notes/timestamp_formatter.h features/notes/timestamp_formatter.cpp
+  features/notes/link_preview/link_preview_parser.h features/notes/link_preview/link_preview_parser.cpp
 )
 
 qt_add_qml_module(App
