@@ -40,6 +40,9 @@ target_sources(App PRIVATE
   data/local/app_database.h data/local/app_database.cpp
   features/notes/attachment_storage.h features/notes/attachment_storage.cpp
   features/notes/timestamp_formatter.h features/notes/timestamp_formatter.cpp
+  features/notes/note_model.h
+  features/notes/notes_dialogs.h
+  features/notes/notes_page_controller.h features/notes/notes_page_controller.cpp
   features/notes/link_preview/link_preview_parser.h features/notes/link_preview/link_preview_parser.cpp
 )
 

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "app/app_export.h"
+#include "data/local/records.h"
+
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+namespace quillery {
+
+// One attachment of a composer draft: a stored photo or a recorded voice note.
+struct APP_EXPORT NoteAttachment {
+    NoteAttachmentType type = NoteAttachmentType::image;
+    QString path;
+    std::optional<std::chrono::microseconds> duration; // voice notes only
+
+    bool operator==(const NoteAttachment &) const = default;
+};
+
+// What a composer hands to its page: trimmed text (possibly empty when there
+// is an attachment) and at most one attachment.
+struct APP_EXPORT NoteDraft {
+    QString text;
+    std::optional<NoteAttachment> attachment;
+
+    bool operator==(const NoteDraft &) const = default;
+};
+
+// The note editor's answer.
+struct APP_EXPORT NoteEditorResult {
+    QString content;
+    bool removeAttachment = false;
+};
+
+// A voice note's length as the store keeps it: whole milliseconds, the
+// fraction dropped.
+inline std::optional<qint64> durationInMilliseconds(const std::optional<std::chrono::microseconds> &duration)
+{
+    if (!duration)
+        return std::nullopt;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(*duration).count();
+}
+
+} // namespace quillery

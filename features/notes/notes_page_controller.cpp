@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/notes/notes_page_controller.h"
+
+#include "app/services/haptics.h"
+#include "app/services/service_registry.h"
+#include "features/notes/attachment_storage.h"
+#include "features/notes/notes_dialogs.h"
+
+namespace quillery {
+
+NotesDialogs::~NotesDialogs() = default;
+
+NotesPageController::NotesPageController(AppDatabase *database, std::function<void()> onStacksChanged,
+                                         std::function<void()> onNotesChanged, QObject *parent)
+    : QObject(parent)
+    , m_database(database)
+    , m_onStacksChanged(std::move(onStacksChanged))
+    , m_onNotesChanged(std::move(onNotesChanged))
+{
+}
+
+NotesPageController::~NotesPageController()
+{
+    dispose();
+}
+
+void NotesPageController::setNotes(QList<Note> notes)
+{
+    if (m_disposed)
+        return;
+    m_notes = std::move(notes);
+    if (m_onNotesChanged)
+        m_onNotesChanged();
+}
+
+QCoro::Task<> NotesPageController::loadCurrentNotes()
+{
+    QPointer<NotesPageController> self(this);
+    auto reading = m_currentStackId ? m_database->getNotesByStackDesc(*m_currentStackId)
+                                    : m_database->getAllNotesDesc();
+    QList<Note> notes = co_await reading;
+    if (self)
+        setNotes(std::move(notes));
+}
+
+QCoro::Task<> NotesPageController::initialize()
+{
+    QPointer<NotesPageController> self(this);
+    auto loading = loadCurrentNotes();
+    co_await loading;
+    if (!self || m_disposed)
+        co_return;
+    auto readingStacks = m_database->getAllStacks();
+    QList<NoteStack> stacks = co_await readingStacks;
+    if (!self || m_disposed)
+        co_return;
+    m_stacks = std::move(stacks);
+
+    updateNotesStream();
+    m_stacksSubscription = m_database->watchAllStacks();
+    m_stacksSubscription->listen([this](const QList<NoteStack> &stacks) {
+        if (m_disposed)
+            return;
+        m_stacks = stacks;
+        if (m_onStacksChanged)
+            m_onStacksChanged();
+    });
+}
+
+void NotesPageController::updateNotesStream()
+{
+    // The old list stays until the new view's first list replaces it.
+    m_notesSubscription = m_currentStackId ? m_database->watchNotesByStackDesc(*m_currentStackId)
+                                           : m_database->watchAllNotesDesc();
+    m_notesSubscription->listen([this](const QList<Note> &notes) { setNotes(notes); });
+}
+
+QCoro::Task<> NotesPageController::addNote(NoteDraft draft)
+{
+    const QString text = draft.text.trimmed();
+    if (text.isEmpty() && !draft.attachment)
+        co_return;
+    if (auto *haptics = ServiceRegistry::instance().find<Haptics>())
+        haptics->lightImpact();
+
+    AppDatabase::NoteFields fields;
+    if (draft.attachment) {
+        fields.attachmentType = attachmentTypeName(draft.attachment->type);
+        fields.attachmentPath = draft.attachment->path;
+        fields.attachmentDurationMs = durationInMilliseconds(draft.attachment->duration);
+    }
+    fields.stackId = m_currentStackId;
+
+    QPointer<NotesPageController> self(this);
+    auto adding = m_database->addNote(text, fields);
+    co_await adding;
+    if (!self || m_disposed)
+        co_return;
+    auto loading = loadCurrentNotes();
+    co_await loading;
+}
+
+QCoro::Task<> NotesPageController::deleteNote(NotesDialogs *dialogs, Note note)
+{
+    QPointer<NotesPageController> self(this);
+    auto asking = dialogs->confirm(ConfirmDialogRequest{
+        QStringLiteral("Delete Note"), QStringLiteral("The note and any attachments will be permanently removed."),
+        QStringLiteral("Delete"), QStringLiteral("Cancel"), true});
+    const std::optional<bool> confirmed = co_await asking;
+    if (confirmed != true || !self || m_disposed)
+        co_return;
+
+    auto deleting = m_database->deleteNote(note.id);
+    co_await deleting;
+    if (note.attachmentPath) {
+        auto removing = AttachmentStorage::deleteAttachment(note.attachmentPath);
+        co_await removing;
+    }
+    if (!self || m_disposed)
+        co_return;
+    auto loading = loadCurrentNotes();
+    co_await loading;
+}
+
+QCoro::Task<> NotesPageController::editNote(NotesDialogs *dialogs, Note note)
+{
+    QPointer<NotesPageController> self(this);
+    auto editing = dialogs->editNote(note);
+    const std::optional<NoteEditorResult> result = co_await editing;
+    if (!result || !self || m_disposed)
+        co_return;
+
+    const QString newText = result->content.trimmed();
+    const QString oldText = note.content.trimmed();
+    const bool keepAttachment = note.attachmentPath.has_value() && !result->removeAttachment;
+    if (newText == oldText && !result->removeAttachment)
+        co_return;
+
+    AppDatabase::NoteFields fields;
+    if (keepAttachment) {
+        fields.attachmentType = note.attachmentType;
+        fields.attachmentPath = note.attachmentPath;
+        fields.attachmentDurationMs = note.attachmentDurationMs;
+    }
+    fields.stackId = note.stackId;
+    fields.replyToId = note.replyToId;
+    auto updating = m_database->updateNote(note.id, newText, fields);
+    co_await updating;
+
+    if (result->removeAttachment && note.attachmentPath) {
+        auto removing = AttachmentStorage::deleteAttachment(note.attachmentPath);
+        co_await removing;
+    }
+    if (!self || m_disposed)
+        co_return;
+    auto loading = loadCurrentNotes();
+    co_await loading;
+}
+
+QCoro::Task<> NotesPageController::switchToTimeline()
+{
+    if (!m_currentStackId)
+        co_return;
+    m_currentStackId.reset();
+    updateNotesStream();
+}
+
+QCoro::Task<> NotesPageController::switchToStack(qint64 stackId)
+{
+    if (m_currentStackId == stackId)
+        co_return;
+    m_currentStackId = stackId;
+    updateNotesStream();
+}
+
+void NotesPageController::dispose()
+{
+    m_disposed = true;
+    m_notesSubscription.reset();
+    m_stacksSubscription.reset();
+}
+
+} // namespace quillery

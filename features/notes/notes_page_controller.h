@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "app/app_export.h"
+#include "data/local/app_database.h"
+#include "features/notes/note_model.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quillery {
+
+class NotesDialogs;
+
+// The state behind the notes page: which view is shown (the timeline or one
+// stack), its notes and all stacks, both kept fresh by live queries, and the
+// note operations that take more than one step.
+class APP_EXPORT NotesPageController : public QObject {
+    Q_OBJECT
+
+public:
+    // `onStacksChanged` runs after every new stack list; `onNotesChanged`
+    // after every new notes list, so the page can redraw when a list arrives
+    // on its own (an import, or a write elsewhere).
+    NotesPageController(AppDatabase *database, std::function<void()> onStacksChanged,
+                        std::function<void()> onNotesChanged = {}, QObject *parent = nullptr);
+    ~NotesPageController() override;
+
+    const QList<Note> &notes() const { return m_notes; }
+    const QList<NoteStack> &stacks() const { return m_stacks; }
+    std::optional<qint64> currentStackId() const { return m_currentStackId; }
+
+    QCoro::Task<> initialize();
+    QCoro::Task<> addNote(NoteDraft draft);
+    QCoro::Task<> deleteNote(NotesDialogs *dialogs, Note note);
+    QCoro::Task<> editNote(NotesDialogs *dialogs, Note note);
+    QCoro::Task<> switchToTimeline();
+    QCoro::Task<> switchToStack(qint64 stackId);
+    void dispose();
+
+private:
+    QCoro::Task<> loadCurrentNotes();
+    void updateNotesStream();
+    void setNotes(QList<Note> notes);
+
+    QPointer<AppDatabase> m_database;
+    std::function<void()> m_onStacksChanged;
+    std::function<void()> m_onNotesChanged;
+    QList<Note> m_notes;
+    QList<NoteStack> m_stacks;
+    std::unique_ptr<LiveQuery<QList<Note>>> m_notesSubscription;
+    std::unique_ptr<LiveQuery<QList<NoteStack>>> m_stacksSubscription;
+    std::optional<qint64> m_currentStackId;
+    bool m_disposed = false;
+};
+
+} // namespace quillery
