@@ -1,23 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Quillery
 import QtQuick.Controls
+import Quillery
 
-// The application frame. Screens fill it; the window buttons float above them
-// in the top-left corner that every title bar keeps clear.
+// The application frame. Screens fill it; toasts float over them, and the
+// window buttons sit in the top-left corner that every title bar keeps clear.
 Item {
     id: root
 
     readonly property bool isDark: palette.window.hslLightness < 0.5
+    onIsDarkChanged: Chrome.isDark = isDark
+    Component.onCompleted: Chrome.isDark = isDark
 
     Rectangle {
         anchors.fill: parent
-        color: root.isDark ? "#1E1E1E" : "#F5F5F7"
+        color: Chrome.pageBackground
     }
 
-    StartPage {
+    NotesPage {
+        id: notesPage
         anchors.fill: parent
-        isDark: root.isDark
+        focus: true
+        database: MyApp.database
+    }
+
+    ToastLayer {
+        anchors.fill: parent
+        z: 900
     }
 
     WindowButtons {

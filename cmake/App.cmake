@@ -12,7 +12,9 @@ target_include_directories(App PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(App PRIVATE
   ${CMAKE_SOURCE_DIR}/app
   ${CMAKE_SOURCE_DIR}/data/local
-  ${CMAKE_SOURCE_DIR}/features/notes)
+  ${CMAKE_SOURCE_DIR}/features/notes
+  ${CMAKE_SOURCE_DIR}/features/notes/platform
+  ${CMAKE_SOURCE_DIR}/features/notes/views)
 
 target_sources(App PRIVATE
   app/allocator.h app/allocator.cpp
@@ -43,8 +45,16 @@ target_sources(App PRIVATE
   features/notes/note_model.h
   features/notes/notes_dialogs.h
   features/notes/notes_page_controller.h features/notes/notes_page_controller.cpp
+  features/notes/notes_page_state.h features/notes/notes_page_state.cpp
+  features/notes/platform/notification_utils.h features/notes/platform/notification_utils.cpp
+  features/notes/views/attachment_image_state.h features/notes/views/attachment_image_state.cpp
+  features/notes/views/note_bubble_state.h features/notes/views/note_bubble_state.cpp
+  features/notes/views/note_input.h features/notes/views/note_input.cpp
+  features/notes/views/note_list_model.h features/notes/views/note_list_model.cpp
   features/notes/link_preview/link_preview_parser.h features/notes/link_preview/link_preview_parser.cpp
 )
+
+set_source_files_properties(features/platform/Chrome.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 
 qt_add_qml_module(App
   URI Quillery
@@ -53,13 +63,42 @@ qt_add_qml_module(App
   NO_PLUGIN
   QML_FILES
     app/Main.qml
-    app/StartPage.qml
     app/WindowButtons.qml
+    features/platform/Chrome.qml
+    features/platform/MacOSActionButton.qml
+    features/platform/MacOSEmptyState.qml
+    features/platform/MacOSPageLayout.qml
+    features/platform/MacOSTitleBar.qml
+    features/platform/MacOSTitleBarButton.qml
+    features/platform/PlatformConfirmDialog.qml
+    features/platform/ToolbarButton.qml
+    features/notes/NotesPage.qml
+    features/notes/platform/MacOSToastNotification.qml
+    features/notes/platform/ToastLayer.qml
+    features/notes/views/AttachmentImage.qml
+    features/notes/views/ImagePreview.qml
+    features/notes/views/MacOSNoteBubble.qml
+    features/notes/views/NoteInput.qml
+    features/notes/views/NotesList.qml
 )
+
+# Icons from the npm package, bundled at build time.
+set(QUILLERY_ICON_DIR ${CMAKE_SOURCE_DIR}/assets/node_modules/lucide-static/icons)
+set(QUILLERY_ICONS
+  arrow-up chevron-left circle-check circle-help file-text folder image images maximize-2 message-circle
+  messages-square mic panel-left panel-right paperclip pencil reply search settings square trash-2 x)
+list(TRANSFORM QUILLERY_ICONS PREPEND ${QUILLERY_ICON_DIR}/)
+list(TRANSFORM QUILLERY_ICONS APPEND .svg)
+foreach(icon IN LISTS QUILLERY_ICONS)
+  if(NOT EXISTS ${icon})
+    message(FATAL_ERROR "Missing icon ${icon}: run scripts/run or scripts/test, which fetch the npm assets")
+  endif()
+endforeach()
+qt_add_resources(App "icons" PREFIX "/icons" BASE ${QUILLERY_ICON_DIR} FILES ${QUILLERY_ICONS})
 
 target_link_libraries(App
   PUBLIC
-    Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::Network Qt6::Concurrent
+    Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2 Qt6::Network Qt6::Concurrent Qt6::Svg
     QCoro6::Core QCoro6::Network QCoro6::Qml
     nlohmann_json::nlohmann_json
   PRIVATE

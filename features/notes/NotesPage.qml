@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls
+import Quillery
+
+// The main screen: title bar with its actions, the notes of the shown view
+// and the composer. Its state and actions live in NotesPageState.
+FocusScope {
+    id: page
+
+    property AppDatabase database
+    readonly property NotesPageState state: pageState
+
+    signal searchRequested()
+    signal settingsRequested()
+    signal onboardingReplayRequested()
+
+    NotesPageState {
+        id: pageState
+        database: page.database
+        onSearchRequested: page.searchRequested()
+        onSettingsRequested: page.settingsRequested()
+        onOnboardingReplayRequested: page.onboardingReplayRequested()
+        onConfirmRequested: (requestId, title, message, confirmLabel, cancelLabel, isDestructive) =>
+            confirmDialog.ask(requestId, title, message, confirmLabel, cancelLabel, isDestructive)
+        // The note editor arrives with its own dialog; until then an edit is dismissed.
+        onEditorRequested: (requestId) => pageState.answerEditor(requestId, null, false)
+    }
+
+    Shortcut {
+        sequences: ["Ctrl+K"]
+        autoRepeat: true
+        context: Qt.WindowShortcut
+        onActivated: pageState.openSearch()
+    }
+    Shortcut {
+        sequence: "Tab"
+        autoRepeat: true
+        context: Qt.WindowShortcut
+        onActivated: pageState.composer.focusComposer()
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        running: !pageState.loaded
+        visible: running
+    }
+
+    MacOSPageLayout {
+        anchors.fill: parent
+        visible: pageState.loaded
+        title: "Quillery"
+        isSidebarVisible: pageState.sidebarVisible
+        actions: [
+            MacOSTitleBarButton {
+                iconName: "search"
+                tooltip: "Search (⌘K)"
+                onClicked: pageState.openSearch()
+            },
+            MacOSTitleBarButton {
+                iconName: "circle-help"
+                tooltip: "Quick tour"
+                onClicked: pageState.showOnboardingReplay()
+            },
+            MacOSTitleBarButton {
+                iconName: "settings"
+                tooltip: "Settings"
+                onClicked: pageState.openSettings()
+            }
+        ]
+
+        Item {
+            id: notesArea
+            anchors { left: parent.left; right: parent.right; top: parent.top; bottom: composer.top }
+            opacity: pageState.notesVisible ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+
+            NotesList {
+                anchors.fill: parent
+                visible: pageState.hasNotes
+                model: pageState.notes
+                database: page.database
+                onDeleteRequested: (row) => pageState.deleteNote(row)
+                onEditRequested: (row) => pageState.editNote(row)
+            }
+            MacOSEmptyState {
+                anchors.fill: parent
+                visible: !pageState.hasNotes
+                title: pageState.emptyTitle
+                message: pageState.emptyMessage
+            }
+        }
+
+        NoteInput {
+            id: composer
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+            receiver: pageState
+            controller: pageState.composer
+        }
+    }
+
+    PlatformConfirmDialog {
+        id: confirmDialog
+        onAnswered: (requestId, answer) => pageState.answerConfirm(requestId, answer)
+    }
+}

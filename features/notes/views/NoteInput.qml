@@ -1,0 +1,244 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import Quillery
+
+// The composer: attach and microphone buttons, a field that grows from one to
+// four lines, and the send button. Enter sends, Shift+Enter breaks the line.
+Rectangle {
+    id: composer
+
+    property DraftReceiver receiver
+    property NoteInputController controller
+
+    implicitHeight: panel.implicitHeight + 20
+    color: Chrome.pageBackground
+
+    NoteInputState {
+        id: state
+        receiver: composer.receiver
+        onTextCleared: {
+            field.clear()
+            field.forceActiveFocus()
+        }
+    }
+
+    property NoteInputController _attachedController: null
+    function _attachController() {
+        if (_attachedController === controller)
+            return
+        if (_attachedController)
+            _attachedController.detach(composer)
+        _attachedController = controller
+        if (controller)
+            controller.attach(composer)
+    }
+    onControllerChanged: _attachController()
+    Component.onCompleted: _attachController()
+    Component.onDestruction: if (_attachedController) _attachedController.detach(composer)
+
+    Connections {
+        target: composer.controller
+        function onFocusRequested() {
+            if (!field.activeFocus)
+                field.forceActiveFocus()
+        }
+    }
+
+    Rectangle {
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 1
+        color: Chrome.hairline
+    }
+
+    Column {
+        id: panel
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 10; topMargin: 11 }
+        spacing: 8
+
+        Item {
+            id: draftImage
+            visible: state.hasAttachment && state.attachmentType === "image"
+            width: parent.width
+            height: visible ? preview.implicitHeight : 0
+            opacity: visible ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 250 } }
+
+            AttachmentImage {
+                id: preview
+                width: Math.min(parent.width, 420)
+                active: draftImage.visible
+                path: state.attachmentPath
+                maxHeight: 280
+                borderRadius: 18
+            }
+            RoundButton {
+                x: preview.x + Math.min(preview.width, preview.fitted.width > 0 ? (preview.width + preview.fitted.width) / 2 : preview.width) - width - 6
+                y: 6
+                width: 28
+                height: 28
+                icon.source: Chrome.icon("x")
+                display: AbstractButton.IconOnly
+                text: "Remove photo"
+                Accessible.name: "Remove photo"
+                ToolTip.visible: hovered
+                ToolTip.text: "Remove photo"
+                onClicked: state.clearAttachment()
+            }
+            Rectangle {
+                x: 8
+                y: preview.height - height - 8
+                width: pillRow.implicitWidth + 16
+                height: 24
+                radius: 12
+                color: "#99000000"
+                Row {
+                    id: pillRow
+                    anchors.centerIn: parent
+                    spacing: 4
+                    IconImage {
+                        width: 12
+                        height: 12
+                        sourceSize: Qt.size(12, 12)
+                        source: Chrome.icon("maximize-2")
+                        color: "white"
+                    }
+                    Text {
+                        text: "Tap to preview"
+                        color: "white"
+                        font.pixelSize: 11
+                    }
+                }
+            }
+        }
+
+        Row {
+            id: inputRow
+            width: parent.width
+            spacing: 8
+
+            ToolbarButton {
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 2
+                iconName: "paperclip"
+                tooltip: "Add attachment"
+                onClicked: if (!state.isRecording) attachmentSheet.open()
+            }
+            ToolbarButton {
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 2
+                iconName: state.isRecording ? "square" : "mic"
+                tooltip: state.isRecording ? "Stop recording" : "Record voice note"
+                isActive: state.isRecording
+            }
+
+            ScrollView {
+                id: fieldScroll
+                width: inputRow.width - 32 * 3 - inputRow.spacing * 3
+                height: Math.min(field.implicitHeight, field.lineHeight * 4 + field.topPadding + field.bottomPadding)
+
+                TextArea {
+                    id: field
+
+                    readonly property real lineHeight: fontMetrics.lineSpacing
+
+                    placeholderText: "Write a note…"
+                    wrapMode: TextEdit.Wrap
+                    enabled: !state.isRecording
+                    color: Chrome.text
+                    font.pixelSize: 14
+                    textFormat: TextEdit.PlainText
+                    Accessible.role: Accessible.EditableText
+                    Accessible.name: "Note"
+                    background: Rectangle {
+                        radius: 10
+                        color: Chrome.surface
+                        border.color: field.activeFocus ? Chrome.accent : Chrome.surfaceBorder
+                        border.width: 1
+                    }
+                    onTextChanged: state.handleTextChanged(text)
+
+                    function handleEnter(event) {
+                        if (event.key !== Qt.Key_Return || (event.modifiers & Qt.ShiftModifier))
+                            return
+                        // Plain Enter never breaks the line, even with nothing to send.
+                        event.accepted = true
+                        state.submit()
+                    }
+                    Keys.onPressed: (event) => handleEnter(event)
+                    Keys.onReleased: (event) => handleEnter(event)
+
+                    FontMetrics { id: fontMetrics; font: field.font }
+                }
+            }
+
+            AbstractButton {
+                id: send
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 2
+                width: 32
+                height: 32
+                enabled: state.canSend
+                focusPolicy: Qt.NoFocus
+                text: "Send"
+                Accessible.role: Accessible.Button
+                Accessible.name: "Send"
+                background: Rectangle {
+                    radius: 8
+                    color: send.enabled ? Chrome.activeBlue : Chrome.neutralButton
+                }
+                contentItem: Item {
+                    IconImage {
+                        anchors.centerIn: parent
+                        width: 18
+                        height: 18
+                        sourceSize: Qt.size(18, 18)
+                        source: Chrome.icon("arrow-up")
+                        color: "white"
+                    }
+                }
+                onClicked: state.submit()
+            }
+        }
+    }
+
+    Popup {
+        id: attachmentSheet
+        parent: Overlay.overlay
+        modal: true
+        width: parent ? parent.width : 0
+        x: 0
+        y: parent ? parent.height - height : 0
+        padding: 16
+        background: Rectangle { color: Chrome.surface; radius: 16 }
+        contentItem: Column {
+            spacing: 8
+            Text {
+                text: "Add Attachment"
+                color: Chrome.text
+                font.pixelSize: 15
+                font.weight: Font.DemiBold
+            }
+            ItemDelegate {
+                width: parent.width
+                text: "Photo library"
+                icon.source: Chrome.icon("images")
+                Accessible.name: text
+                onClicked: attachmentSheet.close()
+            }
+            ItemDelegate {
+                visible: state.hasAttachment
+                width: parent.width
+                text: "Remove attachment"
+                icon.source: Chrome.icon("trash-2")
+                icon.color: Chrome.destructive
+                Accessible.name: text
+                onClicked: {
+                    attachmentSheet.close()
+                    state.clearAttachment()
+                }
+            }
+        }
+    }
+}

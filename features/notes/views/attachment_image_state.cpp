@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/notes/views/attachment_image_state.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+#include <cmath>
+
+namespace quillery {
+
+void AttachmentImageState::setPath(const QString &path)
+{
+    // The same path keeps its earlier result.
+    if (m_started && m_path == path)
+        return;
+    m_started = true;
+    m_path = path;
+    Q_EMIT pathChanged();
+    if (m_status != Loading) {
+        m_status = Loading;
+        Q_EMIT statusChanged();
+    }
+    load(path, ++m_generation);
+}
+
+AttachmentImageState::Probe AttachmentImageState::probe(const QString &path)
+{
+    if (path.trimmed().isEmpty() || !QFileInfo(path).isFile())
+        return {Missing, 0};
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QImage frame = reader.read();
+    if (frame.isNull() || frame.height() <= 0)
+        return {Error, 0};
+    const qreal ratio = qreal(frame.width()) / qreal(frame.height());
+    if (!std::isfinite(ratio) || ratio <= 0)
+        return {Error, 0};
+    return {Ready, ratio};
+}
+
+QCoro::Task<> AttachmentImageState::load(QString path, quint64 generation)
+{
+    QPointer<AttachmentImageState> self(this);
+    auto probing = QtConcurrent::run(&AttachmentImageState::probe, path);
+    const Probe result = co_await probing;
+    if (!self || generation != m_generation)
+        co_return;
+    m_aspectRatio = result.aspectRatio;
+    m_status = result.status;
+    Q_EMIT statusChanged();
+}
+
+QSizeF AttachmentImageState::fittedSize(qreal availableWidth, qreal maxHeight, qreal aspectRatio)
+{
+    if (!(aspectRatio > 0) || !std::isfinite(aspectRatio))
+        return {};
+    const qreal width = availableWidth > 0 && std::isfinite(availableWidth) ? availableWidth : 360;
+    const bool limited = maxHeight > 0 && std::isfinite(maxHeight);
+    QSizeF size;
+    if (limited && maxHeight < width / aspectRatio)
+        size = QSizeF(maxHeight * aspectRatio, maxHeight);
+    else
+        size = QSizeF(width, width / aspectRatio);
+    if (size.width() > width)
+        size *= width / size.width();
+    return size;
+}
+
+qreal AttachmentImageState::placeholderHeight(qreal maxHeight, qreal windowHeight)
+{
+    if (maxHeight > 0 && std::isfinite(maxHeight))
+        return std::clamp<qreal>(maxHeight, 160, 320);
+    if (windowHeight > 0 && std::isfinite(windowHeight))
+        return std::min<qreal>(windowHeight * 0.35, 320);
+    return 220;
+}
+
+} // namespace quillery

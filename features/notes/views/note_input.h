@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "app/app_export.h"
+#include "features/notes/note_model.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace quillery {
+
+// Where a composer sends its drafts: the notes page, or a thread view.
+class APP_EXPORT DraftReceiver : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Pages that take drafts derive from it.")
+
+public:
+    using QObject::QObject;
+    virtual void receiveDraft(const NoteDraft &draft) = 0;
+};
+
+// Lets the owning page put the keyboard focus into its composer. The composer
+// attaches itself when it appears and detaches when it goes.
+class APP_EXPORT NoteInputController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE void focusComposer();
+    Q_INVOKABLE void attach(QObject *composer);
+    Q_INVOKABLE void detach(QObject *composer);
+    bool isAttached() const { return m_composer != nullptr; }
+
+Q_SIGNALS:
+    // Only the attached composer listens; it takes the focus unless it has it.
+    void focusRequested();
+
+private:
+    QPointer<QObject> m_composer;
+};
+
+// The composer's state: the draft text, the draft attachment and the link the
+// text holds. The QML field reports every edit; Enter and the send button
+// call submit().
+class APP_EXPORT NoteInputState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(quillery::DraftReceiver *receiver READ receiver WRITE setReceiver NOTIFY receiverChanged)
+    Q_PROPERTY(QString text READ text NOTIFY textChanged)
+    Q_PROPERTY(bool hasText READ hasText NOTIFY textChanged)
+    Q_PROPERTY(bool canSend READ canSend NOTIFY canSendChanged)
+    Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged)
+    Q_PROPERTY(QString linkPreviewUrl READ linkPreviewUrl NOTIFY linkPreviewUrlChanged)
+    Q_PROPERTY(bool hasAttachment READ hasAttachment NOTIFY attachmentChanged)
+    Q_PROPERTY(QString attachmentType READ attachmentType NOTIFY attachmentChanged)
+    Q_PROPERTY(QString attachmentPath READ attachmentPath NOTIFY attachmentChanged)
+
+public:
+    using QObject::QObject;
+
+    DraftReceiver *receiver() const { return m_receiver; }
+    void setReceiver(DraftReceiver *receiver);
+
+    QString text() const { return m_text; }
+    bool hasText() const { return !m_text.trimmed().isEmpty(); }
+    bool canSend() const { return !m_isRecording && (hasText() || m_attachment.has_value()); }
+    bool isRecording() const { return m_isRecording; }
+    QString linkPreviewUrl() const { return m_linkPreviewUrl; }
+    bool hasAttachment() const { return m_attachment.has_value(); }
+    QString attachmentType() const;
+    QString attachmentPath() const { return m_attachment ? m_attachment->path : QString(); }
+    const std::optional<NoteAttachment> &attachment() const { return m_attachment; }
+
+    // Every edit the user makes in the field.
+    Q_INVOKABLE void handleTextChanged(const QString &text);
+    // Sends the draft when there is something to send; true when it did. The
+    // field is to be cleared and focused afterwards (textCleared).
+    Q_INVOKABLE bool submit();
+    Q_INVOKABLE void clearAttachment();
+
+    void setAttachment(std::optional<NoteAttachment> attachment);
+    void setRecording(bool recording);
+
+Q_SIGNALS:
+    void receiverChanged();
+    void textChanged();
+    void canSendChanged();
+    void isRecordingChanged();
+    void linkPreviewUrlChanged();
+    void attachmentChanged();
+    // The draft went out: the field empties itself and takes the focus.
+    void textCleared();
+
+private:
+    void updateCanSend(bool before);
+
+    QPointer<DraftReceiver> m_receiver;
+    QString m_text;
+    QString m_linkPreviewUrl;
+    std::optional<NoteAttachment> m_attachment;
+    bool m_isRecording = false;
+};
+
+} // namespace quillery

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "app/app_export.h"
+#include "data/local/records.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QList>
+#include <QtQml/qqmlregistration.h>
+
+namespace quillery {
+
+// The notes of the shown view, newest first (row 0 is the bubble at the
+// bottom). Rows are positions, not notes: when the list changes, a row keeps
+// its delegate and is told which note it now shows; only rows beyond the old
+// length are inserted, so only they play the entrance animation.
+class APP_EXPORT NoteListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the page that shows the notes.")
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+
+public:
+    enum Role {
+        NoteIdRole = Qt::UserRole + 1, // integer
+        ContentRole,                   // text as stored
+        HasTextRole,                   // content not empty after trimming
+        StackLabelRole,                // "Timeline", a stack's name, "Unknown stack", or empty for none
+        TimestampRole,                 // formatTimestamp of the creation time
+        AttachmentTypeRole,            // "image", "audio" or empty
+        AttachmentPathRole,            // absolute path or empty
+        AttachmentDurationMsRole,      // integer, or -1 when none
+        LinkRole,                      // first link of the content, or empty
+    };
+    Q_ENUM(Role)
+
+    explicit NoteListModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void setNotes(const QList<Note> &notes);
+    // Labels depend on the stacks and on whether the timeline is shown.
+    void setStacks(const QList<NoteStack> &stacks, bool timelineShown);
+
+    const QList<Note> &notes() const { return m_notes; }
+    Note noteAt(int row) const { return m_notes.value(row); }
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    QString stackLabel(const Note &note) const;
+
+    QList<Note> m_notes;
+    QHash<qint64, QString> m_stackNames;
+    bool m_timelineShown = true;
+};
+
+} // namespace quillery
