@@ -14,7 +14,7 @@ AbstractButton {
     property bool _isHovered: hovered
 
     implicitWidth: 28
-    implicitHeight: 28
+    implicitHeight: 24
     hoverEnabled: true
     focusPolicy: Qt.NoFocus
     text: tooltip

@@ -29,7 +29,7 @@ Item {
     signal editRequested(int row)
     signal deleteRequested(int row)
 
-    implicitHeight: Math.max(box.height, actions.height) + 12
+    implicitHeight: Math.max(box.height, actions.height) + 8
 
     NoteBubbleState {
         id: state
@@ -58,7 +58,7 @@ Item {
     Rectangle {
         id: box
         x: 16
-        y: 6
+        y: 4
         width: Math.min(560, bubble.width - 16 - 16 - 32 - 8)
         height: column.implicitHeight + 20
         radius: 14
@@ -145,7 +145,7 @@ Item {
         x: box.x + box.width + 4
         y: box.y
         width: 32
-        spacing: 2
+        spacing: 0
         opacity: state.hovered ? 1 : 0
         visible: opacity > 0
         enabled: state.hovered

@@ -140,6 +140,7 @@ Rectangle {
 
                 TextArea {
                     id: field
+                    objectName: "composerField"
 
                     readonly property real lineHeight: fontMetrics.lineSpacing
 
