@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/app_export.h"
+#include "data/local/app_database.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,7 +12,7 @@
 
 namespace quillery {
 
-class AppDatabase;
+
 
 // A bubble's own state: the hover flag and the reply count, asked once for
 // every note id the bubble is given (not on redraws).

@@ -83,19 +83,23 @@ void NoteListModel::setNotes(const QList<Note> &notes)
     while (last >= first && m_notes.at(last) == notes.at(last))
         --last;
 
+    // Rows that stay take their new notes first; then rows are added or
+    // dropped at the end (the top of the column), so each step leaves the
+    // other rows as they are.
     if (newCount < oldCount) {
         beginRemoveRows(QModelIndex(), newCount, oldCount - 1);
-        m_notes = notes;
+        m_notes.resize(newCount);
         endRemoveRows();
-    } else if (newCount > oldCount) {
-        beginInsertRows(QModelIndex(), oldCount, newCount - 1);
-        m_notes = notes;
-        endInsertRows();
-    } else {
-        m_notes = notes;
     }
+    for (int row = first; row <= last; ++row)
+        m_notes[row] = notes.at(row);
     if (first <= last)
         Q_EMIT dataChanged(index(first), index(last));
+    if (newCount > oldCount) {
+        beginInsertRows(QModelIndex(), oldCount, newCount - 1);
+        m_notes.append(notes.mid(oldCount));
+        endInsertRows();
+    }
     if (newCount != oldCount)
         Q_EMIT countChanged();
 }

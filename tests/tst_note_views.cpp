@@ -1,0 +1,244 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The state behind the notes views: the list model's positions and labels,
+// the bubble's reply count, the composer's draft rules and the toasts.
+#include "data/local/app_database.h"
+#include "features/notes/platform/notification_utils.h"
+#include "features/notes/views/attachment_image_state.h"
+#include "features/notes/views/note_bubble_state.h"
+#include "features/notes/views/note_input.h"
+#include "features/notes/views/note_list_model.h"
+#include "tests/support/test_support.h"
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quillery;
+using namespace quillery::test;
+
+namespace {
+
+Note note(qint64 id, const QString &content, std::optional<qint64> stackId = {})
+{
+    Note n;
+    n.id = id;
+    n.content = content;
+    n.createdAt = QDateTime::currentDateTime();
+    n.stackId = stackId;
+    return n;
+}
+
+class RecordingReceiver final : public DraftReceiver {
+public:
+    void receiveDraft(const NoteDraft &draft) override { drafts.append(draft); }
+    QList<NoteDraft> drafts;
+};
+
+} // namespace
+
+class TestNoteViews : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void rowsArePositionsAndOnlyNewPositionsAreInserted()
+    {
+        NoteListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+
+        model.setNotes({note(2, "b"), note(1, "a")});
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted.first().at(1).toInt(), 0);
+        QCOMPARE(inserted.first().at(2).toInt(), 1);
+
+        // A new note at the bottom: rows 0 and 1 show other notes now, row 2 is new (the top, oldest).
+        inserted.clear();
+        model.setNotes({note(3, "c"), note(2, "b"), note(1, "a")});
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted.first().at(1).toInt(), 2);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 0);
+        QCOMPARE(changed.first().at(1).toModelIndex().row(), 1);
+        QCOMPARE(model.data(model.index(0), NoteListModel::ContentRole).toString(), QStringLiteral("c"));
+
+        // The same list again changes nothing; a shorter one removes from the top.
+        changed.clear();
+        model.setNotes(model.notes());
+        QCOMPARE(changed.size(), 0);
+        model.setNotes({note(3, "c")});
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(removed.first().at(1).toInt(), 1);
+        QCOMPARE(model.rowCount(), 1);
+    }
+
+    void stackLabels()
+    {
+        NoteListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setNotes({note(1, "loose"), note(2, "filed", 7), note(3, "orphan", 99)});
+        model.setStacks({NoteStack{7, QStringLiteral("Work"), QDateTime::currentDateTime()}}, true);
+        auto label = [&](int row) { return model.data(model.index(row), NoteListModel::StackLabelRole).toString(); };
+        QCOMPARE(label(0), QStringLiteral("Timeline"));
+        QCOMPARE(label(1), QStringLiteral("Work"));
+        QCOMPARE(label(2), QStringLiteral("Unknown stack"));
+
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.setStacks({}, false); // a thread view's list: no stacks, not the timeline
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(label(0), QString());
+        QCOMPARE(label(1), QStringLiteral("Unknown stack"));
+    }
+
+    void otherRoles()
+    {
+        NoteListModel model;
+        Note photo = note(1, "  ");
+        photo.attachmentType = QStringLiteral("image");
+        photo.attachmentPath = QStringLiteral("/p.png");
+        Note linked = note(2, "two links: www.first.example.com and https://second.example.com");
+        model.setNotes({photo, linked});
+        QCOMPARE(model.data(model.index(0), NoteListModel::HasTextRole).toBool(), false);
+        QCOMPARE(model.data(model.index(0), NoteListModel::AttachmentTypeRole).toString(), QStringLiteral("image"));
+        QCOMPARE(model.data(model.index(0), NoteListModel::AttachmentDurationMsRole).toInt(), -1);
+        QCOMPARE(model.data(model.index(1), NoteListModel::LinkRole).toString(),
+                 QStringLiteral("https://www.first.example.com"));
+        QVERIFY(!model.data(model.index(1), NoteListModel::TimestampRole).toString().isEmpty());
+    }
+
+    void bubbleAsksForItsReplyCountOncePerNote()
+    {
+        QTemporaryDir dir;
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("q.sqlite"));
+        AppDatabase db(AppDatabase::connectionTo([file] { return file; }));
+        const qint64 parent = await(db.addNote(QStringLiteral("parent")));
+        for (int i = 0; i < 3; ++i)
+            await(db.addNote(QStringLiteral("reply"), {{}, {}, {}, {}, parent}));
+        const qint64 lonely = await(db.addNote(QStringLiteral("lonely")));
+
+        NoteBubbleState bubble;
+        bubble.setDatabase(&db);
+        bubble.setNoteId(parent);
+        QVERIFY(waitUntil([&] { return bubble.replyCount() == 3; }));
+        bubble.setNoteId(parent); // a redraw with the same note
+        QCOMPARE(bubble.countQueries(), 1);
+        bubble.setNoteId(lonely);
+        QCOMPARE(bubble.countQueries(), 2);
+        QVERIFY(waitUntil([&] { return bubble.replyCount() == 0; }));
+    }
+
+    void composerDraftRules()
+    {
+        RecordingReceiver receiver;
+        NoteInputState input;
+        input.setReceiver(&receiver);
+        QSignalSpy cleared(&input, &NoteInputState::textCleared);
+
+        input.handleTextChanged(QStringLiteral("   \n "));
+        QVERIFY(!input.canSend());
+        QVERIFY(!input.submit());
+        QVERIFY(receiver.drafts.isEmpty());
+
+        input.handleTextChanged(QStringLiteral("  see www.example.com. "));
+        QVERIFY(input.canSend());
+        QCOMPARE(input.linkPreviewUrl(), QStringLiteral("https://www.example.com"));
+        QVERIFY(input.submit());
+        QCOMPARE(receiver.drafts.size(), 1);
+        QCOMPARE(receiver.drafts.first().text, QStringLiteral("see www.example.com."));
+        QCOMPARE(input.text(), QString());
+        QCOMPARE(input.linkPreviewUrl(), QString());
+        QCOMPARE(cleared.size(), 1);
+
+        // A photo alone can be sent; while recording nothing can.
+        input.setAttachment(NoteAttachment{NoteAttachmentType::image, QStringLiteral("/p.jpg"), {}});
+        QVERIFY(input.canSend());
+        input.setRecording(true);
+        QVERIFY(!input.canSend());
+        QVERIFY(!input.submit());
+        input.setRecording(false);
+        QVERIFY(input.submit());
+        QCOMPARE(receiver.drafts.last().text, QString());
+        QCOMPARE(receiver.drafts.last().attachment->path, QStringLiteral("/p.jpg"));
+        QVERIFY(!input.hasAttachment());
+    }
+
+    void composerFocusGoesOnlyToTheAttachedComposer()
+    {
+        NoteInputController controller;
+        QSignalSpy requested(&controller, &NoteInputController::focusRequested);
+        controller.focusComposer();
+        QCOMPARE(requested.size(), 0);
+        QObject composer;
+        controller.attach(&composer);
+        controller.focusComposer();
+        QCOMPARE(requested.size(), 1);
+        controller.detach(&composer);
+        controller.focusComposer();
+        QCOMPARE(requested.size(), 1);
+    }
+
+    void toastsLiveThreeSecondsEach()
+    {
+        ToastModel *toasts = ToastModel::instance();
+        QAbstractItemModelTester tester(toasts, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        NotificationUtils::showSnackBar(QStringLiteral("first"));
+        QTest::qWait(1000);
+        NotificationUtils::showSnackBar(QStringLiteral("second"));
+        QCOMPARE(toasts->rowCount(), 2);
+        QVERIFY(waitUntil([&] { return toasts->rowCount() == 1; }, 2600));
+        QCOMPARE(toasts->data(toasts->index(0), ToastModel::MessageRole).toString(), QStringLiteral("second"));
+        QVERIFY(waitUntil([&] { return toasts->rowCount() == 0; }, 1600));
+    }
+
+    void imageSizing_data()
+    {
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<qreal>("maxHeight");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QSizeF>("size");
+        QTest::newRow("wide photo fits the width") << 400.0 << 320.0 << 2.0 << QSizeF(400, 200);
+        QTest::newRow("tall photo meets the limit") << 400.0 << 320.0 << 0.5 << QSizeF(160, 320);
+        QTest::newRow("no limit") << 300.0 << 0.0 << 0.5 << QSizeF(300, 600);
+        QTest::newRow("unknown width") << 0.0 << 320.0 << 1.0 << QSizeF(320, 320);
+    }
+
+    void imageSizing()
+    {
+        QFETCH(qreal, width);
+        QFETCH(qreal, maxHeight);
+        QFETCH(qreal, ratio);
+        QFETCH(QSizeF, size);
+        QCOMPARE(AttachmentImageState::fittedSize(width, maxHeight, ratio), size);
+    }
+
+    void imageLoadStatuses()
+    {
+        QTemporaryDir dir;
+        const QString picture = QDir(dir.path()).filePath(QStringLiteral("p.png"));
+        QImage(40, 20, QImage::Format_RGB32).save(picture);
+        const QString notPicture = QDir(dir.path()).filePath(QStringLiteral("n.png"));
+        QFile file(notPicture);
+        file.open(QIODevice::WriteOnly);
+        file.write("not a picture");
+        file.close();
+
+        QCOMPARE(AttachmentImageState::probe(picture).status, AttachmentImageState::Ready);
+        QCOMPARE(AttachmentImageState::probe(picture).aspectRatio, 2.0);
+        QCOMPARE(AttachmentImageState::probe(QDir(dir.path()).filePath(QStringLiteral("gone.png"))).status,
+                 AttachmentImageState::Missing);
+        QCOMPARE(AttachmentImageState::probe(QStringLiteral("  ")).status, AttachmentImageState::Missing);
+        QCOMPARE(AttachmentImageState::probe(notPicture).status, AttachmentImageState::Error);
+        QCOMPARE(AttachmentImageState::placeholderHeight(320, 600), 320.0);
+        QCOMPARE(AttachmentImageState::placeholderHeight(100, 600), 160.0);
+        QCOMPARE(AttachmentImageState::placeholderHeight(0, 600), 210.0);
+        QCOMPARE(AttachmentImageState::placeholderHeight(0, 0), 220.0);
+    }
+};
+
+QTEST_MAIN(TestNoteViews)
+#include "tst_note_views.moc"
