@@ -152,8 +152,10 @@ private Q_SLOTS:
         QTest::mouseClick(&window, Qt::LeftButton, {}, zoomCentre.toPoint());
         QVERIFY(waitUntil([&] { return window.size() != before; }));
 
-        // Start-up left the store alone: no statement has run yet.
-        QVERIFY(!QFileInfo::exists(QDir(home.dataHome()).filePath(QStringLiteral("Quillery/quillery.sqlite"))));
+        // The home screen's first read opens the store in the documents folder.
+        QVERIFY(waitUntil([&] {
+            return QFileInfo::exists(QDir(home.dataHome()).filePath(QStringLiteral("Quillery/quillery.sqlite")));
+        }));
     }
 
     void preferencesRoundTripEveryValueType()
