@@ -27,6 +27,7 @@ target_sources(App PRIVATE
   app/window_chrome.h app/window_chrome.cpp
   app/window_settings.h
   app/services/directories.h
+  app/services/file_selector.h
   app/services/haptics.h
   app/services/package_info.h
   app/services/platform_services.cpp

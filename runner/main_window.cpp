@@ -35,7 +35,7 @@ void MainWindow::setUp()
     setGeometry(frame);
 
     // 5. The services App calls, registered before its entry point runs.
-    registerGeneratedPlugins(m_view->registry(), this);
+    registerGeneratedPlugins(m_view->registry(), this, m_view->engine());
 }
 
 } // namespace quillery::host

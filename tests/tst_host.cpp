@@ -77,7 +77,7 @@ private Q_SLOTS:
         QCOMPARE(registry.requestedRegistrars(), expected);
         QCOMPARE(host::pluginNames(), expected);
         QCOMPARE(registry.registeredServices(),
-                 (QStringList{QStringLiteral("package-info"), QStringLiteral("directories"),
+                 (QStringList{QStringLiteral("file-selector"), QStringLiteral("package-info"), QStringLiteral("directories"),
                               QStringLiteral("screen-info"), QStringLiteral("sharing"), QStringLiteral("preferences"),
                               QStringLiteral("url-opener"), QStringLiteral("window-manager"),
                               QStringLiteral("haptics")}));

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The state behind the notes views: the list model's positions and labels,
 // the bubble's reply count, the composer's draft rules and the toasts.
+#include "app/services/file_selector.h"
+#include "app/services/service_registry.h"
 #include "data/local/app_database.h"
+#include "tests/support/fakes.h"
 #include "features/notes/platform/notification_utils.h"
 #include "features/notes/views/attachment_image_state.h"
 #include "features/notes/views/note_bubble_state.h"
@@ -31,6 +34,19 @@ Note note(qint64 id, const QString &content, std::optional<qint64> stackId = {})
     n.stackId = stackId;
     return n;
 }
+
+// Answers the open dialog as a person would, with the test's choice.
+class ChoosingFileSelector final : public FileSelector {
+public:
+    QCoro::Task<std::optional<QString>> openFile(QString, QStringList extensions) override
+    {
+        offered = extensions;
+        // A copy: QCoro moves from whatever co_return names.
+        co_return std::optional<QString>(choice);
+    }
+    std::optional<QString> choice;
+    QStringList offered;
+};
 
 class RecordingReceiver final : public DraftReceiver {
 public:
@@ -167,6 +183,49 @@ private Q_SLOTS:
         QVERIFY(!input.hasAttachment());
     }
 
+    void pickingAPhoto()
+    {
+        QTemporaryDir dir;
+        ServiceRegistry::instance().clear();
+        ServiceRegistry::instance().provide<Directories>(std::make_shared<FakeDirectories>(dir.path()));
+        auto selector = std::make_shared<ChoosingFileSelector>();
+        ServiceRegistry::instance().provide<FileSelector>(selector);
+        const QString source = QDir(dir.path()).filePath(QStringLiteral("Beach.JPG"));
+        QImage(30, 20, QImage::Format_RGB32).save(source, "JPG");
+        ToastModel *toasts = ToastModel::instance();
+        const int toastsBefore = toasts->rowCount();
+
+        NoteInputState input;
+        selector->choice = source;
+        input.pickImage();
+        QVERIFY(waitUntil([&] { return input.hasAttachment(); }));
+        QCOMPARE(selector->offered, (QStringList{"bmp", "gif", "jpeg", "jpg", "png"}));
+        const QString first = input.attachmentPath();
+        QVERIFY(first.endsWith(QStringLiteral(".JPG")) && first != source && QFile::exists(first));
+        QCOMPARE(input.attachmentType(), QStringLiteral("image"));
+
+        // Another photo replaces the draft's; the first copy stays on disk.
+        input.pickImage();
+        QVERIFY(waitUntil([&] { return input.attachmentPath() != first; }));
+        QVERIFY(QFile::exists(first));
+
+        // Cancelling changes nothing and says nothing.
+        const QString second = input.attachmentPath();
+        selector->choice.reset();
+        input.pickImage();
+        QTest::qWait(50);
+        QCOMPARE(input.attachmentPath(), second);
+        QCOMPARE(toasts->rowCount(), toastsBefore);
+
+        // A file that cannot be copied keeps the earlier attachment and says so.
+        selector->choice = QDir(dir.path()).filePath(QStringLiteral("vanished.png"));
+        input.pickImage();
+        QVERIFY(waitUntil([&] { return toasts->rowCount() > toastsBefore; }));
+        QCOMPARE(toasts->data(toasts->index(toasts->rowCount() - 1), ToastModel::MessageRole).toString(),
+                 QStringLiteral("Unable to pick image."));
+        QCOMPARE(input.attachmentPath(), second);
+    }
+
     void composerFocusGoesOnlyToTheAttachedComposer()
     {
         NoteInputController controller;
@@ -185,6 +244,7 @@ private Q_SLOTS:
     void toastsLiveThreeSecondsEach()
     {
         ToastModel *toasts = ToastModel::instance();
+        QVERIFY(waitUntil([&] { return toasts->rowCount() == 0; }, 3500)); // earlier cases' toasts
         QAbstractItemModelTester tester(toasts, QAbstractItemModelTester::FailureReportingMode::QtTest);
         NotificationUtils::showSnackBar(QStringLiteral("first"));
         QTest::qWait(1000);

@@ -34,12 +34,12 @@ public:
         confirmations.append(request.title + QLatin1Char('|') + request.message + QLatin1Char('|')
                              + request.confirmLabel + QLatin1Char('|') + request.cancelLabel
                              + (request.isDestructive ? QStringLiteral("|destructive") : QString()));
-        co_return confirmAnswer;
+        co_return std::optional<bool>(confirmAnswer); // a copy: QCoro moves what co_return names
     }
     QCoro::Task<std::optional<NoteEditorResult>> editNote(Note note) override
     {
         edited.append(note.id);
-        co_return editorAnswer;
+        co_return std::optional<NoteEditorResult>(editorAnswer);
     }
 
     std::optional<bool> confirmAnswer;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Out-of-line destructors anchor each interface's vtable in App.
 #include "directories.h"
+#include "file_selector.h"
 #include "haptics.h"
 #include "package_info.h"
 #include "preferences.h"
@@ -13,6 +14,7 @@ namespace quillery {
 
 Preferences::~Preferences() = default;
 Directories::~Directories() = default;
+FileSelector::~FileSelector() = default;
 PackageInfo::~PackageInfo() = default;
 UrlOpener::~UrlOpener() = default;
 Haptics::~Haptics() = default;

@@ -5,6 +5,7 @@
 #include "app/services/service_registry.h"
 #include "app/services/sharing.h"
 #include "qt_directories.h"
+#include "qt_file_selector.h"
 #include "qt_package_info.h"
 #include "qt_preferences.h"
 #include "qt_screen_info.h"
@@ -30,7 +31,7 @@ public:
 
 using Registration = std::function<void(PluginRegistrar &)>;
 
-std::vector<std::pair<QString, Registration>> plugins(QQuickWindow *window)
+std::vector<std::pair<QString, Registration>> plugins(QQuickWindow *window, QQmlEngine *engine)
 {
     auto screens = std::make_shared<QtScreenInfo>();
     // Plug-ins whose feature has not joined the build yet ask for their
@@ -39,7 +40,8 @@ std::vector<std::pair<QString, Registration>> plugins(QQuickWindow *window)
     return {
         {QStringLiteral("audio_player"), nothing},
         {QStringLiteral("file_picker"), nothing},
-        {QStringLiteral("file_selector"), nothing},
+        {QStringLiteral("file_selector"),
+         [window, engine](PluginRegistrar &r) { r.provide<FileSelector>(std::make_shared<QtFileSelector>(window, engine)); }},
         {QStringLiteral("package_info"), [](PluginRegistrar &r) { r.provide<PackageInfo>(std::make_shared<QtPackageInfo>()); }},
         {QStringLiteral("directories"), [](PluginRegistrar &r) { r.provide<Directories>(std::make_shared<QtDirectories>()); }},
         {QStringLiteral("audio_recorder"), nothing},
@@ -60,14 +62,14 @@ std::vector<std::pair<QString, Registration>> plugins(QQuickWindow *window)
 QStringList pluginNames()
 {
     QStringList names;
-    for (const auto &plugin : plugins(nullptr))
+    for (const auto &plugin : plugins(nullptr, nullptr))
         names.append(plugin.first);
     return names;
 }
 
-void registerGeneratedPlugins(ServiceRegistry &registry, QQuickWindow *window)
+void registerGeneratedPlugins(ServiceRegistry &registry, QQuickWindow *window, QQmlEngine *engine)
 {
-    for (auto &[name, registration] : plugins(window)) {
+    for (auto &[name, registration] : plugins(window, engine)) {
         PluginRegistrar registrar = registry.registrarFor(name);
         try {
             registration(registrar);

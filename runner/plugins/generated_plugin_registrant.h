@@ -3,6 +3,7 @@
 
 #include <QStringList>
 
+class QQmlEngine;
 class QQuickWindow;
 
 namespace quillery {
@@ -15,6 +16,6 @@ namespace quillery::host {
 QStringList pluginNames();
 
 // Registers the host's platform services with App's registry, in plug-in order.
-void registerGeneratedPlugins(ServiceRegistry &registry, QQuickWindow *window);
+void registerGeneratedPlugins(ServiceRegistry &registry, QQuickWindow *window, QQmlEngine *engine = nullptr);
 
 } // namespace quillery::host

@@ -226,7 +226,10 @@ Rectangle {
                 text: "Photo library"
                 icon.source: Chrome.icon("images")
                 Accessible.name: text
-                onClicked: attachmentSheet.close()
+                onClicked: {
+                    attachmentSheet.close()
+                    state.pickImage()
+                }
             }
             ItemDelegate {
                 visible: state.hasAttachment

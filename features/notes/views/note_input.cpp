@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/notes/views/note_input.h"
 
+#include "app/services/file_selector.h"
+#include "app/services/service_registry.h"
+#include "features/notes/attachment_storage.h"
 #include "features/notes/link_preview/link_preview_parser.h"
+#include "features/notes/platform/notification_utils.h"
 
 namespace quillery {
 
@@ -82,6 +86,34 @@ bool NoteInputState::submit()
 void NoteInputState::clearAttachment()
 {
     setAttachment(std::nullopt);
+}
+
+void NoteInputState::pickImage()
+{
+    pickImageAsync();
+}
+
+QCoro::Task<> NoteInputState::pickImageAsync()
+{
+    QPointer<NoteInputState> self(this);
+    try {
+        auto choosing = ServiceRegistry::instance().get<FileSelector>().openFile(
+            QStringLiteral("Choose a photo"),
+            {QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpeg"), QStringLiteral("jpg"),
+             QStringLiteral("png")});
+        const std::optional<QString> chosen = co_await choosing;
+        if (!chosen || chosen->isEmpty())
+            co_return;
+        auto storing = AttachmentStorage::saveImage(PickedFile::onDisk(*chosen));
+        const QString stored = co_await storing;
+        // A copy made after the composer went stays in the folder, unused.
+        if (!self)
+            co_return;
+        setAttachment(NoteAttachment{NoteAttachmentType::image, stored, std::nullopt});
+    } catch (const std::exception &) {
+        if (self)
+            NotificationUtils::showSnackBar(QStringLiteral("Unable to pick image."));
+    }
 }
 
 void NoteInputState::setAttachment(std::optional<NoteAttachment> attachment)

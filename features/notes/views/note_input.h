@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include <qcoro/qcorotask.h>
+
 #include <optional>
 
 namespace quillery {
@@ -83,6 +85,9 @@ public:
     // field is to be cleared and focused afterwards (textCleared).
     Q_INVOKABLE bool submit();
     Q_INVOKABLE void clearAttachment();
+    // Lets the user choose a photo and stores a copy as the draft attachment;
+    // says "Unable to pick image." when that fails.
+    Q_INVOKABLE void pickImage();
 
     void setAttachment(std::optional<NoteAttachment> attachment);
     void setRecording(bool recording);
@@ -99,6 +104,7 @@ Q_SIGNALS:
 
 private:
     void updateCanSend(bool before);
+    QCoro::Task<> pickImageAsync();
 
     QPointer<DraftReceiver> m_receiver;
     QString m_text;

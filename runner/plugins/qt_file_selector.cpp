@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "qt_file_selector.h"
+
+#include <QQmlComponent>
+#include <QUrl>
+
+#include <qcoro/qcorosignal.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace quillery::host {
+
+QtFileSelector::QtFileSelector(QQuickWindow *window, QQmlEngine *engine)
+    : m_window(window)
+    , m_engine(engine)
+{
+}
+
+QCoro::Task<std::optional<QString>> QtFileSelector::openFile(QString title, QStringList extensions)
+{
+    if (!m_engine || !m_window)
+        throw std::runtime_error("There is no window to show the file dialog in.");
+
+    QQmlComponent component(m_engine);
+    component.setData(QByteArrayLiteral("import QtQuick.Dialogs\nFileDialog { fileMode: FileDialog.OpenFile }\n"),
+                      QUrl(QStringLiteral("qrc:/quillery/host/FileSelector.qml")));
+    std::unique_ptr<QObject> dialog(component.create());
+    if (!dialog)
+        throw std::runtime_error(component.errorString().toStdString());
+
+    QStringList patterns;
+    for (const QString &extension : extensions)
+        patterns.append(QStringLiteral("*.") + extension);
+    dialog->setProperty("title", title);
+    dialog->setProperty("nameFilters",
+                        QStringList{QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' ')))});
+    dialog->setProperty("parentWindow", QVariant::fromValue<QWindow *>(m_window.data()));
+
+    DialogAnswer answer;
+    QObject::connect(dialog.get(), SIGNAL(accepted()), &answer, SLOT(accept()));
+    QObject::connect(dialog.get(), SIGNAL(rejected()), &answer, SLOT(reject()));
+    QMetaObject::invokeMethod(dialog.get(), "open");
+    auto answering = qCoro(&answer, &DialogAnswer::answered);
+    const bool accepted = co_await answering;
+    if (!accepted)
+        co_return std::nullopt;
+    const QUrl chosen = dialog->property("selectedFile").toUrl();
+    if (!chosen.isLocalFile())
+        co_return std::nullopt;
+    co_return chosen.toLocalFile();
+}
+
+} // namespace quillery::host

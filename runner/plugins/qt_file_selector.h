@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "app/services/file_selector.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickWindow>
+
+namespace quillery::host {
+
+// Turns a QML dialog's accepted/rejected signals into one answer.
+class DialogAnswer : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+public Q_SLOTS:
+    void accept() { Q_EMIT answered(true); }
+    void reject() { Q_EMIT answered(false); }
+Q_SIGNALS:
+    void answered(bool accepted);
+};
+
+// Qt Quick's file dialog over the main window (the desktop's own dialog where
+// the platform theme offers one).
+class QtFileSelector final : public FileSelector {
+public:
+    QtFileSelector(QQuickWindow *window, QQmlEngine *engine);
+
+    QCoro::Task<std::optional<QString>> openFile(QString title, QStringList extensions) override;
+
+private:
+    QPointer<QQuickWindow> m_window;
+    QPointer<QQmlEngine> m_engine;
+};
+
+} // namespace quillery::host
