@@ -6,6 +6,8 @@
 #include "features/notes/attachment_storage.h"
 #include "features/notes/notes_dialogs.h"
 
+#include <qcoro/qcorosignal.h>
+
 namespace quillery {
 
 NotesDialogs::~NotesDialogs() = default;
@@ -72,7 +74,12 @@ void NotesPageController::updateNotesStream()
     // The old list stays until the new view's first list replaces it.
     m_notesSubscription = m_currentStackId ? m_database->watchNotesByStackDesc(*m_currentStackId)
                                            : m_database->watchAllNotesDesc();
-    m_notesSubscription->listen([this](const QList<Note> &notes) { setNotes(notes); });
+    m_notesSubscription->listen(
+        [this](const QList<Note> &notes) {
+            setNotes(notes);
+            Q_EMIT notesRunFinished();
+        },
+        [this](const QString &) { Q_EMIT notesRunFinished(); });
 }
 
 QCoro::Task<> NotesPageController::addNote(NoteDraft draft)
@@ -96,8 +103,22 @@ QCoro::Task<> NotesPageController::addNote(NoteDraft draft)
     co_await adding;
     if (!self || m_disposed)
         co_return;
-    auto loading = loadCurrentNotes();
-    co_await loading;
+    auto refreshing = awaitFreshNotes();
+    co_await refreshing;
+}
+
+QCoro::Task<> NotesPageController::awaitFreshNotes()
+{
+    // The live query's run for the write just made is already queued behind
+    // it, so its list holds the new note: wait for it instead of reading the
+    // whole view a second time. Without a subscription, read once.
+    if (!m_notesSubscription) {
+        auto loading = loadCurrentNotes();
+        co_await loading;
+        co_return;
+    }
+    auto delivered = qCoro(this, &NotesPageController::notesRunFinished);
+    co_await delivered;
 }
 
 QCoro::Task<> NotesPageController::deleteNote(NotesDialogs *dialogs, Note note)

@@ -43,8 +43,13 @@ public:
     QCoro::Task<> switchToStack(qint64 stackId);
     void dispose();
 
+Q_SIGNALS:
+    // A run of the notes live query finished (with a list or an error).
+    void notesRunFinished();
+
 private:
     QCoro::Task<> loadCurrentNotes();
+    QCoro::Task<> awaitFreshNotes();
     void updateNotesStream();
     void setNotes(QList<Note> notes);
 

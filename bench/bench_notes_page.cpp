@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The notes page at 10k notes: Enter to list model (the draft stored and the
+// new note at the bottom row), and opening the page to its first loaded frame.
+#include "app/allocator.h"
+#include "app/services/directories.h"
+#include "app/services/service_registry.h"
+#include "bench/bench_fixture.h"
+#include "features/notes/notes_page_state.h"
+#include "tests/support/test_support.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace quillery;
+using namespace quillery::bench;
+
+namespace {
+
+class BenchDirectories final : public Directories {
+public:
+    explicit BenchDirectories(QString root) : m_root(std::move(root)) {}
+    QString documentsDirectory() override { return m_root; }
+    QString temporaryDirectory() override { return m_root; }
+
+private:
+    QString m_root;
+};
+
+struct StoreCopy {
+    explicit StoreCopy(int count)
+    {
+        path = QDir(dir.path()).filePath(QStringLiteral("quillery.sqlite"));
+        QFile::copy(NoteStoreFixture::forSize(count).path(), path);
+        const QString file = path;
+        db = std::make_unique<AppDatabase>(AppDatabase::connectionTo([file] { return file; }));
+        ServiceRegistry::instance().provide<Directories>(std::make_shared<BenchDirectories>(dir.path()));
+    }
+    QTemporaryDir dir;
+    QString path;
+    std::unique_ptr<AppDatabase> db;
+};
+
+void BM_CaptureToListModel(benchmark::State &state)
+{
+    StoreCopy store(int(state.range(0)));
+    NotesPageState page;
+    page.setDatabase(store.db.get());
+    test::waitUntil([&] { return page.loaded(); }, 60000);
+    int typed = 0;
+    for (auto _ : state) {
+        const QString text = QStringLiteral("Captured note %1, about as long as a quick thought typed into the "
+                                            "composer and sent with Enter.").arg(++typed);
+        page.receiveDraft(NoteDraft{text, std::nullopt});
+        NoteListModel *model = page.notes();
+        while (model->data(model->index(0), NoteListModel::ContentRole).toString() != text)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+void BM_LoadedPageFirstFrame(benchmark::State &state)
+{
+    StoreCopy store(int(state.range(0)));
+    for (auto _ : state) {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQuickWindow window;
+        window.resize(800, 600);
+        window.show();
+        QElapsedTimer timer;
+        timer.start();
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Quillery/features/notes/NotesPage.qml")));
+        std::unique_ptr<QObject> page(component.createWithInitialProperties(
+            {{QStringLiteral("database"), QVariant::fromValue(store.db.get())}}));
+        auto *item = qobject_cast<QQuickItem *>(page.get());
+        item->setParentItem(window.contentItem());
+        item->setSize(QSizeF(800, 600));
+        auto *pageState = item->property("state").value<NotesPageState *>();
+        bool framed = false;
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { framed = pageState->loaded(); });
+        while (!framed)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_CaptureToListModel)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadedPageFirstFrame)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+int main(int argc, char **argv)
+{
+    configureAllocator(); // as the host program does
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
