@@ -67,11 +67,16 @@ qt_add_qml_module(App
     app/WindowButtons.qml
     features/platform/Chrome.qml
     features/platform/MacOSActionButton.qml
+    features/platform/MacOSButton.qml
     features/platform/MacOSEmptyState.qml
     features/platform/MacOSPageLayout.qml
     features/platform/MacOSTitleBar.qml
     features/platform/MacOSTitleBarButton.qml
+    features/platform/PlaceholderFrame.qml
     features/platform/PlatformConfirmDialog.qml
+    features/platform/SectionHeader.qml
+    features/platform/SegmentShape.qml
+    features/platform/SidebarItem.qml
     features/platform/ToolbarButton.qml
     features/notes/NotesPage.qml
     features/notes/platform/MacOSToastNotification.qml

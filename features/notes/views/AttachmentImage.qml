@@ -25,19 +25,12 @@ Item {
         path: view.active ? view.path : ""
     }
 
-    Rectangle {
+    PlaceholderFrame {
         anchors.fill: parent
         visible: state.status !== AttachmentImageState.Ready
-        radius: view.borderRadius
-        color: Chrome.hoverFill
+        borderRadius: view.borderRadius
 
-        BusyIndicator {
-            anchors.centerIn: parent
-            running: state.status === AttachmentImageState.Loading
-            visible: running
-        }
         Column {
-            anchors.centerIn: parent
             visible: state.status === AttachmentImageState.Missing || state.status === AttachmentImageState.Error
             spacing: 6
             IconImage {

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtTest
+import Quillery
+
+// The shared desktop chrome on its own: the sidebar rule, the title bar's
+// optional buttons and inset, the busy push button and the placeholder frame.
+Item {
+    id: root
+    width: 800
+    height: 600
+
+    Component {
+        id: sidebarComponent
+        Rectangle { implicitWidth: 200; color: "lightgrey" }
+    }
+
+    Component {
+        id: layoutComponent
+        MacOSPageLayout {
+            title: "Page"
+            sidebar: sidebarComponent
+            isSidebarVisible: true
+            toggleSidebarAction: function() { isSidebarVisible = !isSidebarVisible }
+        }
+    }
+
+    Component {
+        id: titleBarComponent
+        MacOSTitleBar { width: 600; title: "Plain" }
+    }
+
+    Component {
+        id: buttonComponent
+        MacOSButton { label: "Check for Updates"; iconName: "search" }
+    }
+
+    Component {
+        id: frameComponent
+        PlaceholderFrame { width: 300; height: 160 }
+    }
+
+    TestCase {
+        name: "Chrome"
+        when: windowShown
+
+        function findNamed(item, name) {
+            if (item.Accessible && item.Accessible.name === name && item.visible)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = findNamed(item.children[i], name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        function test_sidebarNeedsSixHundredPixels() {
+            const layout = createTemporaryObject(layoutComponent, root, { width: 599, height: 400 })
+            verify(!layout.sidebarShown)
+            // The toggle shows the "hidden" glyph below 600 whatever the flag says.
+            verify(findNamed(layout, "Show sidebar") !== null)
+            layout.width = 600
+            verify(layout.sidebarShown)
+            verify(findNamed(layout, "Hide sidebar") !== null)
+
+            // Pressing the toggle while narrow flips the wish, which shows once wide enough.
+            layout.width = 599
+            mouseClick(findNamed(layout, "Show sidebar"))
+            verify(!layout.isSidebarVisible)
+            layout.width = 700
+            verify(!layout.sidebarShown)
+        }
+
+        function test_titleBarKeepsItsInset() {
+            const bar = createTemporaryObject(titleBarComponent, root)
+            compare(bar.height, 52)
+            verify(findNamed(bar, "Back") === null)
+            verify(findNamed(bar, "Show sidebar") === null && findNamed(bar, "Hide sidebar") === null)
+            const title = findNamed(bar, "Plain")
+            verify(title.mapToItem(bar, 0, 0).x >= 78)
+            bar.backAction = function() {}
+            verify(findNamed(bar, "Back") !== null)
+            verify(findNamed(bar, "Back").mapToItem(bar, 0, 0).x >= 78)
+        }
+
+        function test_busyButtonIgnoresClicksAndHover() {
+            const button = createTemporaryObject(buttonComponent, root, { x: 10, y: 10 })
+            const spy = createTemporaryObject(signalSpyComponent, root, { target: button, signalName: "pressedAction" })
+            button.isLoading = true
+            mouseMove(button, button.width / 2, button.height / 2)
+            verify(button._isHovered)
+            verify(!button._highlighted)
+            mouseClick(button)
+            compare(spy.count, 0)
+            // No longer busy while still under the pointer: highlighted at once.
+            button.isLoading = false
+            verify(button._highlighted)
+            mouseClick(button)
+            compare(spy.count, 1)
+        }
+
+        function test_placeholderWithoutChildSpins() {
+            const frame = createTemporaryObject(frameComponent, root)
+            let spinner = null
+            for (let i = 0; i < frame.children.length; ++i)
+                if (frame.children[i].running !== undefined)
+                    spinner = frame.children[i]
+            verify(spinner !== null)
+            verify(spinner.running)
+        }
+    }
+
+    Component {
+        id: signalSpyComponent
+        SignalSpy {}
+    }
+}

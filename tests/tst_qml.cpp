@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Runs the Qt Quick Test cases in tests/qml against Quillery's QML module.
+#include <QtQuickTest/quicktest.h>
+
+#include "app/app_view.h"
+
+#include <QQmlEngine>
+
+class Setup : public QObject {
+    Q_OBJECT
+
+public Q_SLOTS:
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        // Using App keeps the linker from dropping the library that holds the QML module.
+        Q_UNUSED(quillery::AppView::staticMetaObject.className());
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    }
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(quillery_qml, Setup)
+#include "tst_qml.moc"
