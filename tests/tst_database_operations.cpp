@@ -93,10 +93,10 @@ private Q_SLOTS:
         QCOMPARE(note.attachmentDurationMs, std::optional<qint64>(4200));
         QCOMPARE(note.stackId, std::optional<qint64>(stack));
         QCOMPARE(note.replyToId, std::optional<qint64>(parent));
-        QVERIFY(note.createdAt.toSecsSinceEpoch() >= before);
-        QVERIFY(note.createdAt.toSecsSinceEpoch() <= QDateTime::currentSecsSinceEpoch());
+        QVERIFY(note.createdAt().toSecsSinceEpoch() >= before);
+        QVERIFY(note.createdAt().toSecsSinceEpoch() <= QDateTime::currentSecsSinceEpoch());
         // Read back as local wall-clock time.
-        QCOMPARE(note.createdAt.time(), note.createdAt.toLocalTime().time());
+        QCOMPARE(note.createdAt().timeSpec(), Qt::LocalTime);
     }
 
     void updateWritesAllColumnsAndKeepsTheTime()
@@ -108,7 +108,7 @@ private Q_SLOTS:
         Note note = await(m_db->getThread(id)).first();
         QCOMPARE(note.content, QStringLiteral("new"));
         QCOMPARE(note.attachmentType, std::optional<QString>(QStringLiteral("image")));
-        QCOMPARE(note.createdAt.toSecsSinceEpoch(), 500);
+        QCOMPARE(note.createdAt().toSecsSinceEpoch(), 500);
 
         // Clearing the attachment columns.
         QCOMPARE(await(m_db->updateNote(id, QStringLiteral("new"), {})), 1);

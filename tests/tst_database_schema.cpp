@@ -142,7 +142,7 @@ private Q_SLOTS:
         const QList<Note> notes = await(db->getAllNotesDesc());
         QCOMPARE(notes.size(), 3);
         QCOMPARE(notes[0].content, QStringLiteral("three"));
-        QCOMPARE(notes[2].createdAt, QDateTime::fromSecsSinceEpoch(1700000000));
+        QCOMPARE(notes[2].createdAt(), QDateTime::fromSecsSinceEpoch(1700000000));
         for (const Note &note : notes) {
             QVERIFY(!note.attachmentType && !note.attachmentPath && !note.attachmentDurationMs);
             QVERIFY(!note.stackId && !note.replyToId);

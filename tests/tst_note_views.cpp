@@ -30,7 +30,7 @@ Note note(qint64 id, const QString &content, std::optional<qint64> stackId = {})
     Note n;
     n.id = id;
     n.content = content;
-    n.createdAt = QDateTime::currentDateTime();
+    n.setCreatedAt(QDateTime::currentDateTime());
     n.stackId = stackId;
     return n;
 }
@@ -98,7 +98,7 @@ private Q_SLOTS:
         NoteListModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setNotes({note(1, "loose"), note(2, "filed", 7), note(3, "orphan", 99)});
-        model.setStacks({NoteStack{7, QStringLiteral("Work"), QDateTime::currentDateTime()}}, true);
+        model.setStacks({NoteStack{7, QStringLiteral("Work"), QDateTime::currentMSecsSinceEpoch()}}, true);
         auto label = [&](int row) { return model.data(model.index(row), NoteListModel::StackLabelRole).toString(); };
         QCOMPARE(label(0), QStringLiteral("Timeline"));
         QCOMPARE(label(1), QStringLiteral("Work"));

@@ -39,22 +39,18 @@ private Q_SLOTS:
         QCOMPARE(toStoredSeconds(QDateTime::fromMSecsSinceEpoch(msecs)), seconds);
     }
 
-    void storedTimesReadBackInLocalTimeAcrossTransitions()
+    void creationTimesReadInLocalTimeAcrossTransitions()
     {
-        // Both sides of Berlin's 2024 summer-time changes, out of order, twice over.
-        const QList<qint64> instants{1711846799, 1711846800, 1729990799, 1729990800, 1711846799, 1700000000,
-                                     1729990800, 1720000000, 1729990799, 1711846800};
-        LocalTimes times;
-        for (const qint64 seconds : instants) {
-            const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime);
-            const QDateTime read = times.fromStoredSeconds(seconds);
-            QCOMPARE(read, local);
-            QCOMPARE(read.date(), local.date());
-            QCOMPARE(read.time(), local.time());
-            QCOMPARE(read.offsetFromUtc(), local.offsetFromUtc());
+        // Both sides of Berlin's 2024 summer-time changes.
+        const QList<QPair<qint64, QTime>> instants{{1711846799, QTime(1, 59, 59)}, {1711846800, QTime(3, 0, 0)},
+                                                   {1729990799, QTime(2, 59, 59)}, {1729990800, QTime(2, 0, 0)}};
+        for (const auto &[seconds, wallClock] : instants) {
+            Note note;
+            note.createdAtMs = seconds * 1000;
+            QCOMPARE(note.createdAt().timeSpec(), Qt::LocalTime);
+            QCOMPARE(note.createdAt().time(), wallClock);
+            QCOMPARE(note.createdAt().toSecsSinceEpoch(), seconds);
         }
-        QCOMPARE(times.fromStoredSeconds(1711846799).time(), QTime(1, 59, 59));
-        QCOMPARE(times.fromStoredSeconds(1711846800).time(), QTime(3, 0, 0));
     }
 
     void anImportedTimeLosesItsFractionInTheStore()
@@ -66,8 +62,8 @@ private Q_SLOTS:
         const qint64 id = await(db.insertNote(NotesCompanion::insert(QStringLiteral("imported"), written)));
 
         const Note note = await(db.getThread(id)).first();
-        QCOMPARE(note.createdAt, QDateTime(QDate(2024, 3, 5), QTime(10, 15, 42), Qt::LocalTime));
-        QCOMPARE(note.createdAt.time(), QTime(10, 15, 42));
+        QCOMPARE(note.createdAt(), QDateTime(QDate(2024, 3, 5), QTime(10, 15, 42), Qt::LocalTime));
+        QCOMPARE(note.createdAt().time(), QTime(10, 15, 42));
         QCOMPARE(note.toJson()["createdAt"].get<qint64>() % 1000, 0);
     }
 
@@ -76,7 +72,7 @@ private Q_SLOTS:
         Note note;
         note.id = 7;
         note.content = QStringLiteral("Hello \"world\" ✓");
-        note.createdAt = QDateTime::fromMSecsSinceEpoch(1700000000123);
+        note.setCreatedAt(QDateTime::fromMSecsSinceEpoch(1700000000123));
         note.attachmentType = QStringLiteral("image");
         note.attachmentPath = QStringLiteral("/a/img.png");
         note.stackId = 3;
@@ -86,7 +82,7 @@ private Q_SLOTS:
                                 "\"attachmentDurationMs\":null,\"stackId\":3,\"replyToId\":null}"));
         QCOMPARE(Note::fromJson(note.toJson()), note);
 
-        const NoteStack stack{4, QStringLiteral("Ideas"), QDateTime::fromMSecsSinceEpoch(1700000000000)};
+        const NoteStack stack{4, QStringLiteral("Ideas"), Q_INT64_C(1700000000000)};
         QCOMPARE(QString::fromStdString(stack.toJson().dump()),
                  QStringLiteral("{\"id\":4,\"name\":\"Ideas\",\"createdAt\":1700000000000}"));
         QCOMPARE(NoteStack::fromJson(stack.toJson()), stack);
@@ -116,8 +112,8 @@ private Q_SLOTS:
         const json object = json::parse(
             QStringLiteral("{\"id\":1,\"content\":\"x\",\"createdAt\":%1}").arg(createdAt).toStdString());
         const Note note = Note::fromJson(object);
-        QCOMPARE(note.createdAt.toMSecsSinceEpoch(), msecs);
-        QCOMPARE(note.createdAt.timeSpec(), Qt::LocalTime);
+        QCOMPARE(note.createdAt().toMSecsSinceEpoch(), msecs);
+        QCOMPARE(note.createdAt().timeSpec(), Qt::LocalTime);
         QVERIFY(!note.stackId && !note.replyToId && !note.attachmentType);
     }
 

@@ -41,12 +41,12 @@ constexpr const char *kNoteColumns =
     "\"id\", \"content\", \"created_at\", \"attachment_type\", \"attachment_path\", "
     "\"attachment_duration_ms\", \"stack_id\", \"reply_to_id\"";
 
-Note readNote(const sqlite::Statement &row, LocalTimes &times)
+Note readNote(const sqlite::Statement &row)
 {
     Note note;
     note.id = row.int64(0);
     note.content = row.text(1);
-    note.createdAt = times.fromStoredSeconds(row.int64(2));
+    note.createdAtMs = row.int64(2) * 1000;
     note.attachmentType = row.optionalText(3);
     note.attachmentPath = row.optionalText(4);
     note.attachmentDurationMs = row.optionalInt64(5);
@@ -55,9 +55,9 @@ Note readNote(const sqlite::Statement &row, LocalTimes &times)
     return note;
 }
 
-NoteStack readStack(const sqlite::Statement &row, LocalTimes &times)
+NoteStack readStack(const sqlite::Statement &row)
 {
-    return NoteStack{row.int64(0), row.text(1), times.fromStoredSeconds(row.int64(2))};
+    return NoteStack{row.int64(0), row.text(1), row.int64(2) * 1000};
 }
 
 QList<Note> selectNotes(sqlite::Connection &db, const std::string &where, const char *order,
@@ -68,9 +68,8 @@ QList<Note> selectNotes(sqlite::Connection &db, const std::string &where, const 
     if (argument)
         statement.bind(1, *argument);
     QList<Note> notes;
-    LocalTimes times;
     while (statement.step())
-        notes.append(readNote(statement, times));
+        notes.append(readNote(statement));
     return notes;
 }
 
@@ -88,9 +87,8 @@ QList<NoteStack> allStacks(sqlite::Connection &db)
 {
     auto statement = db.prepare("SELECT \"id\", \"name\", \"created_at\" FROM \"stacks\" ORDER BY \"created_at\" DESC;");
     QList<NoteStack> stacks;
-    LocalTimes times;
     while (statement.step())
-        stacks.append(readStack(statement, times));
+        stacks.append(readStack(statement));
     return stacks;
 }
 
@@ -451,9 +449,8 @@ QCoro::Task<QList<Note>> AppDatabase::getThread(qint64 noteId)
         auto statement = db.prepare(std::string("SELECT ") + kNoteColumns + " FROM \"notes\" WHERE \"id\" = ?;");
         statement.bind(1, noteId);
         QList<Note> found;
-        LocalTimes times;
         if (statement.step())
-            found.append(readNote(statement, times));
+            found.append(readNote(statement));
         return found;
     });
     QList<Note> root = co_await readRoot;

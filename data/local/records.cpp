@@ -5,8 +5,6 @@
 #include <QStringList>
 #include <QTimeZone>
 
-#include <limits>
-
 namespace quillery {
 
 using json = nlohmann::ordered_json;
@@ -45,44 +43,6 @@ qint64 toStoredSeconds(const QDateTime &dateTime)
 QDateTime fromStoredSeconds(qint64 seconds)
 {
     return QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime);
-}
-
-LocalTimes::LocalTimes()
-    : m_zone(QTimeZone::systemTimeZone())
-{
-}
-
-LocalTimes::Span LocalTimes::lookUp(qint64 seconds) const
-{
-    constexpr qint64 kNever = std::numeric_limits<qint64>::max();
-    const QDateTime instant = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
-    Span span{-kNever, kNever, m_zone.offsetFromUtc(instant)};
-    // A transition exactly at `seconds` already applies to it.
-    const QTimeZone::OffsetData previous = m_zone.previousTransition(instant.addSecs(1));
-    if (previous.atUtc.isValid())
-        span.from = previous.atUtc.toSecsSinceEpoch();
-    const QTimeZone::OffsetData next = m_zone.nextTransition(instant);
-    if (next.atUtc.isValid())
-        span.to = next.atUtc.toSecsSinceEpoch();
-    return span;
-}
-
-QDateTime LocalTimes::fromStoredSeconds(qint64 seconds)
-{
-    if (!m_zone.isValid())
-        return quillery::fromStoredSeconds(seconds);
-    for (size_t i = 0; i < m_spans.size(); ++i) {
-        const Span span = m_spans[i];
-        if (seconds >= span.from && seconds < span.to) {
-            // Lists come sorted by time: keep the span just used in front.
-            if (i != 0)
-                std::swap(m_spans[0], m_spans[i]);
-            return QDateTime::fromSecsSinceEpoch(seconds, Qt::OffsetFromUTC, span.offset);
-        }
-    }
-    const Span span = lookUp(seconds);
-    m_spans.insert(m_spans.begin(), span);
-    return QDateTime::fromSecsSinceEpoch(seconds, Qt::OffsetFromUTC, span.offset);
 }
 
 std::optional<QDateTime> parseIso8601(const QString &input)
@@ -209,7 +169,7 @@ json Note::toJson() const
     json object;
     object["id"] = id;
     object["content"] = content.toStdString();
-    object["createdAt"] = createdAt.toMSecsSinceEpoch();
+    object["createdAt"] = createdAtMs;
     object["attachmentType"] = jsonOf(attachmentType);
     object["attachmentPath"] = jsonOf(attachmentPath);
     object["attachmentDurationMs"] = jsonOf(attachmentDurationMs);
@@ -224,7 +184,7 @@ Note Note::fromJson(const json &object)
     Note note;
     note.id = readInteger(requiredKey(object, "id"), "id");
     note.content = readText(requiredKey(object, "content"), "content");
-    note.createdAt = readDateTime(object, "createdAt");
+    note.setCreatedAt(readDateTime(object, "createdAt"));
     note.attachmentType = optionalText(object, "attachmentType");
     note.attachmentPath = optionalText(object, "attachmentPath");
     note.attachmentDurationMs = optionalInteger(object, "attachmentDurationMs");
@@ -238,7 +198,7 @@ json NoteStack::toJson() const
     json object;
     object["id"] = id;
     object["name"] = name.toStdString();
-    object["createdAt"] = createdAt.toMSecsSinceEpoch();
+    object["createdAt"] = createdAtMs;
     return object;
 }
 
@@ -248,7 +208,7 @@ NoteStack NoteStack::fromJson(const json &object)
     NoteStack stack;
     stack.id = readInteger(requiredKey(object, "id"), "id");
     stack.name = readText(requiredKey(object, "name"), "name");
-    stack.createdAt = readDateTime(object, "createdAt");
+    stack.setCreatedAt(readDateTime(object, "createdAt"));
     return stack;
 }
 

@@ -6,13 +6,11 @@
 #include <QDateTime>
 #include <QMetaType>
 #include <QString>
-#include <QTimeZone>
 
 #include <nlohmann/json.hpp>
 
 #include <optional>
 #include <stdexcept>
-#include <vector>
 
 namespace quillery {
 
@@ -38,38 +36,22 @@ public:
 APP_EXPORT qint64 toStoredSeconds(const QDateTime &dateTime);
 APP_EXPORT QDateTime fromStoredSeconds(qint64 seconds);
 
-// Turns stored seconds into local date-times for a whole result list. Asking
-// the C library for the local offset of every row costs microseconds each (it
-// re-reads the zone file when TZ is unset); the offset only changes at the
-// zone's transitions, so it is looked up once per span between two of them.
-class APP_EXPORT LocalTimes {
-public:
-    LocalTimes();
-    QDateTime fromStoredSeconds(qint64 seconds);
-
-private:
-    struct Span {
-        qint64 from;
-        qint64 to; // exclusive
-        int offset;
-    };
-    Span lookUp(qint64 seconds) const;
-
-    QTimeZone m_zone;
-    std::vector<Span> m_spans;
-};
-// ISO 8601 date, optional time and fraction, optional zone; no zone means local time.
-APP_EXPORT std::optional<QDateTime> parseIso8601(const QString &text);
-
+// Creation times are kept as milliseconds since the epoch and turned into a
+// local date-time when asked for: a timeline of 100,000 notes is read whole
+// after every write, and only the bubbles on screen ever show their time.
 struct APP_EXPORT Note {
     qint64 id = 0;
     QString content;
-    QDateTime createdAt;
+    qint64 createdAtMs = 0;
     std::optional<QString> attachmentType;
     std::optional<QString> attachmentPath;
     std::optional<qint64> attachmentDurationMs;
     std::optional<qint64> stackId;
     std::optional<qint64> replyToId;
+
+    // The creation time in the local time zone.
+    QDateTime createdAt() const { return QDateTime::fromMSecsSinceEpoch(createdAtMs, Qt::LocalTime); }
+    void setCreatedAt(const QDateTime &time) { createdAtMs = time.toMSecsSinceEpoch(); }
 
     bool operator==(const Note &other) const = default;
 
@@ -80,7 +62,10 @@ struct APP_EXPORT Note {
 struct APP_EXPORT NoteStack {
     qint64 id = 0;
     QString name;
-    QDateTime createdAt;
+    qint64 createdAtMs = 0;
+
+    QDateTime createdAt() const { return QDateTime::fromMSecsSinceEpoch(createdAtMs, Qt::LocalTime); }
+    void setCreatedAt(const QDateTime &time) { createdAtMs = time.toMSecsSinceEpoch(); }
 
     bool operator==(const NoteStack &other) const = default;
 

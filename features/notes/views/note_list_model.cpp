@@ -55,7 +55,7 @@ QVariant NoteListModel::data(const QModelIndex &index, int role) const
     case StackLabelRole:
         return stackLabel(note);
     case TimestampRole:
-        return formatTimestamp(note.createdAt);
+        return formatTimestamp(note.createdAt());
     case AttachmentTypeRole:
         return note.attachmentPath ? note.attachmentType.value_or(QString()) : QString();
     case AttachmentPathRole:
