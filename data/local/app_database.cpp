@@ -63,7 +63,7 @@ NoteStack readStack(const sqlite::Statement &row)
 QList<Note> selectNotes(sqlite::Connection &db, const std::string &where, const char *order,
                         std::optional<qint64> argument)
 {
-    auto statement = db.prepare(std::string("SELECT ") + kNoteColumns + " FROM \"notes\"" + where + " ORDER BY "
+    auto statement = db.cached(std::string("SELECT ") + kNoteColumns + " FROM \"notes\"" + where + " ORDER BY "
                                 + order + ";");
     if (argument)
         statement.bind(1, *argument);
@@ -85,7 +85,7 @@ QList<Note> notesByStackDesc(sqlite::Connection &db, qint64 stackId)
 
 QList<NoteStack> allStacks(sqlite::Connection &db)
 {
-    auto statement = db.prepare("SELECT \"id\", \"name\", \"created_at\" FROM \"stacks\" ORDER BY \"created_at\" DESC;");
+    auto statement = db.cached("SELECT \"id\", \"name\", \"created_at\" FROM \"stacks\" ORDER BY \"created_at\" DESC;");
     QList<NoteStack> stacks;
     while (statement.step())
         stacks.append(readStack(statement));
@@ -94,7 +94,7 @@ QList<NoteStack> allStacks(sqlite::Connection &db)
 
 int userVersion(sqlite::Connection &db)
 {
-    auto statement = db.prepare("PRAGMA user_version;");
+    auto statement = db.cached("PRAGMA user_version;");
     statement.step();
     return int(statement.int64(0));
 }
@@ -140,7 +140,7 @@ struct ColumnList {
             }
             sql += "(" + columns + ") VALUES (" + marks + ");";
         }
-        auto statement = db.prepare(sql);
+        auto statement = db.cached(sql);
         for (size_t i = 0; i < binders.size(); ++i)
             binders[i](statement, int(i) + 1);
         statement.step();
@@ -346,7 +346,7 @@ QCoro::Task<int> AppDatabase::updateNote(qint64 id, QString content, NoteFields 
         NotesCompanion row;
         row.content = content;
         row.validate(false);
-        auto statement = db.prepare(
+        auto statement = db.cached(
             "UPDATE \"notes\" SET \"content\" = ?, \"attachment_type\" = ?, \"attachment_path\" = ?, "
             "\"attachment_duration_ms\" = ?, \"stack_id\" = ?, \"reply_to_id\" = ? WHERE \"id\" = ?;");
         statement.bind(1, content);
@@ -364,7 +364,7 @@ QCoro::Task<int> AppDatabase::updateNote(qint64 id, QString content, NoteFields 
 QCoro::Task<int> AppDatabase::moveNoteToStack(qint64 noteId, std::optional<qint64> stackId)
 {
     return write<int>(NotesTable, [noteId, stackId](sqlite::Connection &db) {
-        auto statement = db.prepare("UPDATE \"notes\" SET \"stack_id\" = ? WHERE \"id\" = ?;");
+        auto statement = db.cached("UPDATE \"notes\" SET \"stack_id\" = ? WHERE \"id\" = ?;");
         statement.bind(1, stackId);
         statement.bind(2, noteId);
         statement.step();
@@ -375,7 +375,7 @@ QCoro::Task<int> AppDatabase::moveNoteToStack(qint64 noteId, std::optional<qint6
 QCoro::Task<int> AppDatabase::deleteNote(qint64 id)
 {
     return write<int>(NotesTable, [id](sqlite::Connection &db) {
-        auto statement = db.prepare("DELETE FROM \"notes\" WHERE \"id\" = ?;");
+        auto statement = db.cached("DELETE FROM \"notes\" WHERE \"id\" = ?;");
         statement.bind(1, id);
         statement.step();
         return db.changes();
@@ -405,7 +405,7 @@ QCoro::Task<int> AppDatabase::renameStack(qint64 id, QString name)
         StacksCompanion row;
         row.name = name;
         row.validate(false);
-        auto statement = db.prepare("UPDATE \"stacks\" SET \"name\" = ? WHERE \"id\" = ?;");
+        auto statement = db.cached("UPDATE \"stacks\" SET \"name\" = ? WHERE \"id\" = ?;");
         statement.bind(1, name);
         statement.bind(2, id);
         statement.step();
@@ -417,7 +417,7 @@ QCoro::Task<int> AppDatabase::deleteStack(qint64 id)
 {
     // The foreign key moves the stack's notes to the timeline: "notes" changes too.
     return write<int>(StacksTable | NotesTable, [id](sqlite::Connection &db) {
-        auto statement = db.prepare("DELETE FROM \"stacks\" WHERE \"id\" = ?;");
+        auto statement = db.cached("DELETE FROM \"stacks\" WHERE \"id\" = ?;");
         statement.bind(1, id);
         statement.step();
         return db.changes();
@@ -446,7 +446,7 @@ QCoro::Task<QList<Note>> AppDatabase::getThread(qint64 noteId)
     auto readReplies = getReplies(noteId);
     QList<Note> replies = co_await readReplies;
     auto readRoot = read<QList<Note>>([noteId](sqlite::Connection &db) {
-        auto statement = db.prepare(std::string("SELECT ") + kNoteColumns + " FROM \"notes\" WHERE \"id\" = ?;");
+        auto statement = db.cached(std::string("SELECT ") + kNoteColumns + " FROM \"notes\" WHERE \"id\" = ?;");
         statement.bind(1, noteId);
         QList<Note> found;
         if (statement.step())
@@ -460,7 +460,7 @@ QCoro::Task<QList<Note>> AppDatabase::getThread(qint64 noteId)
 QCoro::Task<int> AppDatabase::getReplyCount(qint64 noteId)
 {
     return read<int>([noteId](sqlite::Connection &db) {
-        auto statement = db.prepare("SELECT COUNT(\"id\") FROM \"notes\" WHERE \"reply_to_id\" = ?;");
+        auto statement = db.cached("SELECT COUNT(\"id\") FROM \"notes\" WHERE \"reply_to_id\" = ?;");
         statement.bind(1, noteId);
         return statement.step() ? int(statement.int64(0)) : 0;
     });
@@ -469,7 +469,7 @@ QCoro::Task<int> AppDatabase::getReplyCount(qint64 noteId)
 QCoro::Task<bool> AppDatabase::hasAnyNotes()
 {
     return read<bool>([](sqlite::Connection &db) {
-        auto statement = db.prepare("SELECT \"id\" FROM \"notes\" LIMIT 1;");
+        auto statement = db.cached("SELECT \"id\" FROM \"notes\" LIMIT 1;");
         return statement.step();
     });
 }
@@ -477,7 +477,7 @@ QCoro::Task<bool> AppDatabase::hasAnyNotes()
 QCoro::Task<bool> AppDatabase::hasAnyStacks()
 {
     return read<bool>([](sqlite::Connection &db) {
-        auto statement = db.prepare("SELECT \"id\" FROM \"stacks\" LIMIT 1;");
+        auto statement = db.cached("SELECT \"id\" FROM \"stacks\" LIMIT 1;");
         return statement.step();
     });
 }

@@ -25,6 +25,9 @@ void Connection::open(const QString &path)
 
 void Connection::close()
 {
+    for (auto &[sql, statement] : m_cache)
+        sqlite3_finalize(statement);
+    m_cache.clear();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -62,6 +65,19 @@ Statement Connection::prepare(const std::string &sql)
     return prepare(sql.c_str());
 }
 
+Statement Connection::cached(const std::string &sql)
+{
+    auto it = m_cache.find(sql);
+    if (it == m_cache.end()) {
+        sqlite3_stmt *statement = nullptr;
+        const int code = sqlite3_prepare_v3(m_db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+        if (code != SQLITE_OK)
+            fail(code);
+        it = m_cache.emplace(sql, statement).first;
+    }
+    return Statement(*this, it->second, false);
+}
+
 qint64 Connection::lastInsertRowId() const
 {
     return sqlite3_last_insert_rowid(m_db);
@@ -72,20 +88,29 @@ int Connection::changes() const
     return sqlite3_changes(m_db);
 }
 
-Statement::Statement(Connection &connection, sqlite3_stmt *statement)
+Statement::Statement(Connection &connection, sqlite3_stmt *statement, bool owned)
     : m_connection(&connection)
     , m_statement(statement)
+    , m_owned(owned)
 {
 }
 
 Statement::~Statement()
 {
-    sqlite3_finalize(m_statement);
+    if (!m_statement)
+        return;
+    if (m_owned) {
+        sqlite3_finalize(m_statement);
+    } else {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
 }
 
 Statement::Statement(Statement &&other) noexcept
     : m_connection(other.m_connection)
     , m_statement(std::exchange(other.m_statement, nullptr))
+    , m_owned(other.m_owned)
 {
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -44,6 +45,9 @@ public:
     void exec(const char *sql);
     Statement prepare(const char *sql);
     Statement prepare(const std::string &sql);
+    // The same statement text is compiled once per connection and reused; the
+    // statement is reset when the returned handle goes.
+    Statement cached(const std::string &sql);
 
     qint64 lastInsertRowId() const;
     int changes() const;
@@ -53,12 +57,13 @@ public:
 
 private:
     sqlite3 *m_db = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt *> m_cache;
 };
 
 // A prepared statement. Parameters are 1-based, columns 0-based.
 class APP_EXPORT Statement {
 public:
-    Statement(Connection &connection, sqlite3_stmt *statement);
+    Statement(Connection &connection, sqlite3_stmt *statement, bool owned = true);
     ~Statement();
     Statement(Statement &&other) noexcept;
     Statement(const Statement &) = delete;
@@ -89,6 +94,7 @@ public:
 private:
     Connection *m_connection;
     sqlite3_stmt *m_statement;
+    bool m_owned;
 };
 
 } // namespace sqlite
