@@ -20,11 +20,16 @@ void AttachmentImageState::setPath(const QString &path)
     m_started = true;
     m_path = path;
     Q_EMIT pathChanged();
-    if (m_status != Loading) {
-        m_status = Loading;
+    ++m_generation;
+    // Bubbles without a photo pass no path: settle at once, no thread needed.
+    const Status next = path.trimmed().isEmpty() ? Missing : Loading;
+    if (m_status != next) {
+        m_status = next;
+        m_aspectRatio = 0;
         Q_EMIT statusChanged();
     }
-    load(path, ++m_generation);
+    if (next == Loading)
+        load(path, m_generation);
 }
 
 AttachmentImageState::Probe AttachmentImageState::probe(const QString &path)
