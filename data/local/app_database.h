@@ -5,13 +5,11 @@
 #include "database_connection.h"
 #include "records.h"
 
-#include <QFutureWatcher>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
 #include <atomic>
@@ -151,8 +149,8 @@ public:
     {
         // Awaitables are named before co_await throughout: GCC 12 can destroy
         // temporaries built inside a co_await expression twice.
-        TakeResult<T> result(m_connection->submit<T>(std::move(job)));
-        co_return co_await result;
+        StoreCall<T> call(*m_connection, std::move(job));
+        co_return co_await call;
     }
     template <class T>
     QCoro::Task<T> write(Tables changed, std::function<T(sqlite::Connection &)> job);
@@ -198,27 +196,25 @@ void LiveQuery<T>::run()
     m_abandon = std::make_shared<std::atomic<bool>>(false);
     const quint64 generation = ++m_generation;
 
-    auto *watcher = new QFutureWatcher<T>(this);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
-        watcher->deleteLater();
-        if (isCancelled() || generation != m_generation)
-            return;
-        QFuture<T> future = watcher->future();
-        std::optional<T> result;
-        QString failure;
-        try {
-            future.waitForFinished(); // rethrows the run's failure
-            if (future.resultCount() > 0)
-                result = future.takeResult();
-        } catch (const std::exception &error) {
-            failure = QString::fromUtf8(error.what());
-        }
-        if (result && m_onData)
-            m_onData(*result);
-        else if (!result && !failure.isEmpty() && m_onError)
-            m_onError(failure);
-    });
-    watcher->setFuture(m_database->connection().template submit<T>(m_fetch, m_abandon));
+    QPointer<LiveQueryBase> self(this);
+    m_database->connection().template run<T>(
+        m_fetch,
+        [self, this, generation](StoreReply<T> reply) {
+            // Dropped when the query is gone, cancelled, overtaken or skipped.
+            if (!self || isCancelled() || generation != m_generation)
+                return;
+            if (reply.value) {
+                if (m_onData)
+                    m_onData(*reply.value);
+            } else if (reply.error && m_onError) {
+                try {
+                    std::rethrow_exception(reply.error);
+                } catch (const std::exception &error) {
+                    m_onError(QString::fromUtf8(error.what()));
+                }
+            }
+        },
+        m_abandon);
 }
 
 template <class T>
@@ -226,7 +222,7 @@ QCoro::Task<T> AppDatabase::write(Tables changed, std::function<T(sqlite::Connec
 {
     QPointer<AppDatabase> self(this);
     notifyWriteIssued(changed);
-    TakeResult<T> result(m_connection->submit<T>(std::move(job)));
+    StoreCall<T> call(*m_connection, std::move(job));
     // Settle the live queries whatever the write's outcome: an abandoned run must be replaced.
     struct Settle {
         QPointer<AppDatabase> database;
@@ -238,7 +234,7 @@ QCoro::Task<T> AppDatabase::write(Tables changed, std::function<T(sqlite::Connec
         }
     };
     Settle settle{self, changed};
-    co_return co_await result;
+    co_return co_await call;
 }
 
 } // namespace quillery

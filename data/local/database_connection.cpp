@@ -45,11 +45,14 @@ private:
 DatabaseConnection::DatabaseConnection(PathResolver resolvePath, Opener prepare)
     : m_resolvePath(std::move(resolvePath))
     , m_prepare(std::move(prepare))
+    , m_replies(new QObject)
 {
 }
 
 DatabaseConnection::~DatabaseConnection()
 {
+    // Replies still queued for the UI thread are dropped with their receiver.
+    const std::unique_ptr<QObject> replies(m_replies);
     if (!m_thread)
         return;
     QMetaObject::invokeMethod(m_worker, [worker = m_worker] {

@@ -4,15 +4,15 @@
 #include "app/app_export.h"
 #include "sqlite.h"
 
-#include <QFuture>
-#include <QFutureWatcher>
-#include <QPromise>
+#include <QObject>
 
 #include <atomic>
 #include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <type_traits>
 
 class QThread;
 
@@ -20,39 +20,12 @@ namespace quillery {
 
 class DatabaseWorker;
 
-// Awaits a store future and moves its result out, so the caller holds the only
-// reference: a whole timeline is then freed where and when the caller drops it,
-// not later by the future's bookkeeping while the worker builds the next list.
+// What one statement came back with: its result, or its failure, or neither
+// when it was skipped.
 template <class T>
-class TakeResult {
-public:
-    explicit TakeResult(QFuture<T> future)
-        : m_future(std::move(future))
-    {
-    }
-
-    bool await_ready() const { return m_future.isFinished(); }
-
-    void await_suspend(std::coroutine_handle<> awaiting)
-    {
-        auto *watcher = new QFutureWatcher<T>();
-        QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, awaiting] {
-            watcher->deleteLater();
-            awaiting.resume();
-        });
-        watcher->setFuture(m_future);
-    }
-
-    T await_resume()
-    {
-        if constexpr (std::is_void_v<T>)
-            m_future.waitForFinished(); // rethrows the statement's failure
-        else
-            return m_future.takeResult();
-    }
-
-private:
-    QFuture<T> m_future;
+struct StoreReply {
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
+    std::exception_ptr error;
 };
 
 // The store's one SQLite connection, owned by a background thread. Nothing
@@ -73,34 +46,35 @@ public:
     // True once the first statement has been submitted.
     bool isStarted() const { return m_thread != nullptr; }
 
-    // The job runs on the worker; its result or exception settles the future,
-    // which reports on the thread that awaits it. A job whose `skip` flag is set
-    // by the time its turn comes is not run and settles with no result.
+    // The job runs on the worker; its reply is handed to `done` on the thread
+    // that made this connection (one queued call, no future bookkeeping). A
+    // job whose `skip` flag is set by the time its turn comes is not run and
+    // replies with neither value nor error.
     template <class T>
-    QFuture<T> submit(std::function<T(sqlite::Connection &)> job, std::shared_ptr<std::atomic<bool>> skip = {})
+    void run(std::function<T(sqlite::Connection &)> job, std::function<void(StoreReply<T>)> done,
+             std::shared_ptr<std::atomic<bool>> skip = {})
     {
-        auto promise = std::make_shared<QPromise<T>>();
-        QFuture<T> future = promise->future();
-        promise->start();
-        post([promise, job = std::move(job), skip = std::move(skip)](sqlite::Connection *connection,
-                                                                      std::exception_ptr openError) {
-            if (skip && skip->load()) {
-                promise->finish();
-                return;
+        post([job = std::move(job), done = std::move(done), skip = std::move(skip),
+              replies = m_replies](sqlite::Connection *connection, std::exception_ptr openError) mutable {
+            StoreReply<T> reply;
+            if (!(skip && skip->load())) {
+                try {
+                    if (openError)
+                        std::rethrow_exception(openError);
+                    if constexpr (std::is_void_v<T>) {
+                        job(*connection);
+                        reply.value = true;
+                    } else {
+                        reply.value = job(*connection);
+                    }
+                } catch (...) {
+                    reply.error = std::current_exception();
+                }
             }
-            try {
-                if (openError)
-                    std::rethrow_exception(openError);
-                if constexpr (std::is_void_v<T>)
-                    job(*connection);
-                else
-                    promise->addResult(job(*connection));
-            } catch (...) {
-                promise->setException(std::current_exception());
-            }
-            promise->finish();
+            QMetaObject::invokeMethod(
+                replies, [done = std::move(done), reply = std::move(reply)]() mutable { done(std::move(reply)); },
+                Qt::QueuedConnection);
         });
-        return future;
     }
 
 private:
@@ -111,6 +85,43 @@ private:
     Opener m_prepare;
     QThread *m_thread = nullptr;
     DatabaseWorker *m_worker = nullptr;
+    // Lives on the creating thread; replies are delivered through it.
+    QObject *m_replies;
+};
+
+// Awaits one statement on the store's worker and yields its result (or
+// throws its failure) on the awaiting thread.
+template <class T>
+class StoreCall {
+public:
+    StoreCall(DatabaseConnection &connection, std::function<T(sqlite::Connection &)> job)
+        : m_connection(connection)
+        , m_job(std::move(job))
+    {
+    }
+
+    bool await_ready() const { return false; }
+
+    void await_suspend(std::coroutine_handle<> awaiting)
+    {
+        m_connection.run<T>(std::move(m_job), [this, awaiting](StoreReply<T> reply) {
+            m_reply = std::move(reply);
+            awaiting.resume();
+        });
+    }
+
+    T await_resume()
+    {
+        if (m_reply.error)
+            std::rethrow_exception(m_reply.error);
+        if constexpr (!std::is_void_v<T>)
+            return std::move(*m_reply.value);
+    }
+
+private:
+    DatabaseConnection &m_connection;
+    std::function<T(sqlite::Connection &)> m_job;
+    StoreReply<T> m_reply;
 };
 
 } // namespace quillery
