@@ -17,11 +17,24 @@ Item {
         color: Chrome.pageBackground
     }
 
-    NotesPage {
-        id: notesPage
+    // Pages opened on top of the notes page (a thread, search, settings)
+    // are pushed here and popped by their back buttons.
+    StackView {
+        id: pages
         anchors.fill: parent
         focus: true
-        database: MyApp.database
+        initialItem: NotesPage {
+            focus: true
+            database: MyApp.database
+        }
+        pushEnter: Transition {
+            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200; easing.type: Easing.InOutQuad }
+        }
+        pushExit: Transition {}
+        popEnter: Transition {}
+        popExit: Transition {
+            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 200; easing.type: Easing.InOutQuad }
+        }
     }
 
     ToastLayer {

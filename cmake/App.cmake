@@ -13,7 +13,9 @@ target_include_directories(App PRIVATE
   ${CMAKE_SOURCE_DIR}/app
   ${CMAKE_SOURCE_DIR}/data/local
   ${CMAKE_SOURCE_DIR}/features/notes
+  ${CMAKE_SOURCE_DIR}/features/notes/dialogs
   ${CMAKE_SOURCE_DIR}/features/notes/platform
+  ${CMAKE_SOURCE_DIR}/features/notes/thread
   ${CMAKE_SOURCE_DIR}/features/notes/views)
 
 target_sources(App PRIVATE
@@ -44,6 +46,11 @@ target_sources(App PRIVATE
   features/notes/attachment_storage.h features/notes/attachment_storage.cpp
   features/notes/timestamp_formatter.h features/notes/timestamp_formatter.cpp
   features/notes/note_model.h
+  features/notes/failure_message.h features/notes/failure_message.cpp
+  features/notes/dialogs/dialog_presenter.h features/notes/dialogs/dialog_presenter.cpp
+  features/notes/dialogs/dialog_states.h features/notes/dialogs/dialog_states.cpp
+  features/notes/thread/thread_view_state.h features/notes/thread/thread_view_state.cpp
+  features/notes/views/stack_list_model.h features/notes/views/stack_list_model.cpp
   features/notes/notes_dialogs.h
   features/notes/notes_page_controller.h features/notes/notes_page_controller.cpp
   features/notes/notes_page_state.h features/notes/notes_page_state.cpp
@@ -79,19 +86,37 @@ qt_add_qml_module(App
     features/platform/SidebarItem.qml
     features/platform/ToolbarButton.qml
     features/notes/NotesPage.qml
+    features/notes/dialogs/AttachmentEditorPreview.qml
+    features/notes/dialogs/ConfirmationCard.qml
+    features/notes/dialogs/DialogButton.qml
+    features/notes/dialogs/DialogCard.qml
+    features/notes/dialogs/DialogLayer.qml
+    features/notes/dialogs/DialogTextInput.qml
+    features/notes/dialogs/MacOSDeleteNoteDialog.qml
+    features/notes/dialogs/MacOSDeleteStackDialog.qml
+    features/notes/dialogs/MacOSNewStackDialog.qml
+    features/notes/dialogs/MacOSNoteEditorDialog.qml
+    features/notes/dialogs/MacOSRenameStackDialog.qml
+    features/notes/dialogs/MacOSReplayOnboardingDialog.qml
+    features/notes/dialogs/MacOSStackPickerPopover.qml
+    features/notes/thread/OriginalNoteHeader.qml
+    features/notes/thread/ThreadViewPage.qml
     features/notes/platform/MacOSToastNotification.qml
     features/notes/platform/ToastLayer.qml
     features/notes/views/AttachmentImage.qml
     features/notes/views/ImagePreview.qml
     features/notes/views/MacOSNoteBubble.qml
     features/notes/views/NoteInput.qml
+    features/notes/views/MacOSSidebar.qml
+    features/notes/views/MacOSSidebarItem.qml
     features/notes/views/NotesList.qml
+    features/notes/views/SidebarActionButton.qml
 )
 
 # Icons from the npm package, bundled at build time.
 set(QUILLERY_ICON_DIR ${CMAKE_SOURCE_DIR}/assets/node_modules/lucide-static/icons)
 set(QUILLERY_ICONS
-  arrow-up chevron-left circle-check circle-help file-text folder image images maximize-2 message-circle
+  arrow-up audio-lines check chevron-left circle-check clock plus undo-2 circle-help file-text folder image images maximize-2 message-circle
   messages-square mic panel-left panel-right paperclip pencil reply search settings square trash-2 x)
 list(TRANSFORM QUILLERY_ICONS PREPEND ${QUILLERY_ICON_DIR}/)
 list(TRANSFORM QUILLERY_ICONS APPEND .svg)

@@ -6,6 +6,7 @@
 #include "features/notes/notes_page_state.h"
 #include "tests/support/fakes.h"
 #include "tests/support/test_support.h"
+#include "tests/support/ui_support.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -20,38 +21,6 @@
 using namespace quillery;
 using namespace quillery::test;
 
-namespace {
-
-QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &accessibleName)
-{
-    QList<QQuickItem *> found;
-    for (QQuickItem *child : root->childItems()) {
-        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(child);
-        if (iface && iface->text(QAccessible::Name) == accessibleName && child->isVisible())
-            found.append(child);
-        found += itemsNamed(child, accessibleName);
-    }
-    return found;
-}
-
-void typeText(QWindow *window, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::keyClick(window, c.toLatin1());
-}
-
-bool showsText(QQuickItem *root, const QString &text)
-{
-    for (QQuickItem *child : root->childItems()) {
-        if (child->isVisible() && child->property("text").toString() == text && child->opacity() > 0)
-            return true;
-        if (child->isVisible() && showsText(child, text))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 class TestNotesPage : public QObject {
     Q_OBJECT
@@ -165,7 +134,7 @@ private Q_SLOTS:
         QVERIFY(itemsNamed(m_page, QStringLiteral("Delete")).isEmpty());
 
         // The newest bubble sits at the bottom of the list, just above the composer.
-        QTest::mouseMove(m_window.get(), QPoint(100, 480));
+        QTest::mouseMove(m_window.get(), QPoint(400, 480));
         QVERIFY(waitUntil([&] { return !itemsNamed(m_page, QStringLiteral("Delete")).isEmpty(); }));
         for (const QString &name : {QStringLiteral("Reply"), QStringLiteral("Move to stack"), QStringLiteral("Edit")})
             QCOMPARE(itemsNamed(m_page, name).size(), 1);

@@ -21,10 +21,23 @@ FocusScope {
         onSearchRequested: page.searchRequested()
         onSettingsRequested: page.settingsRequested()
         onOnboardingReplayRequested: page.onboardingReplayRequested()
-        onConfirmRequested: (requestId, title, message, confirmLabel, cancelLabel, isDestructive) =>
-            confirmDialog.ask(requestId, title, message, confirmLabel, cancelLabel, isDestructive)
-        // The note editor arrives with its own dialog; until then an edit is dismissed.
-        onEditorRequested: (requestId) => pageState.answerEditor(requestId, null, false)
+    }
+
+    // Opens the thread of a note on top of this page and reports when it is
+    // closed again.
+    function _openThread(request) {
+        const stack = page.StackView.view
+        if (!stack) {
+            request.finish(null)
+            return
+        }
+        const threadPage = stack.push(threadComponent, { database: page.database, noteId: request.args.noteId })
+        threadPage.StackView.removed.connect(() => request.finish(null))
+    }
+
+    Component {
+        id: threadComponent
+        ThreadViewPage {}
     }
 
     Shortcut {
@@ -51,6 +64,18 @@ FocusScope {
         visible: pageState.loaded
         title: "Quillery"
         isSidebarVisible: pageState.sidebarVisible
+        toggleSidebarAction: () => pageState.toggleSidebar()
+        sidebar: Component {
+            MacOSSidebar {
+                stacks: pageState.stacks
+                timelineSelected: pageState.isTimeline
+                onTimelineClicked: pageState.switchToTimeline()
+                onStackSelected: (stackId) => pageState.switchToStack(stackId)
+                onCreateStack: pageState.promptCreateStack()
+                onRenameStack: (stackId) => pageState.promptRenameStack(stackId)
+                onDeleteStack: (stackId) => pageState.confirmDeleteStack(stackId)
+            }
+        }
         actions: [
             MacOSTitleBarButton {
                 iconName: "search"
@@ -82,6 +107,9 @@ FocusScope {
                 database: page.database
                 onDeleteRequested: (row) => pageState.deleteNote(row)
                 onEditRequested: (row) => pageState.editNote(row)
+                onMoveRequested: (row) => pageState.moveNote(row)
+                onReplyRequested: (row) => pageState.replyToNote(row)
+                onViewThreadRequested: (row) => pageState.viewThread(row)
             }
             MacOSEmptyState {
                 anchors.fill: parent
@@ -99,8 +127,13 @@ FocusScope {
         }
     }
 
-    PlatformConfirmDialog {
-        id: confirmDialog
-        onAnswered: (requestId, answer) => pageState.answerConfirm(requestId, answer)
+    DialogLayer {
+        presenter: pageState.dialogs
+        onPageRequested: (request) => {
+            if (request.kind === "thread")
+                page._openThread(request)
+            else
+                request.finish(null)
+        }
     }
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/notes/notes_page_state.h"
 
+#include "features/notes/attachment_storage.h"
+#include "features/notes/failure_message.h"
 #include "features/notes/platform/notification_utils.h"
 
 #include <QTimer>
@@ -14,6 +16,8 @@ NotesPageState::NotesPageState(QObject *parent)
     : DraftReceiver(parent)
     , m_notes(new NoteListModel(this))
     , m_composer(new NoteInputController(this))
+    , m_stacks(new StackListModel(this))
+    , m_dialogs(new DialogPresenter(this))
 {
     connect(m_notes, &NoteListModel::countChanged, this, &NotesPageState::hasNotesChanged);
 }
@@ -62,6 +66,8 @@ void NotesPageState::refresh()
 {
     if (!m_controller)
         return;
+    m_stacks->setStacks(m_controller->stacks());
+    m_stacks->setSelectedStackId(m_controller->currentStackId());
     m_notes->setStacks(m_controller->stacks(), isTimeline());
     m_notes->setNotes(m_controller->notes());
 }
@@ -76,7 +82,7 @@ QCoro::Task<> NotesPageState::start()
         co_await initializing;
     } catch (const std::exception &error) {
         if (self)
-            showSnack(QString::fromUtf8(error.what()));
+            showSnack(userMessageFor(error));
     }
     if (!self)
         co_return;
@@ -98,7 +104,7 @@ QCoro::Task<> NotesPageState::runAction(QCoro::Task<> action)
     } catch (const std::exception &error) {
         // A failed store operation is not dropped silently: the page says so.
         if (self)
-            showSnack(QString::fromUtf8(error.what()));
+            showSnack(userMessageFor(error));
     }
     if (!self)
         co_return;
@@ -117,6 +123,9 @@ QCoro::Task<> NotesPageState::switchView(std::optional<qint64> stackId)
     QPointer<NotesPageState> self(this);
     auto switching = stackId ? m_controller->switchToStack(*stackId) : m_controller->switchToTimeline();
     co_await switching;
+    if (!self)
+        co_return;
+    m_stacks->setSelectedStackId(m_controller->currentStackId());
     m_notesVisible = false;
     Q_EMIT notesVisibleChanged();
     QTimer fade;
@@ -147,61 +156,153 @@ void NotesPageState::switchToStack(qint64 stackId)
 void NotesPageState::deleteNote(int row)
 {
     if (m_controller && row >= 0 && row < m_notes->rowCount())
-        runAction(m_controller->deleteNote(this, m_notes->noteAt(row)));
+        runAction(m_controller->deleteNote(m_dialogs, m_notes->noteAt(row)));
 }
 
 void NotesPageState::editNote(int row)
 {
     if (m_controller && row >= 0 && row < m_notes->rowCount())
-        runAction(m_controller->editNote(this, m_notes->noteAt(row)));
+        runAction(m_controller->editNote(m_dialogs, m_notes->noteAt(row)));
 }
 
-QCoro::Task<std::optional<bool>> NotesPageState::confirm(ConfirmDialogRequest request)
+std::optional<NoteStack> NotesPageState::stackById(qint64 stackId) const
+{
+    if (!m_controller)
+        return std::nullopt;
+    for (const NoteStack &stack : m_controller->stacks()) {
+        if (stack.id == stackId)
+            return stack;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<qint64>> NotesPageState::createStackFlow()
 {
     QPointer<NotesPageState> self(this);
-    const int id = m_nextRequestId++;
-    Q_EMIT confirmRequested(id, request.title, request.message, request.confirmLabel, request.cancelLabel,
-                            request.isDestructive);
-    while (self && !m_confirmAnswers.contains(id)) {
-        auto answered = qCoro(this, &NotesPageState::dialogAnswered);
-        co_await answered;
-    }
-    if (!self)
+    auto asking = m_dialogs->askNewStackName();
+    const std::optional<QString> name = co_await asking;
+    if (!name || !self)
         co_return std::nullopt;
-    const QVariant answer = m_confirmAnswers.take(id);
-    if (answer.typeId() == QMetaType::Bool)
-        co_return answer.toBool();
-    co_return std::nullopt;
+    const QString trimmed = name->trimmed();
+    if (trimmed.isEmpty())
+        co_return std::nullopt;
+    // The new stack reaches the sidebar through the stacks live query.
+    auto creating = m_database->createStack(trimmed);
+    const qint64 id = co_await creating;
+    co_return std::optional<qint64>(id);
 }
 
-QCoro::Task<std::optional<NoteEditorResult>> NotesPageState::editNote(Note note)
+QCoro::Task<> NotesPageState::createStackAction()
+{
+    auto creating = createStackFlow();
+    co_await creating;
+}
+
+void NotesPageState::promptCreateStack()
+{
+    if (m_controller)
+        runAction(createStackAction());
+}
+
+QCoro::Task<> NotesPageState::renameStackFlow(NoteStack stack)
 {
     QPointer<NotesPageState> self(this);
-    const int id = m_nextRequestId++;
-    Q_EMIT editorRequested(id, note.id, note.content, note.attachmentPath ? note.attachmentType.value_or(QString()) : QString(),
-                           note.attachmentPath.value_or(QString()));
-    while (self && !m_editorAnswers.contains(id)) {
-        auto answered = qCoro(this, &NotesPageState::dialogAnswered);
-        co_await answered;
-    }
+    auto asking = m_dialogs->askStackRename(stack);
+    const std::optional<QString> name = co_await asking;
+    if (!name || !self)
+        co_return;
+    const QString trimmed = name->trimmed();
+    if (trimmed.isEmpty() || trimmed == stack.name)
+        co_return;
+    auto renaming = m_database->renameStack(stack.id, trimmed);
+    co_await renaming;
+    if (self)
+        showSnack(QStringLiteral("Stack renamed"));
+}
+
+void NotesPageState::promptRenameStack(qint64 stackId)
+{
+    if (const auto stack = stackById(stackId))
+        runAction(renameStackFlow(*stack));
+}
+
+QCoro::Task<> NotesPageState::deleteStackFlow(NoteStack stack)
+{
+    QPointer<NotesPageState> self(this);
+    auto asking = m_dialogs->confirmDeleteStack();
+    const std::optional<bool> answer = co_await asking;
+    if (answer != true || !self)
+        co_return;
+    // The store moves the stack's notes to the timeline.
+    auto deleting = m_database->deleteStack(stack.id);
+    co_await deleting;
     if (!self)
-        co_return std::nullopt;
-    co_return m_editorAnswers.take(id);
+        co_return;
+    if (m_controller->currentStackId() == stack.id) {
+        auto switching = switchView(std::nullopt);
+        co_await switching;
+        if (!self)
+            co_return;
+    }
+    showSnack(QStringLiteral("Stack deleted. Notes moved to timeline."));
 }
 
-void NotesPageState::answerConfirm(int requestId, const QVariant &answer)
+void NotesPageState::confirmDeleteStack(qint64 stackId)
 {
-    m_confirmAnswers.insert(requestId, answer);
-    Q_EMIT dialogAnswered(requestId);
+    if (const auto stack = stackById(stackId))
+        runAction(deleteStackFlow(*stack));
 }
 
-void NotesPageState::answerEditor(int requestId, const QVariant &content, bool removeAttachment)
+QCoro::Task<> NotesPageState::moveNoteFlow(Note note)
 {
-    if (content.isNull() || !content.isValid())
-        m_editorAnswers.insert(requestId, std::nullopt);
-    else
-        m_editorAnswers.insert(requestId, NoteEditorResult{content.toString(), removeAttachment});
-    Q_EMIT dialogAnswered(requestId);
+    QPointer<NotesPageState> self(this);
+    auto picking = MacOSStackPickerPopover::show(m_dialogs, note.stackId, m_controller->stacks());
+    const std::optional<MacOSStackSelection> selection = co_await picking;
+    if (!selection || !self)
+        co_return;
+    std::optional<qint64> target = selection->stackId;
+    if (selection->isCreateNew) {
+        auto creating = createStackFlow();
+        target = co_await creating;
+        if (!target || !self)
+            co_return;
+    }
+    // Moved even when the choice is where the note already is; the notes live
+    // query brings the note into or out of the shown list.
+    auto moving = m_database->moveNoteToStack(note.id, target);
+    co_await moving;
+}
+
+void NotesPageState::moveNote(int row)
+{
+    if (m_controller && row >= 0 && row < m_notes->rowCount())
+        runAction(moveNoteFlow(m_notes->noteAt(row)));
+}
+
+QCoro::Task<> NotesPageState::threadFlow(qint64 noteId)
+{
+    auto opening = m_dialogs->openThread(noteId);
+    co_await opening;
+}
+
+void NotesPageState::viewThread(int row)
+{
+    if (m_controller && row >= 0 && row < m_notes->rowCount())
+        runAction(threadFlow(m_notes->noteAt(row).id));
+}
+
+QCoro::Task<> NotesPageState::replayFlow()
+{
+    QPointer<NotesPageState> self(this);
+    auto asking = m_dialogs->confirmReplayOnboarding();
+    const std::optional<bool> answer = co_await asking;
+    if (answer == true && self)
+        Q_EMIT onboardingReplayRequested();
+}
+
+void NotesPageState::showOnboardingReplay()
+{
+    runAction(replayFlow());
 }
 
 void NotesPageState::showSnack(const QString &text)

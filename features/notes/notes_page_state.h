@@ -2,10 +2,11 @@
 #pragma once
 
 #include "app/app_export.h"
-#include "features/notes/notes_dialogs.h"
+#include "features/notes/dialogs/dialog_presenter.h"
 #include "features/notes/notes_page_controller.h"
 #include "features/notes/views/note_input.h"
 #include "features/notes/views/note_list_model.h"
+#include "features/notes/views/stack_list_model.h"
 
 #include <QHash>
 #include <QPointer>
@@ -17,9 +18,9 @@
 namespace quillery {
 
 // The notes page's state and actions. NotesPage.qml creates it, binds to it
-// and forwards input; dialogs are asked for through signals that the page's
-// QML answers with answerConfirm / answerEditor.
-class APP_EXPORT NotesPageState : public DraftReceiver, public NotesDialogs {
+// and forwards input; the page's dialogs and the thread page are opened
+// through its presenter, which the page's DialogLayer draws.
+class APP_EXPORT NotesPageState : public DraftReceiver {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(quillery::AppDatabase *database READ database WRITE setDatabase NOTIFY databaseChanged)
@@ -28,6 +29,8 @@ class APP_EXPORT NotesPageState : public DraftReceiver, public NotesDialogs {
     Q_PROPERTY(bool notesVisible READ notesVisible NOTIFY notesVisibleChanged)
     Q_PROPERTY(quillery::NoteListModel *notes READ notes CONSTANT)
     Q_PROPERTY(quillery::NoteInputController *composer READ composer CONSTANT)
+    Q_PROPERTY(quillery::StackListModel *stacks READ stacks CONSTANT)
+    Q_PROPERTY(quillery::DialogPresenter *dialogs READ dialogs CONSTANT)
     Q_PROPERTY(bool isTimeline READ isTimeline NOTIFY viewChanged)
     Q_PROPERTY(bool hasNotes READ hasNotes NOTIFY hasNotesChanged)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY viewChanged)
@@ -47,6 +50,8 @@ public:
     bool notesVisible() const { return m_notesVisible; }
     NoteListModel *notes() const { return m_notes; }
     NoteInputController *composer() const { return m_composer; }
+    StackListModel *stacks() const { return m_stacks; }
+    DialogPresenter *dialogs() const { return m_dialogs; }
     bool isTimeline() const;
     bool hasNotes() const { return m_notes->rowCount() > 0; }
     QString emptyTitle() const;
@@ -58,18 +63,17 @@ public:
     Q_INVOKABLE void switchToStack(qint64 stackId);
     Q_INVOKABLE void deleteNote(int row);
     Q_INVOKABLE void editNote(int row);
+    Q_INVOKABLE void moveNote(int row);
+    Q_INVOKABLE void replyToNote(int row) { viewThread(row); }
+    Q_INVOKABLE void viewThread(int row);
+    Q_INVOKABLE void promptCreateStack();
+    Q_INVOKABLE void promptRenameStack(qint64 stackId);
+    Q_INVOKABLE void confirmDeleteStack(qint64 stackId);
     Q_INVOKABLE void openSearch() { Q_EMIT searchRequested(); }
     Q_INVOKABLE void openSettings() { Q_EMIT settingsRequested(); }
-    Q_INVOKABLE void showOnboardingReplay() { Q_EMIT onboardingReplayRequested(); }
-
-    // The page's QML answers the dialog requests below; `answer` is true,
-    // false or null (dismissed).
-    Q_INVOKABLE void answerConfirm(int requestId, const QVariant &answer);
-    Q_INVOKABLE void answerEditor(int requestId, const QVariant &content, bool removeAttachment);
+    Q_INVOKABLE void showOnboardingReplay();
 
     void receiveDraft(const NoteDraft &draft) override;
-    QCoro::Task<std::optional<bool>> confirm(ConfirmDialogRequest request) override;
-    QCoro::Task<std::optional<NoteEditorResult>> editNote(Note note) override;
 
     // Waits until every action started so far has finished (tests).
     bool isBusy() const { return m_running > 0; }
@@ -83,17 +87,21 @@ Q_SIGNALS:
     void hasNotesChanged();
     void searchRequested();
     void settingsRequested();
+    // The user confirmed the replay of the intro slides.
     void onboardingReplayRequested();
-    void confirmRequested(int requestId, const QString &title, const QString &message, const QString &confirmLabel,
-                          const QString &cancelLabel, bool isDestructive);
-    void editorRequested(int requestId, qint64 noteId, const QString &content, const QString &attachmentType,
-                         const QString &attachmentPath);
-    void dialogAnswered(int requestId);
 
 private:
     QCoro::Task<> start();
     QCoro::Task<> runAction(QCoro::Task<> action);
     QCoro::Task<> switchView(std::optional<qint64> stackId);
+    QCoro::Task<std::optional<qint64>> createStackFlow();
+    QCoro::Task<> createStackAction();
+    QCoro::Task<> renameStackFlow(NoteStack stack);
+    QCoro::Task<> deleteStackFlow(NoteStack stack);
+    QCoro::Task<> moveNoteFlow(Note note);
+    QCoro::Task<> threadFlow(qint64 noteId);
+    QCoro::Task<> replayFlow();
+    std::optional<NoteStack> stackById(qint64 stackId) const;
     void refresh();
     void showSnack(const QString &text);
 
@@ -101,12 +109,11 @@ private:
     std::unique_ptr<NotesPageController> m_controller;
     NoteListModel *m_notes;
     NoteInputController *m_composer;
+    StackListModel *m_stacks;
+    DialogPresenter *m_dialogs;
     bool m_loaded = false;
     bool m_sidebarVisible = true;
     bool m_notesVisible = false;
-    int m_nextRequestId = 1;
-    QHash<int, QVariant> m_confirmAnswers;
-    QHash<int, std::optional<NoteEditorResult>> m_editorAnswers;
     int m_running = 0;
 };
 

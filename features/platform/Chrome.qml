@@ -20,6 +20,9 @@ QtObject {
     readonly property color accent: "#6366F1"
     readonly property color accentEnd: "#8B5CF6"
     readonly property color destructive: "#FF3B30"
+    readonly property color cardDestructive: "#EF4444"
+    readonly property color confirmDestructive: "#FF453A"
+    readonly property color keepGreen: "#22C55E"
     readonly property color activeBlue: "#007AFF"
     readonly property color neutralButton: isDark ? "#48484A" : "#C7C7CC"
 

@@ -3,93 +3,111 @@ import QtQuick
 import QtQuick.Controls
 import Quillery
 
-// A confirmation card: title, message, Cancel and the confirming button (red
-// when destructive). Yields true or false; Escape and the backdrop yield null.
+// A plain confirmation with the caller's texts: title, message, a grey
+// declining text button and the confirming button (red when destructive).
+// Both buttons answer at once; the backdrop and Escape answer nothing.
 Popup {
     id: dialog
 
-    property int requestId: -1
-    property string title
-    property string message
-    property string confirmLabel: "OK"
-    property string cancelLabel: "Cancel"
-    property bool isDestructive: false
-    property var _answer: null
+    property DialogRequest request
+    property string title: request ? request.args.title : ""
+    property string message: request ? request.args.message : ""
+    property string confirmLabel: request ? request.args.confirmLabel : "OK"
+    property string cancelLabel: request ? request.args.cancelLabel : "Cancel"
+    property bool isDestructive: request ? request.args.isDestructive : false
 
-    signal answered(int requestId, var answer)
-
-    function ask(id, title, message, confirmLabel, cancelLabel, isDestructive) {
-        dialog.requestId = id
-        dialog.title = title
-        dialog.message = message
-        dialog.confirmLabel = confirmLabel
-        dialog.cancelLabel = cancelLabel
-        dialog.isDestructive = isDestructive
-        dialog._answer = null
-        open()
+    function answer(value) {
+        if (request)
+            request.finish(value)
+        close()
     }
 
     parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: 360
+    x: parent ? Math.round((parent.width - width) / 2) : 0
+    y: parent ? Math.round((parent.height - height) / 2) : 0
+    width: 320 + leftPadding + rightPadding
     modal: true
+    dim: true
+    focus: true
     padding: 20
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    onClosed: answered(requestId, _answer)
 
     enter: Transition {
-        NumberAnimation { property: "scale"; from: 0.9; to: 1; duration: 300; easing.type: Easing.OutCubic }
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 300; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 }
+    }
+    exit: Transition {
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 100 }
     }
 
     background: Rectangle {
-        radius: 14
+        radius: 12
         color: Chrome.surface
         border.color: Chrome.surfaceBorder
     }
 
     contentItem: Column {
-        spacing: 12
+        spacing: 10
         Text {
             width: parent.width
             text: dialog.title
             color: Chrome.text
-            font.pixelSize: 16
+            font.pixelSize: 15
             font.weight: Font.DemiBold
             wrapMode: Text.Wrap
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Text {
             width: parent.width
             text: dialog.message
             color: Chrome.secondaryText
-            font.pixelSize: 13
+            font.pixelSize: 12
             wrapMode: Text.Wrap
         }
+        Item { width: 1; height: 4 }
         Row {
             anchors.right: parent.right
             spacing: 8
-            Button {
+            AbstractButton {
+                id: cancelButton
+                implicitWidth: cancelText.implicitWidth + 24
+                implicitHeight: 30
                 text: dialog.cancelLabel
+                Accessible.role: Accessible.Button
                 Accessible.name: text
-                onClicked: {
-                    dialog._answer = false
-                    dialog.close()
+                contentItem: Text {
+                    id: cancelText
+                    text: cancelButton.text
+                    color: Chrome.secondaryText
+                    font.pixelSize: 13
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
                 }
+                background: Rectangle { radius: 6; color: cancelButton.hovered ? Chrome.hoverFill : "transparent" }
+                onClicked: dialog.answer(false)
             }
-            Button {
+            AbstractButton {
                 id: confirmButton
+                implicitWidth: confirmText.implicitWidth + 28
+                implicitHeight: 30
                 text: dialog.confirmLabel
+                Accessible.role: Accessible.Button
                 Accessible.name: text
-                palette.buttonText: "white"
+                contentItem: Text {
+                    id: confirmText
+                    text: confirmButton.text
+                    color: "white"
+                    font.pixelSize: 13
+                    font.weight: Font.Medium
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
                 background: Rectangle {
                     radius: 6
-                    color: dialog.isDestructive ? Chrome.destructive : Chrome.accent
+                    color: dialog.isDestructive ? Chrome.confirmDestructive : Chrome.accent
                     opacity: confirmButton.down ? 0.8 : 1
                 }
-                onClicked: {
-                    dialog._answer = true
-                    dialog.close()
-                }
+                onClicked: dialog.answer(true)
             }
         }
     }

@@ -22,6 +22,7 @@ Item {
     property AppDatabase database
     property bool showReply: true
     property bool showViewThread: true
+    property bool showStackLabel: true
 
     signal replyRequested(int row)
     signal viewThreadRequested(int row)
@@ -74,7 +75,7 @@ Item {
             spacing: 6
 
             Rectangle {
-                visible: bubble.stackLabel.length > 0
+                visible: bubble.showStackLabel && bubble.stackLabel.length > 0
                 width: chipText.implicitWidth + 16
                 height: 20
                 radius: 10

@@ -9,6 +9,10 @@ ListView {
     id: list
 
     property AppDatabase database
+    // A thread's reply list offers neither Reply nor View thread, and its
+    // bubbles carry no stack chips.
+    property bool hasThreadActions: true
+    property bool showsStackLabels: true
 
     signal replyRequested(int row)
     signal viewThreadRequested(int row)
@@ -31,6 +35,9 @@ ListView {
     delegate: MacOSNoteBubble {
         width: list.width
         database: list.database
+        showReply: list.hasThreadActions
+        showViewThread: list.hasThreadActions
+        showStackLabel: list.showsStackLabels
         onReplyRequested: (row) => list.replyRequested(row)
         onViewThreadRequested: (row) => list.viewThreadRequested(row)
         onMoveRequested: (row) => list.moveRequested(row)

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import Qt5Compat.GraphicalEffects
+import Quillery
+
+// The attachment block of the note editor: the media, then a row naming the
+// kind with the Remove / Keep toggle. A marked attachment fades to 40 % and
+// its row turns red.
+Column {
+    id: block
+
+    property string mediaKind
+    property string attachmentPath
+    property string kindLabel
+    property bool isAttachmentAudio: false
+    property bool isMarkedForRemoval: false
+
+    signal toggleRemoval()
+
+    spacing: 10
+
+    Item {
+        width: block.width
+        height: image.visible ? image.height : 0
+        visible: block.mediaKind === "image"
+        opacity: block.isMarkedForRemoval ? 0.4 : 1
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+
+        AttachmentImage {
+            id: image
+            width: parent.width
+            path: block.attachmentPath
+            active: block.mediaKind === "image"
+            maxHeight: 240
+            layer.enabled: block.isMarkedForRemoval
+            layer.effect: Desaturate { desaturation: 1 }
+        }
+    }
+
+    Rectangle {
+        width: block.width
+        height: 56
+        radius: 10
+        color: "transparent"
+        border.width: 1
+        border.color: block.isMarkedForRemoval ? Chrome.cardDestructive : Chrome.surfaceBorder
+
+        Rectangle {
+            id: tile
+            x: 12
+            anchors.verticalCenter: parent.verticalCenter
+            width: 32
+            height: 32
+            radius: 8
+            color: block.isMarkedForRemoval ? Qt.rgba(0.94, 0.27, 0.27, 0.15) : Chrome.hoverFill
+            IconImage {
+                anchors.centerIn: parent
+                sourceSize: Qt.size(16, 16)
+                source: Chrome.icon(block.isAttachmentAudio ? "audio-lines" : "image")
+                color: block.isMarkedForRemoval ? Chrome.cardDestructive : Chrome.secondaryText
+            }
+        }
+        Column {
+            anchors { left: tile.right; leftMargin: 12; right: toggle.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+            Text {
+                text: block.kindLabel
+                color: Chrome.text
+                font.pixelSize: 13
+                font.weight: Font.Medium
+            }
+            Text {
+                visible: block.isMarkedForRemoval
+                text: "Will be deleted on save"
+                color: Chrome.cardDestructive
+                font.pixelSize: 11
+            }
+        }
+        AbstractButton {
+            id: toggle
+            anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+            implicitWidth: toggleRow.implicitWidth + 16
+            implicitHeight: 30
+            hoverEnabled: true
+            text: block.isMarkedForRemoval ? "Keep" : "Remove"
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            onClicked: block.toggleRemoval()
+            background: Rectangle { radius: 6; color: toggle.hovered ? Chrome.hoverFill : "transparent" }
+            contentItem: Row {
+                id: toggleRow
+                spacing: 6
+                leftPadding: 8
+                IconImage {
+                    anchors.verticalCenter: parent.verticalCenter
+                    sourceSize: Qt.size(14, 14)
+                    source: Chrome.icon(block.isMarkedForRemoval ? "undo-2" : "trash-2")
+                    color: block.isMarkedForRemoval ? Chrome.keepGreen : Chrome.cardDestructive
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: toggle.text
+                    font.pixelSize: 13
+                    font.weight: Font.Medium
+                    color: block.isMarkedForRemoval ? Chrome.keepGreen : Chrome.cardDestructive
+                }
+            }
+        }
+    }
+}

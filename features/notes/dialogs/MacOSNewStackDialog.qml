@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import Quillery
+
+// Asks for the name of a new stack; yields the trimmed name.
+DialogCard {
+    id: dialog
+
+    title: "New Stack"
+    cardWidth: 400
+    maxCardHeight: 300
+    primaryLabel: "Create"
+    primaryEnabled: nameState.canSubmit
+    onPrimaryTriggered: _handleCreate()
+    onOpened: input.field.forceActiveFocus()
+
+    function _handleCreate() {
+        if (nameState.canSubmit)
+            dialog.accept(nameState.trimmedText)
+    }
+
+    StackNameDialogState {
+        id: nameState
+        text: input.text
+    }
+
+    Item {
+        implicitHeight: input.implicitHeight + 40
+        width: parent ? parent.width : 0
+        DialogTextInput {
+            id: input
+            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 20 }
+            hint: "Enter a name for your stack"
+            onAccepted: dialog._handleCreate()
+        }
+    }
+}

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls
+import Quillery
+
+// Edits a note's text and may mark its attachment for removal. Yields
+// {content (trimmed), removeAttachment}; closing any other way yields nothing.
+DialogCard {
+    id: dialog
+
+    title: "Edit Note"
+    cardWidth: 540
+    maxCardHeight: 680
+    primaryLabel: "Save Changes"
+    primaryEnabled: editor.canSave
+    onPrimaryTriggered: _handleSave()
+    onOpened: textArea.forceActiveFocus()
+
+    function _handleSave() {
+        if (editor.canSave)
+            dialog.accept(editor.result())
+    }
+
+    NoteEditorState {
+        id: editor
+        text: textArea.text
+        attachmentType: dialog.request ? dialog.request.args.attachmentType : ""
+        attachmentPath: dialog.request ? dialog.request.args.attachmentPath : ""
+    }
+
+    Flickable {
+        id: scroller
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        implicitHeight: content.implicitHeight + 40
+        contentHeight: content.implicitHeight + 40
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: content
+            x: 20
+            y: 20
+            width: scroller.width - 40
+            spacing: 16
+
+            Rectangle {
+                width: parent.width
+                // At least four lines; grows with the text, the body scrolls.
+                height: Math.max(textArea.implicitHeight, 4 * textMetrics.lineSpacing + textArea.topPadding + textArea.bottomPadding) + 4
+                radius: 8
+                color: Chrome.surface
+                border.width: textArea.activeFocus ? 2 : 1
+                border.color: textArea.activeFocus ? Chrome.accent : Chrome.surfaceBorder
+
+                FontMetrics { id: textMetrics; font: textArea.font }
+
+                TextArea {
+                    id: textArea
+                    objectName: "editorField"
+                    anchors.fill: parent
+                    anchors.margins: 2
+                    focus: true
+                    text: dialog.request ? dialog.request.args.content : ""
+                    placeholderText: "Type your note here..."
+                    placeholderTextColor: Chrome.secondaryText
+                    color: Chrome.text
+                    font.pixelSize: 14
+                    wrapMode: TextEdit.Wrap
+                    selectByMouse: true
+                    background: null
+                    Accessible.name: "Type your note here..."
+                    onCursorRectangleChanged: {
+                        const y = parent.y + content.y + cursorRectangle.y
+                        if (y < scroller.contentY)
+                            scroller.contentY = y
+                        else if (y + cursorRectangle.height > scroller.contentY + scroller.height)
+                            scroller.contentY = y + cursorRectangle.height - scroller.height + 8
+                    }
+                }
+            }
+
+            AttachmentEditorPreview {
+                width: parent.width
+                visible: editor.hasAttachment
+                mediaKind: editor.mediaKind
+                attachmentPath: editor.attachmentPath
+                kindLabel: editor.kindLabel
+                isAttachmentAudio: editor.attachmentType === "audio"
+                isMarkedForRemoval: editor.removeAttachment
+                onToggleRemoval: editor.toggleAttachmentRemoval()
+            }
+        }
+    }
+}

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import Quillery
+
+// Asks for a new name of a stack; yields the trimmed name when it differs
+// from the stored one.
+DialogCard {
+    id: dialog
+
+    property string stackName: request ? request.args.name : ""
+
+    title: "Rename Stack"
+    cardWidth: 400
+    maxCardHeight: 300
+    primaryLabel: "Save"
+    primaryEnabled: nameState.canSubmit
+    onPrimaryTriggered: _handleSave()
+    onOpened: {
+        input.field.forceActiveFocus()
+        input.field.selectAll()
+    }
+
+    function _handleSave() {
+        if (nameState.canSubmit)
+            dialog.accept(nameState.trimmedText)
+    }
+
+    StackNameDialogState {
+        id: nameState
+        currentName: dialog.stackName
+        text: input.text
+    }
+
+    Item {
+        implicitHeight: input.implicitHeight + 40
+        width: parent ? parent.width : 0
+        DialogTextInput {
+            id: input
+            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 20 }
+            hint: "Enter a new name for your stack"
+            text: dialog.stackName
+            onAccepted: dialog._handleSave()
+        }
+    }
+}

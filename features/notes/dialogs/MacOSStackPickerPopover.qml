@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import Quillery
+
+// Where a note moves: the timeline, a stack, or a stack still to be created.
+// A centred card without a footer; a click on a row answers at once.
+DialogCard {
+    id: dialog
+
+    title: "Move Note To"
+    cardWidth: 400
+    maxCardHeight: 500
+    hasFooter: false
+
+    function _handleSelect(row) {
+        const selection = picker.selectionAt(row)
+        if (selection !== null && selection !== undefined)
+            dialog.accept(selection)
+    }
+
+    StackPickerModel {
+        id: picker
+        Component.onCompleted: {
+            if (dialog.request)
+                load(dialog.request.args.stacks, dialog.request.args.currentStackId)
+        }
+    }
+
+    ListView {
+        id: list
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        implicitHeight: contentHeight + 16
+        topMargin: 8
+        bottomMargin: 8
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+        model: picker
+        Accessible.role: Accessible.List
+        Accessible.name: "Move Note To"
+
+        delegate: Loader {
+            required property int index
+            required property string kind
+            required property string label
+            required property string iconName
+            required property bool isCurrent
+            required property bool isAccent
+            width: list.width
+            sourceComponent: kind === "divider" ? dividerRow : menuRow
+
+            Component {
+                id: dividerRow
+                Item {
+                    height: 9
+                    Rectangle { anchors.centerIn: parent; width: parent.width - 32; height: 1; color: Chrome.hairline }
+                }
+            }
+            Component {
+                id: menuRow
+                AbstractButton {
+                    id: row
+                    height: 44
+                    text: label
+                    Accessible.role: Accessible.Button
+                    Accessible.name: label
+                    Accessible.checked: isCurrent
+                    HoverHandler { cursorShape: Qt.PointingHandCursor }
+                    onClicked: dialog._handleSelect(index)
+
+                    contentItem: Item {
+                        Rectangle {
+                            id: tile
+                            x: 16
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 28
+                            height: 28
+                            radius: 7
+                            color: isAccent ? Chrome.accent : Chrome.hoverFill
+                            gradient: isAccent ? tileGradient : null
+                            Gradient {
+                                id: tileGradient
+                                orientation: Gradient.Horizontal
+                                GradientStop { position: 0; color: Chrome.accent }
+                                GradientStop { position: 1; color: Chrome.accentEnd }
+                            }
+                            IconImage {
+                                anchors.centerIn: parent
+                                sourceSize: Qt.size(15, 15)
+                                source: Chrome.icon(iconName)
+                                color: isAccent ? "white" : Chrome.secondaryText
+                            }
+                        }
+                        Text {
+                            anchors { left: tile.right; leftMargin: 12; right: check.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
+                            text: label
+                            color: isAccent ? Chrome.accent : Chrome.text
+                            font.pixelSize: 14
+                            font.weight: isAccent ? Font.DemiBold : Font.Normal
+                            elide: Text.ElideRight
+                        }
+                        IconImage {
+                            id: check
+                            anchors { right: parent.right; rightMargin: 18; verticalCenter: parent.verticalCenter }
+                            width: 16
+                            height: 16
+                            sourceSize: Qt.size(16, 16)
+                            source: Chrome.icon("check")
+                            color: Chrome.accent
+                            visible: isCurrent
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

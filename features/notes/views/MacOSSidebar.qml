@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import Quillery
+
+// The notes page's navigator: the timeline, every stack, and New Stack. It
+// owns no data; it reports clicks to the page.
+Rectangle {
+    id: sidebar
+
+    property StackListModel stacks
+    property bool timelineSelected: true
+
+    signal stackSelected(var stackId)
+    signal timelineClicked()
+    signal createStack()
+    signal renameStack(var stackId)
+    signal deleteStack(var stackId)
+
+    implicitWidth: 200
+    color: Chrome.isDark ? "#232325" : "#EFEFF2"
+
+    Rectangle {
+        anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
+        width: 1
+        color: Chrome.hairline
+    }
+
+    Column {
+        id: top
+        anchors { left: parent.left; right: parent.right; top: parent.top; rightMargin: 1 }
+        topPadding: 14
+        spacing: 2
+
+        Text {
+            x: 16
+            height: 24
+            text: "STACKS"
+            color: Chrome.secondaryText
+            font.pixelSize: 11
+            font.weight: Font.DemiBold
+            font.letterSpacing: 0.6
+            verticalAlignment: Text.AlignVCenter
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        MacOSSidebarItem {
+            width: parent.width
+            iconName: "clock"
+            label: "Timeline"
+            isSelected: sidebar.timelineSelected
+            onTap: sidebar.timelineClicked()
+        }
+        Item {
+            width: parent.width
+            height: 13
+            Rectangle { anchors.centerIn: parent; width: parent.width - 24; height: 1; color: Chrome.hairline }
+        }
+    }
+
+    ListView {
+        id: stackList
+        anchors { left: parent.left; right: parent.right; top: top.bottom; bottom: newStack.top; rightMargin: 1 }
+        clip: true
+        spacing: 2
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+        model: sidebar.stacks
+        Accessible.role: Accessible.List
+        Accessible.name: "Stacks"
+
+        delegate: MacOSSidebarItem {
+            required property var stackId
+            required property string name
+            required property bool isSelected
+            width: stackList.width
+            iconName: "folder"
+            label: name
+            hasActions: true
+            onTap: sidebar.stackSelected(stackId)
+            onRename: sidebar.renameStack(stackId)
+            onRemove: sidebar.deleteStack(stackId)
+        }
+    }
+
+    AbstractButton {
+        id: newStack
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 10; rightMargin: 11 }
+        height: 36
+        text: "New Stack"
+        Accessible.role: Accessible.Button
+        Accessible.name: text
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+        onClicked: sidebar.createStack()
+        background: Rectangle {
+            radius: 8
+            color: "transparent"
+            border.width: 1
+            border.color: Chrome.hairline
+        }
+        contentItem: Item {
+            Row {
+                anchors.centerIn: parent
+                spacing: 6
+                IconImage {
+                    anchors.verticalCenter: parent.verticalCenter
+                    sourceSize: Qt.size(14, 14)
+                    source: Chrome.icon("plus")
+                    color: Chrome.accent
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "New Stack"
+                    color: Chrome.accent
+                    font.pixelSize: 13
+                    font.weight: Font.Medium
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import Quillery
+
+// A small icon button inside a sidebar row. Its click is its own: the row is
+// not selected by it.
+AbstractButton {
+    id: button
+
+    property string iconName
+    property string tooltip
+    property bool isDestructive: false
+    property bool isSelected: false
+
+    signal triggered()
+
+    implicitWidth: 22
+    implicitHeight: 22
+    hoverEnabled: true
+    text: tooltip
+    Accessible.role: Accessible.Button
+    Accessible.name: tooltip
+    ToolTip.visible: hovered
+    ToolTip.delay: 500
+    ToolTip.text: tooltip
+    onClicked: triggered()
+
+    background: Rectangle {
+        radius: 5
+        color: !button.hovered ? "transparent" : button.isSelected ? "#33FFFFFF" : Chrome.hoverFill
+    }
+    contentItem: IconImage {
+        sourceSize: Qt.size(13, 13)
+        source: Chrome.icon(button.iconName)
+        color: button.isDestructive ? Chrome.cardDestructive : button.isSelected ? "white" : Chrome.secondaryText
+    }
+}

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "app/app_export.h"
+#include "data/local/records.h"
+
+#include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace quillery {
+
+// The sidebar's stack rows, in the order the store lists them, with the row
+// of the shown stack marked. Like the notes, rows are positions: a changed
+// list updates the rows that differ and adds or drops rows at the end.
+class APP_EXPORT StackListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the notes page.")
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+
+public:
+    enum Role {
+        StackIdRole = Qt::UserRole + 1, // integer
+        NameRole,                       // the stack's name
+        IsSelectedRole,                 // the notes page shows this stack
+    };
+    Q_ENUM(Role)
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void setStacks(const QList<NoteStack> &stacks);
+    void setSelectedStackId(std::optional<qint64> stackId);
+    const QList<NoteStack> &stacks() const { return m_stacks; }
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    int rowOf(std::optional<qint64> stackId) const;
+
+    QList<NoteStack> m_stacks;
+    std::optional<qint64> m_selected;
+};
+
+} // namespace quillery
