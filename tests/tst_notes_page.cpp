@@ -71,7 +71,7 @@ private Q_SLOTS:
 
     void typingAndEnterStoreTheTrimmedNote()
     {
-        QVERIFY(showsText(m_page, QStringLiteral("No notes yet")));
+        QVERIFY(waitUntil([&] { return showsText(m_page, QStringLiteral("No notes yet")); })); // faded in
         QVERIFY(showsText(m_page, QStringLiteral("Start capturing your thoughts below")));
         // Typing goes to the composer right after the page loaded.
         QVERIFY(waitUntil([&] { return field()->hasActiveFocus(); }));

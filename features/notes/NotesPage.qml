@@ -31,8 +31,7 @@ FocusScope {
             request.finish(null)
             return
         }
-        const threadPage = stack.push(threadComponent, { database: page.database, noteId: request.args.noteId })
-        threadPage.StackView.removed.connect(() => request.finish(null))
+        stack.push(threadComponent, { database: page.database, noteId: request.args.noteId, openRequest: request })
     }
 
     Component {

@@ -21,6 +21,7 @@ Popup {
             request.finish(value)
         close()
     }
+    onClosed: if (request) request.finish(null)
 
     parent: Overlay.overlay
     x: parent ? Math.round((parent.width - width) / 2) : 0

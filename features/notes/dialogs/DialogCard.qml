@@ -20,6 +20,9 @@ Popup {
     property bool primaryEnabled: true
     // Confirmations answer false when cancelled; input dialogs answer nothing.
     property bool cancelAnswersFalse: false
+    // Takes the keyboard focus as soon as the card appears, not only once it
+    // has grown, so typing right after opening lands in it.
+    property Item initialFocusItem: null
     default property alias body: bodyArea.data
     readonly property alias cardState: state
 
@@ -65,12 +68,13 @@ Popup {
         onFinished: (result) => {
             if (card.request)
                 card.request.finish(result)
-            if (card.opened)
-                card.close()
+            // Also while still growing: a quick answer must not leave the card up.
+            card.close()
         }
     }
 
     onClosed: state.dismiss()
+    onVisibleChanged: if (visible && initialFocusItem) initialFocusItem.forceActiveFocus()
 
     background: Rectangle {
         radius: 14

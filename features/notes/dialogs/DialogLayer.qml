@@ -29,10 +29,16 @@ Item {
             return
         }
         const dialog = component.createObject(layer, { request: request })
+        // The dialog's request property is guarded: it reads null once the
+        // answered request is gone.
         dialog.closed.connect(() => {
-            if (!request.isFinished)
-                request.finish(null)
-            dialog.destroy()
+            try {
+                if (dialog.request && !dialog.request.isFinished)
+                    dialog.request.finish(null)
+                dialog.destroy()
+            } catch (error) {
+                // Closed while the screen itself is torn down: nothing to answer.
+            }
         })
         dialog.open()
     }

@@ -12,7 +12,7 @@ DialogCard {
     primaryLabel: "Create"
     primaryEnabled: nameState.canSubmit
     onPrimaryTriggered: _handleCreate()
-    onOpened: input.field.forceActiveFocus()
+    initialFocusItem: input.field
 
     function _handleCreate() {
         if (nameState.canSubmit)

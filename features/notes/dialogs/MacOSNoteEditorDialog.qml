@@ -14,7 +14,7 @@ DialogCard {
     primaryLabel: "Save Changes"
     primaryEnabled: editor.canSave
     onPrimaryTriggered: _handleSave()
-    onOpened: textArea.forceActiveFocus()
+    initialFocusItem: textArea
 
     function _handleSave() {
         if (editor.canSave)

@@ -15,10 +15,7 @@ DialogCard {
     primaryLabel: "Save"
     primaryEnabled: nameState.canSubmit
     onPrimaryTriggered: _handleSave()
-    onOpened: {
-        input.field.forceActiveFocus()
-        input.field.selectAll()
-    }
+    initialFocusItem: input.field
 
     function _handleSave() {
         if (nameState.canSubmit)
@@ -39,6 +36,7 @@ DialogCard {
             anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 20 }
             hint: "Enter a new name for your stack"
             text: dialog.stackName
+            Component.onCompleted: field.selectAll()
             onAccepted: dialog._handleSave()
         }
     }

@@ -2,6 +2,7 @@
 #include "features/notes/dialogs/dialog_presenter.h"
 
 #include <QCoreApplication>
+#include <QJSValue>
 #include <QMetaMethod>
 
 namespace quillery {
@@ -69,7 +70,10 @@ void DialogRequest::finish(const QVariant &result)
     if (m_outcome->finished)
         return;
     m_outcome->finished = true;
-    m_outcome->result = result;
+    // Answers from QML arrive as script values; keep plain variants.
+    m_outcome->result = result.metaType() == QMetaType::fromType<QJSValue>()
+        ? qvariant_cast<QJSValue>(result).toVariant()
+        : result;
     if (const std::coroutine_handle<> waiter = std::exchange(m_outcome->waiter, {})) {
         QMetaObject::invokeMethod(QCoreApplication::instance(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
     }

@@ -11,6 +11,10 @@ FocusScope {
 
     property AppDatabase database
     property var noteId
+    // Answered when the page leaves the stack, so its opener carries on.
+    property DialogRequest openRequest
+
+    StackView.onRemoved: if (openRequest) openRequest.finish(null)
     readonly property ThreadViewState state: threadState
 
     signal closeRequested()

@@ -1,0 +1,431 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The notes page as a user drives it, with the real dialogs: stacks made,
+// renamed and deleted from the sidebar, a note moved through the picker, and
+// a thread answered, edited and trimmed.
+#include "app/services/haptics.h"
+#include "app/services/service_registry.h"
+#include "features/notes/notes_page_state.h"
+#include "features/notes/platform/notification_utils.h"
+#include "features/notes/thread/thread_view_state.h"
+#include "tests/support/fakes.h"
+#include "tests/support/test_support.h"
+#include "tests/support/ui_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quillery;
+using namespace quillery::test;
+
+namespace {
+
+// Dialog cards grow in and pages slide in; a click waits for them to stand.
+constexpr int kSettleMs = 450;
+
+class CountingHaptics final : public Haptics {
+public:
+    void lightImpact() override { ++taps; }
+    int taps = 0;
+};
+
+// The notes page as the application shows it: the first page of a stack of
+// pages, so that threads open on top of it.
+const char *kHost = R"(
+import QtQuick
+import QtQuick.Controls
+import Quillery
+StackView {
+    property alias database: notes.database
+    readonly property Item notesPage: notes
+    initialItem: NotesPage { id: notes; focus: true }
+}
+)";
+
+} // namespace
+
+class TestStacksAndThreads : public QObject {
+    Q_OBJECT
+
+private:
+    QQuickWindow *window() const { return m_window.get(); }
+    QQuickItem *notesPage() const { return qobject_cast<QQuickItem *>(m_host->property("notesPage").value<QObject *>()); }
+    NotesPageState *state() const { return notesPage()->property("state").value<NotesPageState *>(); }
+    QQuickItem *currentPage() const { return qobject_cast<QQuickItem *>(m_host->property("currentItem").value<QObject *>()); }
+
+    // Clicks the one visible control of that name, failing the test when
+    // there is none or more than one.
+    bool click(const QString &name)
+    {
+        if (!waitUntil([&] { return itemNamed(window(), name) != nullptr; }, 3000)) {
+            qWarning() << "no single control named" << name << "found"
+                       << itemsNamed(window()->contentItem(), name).size();
+            return false;
+        }
+        QTest::qWait(kSettleMs);
+        clickItem(itemNamed(window(), name));
+        return true;
+    }
+    bool dialogOpen(const QString &title) { return !itemsNamed(window()->contentItem(), title).isEmpty(); }
+    bool newStackOpen() { return dialogOpen(QStringLiteral("Enter a name for your stack")); }
+    bool focusIn(const char *objectName)
+    {
+        return waitUntil([&] {
+            return window()->activeFocusItem() && window()->activeFocusItem()->objectName() == QLatin1String(objectName);
+        });
+    }
+    QList<NoteStack> stacks() { return await(m_db->getAllStacks()); }
+    Note note(qint64 id)
+    {
+        for (const Note &n : await(m_db->getAllNotesDesc()))
+            if (n.id == id)
+                return n;
+        return {};
+    }
+    bool hoverSidebarRow(const QString &label)
+    {
+        // The row in the sidebar, not a bubble's chip of the same name.
+        QQuickItem *row = nullptr;
+        for (QQuickItem *item : itemsNamed(window()->contentItem(), label))
+            if (item->mapToScene(QPointF(0, 0)).x() < 200)
+                row = item;
+        if (!row)
+            return false;
+        QTest::mouseMove(window(), QPoint(450, 300));
+        QTest::mouseMove(window(), row->mapToScene(QPointF(40, row->height() / 2)).toPoint());
+        return true;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        ServiceRegistry::instance().clear();
+        ServiceRegistry::instance().provide<Directories>(std::make_shared<FakeDirectories>(m_dir->path()));
+        m_haptics = std::make_shared<CountingHaptics>();
+        ServiceRegistry::instance().provide<Haptics>(m_haptics);
+        const QString file = QDir(m_dir->path()).filePath(QStringLiteral("quillery.sqlite"));
+        m_db = std::make_unique<AppDatabase>(AppDatabase::connectionTo([file] { return file; }));
+        m_toasts.clear();
+        // Toasts outlive pages; remember every one shown during this test.
+        m_toastWatch = QObject::connect(ToastModel::instance(), &QAbstractItemModel::rowsInserted, this,
+                                        [this](const QModelIndex &, int first, int last) {
+                                            for (int row = first; row <= last; ++row)
+                                                m_toasts.append(ToastModel::instance()->index(row).data(Qt::DisplayRole).toString());
+                                        });
+
+        m_engine = std::make_unique<QQmlEngine>();
+        m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(900, 640);
+        QQmlComponent component(m_engine.get());
+        component.setData(kHost, QUrl(QStringLiteral("qrc:/host.qml")));
+        QObject *object = component.createWithInitialProperties({{"database", QVariant::fromValue(m_db.get())}});
+        QVERIFY2(object, qPrintable(component.errorString()));
+        m_host = qobject_cast<QQuickItem *>(object);
+        m_host->setParentItem(m_window->contentItem());
+        m_host->setSize(QSizeF(900, 640));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->requestActivate();
+        QVERIFY(waitUntil([&] { return state()->loaded(); }));
+        QVERIFY(focusIn("composerField")); // the page is ready for the user
+    }
+
+    void cleanup()
+    {
+        QObject::disconnect(m_toastWatch);
+        delete m_host;
+        m_window.reset();
+        m_engine.reset();
+        m_db.reset();
+    }
+
+    void aStackFromCreationToDeletion()
+    {
+        // Create from the sidebar.
+        QVERIFY(click(QStringLiteral("New Stack")));
+        QVERIFY(waitUntil([&] { return newStackOpen() && itemNamed(window(), QStringLiteral("Create")); }));
+        QVERIFY(focusIn("dialogField"));
+        typeText(window(), QStringLiteral("  Trips  "));
+        QVERIFY(click(QStringLiteral("Create")));
+        QVERIFY(waitUntil([&] { return stacks().size() == 1; }));
+        QCOMPARE(stacks().first().name, QStringLiteral("Trips"));
+        QVERIFY(m_haptics->taps >= 1);
+        QVERIFY(state()->isTimeline()); // creating does not switch
+
+        // Select it; a note written now lands in it.
+        QVERIFY(waitUntil([&] { return itemNamed(window(), QStringLiteral("Trips")) != nullptr; }));
+        QVERIFY(click(QStringLiteral("Trips")));
+        QVERIFY(waitUntil([&] { return !state()->isTimeline() && !state()->isBusy(); }));
+        QVERIFY(waitUntil([&] { return showsText(notesPage(), QStringLiteral("No notes in this stack")); }));
+        typeText(window(), QStringLiteral("pack socks"));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 1; }));
+        const Note packed = state()->notes()->noteAt(0);
+        QCOMPARE(packed.stackId, std::optional<qint64>(stacks().first().id));
+
+        // Rename it; the hover actions belong to the row.
+        QVERIFY(hoverSidebarRow(QStringLiteral("Trips")));
+        QVERIFY(click(QStringLiteral("Rename")));
+        QVERIFY(waitUntil([&] { return dialogOpen(QStringLiteral("Rename Stack")); }));
+        QVERIFY(focusIn("dialogField"));
+        QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+        typeText(window(), QStringLiteral("Travel"));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QVERIFY(waitUntil([&] { return stacks().first().name == QStringLiteral("Travel"); }));
+        QVERIFY(waitUntil([&] { return m_toasts.contains(QStringLiteral("Stack renamed")); }));
+        QVERIFY(!state()->isTimeline()); // still shown
+
+        // Delete the shown stack: back to the timeline, its note with it.
+        QVERIFY(waitUntil([&] { return hoverSidebarRow(QStringLiteral("Travel")); }));
+        QVERIFY(click(QStringLiteral("Delete")));
+        QVERIFY(waitUntil([&] { return dialogOpen(QStringLiteral("Delete Stack")); }));
+        QVERIFY(showsText(window()->contentItem(),
+                          QStringLiteral("All notes inside will move back to the timeline. This cannot be undone.")));
+        QVERIFY(click(QStringLiteral("Delete")));
+        QVERIFY(waitUntil([&] { return stacks().isEmpty() && state()->isTimeline() && !state()->isBusy(); }));
+        QVERIFY(m_toasts.contains(QStringLiteral("Stack deleted. Notes moved to timeline.")));
+        QCOMPARE(state()->notes()->rowCount(), 1);
+        QCOMPARE(note(packed.id).stackId, std::nullopt);
+    }
+
+    void renamesThatChangeNothingAreQuiet()
+    {
+        const qint64 id = await(m_db->createStack(QStringLiteral("Work")));
+        QVERIFY(waitUntil([&] { return state()->stacks()->rowCount() == 1; }));
+
+        // The dialog only lets a different name through; the page checks again.
+        auto *presenter = state()->dialogs();
+        QObject::connect(presenter, &DialogPresenter::requested, this,
+                         [](DialogRequest *request) { request->finish(QStringLiteral("  Work ")); });
+        state()->promptRenameStack(id);
+        QVERIFY(waitUntil([&] { return !state()->isBusy(); }));
+        QVERIFY(!m_toasts.contains(QStringLiteral("Stack renamed")));
+        QCOMPARE(stacks().first().name, QStringLiteral("Work"));
+    }
+
+    void tooLongANameIsReported()
+    {
+        QVERIFY(click(QStringLiteral("New Stack")));
+        QVERIFY(waitUntil([&] { return newStackOpen(); }));
+        QVERIFY(focusIn("dialogField"));
+        typeText(window(), QString(81, QLatin1Char('n')));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QVERIFY(waitUntil([&] { return m_toasts.contains(QStringLiteral("Stack names can be at most 80 characters.")); }));
+        QVERIFY(stacks().isEmpty());
+    }
+
+    void dialogsCloseOnceAndDismissWithNothing()
+    {
+        // Escape dismisses the New Stack dialog with nothing.
+        QVERIFY(click(QStringLiteral("New Stack")));
+        QVERIFY(waitUntil([&] { return newStackOpen(); }));
+        QVERIFY(focusIn("dialogField"));
+        typeText(window(), QStringLiteral("Never"));
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QVERIFY(waitUntil([&] { return !newStackOpen() && !state()->isBusy(); }));
+
+        // A double click on Cancel closes once, after the shrink.
+        QVERIFY(click(QStringLiteral("New Stack")));
+        QVERIFY(waitUntil([&] { return itemNamed(window(), QStringLiteral("Cancel")) != nullptr; }));
+        QTest::qWait(350); // fully grown
+        QQuickItem *cancel = itemNamed(window(), QStringLiteral("Cancel"));
+        clickItem(cancel);
+        clickItem(cancel);
+        QVERIFY(newStackOpen()); // still shrinking
+        QVERIFY(waitUntil([&] { return !newStackOpen() && !state()->isBusy(); }));
+        QVERIFY(stacks().isEmpty());
+        QVERIFY(state()->dialogs()->pending().isEmpty());
+
+        // Create stays disabled for a blank name, also on Return.
+        QVERIFY(click(QStringLiteral("New Stack")));
+        QVERIFY(waitUntil([&] { return newStackOpen(); }));
+        QVERIFY(focusIn("dialogField"));
+        typeText(window(), QStringLiteral("   "));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QVERIFY(click(QStringLiteral("Create")));
+        QTest::qWait(100);
+        QVERIFY(newStackOpen());
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QVERIFY(waitUntil([&] { return !state()->isBusy(); }));
+        QVERIFY(stacks().isEmpty());
+    }
+
+    void movingANoteIntoANewStack()
+    {
+        const qint64 noteId = await(m_db->addNote(QStringLiteral("move me")));
+        await(m_db->createStack(QStringLiteral("Existing")));
+        QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 1 && state()->stacks()->rowCount() == 1; }));
+
+        // Create New Stack, then cancel the name: the note stays.
+        state()->moveNote(0);
+        QVERIFY(waitUntil([&] { return dialogOpen(QStringLiteral("Move Note To")); }));
+        QVERIFY(waitUntil([&] { return itemsNamed(window()->contentItem(), QStringLiteral("Existing")).size() == 2; })); // sidebar and picker
+        QVERIFY(click(QStringLiteral("Create New Stack")));
+        QVERIFY(waitUntil([&] { return newStackOpen(); }));
+        QVERIFY(focusIn("dialogField"));
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QVERIFY(waitUntil([&] { return !state()->isBusy(); }));
+        QCOMPARE(note(noteId).stackId, std::nullopt);
+
+        // Again with a name: the stack is made and the note moves into it,
+        // while the timeline stays shown.
+        state()->moveNote(0);
+        QVERIFY(waitUntil([&] { return dialogOpen(QStringLiteral("Move Note To")); }));
+        QVERIFY(click(QStringLiteral("Create New Stack")));
+        QVERIFY(waitUntil([&] { return newStackOpen(); }));
+        QVERIFY(focusIn("dialogField"));
+        typeText(window(), QStringLiteral("Fresh"));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QVERIFY(waitUntil([&] { return !state()->isBusy() && stacks().size() == 2; }));
+        qint64 fresh = -1;
+        for (const NoteStack &s : stacks())
+            if (s.name == QStringLiteral("Fresh"))
+                fresh = s.id;
+        QCOMPARE(note(noteId).stackId, std::optional<qint64>(fresh));
+        QVERIFY(state()->isTimeline());
+    }
+
+    void aThreadAnsweredEditedAndTrimmed()
+    {
+        const qint64 stackId = await(m_db->createStack(QStringLiteral("Home")));
+        AppDatabase::NoteFields inStack;
+        inStack.stackId = stackId;
+        const qint64 rootId = await(m_db->addNote(QStringLiteral("paint the fence"), inStack));
+        QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 1; }));
+
+        state()->replyToNote(0);
+        QVERIFY(waitUntil([&] { return currentPage() != notesPage() && currentPage()->property("state").isValid(); }));
+        auto *thread = currentPage()->property("state").value<ThreadViewState *>();
+        QVERIFY(waitUntil([&] { return !thread->isLoading(); }));
+        QVERIFY(showsText(currentPage(), QStringLiteral("Original Note")));
+        QVERIFY(showsText(currentPage(), QStringLiteral("No replies yet")));
+        QVERIFY(showsText(currentPage(), QStringLiteral("Be the first to reply!")));
+
+        // Typing goes to the reply composer; a reply joins the root's stack.
+        QVERIFY(waitUntil([&] {
+            auto *field = currentPage()->findChild<QQuickItem *>(QStringLiteral("composerField"));
+            return field && field->hasActiveFocus();
+        }));
+        typeText(window(), QStringLiteral("bought paint"));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QVERIFY(waitUntil([&] { return thread->replyCount() == 1 && !thread->isLoading(); }));
+        QVERIFY(waitUntil([&] { return showsText(currentPage(), QStringLiteral("1 Reply")); }));
+        const Note reply = thread->replies()->noteAt(0);
+        QCOMPARE(reply.replyToId, std::optional<qint64>(rootId));
+        QCOMPARE(reply.stackId, std::optional<qint64>(stackId));
+        QVERIFY(showsText(currentPage(), QStringLiteral("bought paint")));
+
+        // Edit the reply through the editor.
+        thread->editNote(0);
+        QVERIFY(waitUntil([&] { return dialogOpen(QStringLiteral("Edit Note")); }));
+        QVERIFY(focusIn("editorField"));
+        QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+        typeText(window(), QStringLiteral(" bought blue paint "));
+        QVERIFY(click(QStringLiteral("Save Changes")));
+        QVERIFY(waitUntil([&] { return !thread->isBusy() && !thread->isLoading(); }));
+        QCOMPARE(note(reply.id).content, QStringLiteral("bought blue paint"));
+        QCOMPARE(note(reply.id).stackId, std::optional<qint64>(stackId));
+
+        // Delete it: the card asks first; its cross declines.
+        thread->deleteNote(0);
+        QVERIFY(waitUntil([&] { return dialogOpen(QStringLiteral("Delete Note")); }));
+        QVERIFY(click(QStringLiteral("Close")));
+        QVERIFY(waitUntil([&] { return !thread->isBusy(); }));
+        QCOMPARE(thread->replyCount(), 1);
+        thread->deleteNote(0);
+        QVERIFY(waitUntil([&] { return dialogOpen(QStringLiteral("Delete Note")); }));
+        QVERIFY(click(QStringLiteral("Delete")));
+        QVERIFY(waitUntil([&] { return !thread->isBusy() && !thread->isLoading() && thread->replyCount() == 0; }));
+        QVERIFY(note(reply.id).content.isEmpty());
+
+        // Back closes the thread and the notes page carries on.
+        QVERIFY(click(QStringLiteral("Back")));
+        QVERIFY(waitUntil([&] { return currentPage() == notesPage() && !state()->isBusy(); }));
+    }
+
+    void longRootNotesFold()
+    {
+        const QString text = QString(201, QLatin1Char('w'));
+        await(m_db->addNote(text));
+        QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 1; }));
+        state()->viewThread(0);
+        QVERIFY(waitUntil([&] { return currentPage() != notesPage(); }));
+        auto *thread = currentPage()->property("state").value<ThreadViewState *>();
+        QVERIFY(waitUntil([&] { return !thread->isLoading(); }));
+        QVERIFY(showsText(currentPage(), QString(200, QLatin1Char('w')) + QStringLiteral("...")));
+        QVERIFY(click(QStringLiteral("Show more")));
+        QVERIFY(waitUntil([&] { return showsText(currentPage(), text); }));
+        QVERIFY(itemNamed(window(), QStringLiteral("Show less")) != nullptr);
+    }
+
+    void confirmationsGuardDeletesAndTheTour()
+    {
+        const qint64 id = await(m_db->addNote(QStringLiteral("keep or drop")));
+        QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 1; }));
+
+        // The plain confirmation: Cancel keeps the note, Escape too.
+        state()->deleteNote(0);
+        QVERIFY(waitUntil([&] { return dialogOpen(QStringLiteral("Delete Note")); }));
+        QVERIFY(waitUntil([&] {
+            return showsText(window()->contentItem(), QStringLiteral("The note and any attachments will be permanently removed."));
+        }));
+        QVERIFY(click(QStringLiteral("Cancel")));
+        QVERIFY(waitUntil([&] { return !state()->isBusy(); }));
+        state()->deleteNote(0);
+        QVERIFY(waitUntil([&] { return dialogOpen(QStringLiteral("Delete Note")); }));
+        QTest::qWait(kSettleMs);
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QVERIFY(waitUntil([&] { return !state()->isBusy(); }));
+        QCOMPARE(note(id).content, QStringLiteral("keep or drop"));
+        state()->deleteNote(0);
+        QVERIFY(waitUntil([&] { return dialogOpen(QStringLiteral("Delete Note")); }));
+        QVERIFY(click(QStringLiteral("Delete")));
+        QVERIFY(waitUntil([&] { return !state()->isBusy() && state()->notes()->rowCount() == 0; }));
+
+        // The tour replay asks first; only Replay goes on.
+        QSignalSpy replay(state(), &NotesPageState::onboardingReplayRequested);
+        QVERIFY(click(QStringLiteral("Quick tour")));
+        QVERIFY(waitUntil([&] { return dialogOpen(QStringLiteral("Replay Onboarding")); }));
+        QVERIFY(click(QStringLiteral("Cancel")));
+        QVERIFY(waitUntil([&] { return !state()->isBusy() && !dialogOpen(QStringLiteral("Replay Onboarding")); }));
+        QCOMPARE(replay.size(), 0);
+        QVERIFY(click(QStringLiteral("Quick tour")));
+        QVERIFY(waitUntil([&] { return dialogOpen(QStringLiteral("Replay Onboarding")); }));
+        QVERIFY(click(QStringLiteral("Replay")));
+        QVERIFY(waitUntil([&] { return replay.size() == 1; }));
+    }
+
+    void aMissingThreadSaysSo()
+    {
+        const qint64 id = await(m_db->addNote(QStringLiteral("soon gone")));
+        QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 1; }));
+        await(m_db->deleteNote(id));
+        // Open the thread of the note that no longer exists.
+        Q_UNUSED(state()->dialogs()->openThread(id));
+        QVERIFY(waitUntil([&] { return currentPage() != notesPage(); }));
+        QVERIFY(waitUntil([&] { return showsText(currentPage(), QStringLiteral("Thread not found")); }));
+        QVERIFY(showsText(currentPage(), QStringLiteral("This thread may have been deleted")));
+        QVERIFY(currentPage()->findChild<QQuickItem *>(QStringLiteral("composerField")) == nullptr);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::shared_ptr<CountingHaptics> m_haptics;
+    std::unique_ptr<AppDatabase> m_db;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    QQuickItem *m_host = nullptr;
+    QStringList m_toasts;
+    QMetaObject::Connection m_toastWatch;
+};
+
+QTEST_MAIN(TestStacksAndThreads)
+#include "tst_stacks_and_threads.moc"
