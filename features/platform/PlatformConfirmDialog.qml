@@ -33,6 +33,8 @@ Popup {
     padding: 20
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
+    Overlay.modal: Rectangle { color: Chrome.isDark ? "#80000000" : "#4D000000" }
+
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 }
     }
