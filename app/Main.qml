@@ -23,9 +23,10 @@ Item {
         id: pages
         anchors.fill: parent
         focus: true
-        initialItem: NotesPage {
+        initialItem: OnboardingGate {
             focus: true
             database: MyApp.database
+            controller: MyApp.onboarding
         }
         pushEnter: Transition {
             NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200; easing.type: Easing.InOutQuad }

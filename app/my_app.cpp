@@ -11,9 +11,10 @@ namespace {
 QPointer<MyApp> s_current;
 }
 
-MyApp::MyApp(AppDatabase *database, QObject *parent)
+MyApp::MyApp(AppDatabase *database, OnboardingController *onboarding, QObject *parent)
     : QObject(parent)
     , m_database(database)
+    , m_onboarding(onboarding)
 {
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/app_export.h"
 #include "data/local/app_database.h"
+#include "features/onboarding/onboarding_controller.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,12 +22,14 @@ class APP_EXPORT MyApp : public QObject {
     QML_SINGLETON
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(quillery::AppDatabase *database READ database CONSTANT)
+    Q_PROPERTY(quillery::OnboardingController *onboarding READ onboarding CONSTANT)
 
 public:
-    explicit MyApp(AppDatabase *database, QObject *parent = nullptr);
+    MyApp(AppDatabase *database, OnboardingController *onboarding, QObject *parent = nullptr);
 
     QString title() const { return QStringLiteral("Quillery"); }
     AppDatabase *database() const { return m_database; }
+    OnboardingController *onboarding() const { return m_onboarding; }
 
     // The root installed in the running process; QML's singleton hands it out.
     static MyApp *current();
@@ -35,6 +38,7 @@ public:
 
 private:
     QPointer<AppDatabase> m_database;
+    QPointer<OnboardingController> m_onboarding;
 };
 
 } // namespace quillery

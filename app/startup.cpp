@@ -6,6 +6,7 @@
 #include "app/services/service_registry.h"
 #include "app/services/window_manager.h"
 #include "app/window_settings.h"
+#include "features/onboarding/onboarding_controller.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -65,9 +66,12 @@ QCoro::Task<> appMain(RootHost &host, AppObjects &objects)
 
     objects.database = std::make_unique<AppDatabase>(AppDatabase::openConnection());
 
+    auto loadingOnboarding = OnboardingController::load();
+    objects.onboarding = co_await loadingOnboarding;
+
     objects.windowPreparation.emplace(prepareWindow(&windowManager));
 
-    objects.root = std::make_unique<MyApp>(objects.database.get());
+    objects.root = std::make_unique<MyApp>(objects.database.get(), objects.onboarding.get());
     host.installRoot(objects.root.get());
 }
 

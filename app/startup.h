@@ -12,6 +12,7 @@ namespace quillery {
 
 class AppDatabase;
 class MyApp;
+class OnboardingController;
 
 // Where start-up puts the root: the embedding that shows App in the window.
 class APP_EXPORT RootHost {
@@ -29,6 +30,7 @@ struct APP_EXPORT AppObjects {
     AppObjects &operator=(const AppObjects &) = delete;
 
     std::unique_ptr<AppDatabase> database;
+    std::unique_ptr<OnboardingController> onboarding;
     std::unique_ptr<MyApp> root;
     // Showing the window runs beside the root's first frames; kept so it finishes.
     std::optional<QCoro::Task<>> windowPreparation;

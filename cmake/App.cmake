@@ -16,7 +16,8 @@ target_include_directories(App PRIVATE
   ${CMAKE_SOURCE_DIR}/features/notes/dialogs
   ${CMAKE_SOURCE_DIR}/features/notes/platform
   ${CMAKE_SOURCE_DIR}/features/notes/thread
-  ${CMAKE_SOURCE_DIR}/features/notes/views)
+  ${CMAKE_SOURCE_DIR}/features/notes/views
+  ${CMAKE_SOURCE_DIR}/features/onboarding)
 
 target_sources(App PRIVATE
   app/allocator.h app/allocator.cpp
@@ -59,6 +60,9 @@ target_sources(App PRIVATE
   features/notes/views/note_bubble_state.h features/notes/views/note_bubble_state.cpp
   features/notes/views/note_input.h features/notes/views/note_input.cpp
   features/notes/views/note_list_model.h features/notes/views/note_list_model.cpp
+  features/onboarding/onboarding_controller.h features/onboarding/onboarding_controller.cpp
+  features/onboarding/onboarding_gate.h features/onboarding/onboarding_gate.cpp
+  features/onboarding/onboarding_page_state.h features/onboarding/onboarding_page_state.cpp
   features/notes/link_preview/link_preview_parser.h features/notes/link_preview/link_preview_parser.cpp
 )
 
@@ -111,13 +115,15 @@ qt_add_qml_module(App
     features/notes/views/MacOSSidebarItem.qml
     features/notes/views/NotesList.qml
     features/notes/views/SidebarActionButton.qml
+    features/onboarding/OnboardingGate.qml
+    features/onboarding/OnboardingPage.qml
 )
 
 # Icons from the npm package, bundled at build time.
 set(QUILLERY_ICON_DIR ${CMAKE_SOURCE_DIR}/assets/node_modules/lucide-static/icons)
 set(QUILLERY_ICONS
   arrow-up audio-lines check chevron-left circle-check clock plus undo-2 circle-help file-text folder image images maximize-2 message-circle
-  messages-square mic panel-left panel-right paperclip pencil reply search settings square trash-2 x)
+  messages-square mic panel-left panel-right paperclip pencil reply search settings square trash-2 x paintbrush zap)
 list(TRANSFORM QUILLERY_ICONS PREPEND ${QUILLERY_ICON_DIR}/)
 list(TRANSFORM QUILLERY_ICONS APPEND .svg)
 foreach(icon IN LISTS QUILLERY_ICONS)

@@ -152,10 +152,20 @@ private Q_SLOTS:
         QTest::mouseClick(&window, Qt::LeftButton, {}, zoomCentre.toPoint());
         QVERIFY(waitUntil([&] { return window.size() != before; }));
 
-        // The home screen's first read opens the store in the documents folder.
-        QVERIFY(waitUntil([&] {
-            return QFileInfo::exists(QDir(home.dataHome()).filePath(QStringLiteral("Quillery/quillery.sqlite")));
-        }));
+        // A first start shows the tour and leaves the store untouched; its
+        // end opens the store in the documents folder.
+        const QString storeFile = QDir(home.dataHome()).filePath(QStringLiteral("Quillery/quillery.sqlite"));
+        QVERIFY(waitUntil([&] { return itemsNamed(window.contentItem(), QStringLiteral("Continue")).size() == 1; }));
+        QVERIFY(!QFileInfo::exists(storeFile));
+        for (const QString &label : {QStringLiteral("Continue"), QStringLiteral("Continue"), QStringLiteral("Get Started")}) {
+            QVERIFY2(waitUntil([&] { return itemsNamed(window.contentItem(), label).size() == 1; }), qPrintable(label));
+            QQuickItem *button = itemsNamed(window.contentItem(), label).first();
+            QTest::mouseClick(&window, Qt::LeftButton, {}, button->mapToScene(button->boundingRect().center()).toPoint());
+            QTest::qWait(400); // the slide moves
+        }
+        QVERIFY(waitUntil([&] { return QFileInfo::exists(storeFile); }));
+        QVERIFY(waitUntil([&] { return itemsNamed(window.contentItem(), QStringLiteral("Quick ideas")).size() == 1; }));
+        QCOMPARE(host::QtPreferences().getBool(QStringLiteral("experience.onboarding.completed")), std::optional<bool>(true));
     }
 
     void preferencesRoundTripEveryValueType()

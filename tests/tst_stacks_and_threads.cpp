@@ -390,8 +390,13 @@ private Q_SLOTS:
         QVERIFY(click(QStringLiteral("Delete")));
         QVERIFY(waitUntil([&] { return !state()->isBusy() && state()->notes()->rowCount() == 0; }));
 
-        // The tour replay asks first; only Replay goes on.
-        QSignalSpy replay(state(), &NotesPageState::onboardingReplayRequested);
+        // The tour replay asks first; only Replay resets the tour.
+        auto preferences = std::make_shared<MemoryPreferences>();
+        ServiceRegistry::instance().provide<Preferences>(preferences);
+        auto onboarding = await(OnboardingController::load());
+        await(onboarding->complete());
+        state()->setOnboarding(onboarding.get());
+        QSignalSpy replay(onboarding.get(), &OnboardingController::changed);
         QVERIFY(click(QStringLiteral("Quick tour")));
         QVERIFY(waitUntil([&] { return dialogOpen(QStringLiteral("Replay Onboarding")); }));
         QVERIFY(click(QStringLiteral("Cancel")));

@@ -48,6 +48,7 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         ServiceRegistry::instance().provide<WindowManager>(m_windowManager);
         ServiceRegistry::instance().provide<Directories>(std::make_shared<FakeDirectories>(m_dir->path()));
+        ServiceRegistry::instance().provide<Preferences>(std::make_shared<MemoryPreferences>());
     }
 
     void cleanup()

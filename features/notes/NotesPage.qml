@@ -9,29 +9,52 @@ FocusScope {
     id: page
 
     property AppDatabase database
+    property OnboardingController onboarding
+    // Where pages opened from here go; the page's own stack when it is one
+    // of its pages.
+    property StackView pageStack: StackView.view
     readonly property NotesPageState state: pageState
 
     signal searchRequested()
     signal settingsRequested()
-    signal onboardingReplayRequested()
 
     NotesPageState {
         id: pageState
         database: page.database
         onSearchRequested: page.searchRequested()
         onSettingsRequested: page.settingsRequested()
-        onOnboardingReplayRequested: page.onboardingReplayRequested()
+        onboarding: page.onboarding
+        onOnboardingSlidesRequested: page._showSlides()
     }
 
     // Opens the thread of a note on top of this page and reports when it is
     // closed again.
     function _openThread(request) {
-        const stack = page.StackView.view
+        const stack = page.pageStack
         if (!stack) {
             request.finish(null)
             return
         }
         stack.push(threadComponent, { database: page.database, noteId: request.args.noteId, openRequest: request })
+    }
+
+    // The replayed tour as a full page on top, closed once it is complete.
+    function _showSlides() {
+        if (!page.visible || !page.pageStack || !page.onboarding)
+            return
+        const slides = page.pageStack.push(slidesComponent)
+        const controller = page.onboarding
+        slides.finished.connect(() => controller.finishTour())
+        controller.tourFinished.connect(function closeSlides() {
+            controller.tourFinished.disconnect(closeSlides)
+            if (slides.StackView.view)
+                slides.StackView.view.pop(null)
+        })
+    }
+
+    Component {
+        id: slidesComponent
+        OnboardingPage {}
     }
 
     Component {

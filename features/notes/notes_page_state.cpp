@@ -291,13 +291,27 @@ void NotesPageState::viewThread(int row)
         runAction(threadFlow(m_notes->noteAt(row).id));
 }
 
+void NotesPageState::setOnboarding(OnboardingController *onboarding)
+{
+    if (m_onboarding == onboarding)
+        return;
+    m_onboarding = onboarding;
+    Q_EMIT onboardingChanged();
+}
+
 QCoro::Task<> NotesPageState::replayFlow()
 {
     QPointer<NotesPageState> self(this);
     auto asking = m_dialogs->confirmReplayOnboarding();
     const std::optional<bool> answer = co_await asking;
-    if (answer == true && self)
-        Q_EMIT onboardingReplayRequested();
+    if (answer != true || !self || !m_onboarding)
+        co_return;
+    // The gate below the page hears of the reset and shows the slides in
+    // place of this page, which usually ends it here.
+    auto resetting = m_onboarding->resetForDebug();
+    co_await resetting;
+    if (self)
+        Q_EMIT onboardingSlidesRequested();
 }
 
 void NotesPageState::showOnboardingReplay()

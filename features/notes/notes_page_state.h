@@ -7,6 +7,7 @@
 #include "features/notes/views/note_input.h"
 #include "features/notes/views/note_list_model.h"
 #include "features/notes/views/stack_list_model.h"
+#include "features/onboarding/onboarding_controller.h"
 
 #include <QHash>
 #include <QPointer>
@@ -31,6 +32,7 @@ class APP_EXPORT NotesPageState : public DraftReceiver {
     Q_PROPERTY(quillery::NoteInputController *composer READ composer CONSTANT)
     Q_PROPERTY(quillery::StackListModel *stacks READ stacks CONSTANT)
     Q_PROPERTY(quillery::DialogPresenter *dialogs READ dialogs CONSTANT)
+    Q_PROPERTY(quillery::OnboardingController *onboarding READ onboarding WRITE setOnboarding NOTIFY onboardingChanged)
     Q_PROPERTY(bool isTimeline READ isTimeline NOTIFY viewChanged)
     Q_PROPERTY(bool hasNotes READ hasNotes NOTIFY hasNotesChanged)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY viewChanged)
@@ -52,6 +54,8 @@ public:
     NoteInputController *composer() const { return m_composer; }
     StackListModel *stacks() const { return m_stacks; }
     DialogPresenter *dialogs() const { return m_dialogs; }
+    OnboardingController *onboarding() const { return m_onboarding; }
+    void setOnboarding(OnboardingController *onboarding);
     bool isTimeline() const;
     bool hasNotes() const { return m_notes->rowCount() > 0; }
     QString emptyTitle() const;
@@ -87,8 +91,10 @@ Q_SIGNALS:
     void hasNotesChanged();
     void searchRequested();
     void settingsRequested();
-    // The user confirmed the replay of the intro slides.
-    void onboardingReplayRequested();
+    void onboardingChanged();
+    // The tour was reset for a replay while this page is still up: the page
+    // shows the slides on top.
+    void onboardingSlidesRequested();
 
 private:
     QCoro::Task<> start();
@@ -111,6 +117,7 @@ private:
     NoteInputController *m_composer;
     StackListModel *m_stacks;
     DialogPresenter *m_dialogs;
+    QPointer<OnboardingController> m_onboarding;
     bool m_loaded = false;
     bool m_sidebarVisible = true;
     bool m_notesVisible = false;

@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import Quillery
+
+// The first-run tour: three slides paged by the button or by hand, the page
+// dots and one button that finishes on the last slide. There is no skipping.
+Rectangle {
+    id: page
+
+    readonly property OnboardingPageState state: tour
+
+    signal finished()
+
+    color: Chrome.pageBackground
+
+    OnboardingPageState {
+        id: tour
+        onFinishRequested: page.finished()
+    }
+
+    ListView {
+        id: slideArea
+        objectName: "slideArea"
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: panel.top }
+        orientation: ListView.Horizontal
+        snapMode: ListView.SnapOneItem
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        model: tour.slides
+        onContentXChanged: tour.updatePosition(contentX - originX, width)
+        Accessible.role: Accessible.PageTabList
+        Accessible.name: "Tour"
+
+        // A vertical wheel or trackpad swipe pages sideways, one slide per
+        // notch, like the button.
+        WheelHandler {
+            acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+            onWheel: (event) => {
+                const delta = event.angleDelta.y !== 0 ? event.angleDelta.y : event.angleDelta.x
+                if (Math.abs(delta) < 60 || move.running)
+                    return
+                page._moveTo(Math.max(0, Math.min(tour.count - 1, tour.currentIndex + (delta < 0 ? 1 : -1))))
+            }
+        }
+
+        delegate: Item {
+            id: slide
+            required property string iconName
+            required property string title
+            required property string text
+            width: slideArea.width
+            height: slideArea.height
+
+            Column {
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 48, 480)
+                spacing: 18
+
+                Rectangle {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 96
+                    height: 96
+                    radius: 26
+                    gradient: Gradient {
+                        orientation: Gradient.Horizontal
+                        GradientStop { position: 0; color: Chrome.accent }
+                        GradientStop { position: 1; color: Chrome.accentEnd }
+                    }
+                    IconImage {
+                        anchors.centerIn: parent
+                        sourceSize: Qt.size(44, 44)
+                        source: Chrome.icon(slide.iconName)
+                        color: "white"
+                    }
+                }
+                Item { width: 1; height: 6 }
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: slide.title
+                    color: Chrome.text
+                    font.pixelSize: 28
+                    font.weight: Font.Bold
+                    wrapMode: Text.Wrap
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: slide.text
+                    color: Chrome.secondaryText
+                    font.pixelSize: 16
+                    lineHeight: 1.25
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+    }
+
+    function _moveTo(index) {
+        move.from = slideArea.contentX
+        move.to = slideArea.originX + index * slideArea.width
+        move.restart()
+    }
+
+    NumberAnimation {
+        id: move
+        target: slideArea
+        property: "contentX"
+        duration: 320
+        easing.type: Easing.OutCubic
+    }
+
+    function _handleNext() {
+        const next = tour.handleNext()
+        if (next >= 0)
+            _moveTo(next)
+    }
+
+    Rectangle {
+        id: panel
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: panelColumn.implicitHeight + 48
+        color: Chrome.isDark ? "#232325" : "#FFFFFF"
+        Rectangle { width: parent.width; height: 1; color: Chrome.hairline }
+
+        Column {
+            id: panelColumn
+            anchors { left: parent.left; right: parent.right; top: parent.top; margins: 24 }
+            spacing: 16
+
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 8
+                Repeater {
+                    model: tour.count
+                    Rectangle {
+                        required property int index
+                        readonly property bool current: index === tour.currentIndex
+                        width: current ? 28 : 8
+                        height: 8
+                        radius: 4
+                        color: current ? Chrome.accent : (Chrome.isDark ? "#48484A" : "#D1D1D6")
+                        Behavior on width { NumberAnimation { duration: 200 } }
+                        Behavior on color { ColorAnimation { duration: 200 } }
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: parent.radius
+                            opacity: parent.current ? 1 : 0
+                            Behavior on opacity { NumberAnimation { duration: 200 } }
+                            gradient: Gradient {
+                                orientation: Gradient.Horizontal
+                                GradientStop { position: 0; color: Chrome.accent }
+                                GradientStop { position: 1; color: Chrome.accentEnd }
+                            }
+                        }
+                    }
+                }
+            }
+
+            AbstractButton {
+                id: nextButton
+                width: parent.width
+                height: 46
+                text: tour.buttonLabel
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                onClicked: page._handleNext()
+                background: Rectangle {
+                    radius: 12
+                    gradient: Gradient {
+                        orientation: Gradient.Horizontal
+                        GradientStop { position: 0; color: Chrome.accent }
+                        GradientStop { position: 1; color: Chrome.accentEnd }
+                    }
+                    opacity: nextButton.down ? 0.85 : 1
+                }
+                contentItem: Text {
+                    text: nextButton.text
+                    color: "white"
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+            }
+
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: tour.isLastSlide
+                text: "Ready to make yourself at home."
+                color: Chrome.secondaryText
+                font.pixelSize: 13
+            }
+        }
+    }
+}

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/onboarding/onboarding_page_state.h"
+
+#include "app/services/haptics.h"
+#include "app/services/service_registry.h"
+
+#include <cmath>
+
+namespace quillery {
+
+namespace {
+
+struct Slide {
+    const char *icon;
+    const char *title;
+    const char *text;
+};
+
+constexpr Slide kSlides[] = {
+    {"zap", "Capture thoughts instantly", "Drop in text, links, or quick voice notes the moment inspiration hits."},
+    {"folder", "Organize with stacks", "Group conversations by topic, keep projects together, and stay in flow."},
+    {"paintbrush", "Settle into your space", "Make it yours with cozy themes and fonts that feel just right."},
+};
+
+constexpr int kSlideCount = int(std::size(kSlides));
+
+} // namespace
+
+int OnboardingSlideModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : kSlideCount;
+}
+
+QVariant OnboardingSlideModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Slide &slide = kSlides[index.row()];
+    switch (role) {
+    case IconRole:
+        return QString::fromLatin1(slide.icon);
+    case Qt::DisplayRole:
+    case TitleRole:
+        return QString::fromUtf8(slide.title);
+    case TextRole:
+        return QString::fromUtf8(slide.text);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> OnboardingSlideModel::roleNames() const
+{
+    return {{IconRole, "iconName"}, {TitleRole, "title"}, {TextRole, "text"}};
+}
+
+OnboardingPageState::OnboardingPageState(QObject *parent)
+    : QObject(parent)
+    , m_slides(new OnboardingSlideModel(this))
+{
+}
+
+int OnboardingPageState::count() const
+{
+    return kSlideCount;
+}
+
+QString OnboardingPageState::buttonLabel() const
+{
+    return isLastSlide() ? QStringLiteral("Get Started") : QStringLiteral("Continue");
+}
+
+void OnboardingPageState::updatePosition(qreal offset, qreal pageWidth)
+{
+    if (pageWidth <= 0)
+        return;
+    // Past the halfway point the next slide fills more of the area.
+    const int index = std::clamp(int(std::floor(offset / pageWidth + 0.5)), 0, kSlideCount - 1);
+    if (index == m_index)
+        return;
+    m_index = index;
+    Q_EMIT currentIndexChanged();
+}
+
+int OnboardingPageState::handleNext()
+{
+    if (m_index < kSlideCount - 1)
+        return m_index + 1;
+    if (auto *haptics = ServiceRegistry::instance().find<Haptics>())
+        haptics->lightImpact();
+    Q_EMIT finishRequested();
+    return -1;
+}
+
+} // namespace quillery
