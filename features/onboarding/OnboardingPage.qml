@@ -189,9 +189,12 @@ Rectangle {
                 }
             }
 
+            // Its room is kept on every slide, so the button does not jump
+            // away from the pointer when the last slide arrives.
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                visible: tour.isLastSlide
+                opacity: tour.isLastSlide ? 1 : 0
+                Accessible.ignored: !tour.isLastSlide
                 text: "Ready to make yourself at home."
                 color: Chrome.secondaryText
                 font.pixelSize: 13
