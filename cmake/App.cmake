@@ -51,6 +51,7 @@ target_sources(App PRIVATE
   features/notes/dialogs/dialog_presenter.h features/notes/dialogs/dialog_presenter.cpp
   features/notes/dialogs/dialog_states.h features/notes/dialogs/dialog_states.cpp
   features/notes/thread/thread_view_state.h features/notes/thread/thread_view_state.cpp
+  features/notes/views/positional_list_model.h
   features/notes/views/stack_list_model.h features/notes/views/stack_list_model.cpp
   features/notes/notes_dialogs.h
   features/notes/notes_page_controller.h features/notes/notes_page_controller.cpp

@@ -8,6 +8,7 @@
 #include "features/notes/dialogs/dialog_states.h"
 #include "features/notes/thread/thread_view_state.h"
 #include "features/notes/views/stack_list_model.h"
+#include "tests/support/fakes.h"
 #include "tests/support/test_support.h"
 
 #include <QAbstractItemModelTester>
@@ -19,12 +20,6 @@ using namespace quillery;
 using namespace quillery::test;
 
 namespace {
-
-class CountingHaptics final : public Haptics {
-public:
-    void lightImpact() override { ++taps; }
-    int taps = 0;
-};
 
 NoteStack stack(qint64 id, const QString &name)
 {

@@ -42,8 +42,7 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         ServiceRegistry::instance().clear();
         ServiceRegistry::instance().provide<Directories>(std::make_shared<FakeDirectories>(m_dir->path()));
-        const QString file = QDir(m_dir->path()).filePath(QStringLiteral("quillery.sqlite"));
-        m_db = std::make_unique<AppDatabase>(AppDatabase::connectionTo([file] { return file; }));
+        m_db = openStoreIn(m_dir->path());
 
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -20,12 +20,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class CountingHaptics final : public Haptics {
-public:
-    void lightImpact() override { ++taps; }
-    int taps = 0;
-};
-
 // Answers dialogs as the test says and remembers what was asked.
 class ScriptedDialogs final : public NotesDialogs {
 public:
@@ -71,12 +65,8 @@ private Q_SLOTS:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        ServiceRegistry::instance().clear();
-        ServiceRegistry::instance().provide<Directories>(std::make_shared<FakeDirectories>(m_dir->path()));
-        m_haptics = std::make_shared<CountingHaptics>();
-        ServiceRegistry::instance().provide<Haptics>(m_haptics);
-        const QString file = QDir(m_dir->path()).filePath(QStringLiteral("quillery.sqlite"));
-        m_db = std::make_unique<AppDatabase>(AppDatabase::connectionTo([file] { return file; }));
+        m_haptics = provideNotesServices(m_dir->path());
+        m_db = openStoreIn(m_dir->path());
         m_stackChanges = 0;
         m_controller = std::make_unique<NotesPageController>(m_db.get(), [this] { ++m_stackChanges; });
     }

@@ -25,12 +25,6 @@ using namespace quillery::test;
 
 namespace {
 
-class CountingHaptics final : public Haptics {
-public:
-    void lightImpact() override { ++taps; }
-    int taps = 0;
-};
-
 const QString kCompleted = QStringLiteral("experience.onboarding.completed");
 const QString kSkipped = QStringLiteral("experience.onboarding.skipped");
 
@@ -107,14 +101,10 @@ private Q_SLOTS:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        ServiceRegistry::instance().clear();
-        ServiceRegistry::instance().provide<Directories>(std::make_shared<FakeDirectories>(m_dir->path()));
+        m_haptics = provideNotesServices(m_dir->path());
         m_preferences = std::make_shared<MemoryPreferences>();
         ServiceRegistry::instance().provide<Preferences>(m_preferences);
-        m_haptics = std::make_shared<CountingHaptics>();
-        ServiceRegistry::instance().provide<Haptics>(m_haptics);
-        const QString file = QDir(m_dir->path()).filePath(QStringLiteral("quillery.sqlite"));
-        m_db = std::make_unique<AppDatabase>(AppDatabase::connectionTo([file] { return file; }));
+        m_db = openStoreIn(m_dir->path());
     }
 
     void cleanup()

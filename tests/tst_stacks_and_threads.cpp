@@ -29,12 +29,6 @@ namespace {
 // Dialog cards grow in and pages slide in; a click waits for them to stand.
 constexpr int kSettleMs = 450;
 
-class CountingHaptics final : public Haptics {
-public:
-    void lightImpact() override { ++taps; }
-    int taps = 0;
-};
-
 // The notes page as the application shows it: the first page of a stack of
 // pages, so that threads open on top of it.
 const char *kHost = R"(
@@ -106,12 +100,8 @@ private Q_SLOTS:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        ServiceRegistry::instance().clear();
-        ServiceRegistry::instance().provide<Directories>(std::make_shared<FakeDirectories>(m_dir->path()));
-        m_haptics = std::make_shared<CountingHaptics>();
-        ServiceRegistry::instance().provide<Haptics>(m_haptics);
-        const QString file = QDir(m_dir->path()).filePath(QStringLiteral("quillery.sqlite"));
-        m_db = std::make_unique<AppDatabase>(AppDatabase::connectionTo([file] { return file; }));
+        m_haptics = provideNotesServices(m_dir->path());
+        m_db = openStoreIn(m_dir->path());
         m_toasts.clear();
         // Toasts outlive pages; remember every one shown during this test.
         m_toastWatch = QObject::connect(ToastModel::instance(), &QAbstractItemModel::rowsInserted, this,

@@ -15,4 +15,7 @@ public:
     virtual void lightImpact() = 0;
 };
 
+// A light tap where the platform has haptics; nothing elsewhere.
+APP_EXPORT void requestLightImpact();
+
 } // namespace quillery

@@ -6,6 +6,7 @@
 #include "package_info.h"
 #include "preferences.h"
 #include "screen_info.h"
+#include "service_registry.h"
 #include "sharing.h"
 #include "url_opener.h"
 #include "window_manager.h"
@@ -18,6 +19,12 @@ FileSelector::~FileSelector() = default;
 PackageInfo::~PackageInfo() = default;
 UrlOpener::~UrlOpener() = default;
 Haptics::~Haptics() = default;
+
+void requestLightImpact()
+{
+    if (auto *haptics = ServiceRegistry::instance().find<Haptics>())
+        haptics->lightImpact();
+}
 ScreenInfo::~ScreenInfo() = default;
 Sharing::~Sharing() = default;
 WindowManager::~WindowManager() = default;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/app_export.h"
+#include "data/local/app_database.h"
 #include "data/local/records.h"
 
 #include <QString>
@@ -42,6 +43,19 @@ inline std::optional<qint64> durationInMilliseconds(const std::optional<std::chr
     if (!duration)
         return std::nullopt;
     return std::chrono::duration_cast<std::chrono::milliseconds>(*duration).count();
+}
+
+// The attachment columns of a new note made from a draft; the caller adds
+// where the note goes (stack, reply).
+inline AppDatabase::NoteFields draftFields(const NoteDraft &draft)
+{
+    AppDatabase::NoteFields fields;
+    if (draft.attachment) {
+        fields.attachmentType = attachmentTypeName(draft.attachment->type);
+        fields.attachmentPath = draft.attachment->path;
+        fields.attachmentDurationMs = durationInMilliseconds(draft.attachment->duration);
+    }
+    return fields;
 }
 
 } // namespace quillery

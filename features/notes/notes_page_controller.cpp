@@ -87,15 +87,9 @@ QCoro::Task<> NotesPageController::addNote(NoteDraft draft)
     const QString text = draft.text.trimmed();
     if (text.isEmpty() && !draft.attachment)
         co_return;
-    if (auto *haptics = ServiceRegistry::instance().find<Haptics>())
-        haptics->lightImpact();
+    requestLightImpact();
 
-    AppDatabase::NoteFields fields;
-    if (draft.attachment) {
-        fields.attachmentType = attachmentTypeName(draft.attachment->type);
-        fields.attachmentPath = draft.attachment->path;
-        fields.attachmentDurationMs = durationInMilliseconds(draft.attachment->duration);
-    }
+    AppDatabase::NoteFields fields = draftFields(draft);
     fields.stackId = m_currentStackId;
 
     QPointer<NotesPageController> self(this);

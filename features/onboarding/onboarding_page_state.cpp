@@ -86,8 +86,7 @@ int OnboardingPageState::handleNext()
 {
     if (m_index < kSlideCount - 1)
         return m_index + 1;
-    if (auto *haptics = ServiceRegistry::instance().find<Haptics>())
-        haptics->lightImpact();
+    requestLightImpact();
     Q_EMIT finishRequested();
     return -1;
 }

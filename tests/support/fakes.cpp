@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fakes.h"
 
+#include "app/services/service_registry.h"
+
 #include <QDir>
 
 #include <QTimer>
@@ -94,6 +96,16 @@ void RecordingWindowManager::minimize()
 void RecordingWindowManager::toggleZoom()
 {
     m_log->append(QStringLiteral("window: zoom"));
+}
+
+std::shared_ptr<CountingHaptics> provideNotesServices(const QString &folder)
+{
+    auto &registry = ServiceRegistry::instance();
+    registry.clear();
+    registry.provide<Directories>(std::make_shared<FakeDirectories>(folder));
+    auto haptics = std::make_shared<CountingHaptics>();
+    registry.provide<Haptics>(haptics);
+    return haptics;
 }
 
 std::optional<bool> MemoryPreferences::getBool(const QString &key) const

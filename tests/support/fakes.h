@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/services/directories.h"
+#include "app/services/haptics.h"
 #include "app/services/preferences.h"
 #include "app/services/window_manager.h"
 
@@ -28,6 +29,17 @@ public:
 private:
     QString m_root;
 };
+
+// Counts the light taps asked for.
+class CountingHaptics final : public Haptics {
+public:
+    void lightImpact() override { ++taps; }
+    int taps = 0;
+};
+
+// A clean registry with the services a notes screen needs: documents under
+// `folder` and a haptics counter, which is returned.
+std::shared_ptr<CountingHaptics> provideNotesServices(const QString &folder);
 
 // A preferences store in memory that logs every write ("set key=value",
 // "remove key") and can be told to refuse writes, as a full disk would.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "test_support.h"
 
+#include "data/local/app_database.h"
+
 #include <QDir>
 #include <QTest>
 
@@ -36,6 +38,12 @@ QString IsolatedHome::configHome() const
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 {
     return QTest::qWaitFor(condition, timeoutMs);
+}
+
+std::unique_ptr<AppDatabase> openStoreIn(const QString &folder)
+{
+    const QString file = QDir(folder).filePath(QStringLiteral("quillery.sqlite"));
+    return std::make_unique<AppDatabase>(AppDatabase::connectionTo([file] { return file; }));
 }
 
 } // namespace quillery::test

@@ -10,8 +10,13 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
+
+namespace quillery {
+class AppDatabase;
+}
 
 namespace quillery::test {
 
@@ -63,6 +68,10 @@ T await(QCoro::Task<T> &&task)
     if constexpr (!std::is_void_v<T>)
         return std::move(*result);
 }
+
+// A note store over "quillery.sqlite" in the given folder, opened lazily as
+// the application's is.
+std::unique_ptr<AppDatabase> openStoreIn(const QString &folder);
 
 // Spins the event loop until the condition holds or the time is up.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);

@@ -23,8 +23,7 @@ void DialogCardState::accept(const QVariant &result)
     // card is on its way out with the answer it was given first.
     if (m_done || m_shrinking)
         return;
-    if (auto *haptics = ServiceRegistry::instance().find<Haptics>())
-        haptics->lightImpact();
+    requestLightImpact();
     finish(result);
 }
 

@@ -160,14 +160,8 @@ QCoro::Task<> ThreadViewState::addReply(NoteDraft draft)
     const QString text = draft.text.trimmed();
     if (text.isEmpty() && !draft.attachment)
         co_return;
-    if (auto *haptics = ServiceRegistry::instance().find<Haptics>())
-        haptics->lightImpact();
-    AppDatabase::NoteFields fields;
-    if (draft.attachment) {
-        fields.attachmentType = attachmentTypeName(draft.attachment->type);
-        fields.attachmentPath = draft.attachment->path;
-        fields.attachmentDurationMs = durationInMilliseconds(draft.attachment->duration);
-    }
+    requestLightImpact();
+    AppDatabase::NoteFields fields = draftFields(draft);
     fields.replyToId = m_noteId;
     if (!m_thread.isEmpty())
         fields.stackId = m_thread.first().stackId;
@@ -184,6 +178,7 @@ void ThreadViewState::editNote(int row)
     if (m_database && row >= 0 && row < m_replies->rowCount())
         run(editFlow(m_replies->noteAt(row)));
 }
+
 
 QCoro::Task<> ThreadViewState::editFlow(Note note)
 {
@@ -203,14 +198,8 @@ QCoro::Task<> ThreadViewState::editFlow(Note note)
     // Written even when nothing changed: the thread applies what the editor says.
     auto updating = m_database->updateNote(note.id, result->content, fields);
     co_await updating;
-    if (result->removeAttachment && note.attachmentPath) {
-        auto removing = AttachmentStorage::deleteAttachment(*note.attachmentPath);
-        co_await removing;
-    }
-    if (!self)
-        co_return;
-    auto reloading = loadThread();
-    co_await reloading;
+    auto finishing = afterChange(self, result->removeAttachment ? note.attachmentPath : std::nullopt);
+    co_await finishing;
 }
 
 void ThreadViewState::deleteNote(int row)
@@ -228,13 +217,20 @@ QCoro::Task<> ThreadViewState::deleteFlow(Note note)
         co_return;
     auto deleting = m_database->deleteNote(note.id);
     co_await deleting;
-    if (note.attachmentPath) {
-        auto removing = AttachmentStorage::deleteAttachment(*note.attachmentPath);
+    // The files of replies that went with the note stay, as on the notes page.
+    auto finishing = afterChange(self, note.attachmentPath);
+    co_await finishing;
+}
+
+QCoro::Task<> ThreadViewState::afterChange(QPointer<ThreadViewState> self, std::optional<QString> droppedFile)
+{
+    if (droppedFile) {
+        auto removing = AttachmentStorage::deleteAttachment(*droppedFile);
         co_await removing;
     }
     if (!self)
         co_return;
-    auto reloading = loadThread();
+    auto reloading = self->loadThread();
     co_await reloading;
 }
 

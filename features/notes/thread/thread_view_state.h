@@ -94,6 +94,9 @@ private:
     QCoro::Task<> addReply(NoteDraft draft);
     QCoro::Task<> editFlow(Note note);
     QCoro::Task<> deleteFlow(Note note);
+    // After an edit or a delete: the attachment file that was dropped, if
+    // any, then the thread read again while the page is still there.
+    static QCoro::Task<> afterChange(QPointer<ThreadViewState> self, std::optional<QString> droppedFile);
     QCoro::Task<> run(QCoro::Task<> action);
     void setLoading(bool loading);
 

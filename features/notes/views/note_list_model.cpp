@@ -7,13 +7,8 @@
 namespace quillery {
 
 NoteListModel::NoteListModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : PositionalListModel<Note>(parent)
 {
-}
-
-int NoteListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_notes.size());
 }
 
 QHash<int, QByteArray> NoteListModel::roleNames() const
@@ -43,7 +38,7 @@ QVariant NoteListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Note &note = m_notes.at(index.row());
+    const Note &note = m_rows.at(index.row());
     switch (role) {
     case NoteIdRole:
         return note.id;
@@ -71,36 +66,7 @@ QVariant NoteListModel::data(const QModelIndex &index, int role) const
 
 void NoteListModel::setNotes(const QList<Note> &notes)
 {
-    const int oldCount = int(m_notes.size());
-    const int newCount = int(notes.size());
-    const int shared = std::min(oldCount, newCount);
-
-    // The rows both lists have: tell only the span whose notes differ.
-    int first = 0;
-    while (first < shared && m_notes.at(first) == notes.at(first))
-        ++first;
-    int last = shared - 1;
-    while (last >= first && m_notes.at(last) == notes.at(last))
-        --last;
-
-    // Rows that stay take their new notes first; then rows are added or
-    // dropped at the end (the top of the column), so each step leaves the
-    // other rows as they are.
-    if (newCount < oldCount) {
-        beginRemoveRows(QModelIndex(), newCount, oldCount - 1);
-        m_notes.resize(newCount);
-        endRemoveRows();
-    }
-    for (int row = first; row <= last; ++row)
-        m_notes[row] = notes.at(row);
-    if (first <= last)
-        Q_EMIT dataChanged(index(first), index(last));
-    if (newCount > oldCount) {
-        beginInsertRows(QModelIndex(), oldCount, newCount - 1);
-        m_notes.append(notes.mid(oldCount));
-        endInsertRows();
-    }
-    if (newCount != oldCount)
+    if (replaceRows(notes))
         Q_EMIT countChanged();
 }
 
@@ -114,8 +80,8 @@ void NoteListModel::setStacks(const QList<NoteStack> &stacks, bool timelineShown
         return;
     m_stackNames = std::move(names);
     m_timelineShown = timelineShown;
-    if (!m_notes.isEmpty())
-        Q_EMIT dataChanged(index(0), index(int(m_notes.size()) - 1), {StackLabelRole});
+    if (!m_rows.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), {StackLabelRole});
 }
 
 } // namespace quillery

@@ -4,7 +4,8 @@
 #include "app/app_export.h"
 #include "data/local/records.h"
 
-#include <QAbstractListModel>
+#include "features/notes/views/positional_list_model.h"
+
 #include <QHash>
 #include <QList>
 #include <QtQml/qqmlregistration.h>
@@ -12,10 +13,9 @@
 namespace quillery {
 
 // The notes of the shown view, newest first (row 0 is the bubble at the
-// bottom). Rows are positions, not notes: when the list changes, a row keeps
-// its delegate and is told which note it now shows; only rows beyond the old
-// length are inserted, so only they play the entrance animation.
-class APP_EXPORT NoteListModel : public QAbstractListModel {
+// bottom), one row per position, so only new positions play the entrance
+// animation.
+class APP_EXPORT NoteListModel : public PositionalListModel<Note> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the page that shows the notes.")
@@ -37,7 +37,6 @@ public:
 
     explicit NoteListModel(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -45,8 +44,8 @@ public:
     // Labels depend on the stacks and on whether the timeline is shown.
     void setStacks(const QList<NoteStack> &stacks, bool timelineShown);
 
-    const QList<Note> &notes() const { return m_notes; }
-    Note noteAt(int row) const { return m_notes.value(row); }
+    const QList<Note> &notes() const { return m_rows; }
+    Note noteAt(int row) const { return m_rows.value(row); }
 
 Q_SIGNALS:
     void countChanged();
@@ -54,7 +53,6 @@ Q_SIGNALS:
 private:
     QString stackLabel(const Note &note) const;
 
-    QList<Note> m_notes;
     QHash<qint64, QString> m_stackNames;
     bool m_timelineShown = true;
 };

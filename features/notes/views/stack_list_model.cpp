@@ -3,11 +3,6 @@
 
 namespace quillery {
 
-int StackListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_stacks.size());
-}
-
 QHash<int, QByteArray> StackListModel::roleNames() const
 {
     return {{StackIdRole, "stackId"}, {NameRole, "name"}, {IsSelectedRole, "isSelected"}};
@@ -17,7 +12,7 @@ QVariant StackListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const NoteStack &stack = m_stacks.at(index.row());
+    const NoteStack &stack = m_rows.at(index.row());
     switch (role) {
     case StackIdRole:
         return stack.id;
@@ -35,8 +30,8 @@ int StackListModel::rowOf(std::optional<qint64> stackId) const
 {
     if (!stackId)
         return -1;
-    for (int row = 0; row < m_stacks.size(); ++row) {
-        if (m_stacks.at(row).id == *stackId)
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows.at(row).id == *stackId)
             return row;
     }
     return -1;
@@ -44,32 +39,7 @@ int StackListModel::rowOf(std::optional<qint64> stackId) const
 
 void StackListModel::setStacks(const QList<NoteStack> &stacks)
 {
-    const int oldCount = int(m_stacks.size());
-    const int newCount = int(stacks.size());
-    const int shared = std::min(oldCount, newCount);
-
-    int first = 0;
-    while (first < shared && m_stacks.at(first) == stacks.at(first))
-        ++first;
-    int last = shared - 1;
-    while (last >= first && m_stacks.at(last) == stacks.at(last))
-        --last;
-
-    if (newCount < oldCount) {
-        beginRemoveRows(QModelIndex(), newCount, oldCount - 1);
-        m_stacks.resize(newCount);
-        endRemoveRows();
-    }
-    for (int row = first; row <= last; ++row)
-        m_stacks[row] = stacks.at(row);
-    if (first <= last)
-        Q_EMIT dataChanged(index(first), index(last));
-    if (newCount > oldCount) {
-        beginInsertRows(QModelIndex(), oldCount, newCount - 1);
-        m_stacks.append(stacks.mid(oldCount));
-        endInsertRows();
-    }
-    if (newCount != oldCount)
+    if (replaceRows(stacks))
         Q_EMIT countChanged();
 }
 

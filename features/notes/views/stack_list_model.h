@@ -4,7 +4,8 @@
 #include "app/app_export.h"
 #include "data/local/records.h"
 
-#include <QAbstractListModel>
+#include "features/notes/views/positional_list_model.h"
+
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -12,9 +13,8 @@
 namespace quillery {
 
 // The sidebar's stack rows, in the order the store lists them, with the row
-// of the shown stack marked. Like the notes, rows are positions: a changed
-// list updates the rows that differ and adds or drops rows at the end.
-class APP_EXPORT StackListModel : public QAbstractListModel {
+// of the shown stack marked. Like the notes, rows are positions.
+class APP_EXPORT StackListModel : public PositionalListModel<NoteStack> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the notes page.")
@@ -28,15 +28,14 @@ public:
     };
     Q_ENUM(Role)
 
-    using QAbstractListModel::QAbstractListModel;
+    using PositionalListModel<NoteStack>::PositionalListModel;
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     void setStacks(const QList<NoteStack> &stacks);
     void setSelectedStackId(std::optional<qint64> stackId);
-    const QList<NoteStack> &stacks() const { return m_stacks; }
+    const QList<NoteStack> &stacks() const { return m_rows; }
 
 Q_SIGNALS:
     void countChanged();
@@ -44,7 +43,6 @@ Q_SIGNALS:
 private:
     int rowOf(std::optional<qint64> stackId) const;
 
-    QList<NoteStack> m_stacks;
     std::optional<qint64> m_selected;
 };
 
