@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <sqlite3.h>
 
 using namespace quillery;
@@ -103,6 +104,43 @@ void BM_RawTimelineSelectBaseline(benchmark::State &state)
     sqlite3_close(db);
 }
 
+// getAllNotesDesc and the raw baseline taken in turns within one run, so
+// that the machine's drift (large on a shared VM) hits both alike; the
+// counter "ratio" is the first's total time over the second's.
+void BM_GetAllNotesDescOverBaseline(benchmark::State &state)
+{
+    Store store(int(state.range(0)));
+    sqlite3 *db = nullptr;
+    sqlite3_open(store.path.toUtf8().constData(), &db);
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db, kTimelineSelect, -1, &statement, nullptr);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{}, raw{};
+    for (auto _ : state) {
+        const auto rawStart = Clock::now();
+        qint64 touched = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            touched += sqlite3_column_int64(statement, 0);
+            touched += sqlite3_column_bytes(statement, 1);
+            touched += sqlite3_column_int64(statement, 2);
+            for (int column = 3; column < 8; ++column)
+                touched += sqlite3_column_type(statement, column);
+        }
+        sqlite3_reset(statement);
+        benchmark::DoNotOptimize(touched);
+        const auto oursStart = Clock::now();
+        raw += oursStart - rawStart;
+        {
+            QList<Note> notes = test::await(store.db->getAllNotesDesc());
+            benchmark::DoNotOptimize(notes);
+        }
+        ours += Clock::now() - oursStart;
+    }
+    state.counters["ratio"] = double(ours.count()) / double(raw.count());
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+
 void BM_GetNotesByStackDesc(benchmark::State &state)
 {
     Store store(int(state.range(0)));
@@ -148,6 +186,7 @@ void BM_AddNoteThenTimelineList(benchmark::State &state)
 
 BENCHMARK(BM_GetAllNotesDesc)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawTimelineSelectBaseline)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetAllNotesDescOverBaseline)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetNotesByStackDesc)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetReplyCount)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HasAnyNotes)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
