@@ -11,6 +11,7 @@
 #include "tests/support/test_support.h"
 #include "tests/support/ui_support.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QQmlComponent>
@@ -67,6 +68,18 @@ private:
         return true;
     }
     bool dialogOpen(const QString &title) { return !itemsNamed(window()->contentItem(), title).isEmpty(); }
+    // A selected sidebar row draws its label in white on the gradient.
+    bool drawnSelected(const QString &label)
+    {
+        QQuickItem *row = itemNamed(window(), label);
+        if (!row)
+            return false;
+        for (QQuickItem *text : row->findChildren<QQuickItem *>()) {
+            if (text->property("text").toString() == label && text->property("color").isValid())
+                return text->property("color").value<QColor>() == QColor(Qt::white);
+        }
+        return false;
+    }
     bool newStackOpen() { return dialogOpen(QStringLiteral("Enter a name for your stack")); }
     bool focusIn(const char *objectName)
     {
@@ -152,8 +165,12 @@ private Q_SLOTS:
 
         // Select it; a note written now lands in it.
         QVERIFY(waitUntil([&] { return itemNamed(window(), QStringLiteral("Trips")) != nullptr; }));
+        QVERIFY(drawnSelected(QStringLiteral("Timeline")));
         QVERIFY(click(QStringLiteral("Trips")));
         QVERIFY(waitUntil([&] { return !state()->isTimeline() && !state()->isBusy(); }));
+        // The sidebar marks the stack's row, and only it.
+        QVERIFY(drawnSelected(QStringLiteral("Trips")));
+        QVERIFY(!drawnSelected(QStringLiteral("Timeline")));
         QVERIFY(waitUntil([&] { return showsText(notesPage(), QStringLiteral("No notes in this stack")); }));
         typeText(window(), QStringLiteral("pack socks"));
         QTest::keyClick(window(), Qt::Key_Return);

@@ -73,8 +73,9 @@ Rectangle {
         delegate: MacOSSidebarItem {
             required property var stackId
             required property string name
-            required property bool isSelected
+            required property bool selected
             width: stackList.width
+            isSelected: selected
             iconName: "folder"
             label: name
             hasActions: true

@@ -5,7 +5,7 @@ namespace quillery {
 
 QHash<int, QByteArray> StackListModel::roleNames() const
 {
-    return {{StackIdRole, "stackId"}, {NameRole, "name"}, {IsSelectedRole, "isSelected"}};
+    return {{StackIdRole, "stackId"}, {NameRole, "name"}, {IsSelectedRole, "selected"}};
 }
 
 QVariant StackListModel::data(const QModelIndex &index, int role) const

@@ -24,7 +24,7 @@ public:
     enum Role {
         StackIdRole = Qt::UserRole + 1, // integer
         NameRole,                       // the stack's name
-        IsSelectedRole,                 // the notes page shows this stack
+        IsSelectedRole,                 // "selected": the notes page shows this stack
     };
     Q_ENUM(Role)
 
