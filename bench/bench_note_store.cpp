@@ -81,6 +81,22 @@ void BM_BuildRecordsOnWorker(benchmark::State &state)
 }
 BENCHMARK(BM_BuildRecordsOnWorker)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The baseline's work: every row stepped and every column touched, no
+// records built.
+qint64 stepRawTimeline(sqlite3_stmt *statement)
+{
+    qint64 touched = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        touched += sqlite3_column_int64(statement, 0);
+        touched += sqlite3_column_bytes(statement, 1);
+        touched += sqlite3_column_int64(statement, 2);
+        for (int column = 3; column < 8; ++column)
+            touched += sqlite3_column_type(statement, column);
+    }
+    sqlite3_reset(statement);
+    return touched;
+}
+
 void BM_RawTimelineSelectBaseline(benchmark::State &state)
 {
     Store store(int(state.range(0)));
@@ -89,16 +105,7 @@ void BM_RawTimelineSelectBaseline(benchmark::State &state)
     sqlite3_stmt *statement = nullptr;
     sqlite3_prepare_v2(db, kTimelineSelect, -1, &statement, nullptr);
     for (auto _ : state) {
-        qint64 touched = 0;
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            touched += sqlite3_column_int64(statement, 0);
-            touched += sqlite3_column_bytes(statement, 1);
-            touched += sqlite3_column_int64(statement, 2);
-            for (int column = 3; column < 8; ++column)
-                touched += sqlite3_column_type(statement, column);
-        }
-        sqlite3_reset(statement);
-        benchmark::DoNotOptimize(touched);
+        benchmark::DoNotOptimize(stepRawTimeline(statement));
     }
     sqlite3_finalize(statement);
     sqlite3_close(db);
@@ -118,16 +125,7 @@ void BM_GetAllNotesDescOverBaseline(benchmark::State &state)
     Clock::duration ours{}, raw{};
     for (auto _ : state) {
         const auto rawStart = Clock::now();
-        qint64 touched = 0;
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            touched += sqlite3_column_int64(statement, 0);
-            touched += sqlite3_column_bytes(statement, 1);
-            touched += sqlite3_column_int64(statement, 2);
-            for (int column = 3; column < 8; ++column)
-                touched += sqlite3_column_type(statement, column);
-        }
-        sqlite3_reset(statement);
-        benchmark::DoNotOptimize(touched);
+        benchmark::DoNotOptimize(stepRawTimeline(statement));
         const auto oursStart = Clock::now();
         raw += oursStart - rawStart;
         {

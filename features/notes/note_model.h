@@ -58,4 +58,19 @@ inline AppDatabase::NoteFields draftFields(const NoteDraft &draft)
     return fields;
 }
 
+// The columns of an edited note that the edit leaves as they were: its place
+// (stack, reply) and, unless it is dropped, its attachment.
+inline AppDatabase::NoteFields unchangedFields(const Note &note, bool keepAttachment)
+{
+    AppDatabase::NoteFields fields;
+    if (keepAttachment) {
+        fields.attachmentType = note.attachmentType;
+        fields.attachmentPath = note.attachmentPath;
+        fields.attachmentDurationMs = note.attachmentDurationMs;
+    }
+    fields.stackId = note.stackId;
+    fields.replyToId = note.replyToId;
+    return fields;
+}
+
 } // namespace quillery

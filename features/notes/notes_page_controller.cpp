@@ -151,14 +151,7 @@ QCoro::Task<> NotesPageController::editNote(NotesDialogs *dialogs, Note note)
     if (newText == oldText && !result->removeAttachment)
         co_return;
 
-    AppDatabase::NoteFields fields;
-    if (keepAttachment) {
-        fields.attachmentType = note.attachmentType;
-        fields.attachmentPath = note.attachmentPath;
-        fields.attachmentDurationMs = note.attachmentDurationMs;
-    }
-    fields.stackId = note.stackId;
-    fields.replyToId = note.replyToId;
+    const AppDatabase::NoteFields fields = unchangedFields(note, keepAttachment);
     auto updating = m_database->updateNote(note.id, newText, fields);
     co_await updating;
 

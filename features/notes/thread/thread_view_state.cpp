@@ -187,14 +187,7 @@ QCoro::Task<> ThreadViewState::editFlow(Note note)
     const std::optional<NoteEditorResult> result = co_await editing;
     if (!result || !self)
         co_return;
-    AppDatabase::NoteFields fields;
-    if (!result->removeAttachment) {
-        fields.attachmentType = note.attachmentType;
-        fields.attachmentPath = note.attachmentPath;
-        fields.attachmentDurationMs = note.attachmentDurationMs;
-    }
-    fields.stackId = note.stackId;
-    fields.replyToId = note.replyToId;
+    const AppDatabase::NoteFields fields = unchangedFields(note, !result->removeAttachment);
     // Written even when nothing changed: the thread applies what the editor says.
     auto updating = m_database->updateNote(note.id, result->content, fields);
     co_await updating;
