@@ -328,7 +328,8 @@ private Q_SLOTS:
         const Note reply = thread->replies()->noteAt(0);
         QCOMPARE(reply.replyToId, std::optional<qint64>(rootId));
         QCOMPARE(reply.stackId, std::optional<qint64>(stackId));
-        QVERIFY(showsText(currentPage(), QStringLiteral("bought paint")));
+        // The new bubble may still be fading in on a slow machine.
+        QVERIFY(waitUntil([&] { return showsText(currentPage(), QStringLiteral("bought paint")); }));
 
         // Edit the reply through the editor.
         thread->editNote(0);
