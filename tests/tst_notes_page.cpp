@@ -82,7 +82,7 @@ private Q_SLOTS:
         QCOMPARE(field()->property("text").toString(), QString());
         QVERIFY(field()->hasActiveFocus());
         QVERIFY(waitUntil([&] { return showsText(m_page, QStringLiteral("first note")); }));
-        QVERIFY(!showsText(m_page, QStringLiteral("No notes yet")));
+        QVERIFY(waitUntil([&] { return !showsText(m_page, QStringLiteral("No notes yet")); })); // faded out
     }
 
     void shiftEnterBreaksTheLineAndBlankSendsNothing()

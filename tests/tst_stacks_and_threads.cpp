@@ -312,8 +312,8 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return currentPage() != notesPage() && currentPage()->property("state").isValid(); }));
         auto *thread = currentPage()->property("state").value<ThreadViewState *>();
         QVERIFY(waitUntil([&] { return !thread->isLoading(); }));
-        QVERIFY(showsText(currentPage(), QStringLiteral("Original Note")));
-        QVERIFY(showsText(currentPage(), QStringLiteral("No replies yet")));
+        QVERIFY(waitUntil([&] { return showsText(currentPage(), QStringLiteral("Original Note")); }));
+        QVERIFY(waitUntil([&] { return showsText(currentPage(), QStringLiteral("No replies yet")); }));
         QVERIFY(showsText(currentPage(), QStringLiteral("Be the first to reply!")));
 
         // Typing goes to the reply composer; a reply joins the root's stack.
@@ -368,7 +368,7 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return currentPage() != notesPage(); }));
         auto *thread = currentPage()->property("state").value<ThreadViewState *>();
         QVERIFY(waitUntil([&] { return !thread->isLoading(); }));
-        QVERIFY(showsText(currentPage(), QString(200, QLatin1Char('w')) + QStringLiteral("...")));
+        QVERIFY(waitUntil([&] { return showsText(currentPage(), QString(200, QLatin1Char('w')) + QStringLiteral("...")); }));
         QVERIFY(click(QStringLiteral("Show more")));
         QVERIFY(waitUntil([&] { return showsText(currentPage(), text); }));
         QVERIFY(itemNamed(window(), QStringLiteral("Show less")) != nullptr);
