@@ -48,39 +48,6 @@ constexpr const char *kTimelineSelect =
     "SELECT \"id\", \"content\", \"created_at\", \"attachment_type\", \"attachment_path\", "
     "\"attachment_duration_ms\", \"stack_id\", \"reply_to_id\" FROM \"notes\" ORDER BY \"created_at\" DESC;";
 
-// The two halves of getAllNotesDesc on the store's worker: stepping alone, and
-// stepping plus building the records (dropped on the worker).
-void BM_RawSelectOnWorker(benchmark::State &state)
-{
-    Store store(int(state.range(0)));
-    for (auto _ : state) {
-        const qint64 touched = test::await(store.db->read<qint64>([](sqlite::Connection &connection) {
-            auto statement = connection.prepare(kTimelineSelect);
-            qint64 sum = 0;
-            while (statement.step()) {
-                sum += statement.int64(0) + statement.int64(2);
-                for (int column = 3; column < 8; ++column)
-                    sum += statement.isNull(column);
-            }
-            return sum;
-        }));
-        benchmark::DoNotOptimize(touched);
-    }
-}
-BENCHMARK(BM_RawSelectOnWorker)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-void BM_BuildRecordsOnWorker(benchmark::State &state)
-{
-    Store store(int(state.range(0)));
-    for (auto _ : state) {
-        const qint64 count = test::await(store.db->read<qint64>([](sqlite::Connection &connection) {
-            return qint64(AppDatabase::fetchAllNotesDesc(connection).size());
-        }));
-        benchmark::DoNotOptimize(count);
-    }
-}
-BENCHMARK(BM_BuildRecordsOnWorker)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-
 // The baseline's work: every row stepped and every column touched, no
 // records built.
 qint64 stepRawTimeline(sqlite3_stmt *statement)
@@ -97,46 +64,118 @@ qint64 stepRawTimeline(sqlite3_stmt *statement)
     return touched;
 }
 
+// The timeline SELECT prepared with the plain API, either on a connection of
+// its own used from the calling thread, or on the store's own connection and
+// stepped on its worker (so it pays the same two thread hops as a store read).
+class RawTimeline {
+public:
+    enum Where { CallingThread, StoreWorker };
+
+    RawTimeline(Store &store, Where where)
+        : m_store(store)
+        , m_where(where)
+    {
+        if (where == CallingThread) {
+            sqlite3_open(store.path.toUtf8().constData(), &m_db);
+            sqlite3_prepare_v2(m_db, kTimelineSelect, -1, &m_statement, nullptr);
+        } else {
+            m_statement = test::await(store.db->read<sqlite3_stmt *>([](sqlite::Connection &connection) {
+                sqlite3_stmt *statement = nullptr;
+                sqlite3_prepare_v2(connection.handle(), kTimelineSelect, -1, &statement, nullptr);
+                return statement;
+            }));
+        }
+    }
+
+    ~RawTimeline()
+    {
+        if (m_where == CallingThread) {
+            sqlite3_finalize(m_statement);
+            sqlite3_close(m_db);
+        } else {
+            test::await(m_store.db->read<bool>([statement = m_statement](sqlite::Connection &) {
+                return sqlite3_finalize(statement) == SQLITE_OK;
+            }));
+        }
+    }
+
+    qint64 step()
+    {
+        if (m_where == CallingThread)
+            return stepRawTimeline(m_statement);
+        return test::await(m_store.db->read<qint64>(
+            [statement = m_statement](sqlite::Connection &) { return stepRawTimeline(statement); }));
+    }
+
+private:
+    Store &m_store;
+    Where m_where;
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_statement = nullptr;
+};
+
 void BM_RawTimelineSelectBaseline(benchmark::State &state)
 {
     Store store(int(state.range(0)));
-    sqlite3 *db = nullptr;
-    sqlite3_open(store.path.toUtf8().constData(), &db);
-    sqlite3_stmt *statement = nullptr;
-    sqlite3_prepare_v2(db, kTimelineSelect, -1, &statement, nullptr);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(stepRawTimeline(statement));
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
+    RawTimeline raw(store, RawTimeline::CallingThread);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(raw.step());
 }
 
-// getAllNotesDesc and the raw baseline taken in turns within one run, so
-// that the machine's drift (large on a shared VM) hits both alike; the
-// counter "ratio" is the first's total time over the second's.
-void BM_GetAllNotesDescOverBaseline(benchmark::State &state)
+void BM_RawTimelineSelectOnWorker(benchmark::State &state)
 {
     Store store(int(state.range(0)));
-    sqlite3 *db = nullptr;
-    sqlite3_open(store.path.toUtf8().constData(), &db);
-    sqlite3_stmt *statement = nullptr;
-    sqlite3_prepare_v2(db, kTimelineSelect, -1, &statement, nullptr);
+    RawTimeline raw(store, RawTimeline::StoreWorker);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(raw.step());
+}
+
+// Stepping plus building the records, dropped on the worker: with the line
+// above, splits getAllNotesDesc into stepping, building, and handing over.
+void BM_BuildRecordsOnWorker(benchmark::State &state)
+{
+    Store store(int(state.range(0)));
+    for (auto _ : state) {
+        const qint64 count = test::await(store.db->read<qint64>([](sqlite::Connection &connection) {
+            return qint64(AppDatabase::fetchAllNotesDesc(connection).size());
+        }));
+        benchmark::DoNotOptimize(count);
+    }
+}
+
+// getAllNotesDesc and a raw baseline taken in turns within one run, so that
+// the machine's drift (large on a shared VM) hits both alike; the counter
+// "ratio" is the first's total time over the second's.
+void measureAgainst(benchmark::State &state, RawTimeline::Where where)
+{
+    Store store(int(state.range(0)));
+    RawTimeline raw(store, where);
     using Clock = std::chrono::steady_clock;
-    Clock::duration ours{}, raw{};
+    Clock::duration ours{}, baseline{};
     for (auto _ : state) {
         const auto rawStart = Clock::now();
-        benchmark::DoNotOptimize(stepRawTimeline(statement));
+        benchmark::DoNotOptimize(raw.step());
         const auto oursStart = Clock::now();
-        raw += oursStart - rawStart;
+        baseline += oursStart - rawStart;
         {
             QList<Note> notes = test::await(store.db->getAllNotesDesc());
             benchmark::DoNotOptimize(notes);
         }
         ours += Clock::now() - oursStart;
     }
-    state.counters["ratio"] = double(ours.count()) / double(raw.count());
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
+    state.counters["ratio"] = double(ours.count()) / double(baseline.count());
+}
+
+void BM_GetAllNotesDescOverBaseline(benchmark::State &state)
+{
+    measureAgainst(state, RawTimeline::CallingThread);
+}
+
+// The same with the baseline stepped on the store's worker: what building
+// the records costs, the fixed thread hop left out of the ratio.
+void BM_GetAllNotesDescOverWorkerBaseline(benchmark::State &state)
+{
+    measureAgainst(state, RawTimeline::StoreWorker);
 }
 
 void BM_GetNotesByStackDesc(benchmark::State &state)
@@ -185,6 +224,9 @@ void BM_AddNoteThenTimelineList(benchmark::State &state)
 BENCHMARK(BM_GetAllNotesDesc)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawTimelineSelectBaseline)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetAllNotesDescOverBaseline)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawTimelineSelectOnWorker)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildRecordsOnWorker)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetAllNotesDescOverWorkerBaseline)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetNotesByStackDesc)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetReplyCount)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HasAnyNotes)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -41,9 +41,9 @@ constexpr const char *kNoteColumns =
     "\"id\", \"content\", \"created_at\", \"attachment_type\", \"attachment_path\", "
     "\"attachment_duration_ms\", \"stack_id\", \"reply_to_id\"";
 
-Note readNote(const sqlite::Statement &row)
+// Fills a record already in its list, so nothing is moved after it is built.
+void readNote(const sqlite::Statement &row, Note &note)
 {
-    Note note;
     note.id = row.int64(0);
     note.content = row.text(1);
     note.createdAtMs = row.int64(2) * 1000;
@@ -52,7 +52,6 @@ Note readNote(const sqlite::Statement &row)
     note.attachmentDurationMs = row.optionalInt64(5);
     note.stackId = row.optionalInt64(6);
     note.replyToId = row.optionalInt64(7);
-    return note;
 }
 
 NoteStack readStack(const sqlite::Statement &row)
@@ -69,7 +68,7 @@ QList<Note> selectNotes(sqlite::Connection &db, const std::string &where, const 
         statement.bind(1, *argument);
     QList<Note> notes;
     while (statement.step())
-        notes.append(readNote(statement));
+        readNote(statement, notes.emplaceBack());
     return notes;
 }
 
@@ -450,7 +449,7 @@ QCoro::Task<QList<Note>> AppDatabase::getThread(qint64 noteId)
         statement.bind(1, noteId);
         QList<Note> found;
         if (statement.step())
-            found.append(readNote(statement));
+            readNote(statement, found.emplaceBack());
         return found;
     });
     QList<Note> root = co_await readRoot;
