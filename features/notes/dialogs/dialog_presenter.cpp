@@ -147,16 +147,27 @@ QList<DialogRequest *> DialogPresenter::pending() const
     return open;
 }
 
-QCoro::Task<std::optional<bool>> DialogPresenter::confirm(ConfirmDialogRequest request)
+QCoro::Task<std::optional<bool>> DialogPresenter::askYesNo(const char *kind, QVariantMap args)
 {
-    auto answer = present(QString::fromLatin1(kConfirm),
-                          {{QStringLiteral("title"), request.title},
-                           {QStringLiteral("message"), request.message},
-                           {QStringLiteral("confirmLabel"), request.confirmLabel},
-                           {QStringLiteral("cancelLabel"), request.cancelLabel},
-                           {QStringLiteral("isDestructive"), request.isDestructive}});
+    auto answer = present(QString::fromLatin1(kind), std::move(args));
     const QVariant result = co_await answer;
     co_return asAnswer(result);
+}
+
+QCoro::Task<std::optional<QString>> DialogPresenter::askName(const char *kind, QVariantMap args)
+{
+    auto answer = present(QString::fromLatin1(kind), std::move(args));
+    const QVariant result = co_await answer;
+    co_return asName(result);
+}
+
+QCoro::Task<std::optional<bool>> DialogPresenter::confirm(ConfirmDialogRequest request)
+{
+    return askYesNo(kConfirm, {{QStringLiteral("title"), request.title},
+                               {QStringLiteral("message"), request.message},
+                               {QStringLiteral("confirmLabel"), request.confirmLabel},
+                               {QStringLiteral("cancelLabel"), request.cancelLabel},
+                               {QStringLiteral("isDestructive"), request.isDestructive}});
 }
 
 QCoro::Task<std::optional<NoteEditorResult>> DialogPresenter::editNote(Note note)
@@ -186,23 +197,17 @@ QCoro::Task<std::optional<NoteEditorResult>> NoteEditorSheet::show(DialogPresent
 
 QCoro::Task<std::optional<QString>> DialogPresenter::askNewStackName()
 {
-    auto answer = present(QString::fromLatin1(kNewStack), {});
-    const QVariant result = co_await answer;
-    co_return asName(result);
+    return askName(kNewStack);
 }
 
 QCoro::Task<std::optional<QString>> DialogPresenter::askStackRename(NoteStack stack)
 {
-    auto answer = present(QString::fromLatin1(kRenameStack), {{QStringLiteral("name"), stack.name}});
-    const QVariant result = co_await answer;
-    co_return asName(result);
+    return askName(kRenameStack, {{QStringLiteral("name"), stack.name}});
 }
 
 QCoro::Task<std::optional<bool>> DialogPresenter::confirmDeleteStack()
 {
-    auto answer = present(QString::fromLatin1(kDeleteStack), {});
-    const QVariant result = co_await answer;
-    co_return asAnswer(result);
+    return askYesNo(kDeleteStack);
 }
 
 QCoro::Task<std::optional<MacOSStackSelection>> DialogPresenter::pickStack(std::optional<qint64> currentStackId,
@@ -229,16 +234,12 @@ QCoro::Task<std::optional<MacOSStackSelection>> MacOSStackPickerPopover::show(Di
 
 QCoro::Task<std::optional<bool>> DialogPresenter::confirmDeleteNote()
 {
-    auto answer = present(QString::fromLatin1(kDeleteNote), {});
-    const QVariant result = co_await answer;
-    co_return asAnswer(result);
+    return askYesNo(kDeleteNote);
 }
 
 QCoro::Task<std::optional<bool>> DialogPresenter::confirmReplayOnboarding()
 {
-    auto answer = present(QString::fromLatin1(kReplayOnboarding), {});
-    const QVariant result = co_await answer;
-    co_return asAnswer(result);
+    return askYesNo(kReplayOnboarding);
 }
 
 QCoro::Task<> DialogPresenter::openThread(qint64 noteId)

@@ -120,6 +120,11 @@ public:
 
 Q_SIGNALS:
     void requested(quillery::DialogRequest *request);
+
+private:
+    // The two answers most dialogs give: yes or no, and a stack name.
+    QCoro::Task<std::optional<bool>> askYesNo(const char *kind, QVariantMap args = {});
+    QCoro::Task<std::optional<QString>> askName(const char *kind, QVariantMap args = {});
 };
 
 // The entries by which screens open the two shared dialogs.
