@@ -12,8 +12,6 @@
 #include "tests/support/ui_support.h"
 
 #include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -59,26 +57,13 @@ private:
 
     QQuickItem *showHost(OnboardingController *controller)
     {
-        m_engine = std::make_unique<QQmlEngine>();
-        m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        m_window = std::make_unique<QQuickWindow>();
-        m_window->resize(800, 600);
-        QQmlComponent component(m_engine.get());
-        component.setData(kHost, QUrl(QStringLiteral("qrc:/host.qml")));
-        QObject *object = component.createWithInitialProperties(
-            {{"database", QVariant::fromValue(m_db.get())}, {"controller", QVariant::fromValue(controller)}});
-        if (!object) {
-            qWarning() << component.errorString();
+        if (!m_screen.show(QUrl(QStringLiteral("qrc:/host.qml")),
+                           {{"database", QVariant::fromValue(m_db.get())}, {"controller", QVariant::fromValue(controller)}},
+                           QSize(800, 600), kHost)) {
+            qWarning() << m_screen.error();
             return nullptr;
         }
-        auto *host = qobject_cast<QQuickItem *>(object);
-        m_host = host;
-        host->setParentItem(m_window->contentItem());
-        host->setSize(QSizeF(800, 600));
-        m_window->show();
-        if (!QTest::qWaitForWindowExposed(m_window.get()))
-            return nullptr;
-        return host;
+        return m_screen.root();
     }
     OnboardingGateState *gateOf(QQuickItem *host)
     {
@@ -87,10 +72,10 @@ private:
     }
     bool clickButton(const QString &label)
     {
-        if (!waitUntil([&] { return itemNamed(m_window.get(), label) != nullptr; }))
+        if (!waitUntil([&] { return itemNamed(m_screen.window(), label) != nullptr; }))
             return false;
         QTest::qWait(450); // slides and cards settle first, as for a person
-        QQuickItem *button = itemNamed(m_window.get(), label);
+        QQuickItem *button = itemNamed(m_screen.window(), label);
         if (!button)
             return false;
         clickItem(button);
@@ -109,10 +94,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        // The screens go before the engine whose animations drive them.
-        delete m_host;
-        m_window.reset();
-        m_engine.reset();
+        m_screen.reset();
         m_db.reset();
     }
 
@@ -306,7 +288,7 @@ private Q_SLOTS:
         QVERIFY(clickButton(QStringLiteral("Continue")));
         QVERIFY(waitUntil([&] { return showsText(host, QStringLiteral("Organize with stacks")); }));
         QVERIFY(clickButton(QStringLiteral("Continue")));
-        QVERIFY(waitUntil([&] { return itemNamed(m_window.get(), QStringLiteral("Get Started")) != nullptr; }));
+        QVERIFY(waitUntil([&] { return itemNamed(m_screen.window(), QStringLiteral("Get Started")) != nullptr; }));
         QVERIFY(showsText(host, QStringLiteral("Settle into your space")));
         QVERIFY(showsText(host, QStringLiteral("Ready to make yourself at home.")));
         QVERIFY(stackNames().isEmpty()); // nothing written before the end
@@ -314,7 +296,7 @@ private Q_SLOTS:
         QVERIFY(clickButton(QStringLiteral("Get Started")));
         QVERIFY(waitUntil([&] { return gateOf(host)->screen() == OnboardingGateState::Screen::Notes; }));
         QCOMPARE(m_preferences->values.value(kCompleted), QVariant(true));
-        QVERIFY(waitUntil([&] { return itemNamed(m_window.get(), QStringLiteral("Quick ideas")) != nullptr; }));
+        QVERIFY(waitUntil([&] { return itemNamed(m_screen.window(), QStringLiteral("Quick ideas")) != nullptr; }));
         QVERIFY(waitUntil([&] { return showsText(host, welcomeNoteText()); }));
     }
 
@@ -329,13 +311,13 @@ private Q_SLOTS:
         // slide that fills most of the area.
         for (int slide = 0; slide < 2; ++slide) {
             QTest::qWait(400);
-            QTest::mousePress(m_window.get(), Qt::LeftButton, {}, QPoint(700, 250));
+            QTest::mousePress(m_screen.window(), Qt::LeftButton, {}, QPoint(700, 250));
             for (int x = 680; x >= 160; x -= 20) {
-                QTest::mouseMove(m_window.get(), QPoint(x, 250), 5);
+                QTest::mouseMove(m_screen.window(), QPoint(x, 250), 5);
             }
-            QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, QPoint(160, 250), 5);
+            QTest::mouseRelease(m_screen.window(), Qt::LeftButton, {}, QPoint(160, 250), 5);
         }
-        QVERIFY(waitUntil([&] { return itemNamed(m_window.get(), QStringLiteral("Get Started")) != nullptr; }));
+        QVERIFY(waitUntil([&] { return itemNamed(m_screen.window(), QStringLiteral("Get Started")) != nullptr; }));
     }
 
     void replayEndsOnAFreshNotesPage()
@@ -376,9 +358,7 @@ private:
     std::shared_ptr<MemoryPreferences> m_preferences;
     std::shared_ptr<CountingHaptics> m_haptics;
     std::unique_ptr<AppDatabase> m_db;
-    std::unique_ptr<QQmlEngine> m_engine;
-    std::unique_ptr<QQuickWindow> m_window;
-    QPointer<QQuickItem> m_host;
+    QmlScreen m_screen;
 };
 
 QTEST_MAIN(TestOnboarding)

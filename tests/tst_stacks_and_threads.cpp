@@ -14,8 +14,6 @@
 #include <QColor>
 #include <QDir>
 #include <QFile>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -49,10 +47,10 @@ class TestStacksAndThreads : public QObject {
     Q_OBJECT
 
 private:
-    QQuickWindow *window() const { return m_window.get(); }
-    QQuickItem *notesPage() const { return qobject_cast<QQuickItem *>(m_host->property("notesPage").value<QObject *>()); }
+    QQuickWindow *window() const { return m_screen.window(); }
+    QQuickItem *notesPage() const { return qobject_cast<QQuickItem *>(m_screen.root()->property("notesPage").value<QObject *>()); }
     NotesPageState *state() const { return notesPage()->property("state").value<NotesPageState *>(); }
-    QQuickItem *currentPage() const { return qobject_cast<QQuickItem *>(m_host->property("currentItem").value<QObject *>()); }
+    QQuickItem *currentPage() const { return qobject_cast<QQuickItem *>(m_screen.root()->property("currentItem").value<QObject *>()); }
 
     // Clicks the one visible control of that name, failing the test when
     // there is none or more than one.
@@ -123,20 +121,9 @@ private Q_SLOTS:
                                                 m_toasts.append(ToastModel::instance()->index(row).data(Qt::DisplayRole).toString());
                                         });
 
-        m_engine = std::make_unique<QQmlEngine>();
-        m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        m_window = std::make_unique<QQuickWindow>();
-        m_window->resize(900, 640);
-        QQmlComponent component(m_engine.get());
-        component.setData(kHost, QUrl(QStringLiteral("qrc:/host.qml")));
-        QObject *object = component.createWithInitialProperties({{"database", QVariant::fromValue(m_db.get())}});
-        QVERIFY2(object, qPrintable(component.errorString()));
-        m_host = qobject_cast<QQuickItem *>(object);
-        m_host->setParentItem(m_window->contentItem());
-        m_host->setSize(QSizeF(900, 640));
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        m_window->requestActivate();
+        QVERIFY2(m_screen.show(QUrl(QStringLiteral("qrc:/host.qml")), {{"database", QVariant::fromValue(m_db.get())}},
+                               QSize(900, 640), kHost),
+                 qPrintable(m_screen.error()));
         QVERIFY(waitUntil([&] { return state()->loaded(); }));
         QVERIFY(focusIn("composerField")); // the page is ready for the user
     }
@@ -144,9 +131,7 @@ private Q_SLOTS:
     void cleanup()
     {
         QObject::disconnect(m_toastWatch);
-        delete m_host;
-        m_window.reset();
-        m_engine.reset();
+        m_screen.reset();
         m_db.reset();
     }
 
@@ -433,9 +418,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::shared_ptr<CountingHaptics> m_haptics;
     std::unique_ptr<AppDatabase> m_db;
-    std::unique_ptr<QQmlEngine> m_engine;
-    std::unique_ptr<QQuickWindow> m_window;
-    QQuickItem *m_host = nullptr;
+    QmlScreen m_screen;
     QStringList m_toasts;
     QMetaObject::Connection m_toastWatch;
 };

@@ -2,11 +2,58 @@
 #include "tests/support/ui_support.h"
 
 #include <QAccessible>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
 namespace quillery::test {
+
+QmlScreen::QmlScreen() = default;
+
+QmlScreen::~QmlScreen()
+{
+    reset();
+}
+
+bool QmlScreen::show(const QUrl &url, const QVariantMap &properties, QSize size, const QByteArray &qml)
+{
+    reset();
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(m_engine.get());
+    if (qml.isEmpty())
+        component.loadUrl(url);
+    else
+        component.setData(qml, url);
+    QObject *object = component.createWithInitialProperties(properties);
+    m_root = qobject_cast<QQuickItem *>(object);
+    if (!m_root) {
+        m_error = component.errorString();
+        delete object;
+        return false;
+    }
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->resize(size);
+    m_root->setParentItem(m_window->contentItem());
+    m_root->setSize(size);
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window.get())) {
+        m_error = QStringLiteral("the window was not exposed");
+        return false;
+    }
+    m_window->requestActivate();
+    return true;
+}
+
+void QmlScreen::reset()
+{
+    delete m_root;
+    m_window.reset();
+    m_engine.reset();
+    m_error.clear();
+}
 
 QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &accessibleName)
 {

@@ -1,14 +1,48 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QList>
+#include <QPointer>
+#include <QQuickItem>
+#include <QSize>
 #include <QString>
+#include <QUrl>
+#include <QVariantMap>
 
-class QQuickItem;
+#include <memory>
+
+class QQmlEngine;
 class QQuickWindow;
 class QWindow;
 
 namespace quillery::test {
+
+// One QML screen in a window of its own, shown and exposed. Tears down in the
+// order QML needs: the item, then the window, then the engine.
+class QmlScreen {
+public:
+    QmlScreen();
+    ~QmlScreen();
+    QmlScreen(const QmlScreen &) = delete;
+    QmlScreen &operator=(const QmlScreen &) = delete;
+
+    // Loads the component at `url`, or the inline `qml` text under that url
+    // when given, with these initial properties; false (and error()) when it
+    // cannot be made or the window is not exposed.
+    bool show(const QUrl &url, const QVariantMap &properties, QSize size, const QByteArray &qml = {});
+    void reset();
+
+    QQuickWindow *window() const { return m_window.get(); }
+    QQuickItem *root() const { return m_root; }
+    QString error() const { return m_error; }
+
+private:
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    QPointer<QQuickItem> m_root;
+    QString m_error;
+};
 
 // Visible items below `root` whose accessible name is `accessibleName`.
 QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &accessibleName);
