@@ -1,10 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Not "pragma ComponentBehavior: Bound": the components declared here are
+// made by other components (a Loader, a page stack, a dialog layer), which a
+// bound component does not allow.
 import QtQuick
 import QtQuick.Controls
-import Quillery
+import Quillery.App
+import Quillery.Chrome
+import Quillery.Notes
+import Quillery.Notes.Thread
+import Quillery.Onboarding
 
-// The application frame. Screens fill it; toasts float over them, and the
-// window buttons sit in the top-left corner that every title bar keeps clear.
+// The application frame. Its pages fill it: the home screen first, and the
+// pages the Navigator opens on top; toasts float over them, and the window
+// buttons sit in the top-left corner that every title bar keeps clear.
 Item {
     id: root
 
@@ -17,25 +25,34 @@ Item {
         color: Chrome.pageBackground
     }
 
-    // Pages opened on top of the notes page (a thread, search, settings)
-    // are pushed here and popped by their back buttons.
-    StackView {
+    PageStack {
         id: pages
         anchors.fill: parent
         focus: true
+        routes: ({ "thread": threadPage, "tour": tourPage })
         initialItem: OnboardingGate {
+            id: gate
             focus: true
             database: MyApp.database
             controller: MyApp.onboarding
+            home: Component {
+                NotesPage {
+                    focus: true
+                    database: MyApp.database
+                    onboarding: MyApp.onboarding
+                    isActivePage: gate.isActivePage
+                }
+            }
         }
-        pushEnter: Transition {
-            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200; easing.type: Easing.InOutQuad }
-        }
-        pushExit: Transition {}
-        popEnter: Transition {}
-        popExit: Transition {
-            NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 200; easing.type: Easing.InOutQuad }
-        }
+    }
+
+    Component {
+        id: threadPage
+        ThreadViewPage { database: MyApp.database }
+    }
+    Component {
+        id: tourPage
+        TourReplayPage { controller: MyApp.onboarding }
     }
 
     ToastLayer {

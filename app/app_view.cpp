@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/app_view.h"
 
-#include "app/app_log.h"
 #include "app/my_app.h"
-#include "app/services/service_registry.h"
+#include "platform/app_log.h"
+#include "platform/service_registry.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -64,7 +64,7 @@ void AppView::installRoot(MyApp *root)
     MyApp::setCurrent(root);
     QGuiApplication::setApplicationDisplayName(root->title());
 
-    QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Quillery/app/Main.qml")));
+    QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Quillery/App/Main.qml")));
     QObject *object = component.create();
     if (!object)
         throw std::runtime_error(component.errorString().toStdString());

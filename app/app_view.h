@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/app_export.h"
 #include "app/startup.h"
+#include "platform/app_export.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 
 #include <memory>
 #include <optional>
 
 class QQmlEngine;
-#include <QQuickItem>
 class QQuickWindow;
 
 namespace quillery {

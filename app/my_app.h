@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/app_export.h"
 #include "data/local/app_database.h"
 #include "features/onboarding/onboarding_controller.h"
+#include "platform/app_export.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/startup.h"
 
-#include "data/local/app_database.h"
 #include "app/my_app.h"
-#include "app/services/service_registry.h"
-#include "app/services/window_manager.h"
 #include "app/window_settings.h"
+#include "data/local/app_database.h"
 #include "features/onboarding/onboarding_controller.h"
+#include "platform/service_registry.h"
+#include "platform/window_manager.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -15,25 +15,8 @@
 
 namespace quillery {
 
-RootHost::~RootHost() = default;
 AppObjects::AppObjects() = default;
 AppObjects::~AppObjects() = default;
-
-WindowOptions startupWindowOptions()
-{
-    WindowOptions options;
-    options.size = QSize(800, 600);
-    options.center = true;
-    options.minimumSize = QSize(400, 600);
-    options.maximumSize = QSize(1600, 900);
-    options.alwaysOnTop = false;
-    options.fullScreen = false;
-    options.backgroundColor = Qt::transparent;
-    options.skipTaskbar = false;
-    options.titleBarStyle = TitleBarStyle::Hidden;
-    options.windowButtonsVisible = true;
-    return options;
-}
 
 namespace {
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/app_export.h"
+#include "app/root_host.h"
+#include "platform/app_export.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -13,13 +14,6 @@ namespace quillery {
 class AppDatabase;
 class MyApp;
 class OnboardingController;
-
-// Where start-up puts the root: the embedding that shows App in the window.
-class APP_EXPORT RootHost {
-public:
-    virtual ~RootHost();
-    virtual void installRoot(MyApp *root) = 0;
-};
 
 // The objects start-up creates once. They live as long as the process; the
 // embedding keeps this for the window's lifetime, which is the process's.

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/app_export.h"
-#include "app/services/window_manager.h"
+#include "platform/app_export.h"
+#include "platform/window_manager.h"
 
 namespace quillery {
 

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The note store's reads and the capture path at 1k, 10k and 100k notes, with
 // a baseline that steps the timeline SELECT through the plain SQLite API.
-#include "bench/bench_fixture.h"
 #include "app/allocator.h"
+#include "bench/bench_fixture.h"
 #include "data/local/app_database.h"
+#include "data/local/live_query.h"
 #include "tests/support/test_support.h"
 
 #include <QCoreApplication>

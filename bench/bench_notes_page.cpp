@@ -2,10 +2,10 @@
 // The notes page at 10k notes: Enter to list model (the draft stored and the
 // new note at the bottom row), and opening the page to its first loaded frame.
 #include "app/allocator.h"
-#include "app/services/directories.h"
-#include "app/services/service_registry.h"
 #include "bench/bench_fixture.h"
 #include "features/notes/notes_page_state.h"
+#include "platform/directories.h"
+#include "platform/service_registry.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
@@ -77,13 +77,13 @@ void BM_LoadedPageFirstFrame(benchmark::State &state)
         window.show();
         QElapsedTimer timer;
         timer.start();
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Quillery/features/notes/NotesPage.qml")));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Quillery/Notes/NotesPage.qml")));
         std::unique_ptr<QObject> page(component.createWithInitialProperties(
             {{QStringLiteral("database"), QVariant::fromValue(store.db.get())}}));
         auto *item = qobject_cast<QQuickItem *>(page.get());
         item->setParentItem(window.contentItem());
         item->setSize(QSizeF(800, 600));
-        auto *pageState = item->property("state").value<NotesPageState *>();
+        auto *pageState = item->property("pageState").value<NotesPageState *>();
         bool framed = false;
         QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { framed = pageState->loaded(); });
         while (!framed)

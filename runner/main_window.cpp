@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "main_window.h"
+#include "runner/main_window.h"
 
 #include "app/app_view.h"
 #include "runner/plugins/generated_plugin_registrant.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Attachment files: names, folders, byte-for-byte copies and silent deletion.
-#include "app/services/service_registry.h"
-#include "features/notes/attachment_storage.h"
+#include "features/notes/model/attachment_storage.h"
+#include "platform/service_registry.h"
 #include "tests/support/fakes.h"
 #include "tests/support/test_support.h"
 

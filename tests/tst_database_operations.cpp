@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The note and stack operations, the foreign-key effects and the live queries.
 #include "data/local/app_database.h"
+#include "data/local/invalid_data_error.h"
+#include "data/local/live_query.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
@@ -49,6 +51,12 @@ private:
         row.replyToId = replyToId;
         return await(m_db->insertNote(row));
     }
+
+private:
+    // The store answers in order, and a live query's run is sent before the
+    // write it follows has reported back: once one more read has come back,
+    // every list due so far has been delivered.
+    void storeBarrier() { await(m_db->hasAnyNotes()); }
 
 private Q_SLOTS:
     void init()
@@ -260,7 +268,7 @@ private Q_SLOTS:
         await(m_db->addNote(QStringLiteral("loose")));
         QVERIFY(timeline.waitForCount(2) && inStack.waitForCount(2));
         QCOMPARE(timeline.lists.last().size(), 2);
-        QTest::qWait(50);
+        storeBarrier();
         QCOMPARE(stacks.lists.size(), 1);
 
         // Deleting the stack counts as a write to the notes as well.
@@ -293,7 +301,7 @@ private Q_SLOTS:
         for (auto &write : writes)
             await(std::move(write));
         QVERIFY(waitUntil([&] { return !timeline.lists.isEmpty() && timeline.lists.last().size() == 20; }));
-        QTest::qWait(50);
+        storeBarrier();
         QCOMPARE(timeline.lists.size(), 2);
     }
 
@@ -304,7 +312,7 @@ private Q_SLOTS:
         timeline.attach(*query); // its first run is queued now
         await(m_db->addNote(QStringLiteral("written meanwhile")));
         QVERIFY(timeline.waitForCount(1));
-        QTest::qWait(50);
+        storeBarrier();
         // The stale empty list never arrives.
         QCOMPARE(timeline.lists.size(), 1);
         QCOMPARE(contents(timeline.lists.first()), QStringList{"written meanwhile"});
@@ -341,7 +349,7 @@ private Q_SLOTS:
         QVERIFY(timeline.waitForCount(1));
         query->cancel();
         await(m_db->addNote(QStringLiteral("unseen")));
-        QTest::qWait(50);
+        storeBarrier();
         QCOMPARE(timeline.lists.size(), 1);
 
         // Destroying a query while its run is in flight is safe too.
@@ -349,7 +357,7 @@ private Q_SLOTS:
         Deliveries<QList<Note>> dropped;
         dropped.attach(*shortLived);
         shortLived.reset();
-        QTest::qWait(50);
+        storeBarrier();
         QVERIFY(dropped.lists.isEmpty());
     }
 

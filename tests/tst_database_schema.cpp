@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The database file: what a first start writes, how older files are upgraded,
 // and what happens to a file that a later version wrote.
-#include "app/services/service_registry.h"
 #include "data/local/app_database.h"
+#include "data/local/database_error.h"
+#include "platform/service_registry.h"
 #include "tests/support/fakes.h"
 #include "tests/support/sqlite_fixture.h"
 #include "tests/support/test_support.h"

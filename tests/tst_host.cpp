@@ -2,17 +2,17 @@
 // The host program: plug-in registration, the window it opens, and the
 // Qt-backed services it registers.
 #include "app/app_view.h"
-#include "app/services/haptics.h"
-#include "app/services/service_registry.h"
 #include "app/window_settings.h"
+#include "platform/haptics.h"
+#include "platform/screen_info.h"
+#include "platform/service_registry.h"
+#include "platform/url_opener.h"
 #include "runner/main_window.h"
 #include "runner/plugins/generated_plugin_registrant.h"
 #include "runner/plugins/qt_directories.h"
 #include "runner/plugins/qt_package_info.h"
 #include "runner/plugins/qt_preferences.h"
 #include "runner/plugins/qt_window_manager.h"
-#include "app/services/screen_info.h"
-#include "app/services/url_opener.h"
 #include "tests/support/test_support.h"
 
 #include <QAccessible>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Text rules of the note bubbles: the time under a bubble and the first link.
 #include "features/notes/link_preview/link_preview_parser.h"
-#include "features/notes/timestamp_formatter.h"
+#include "features/notes/model/timestamp_formatter.h"
 
 #include <QTest>
 

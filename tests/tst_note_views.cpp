@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The state behind the notes views: the list model's positions and labels,
 // the bubble's reply count, the composer's draft rules and the toasts.
-#include "app/services/file_selector.h"
-#include "app/services/service_registry.h"
+#include "chrome/notification_utils.h"
 #include "data/local/app_database.h"
-#include "tests/support/fakes.h"
-#include "features/notes/platform/notification_utils.h"
 #include "features/notes/views/attachment_image_state.h"
+#include "features/notes/views/draft_receiver.h"
 #include "features/notes/views/note_bubble_state.h"
-#include "features/notes/views/note_input.h"
+#include "features/notes/views/note_input_controller.h"
+#include "features/notes/views/note_input_state.h"
 #include "features/notes/views/note_list_model.h"
+#include "platform/file_selector.h"
+#include "platform/service_registry.h"
+#include "tests/support/fakes.h"
 #include "tests/support/test_support.h"
 
 #include <QAbstractItemModelTester>

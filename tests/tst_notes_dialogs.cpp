@@ -2,12 +2,18 @@
 // The decisions behind the notes dialogs and the thread header: one result
 // per card, when names and edits may be submitted, the picker's rows, what
 // the presenter makes of the answers, and the sidebar's stack rows.
-#include "app/services/haptics.h"
-#include "app/services/service_registry.h"
-#include "features/notes/dialogs/dialog_presenter.h"
-#include "features/notes/dialogs/dialog_states.h"
+#include "chrome/dialog_card_state.h"
+#include "features/notes/dialogs/macos_stack_picker_popover.h"
+#include "features/notes/dialogs/note_editor_sheet.h"
+#include "features/notes/dialogs/note_editor_state.h"
+#include "features/notes/dialogs/notes_dialog_presenter.h"
+#include "features/notes/dialogs/stack_name_dialog_state.h"
+#include "features/notes/dialogs/stack_picker_model.h"
+#include "features/notes/thread/original_note_text.h"
 #include "features/notes/thread/thread_view_state.h"
 #include "features/notes/views/stack_list_model.h"
+#include "platform/haptics.h"
+#include "platform/service_registry.h"
 #include "tests/support/fakes.h"
 #include "tests/support/test_support.h"
 
@@ -239,7 +245,7 @@ private Q_SLOTS:
     void presenterTurnsAnswersIntoResults()
     {
         {
-            DialogPresenter presenter;
+            NotesDialogPresenter presenter;
             QStringList kinds;
             answerWith(presenter, QStringLiteral("  Trips  "), &kinds);
             QCOMPARE(await(presenter.askNewStackName()), std::optional<QString>(QStringLiteral("Trips")));
@@ -247,22 +253,22 @@ private Q_SLOTS:
             QVERIFY(presenter.pending().isEmpty());
         }
         {
-            DialogPresenter presenter;
+            NotesDialogPresenter presenter;
             answerWith(presenter, QString(QStringLiteral("   ")));
             QCOMPARE(await(presenter.askNewStackName()), std::nullopt); // a blank name is no name
         }
         {
-            DialogPresenter presenter;
+            NotesDialogPresenter presenter;
             answerWith(presenter, QVariant());
             QCOMPARE(await(presenter.confirmDeleteStack()), std::nullopt);
         }
         {
-            DialogPresenter presenter;
+            NotesDialogPresenter presenter;
             answerWith(presenter, false);
             QCOMPARE(await(presenter.confirmDeleteNote()), std::optional<bool>(false));
         }
         {
-            DialogPresenter presenter;
+            NotesDialogPresenter presenter;
             QList<QVariantMap> args;
             answerWith(presenter, MacOSStackSelection::stack(7).toVariant(), nullptr, &args);
             const auto selection = await(MacOSStackPickerPopover::show(&presenter, std::nullopt,
@@ -272,7 +278,7 @@ private Q_SLOTS:
             QCOMPARE(args.first().value("stacks").toList().size(), 1);
         }
         {
-            DialogPresenter presenter;
+            NotesDialogPresenter presenter;
             QList<QVariantMap> args;
             answerWith(presenter, QVariantMap{{"content", " edited "}, {"removeAttachment", true}}, nullptr, &args);
             Note note;
@@ -290,11 +296,11 @@ private Q_SLOTS:
     void unheardRequestsAreDismissed()
     {
         // With no layer to draw it, a dialog cannot be answered: it yields nothing.
-        DialogPresenter presenter;
+        NotesDialogPresenter presenter;
         QCOMPARE(await(presenter.confirmReplayOnboarding()), std::nullopt);
 
         // A request whose presenter goes away resumes its caller with nothing.
-        auto *owner = new DialogPresenter;
+        auto *owner = new NotesDialogPresenter;
         QObject::connect(owner, &DialogPresenter::requested, owner,
                          [owner](DialogRequest *) { QTimer::singleShot(0, [owner] { delete owner; }); });
         QCOMPARE(await(owner->confirmDeleteStack()), std::nullopt);

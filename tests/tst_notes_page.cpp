@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real notes page, driven headless: typing and sending, the composer's
 // keys, the shortcuts, hover actions and the empty states.
-#include "app/services/haptics.h"
-#include "app/services/service_registry.h"
 #include "features/notes/notes_page_state.h"
+#include "platform/haptics.h"
+#include "platform/service_registry.h"
 #include "tests/support/fakes.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_support.h"
@@ -25,7 +25,7 @@ class TestNotesPage : public QObject {
 
 private:
     QQuickItem *field() const { return m_screen.root()->findChild<QQuickItem *>(QStringLiteral("composerField")); }
-    NotesPageState *state() const { return m_screen.root()->property("state").value<NotesPageState *>(); }
+    NotesPageState *state() const { return m_screen.root()->property("pageState").value<NotesPageState *>(); }
     QStringList storedTexts()
     {
         QStringList texts;
@@ -42,7 +42,7 @@ private Q_SLOTS:
         ServiceRegistry::instance().provide<Directories>(std::make_shared<FakeDirectories>(m_dir->path()));
         m_db = openStoreIn(m_dir->path());
 
-        QVERIFY2(m_screen.show(QUrl(QStringLiteral("qrc:/qt/qml/Quillery/features/notes/NotesPage.qml")),
+        QVERIFY2(m_screen.show(QUrl(QStringLiteral("qrc:/qt/qml/Quillery/Notes/NotesPage.qml")),
                                {{QStringLiteral("database"), QVariant::fromValue(m_db.get())}}, QSize(800, 600)),
                  qPrintable(m_screen.error()));
         QVERIFY(waitUntil([&] { return state()->loaded(); }));
@@ -76,7 +76,7 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return field()->hasActiveFocus(); }));
         typeText(m_screen.window(), QStringLiteral("   "));
         QTest::keyClick(m_screen.window(), Qt::Key_Return);
-        QTest::qWait(100);
+        // A draft sent by Enter reaches the store before this read does.
         QVERIFY(storedTexts().isEmpty());
         QCOMPARE(field()->property("text").toString(), QStringLiteral("   ")); // no line break either
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The notes page controller over a real store: drafts, deletion, editing and
 // the two views.
-#include "app/services/haptics.h"
-#include "app/services/service_registry.h"
-#include "features/notes/attachment_storage.h"
-#include "features/notes/notes_dialogs.h"
+#include "features/notes/dialogs/notes_dialogs.h"
+#include "features/notes/model/attachment_storage.h"
 #include "features/notes/notes_page_controller.h"
+#include "platform/haptics.h"
+#include "platform/service_registry.h"
 #include "tests/support/fakes.h"
 #include "tests/support/test_support.h"
 
@@ -230,7 +230,7 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return notesChanges >= 2; }));
         const int before = notesChanges;
         await(counted.switchToTimeline());
-        QTest::qWait(50);
+        await(m_db->hasAnyNotes()); // the store answers in order: a run asked for by now has been delivered
         QCOMPARE(notesChanges, before);
     }
 
@@ -241,7 +241,7 @@ private Q_SLOTS:
         m_controller->dispose();
         await(m_db->createStack(QStringLiteral("late")));
         await(m_db->addNote(QStringLiteral("late")));
-        QTest::qWait(50);
+        await(m_db->hasAnyNotes()); // every run those writes could start has answered by now
         QCOMPARE(m_stackChanges, stackChanges);
         QVERIFY(m_controller->notes().isEmpty());
     }

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The first run: the remembered flags, the gate between the slides and the
 // notes page, the starter content, the slides themselves and the replay.
-#include "app/services/haptics.h"
-#include "app/services/service_registry.h"
+#include "data/local/database_error.h"
 #include "features/notes/notes_page_state.h"
 #include "features/onboarding/onboarding_controller.h"
-#include "features/onboarding/onboarding_gate.h"
+#include "features/onboarding/onboarding_gate_state.h"
 #include "features/onboarding/onboarding_page_state.h"
+#include "features/onboarding/starter_content.h"
+#include "platform/haptics.h"
+#include "platform/service_registry.h"
 #include "tests/support/fakes.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_support.h"
@@ -30,12 +32,30 @@ const QString kSkipped = QStringLiteral("experience.onboarding.skipped");
 const char *kHost = R"(
 import QtQuick
 import QtQuick.Controls
-import Quillery
-StackView {
+import Quillery.Chrome
+import Quillery.Notes
+import Quillery.Onboarding
+PageStack {
     property alias database: gate.database
     property alias controller: gate.controller
     readonly property Item gate: gate
-    initialItem: OnboardingGate { id: gate; focus: true }
+    routes: ({ "tour": tourPage })
+    initialItem: OnboardingGate {
+        id: gate
+        focus: true
+        home: Component {
+            NotesPage {
+                focus: true
+                database: gate.database
+                onboarding: gate.controller
+                isActivePage: gate.isActivePage
+            }
+        }
+    }
+    Component {
+        id: tourPage
+        TourReplayPage { controller: gate.controller }
+    }
 }
 )";
 
@@ -68,7 +88,7 @@ private:
     OnboardingGateState *gateOf(QQuickItem *host)
     {
         auto *gate = qobject_cast<QQuickItem *>(host->property("gate").value<QObject *>());
-        return gate->property("state").value<OnboardingGateState *>();
+        return gate->property("gateState").value<OnboardingGateState *>();
     }
     bool clickButton(const QString &label)
     {
@@ -233,7 +253,9 @@ private Q_SLOTS:
         await(m_db->deleteStack(await(m_db->getAllStacks()).first().id));
         Q_EMIT controller->changed();
         QCOMPARE(gate.screen(), OnboardingGateState::Screen::Notes);
-        QTest::qWait(100);
+        // A second check would ask the store, then create the stack after its
+        // answer: two reads in order see any such write.
+        await(m_db->hasAnyStacks());
         QVERIFY(stackNames().isEmpty());
 
         // A new period (reset, then complete) checks again.
@@ -249,7 +271,7 @@ private Q_SLOTS:
         m_preferences->values.insert(kCompleted, true);
         const auto controller = loadController();
         // A store whose folder cannot be resolved fails every statement.
-        AppDatabase broken(AppDatabase::connectionTo([]() -> QString { throw DatabaseError("no folder"); }));
+        AppDatabase broken(AppDatabase::connectionTo([]() -> QString { throw DatabaseError(ErrorKind::DatabaseUnavailable, "no folder"); }));
         OnboardingGateState gate;
         gate.setDatabase(&broken);
         gate.setController(controller.get());
@@ -330,7 +352,7 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return gate->screen() == OnboardingGateState::Screen::Notes; }));
         auto *gateItem = qobject_cast<QQuickItem *>(host->property("gate").value<QObject *>());
         QPointer<QQuickItem> firstPage = qobject_cast<QQuickItem *>(gateItem->property("currentScreen").value<QObject *>());
-        auto *pageState = firstPage->property("state").value<NotesPageState *>();
+        auto *pageState = firstPage->property("pageState").value<NotesPageState *>();
         QVERIFY(waitUntil([&] { return pageState->loaded(); }));
         // Show a stack, so that a fresh page is seen to start on the timeline.
         pageState->switchToStack(await(m_db->getAllStacks()).first().id);
@@ -346,7 +368,7 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return gate->screen() == OnboardingGateState::Screen::Notes; }));
         QVERIFY(waitUntil([&] { return firstPage.isNull(); }));
         auto *fresh = qobject_cast<QQuickItem *>(gateItem->property("currentScreen").value<QObject *>());
-        auto *freshState = fresh->property("state").value<NotesPageState *>();
+        auto *freshState = fresh->property("pageState").value<NotesPageState *>();
         QVERIFY(waitUntil([&] { return freshState->loaded(); }));
         QVERIFY(freshState->isTimeline());
         QCOMPARE(host->property("depth").toInt(), 1); // no slides left on top

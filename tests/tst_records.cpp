@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Records: stored times, the JSON form and the checks before a write.
 #include "data/local/app_database.h"
-#include "data/local/records.h"
+#include "data/local/invalid_data_error.h"
+#include "data/local/json_format_error.h"
+#include "data/local/stored_time.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>

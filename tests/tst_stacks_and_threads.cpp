@@ -2,11 +2,12 @@
 // The notes page as a user drives it, with the real dialogs: stacks made,
 // renamed and deleted from the sidebar, a note moved through the picker, and
 // a thread answered, edited and trimmed.
-#include "app/services/haptics.h"
-#include "app/services/service_registry.h"
+#include "chrome/navigator.h"
+#include "chrome/notification_utils.h"
 #include "features/notes/notes_page_state.h"
-#include "features/notes/platform/notification_utils.h"
 #include "features/notes/thread/thread_view_state.h"
+#include "platform/haptics.h"
+#include "platform/service_registry.h"
 #include "tests/support/fakes.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_support.h"
@@ -33,11 +34,20 @@ constexpr int kSettleMs = 450;
 const char *kHost = R"(
 import QtQuick
 import QtQuick.Controls
-import Quillery
-StackView {
-    property alias database: notes.database
+import Quillery.Chrome
+import Quillery.Data
+import Quillery.Notes
+import Quillery.Notes.Thread
+PageStack {
+    id: stack
+    property AppDatabase database
     readonly property Item notesPage: notes
-    initialItem: NotesPage { id: notes; focus: true }
+    routes: ({ "thread": threadPage })
+    initialItem: NotesPage { id: notes; focus: true; database: stack.database }
+    Component {
+        id: threadPage
+        ThreadViewPage { database: stack.database }
+    }
 }
 )";
 
@@ -49,7 +59,7 @@ class TestStacksAndThreads : public QObject {
 private:
     QQuickWindow *window() const { return m_screen.window(); }
     QQuickItem *notesPage() const { return qobject_cast<QQuickItem *>(m_screen.root()->property("notesPage").value<QObject *>()); }
-    NotesPageState *state() const { return notesPage()->property("state").value<NotesPageState *>(); }
+    NotesPageState *state() const { return notesPage()->property("pageState").value<NotesPageState *>(); }
     QQuickItem *currentPage() const { return qobject_cast<QQuickItem *>(m_screen.root()->property("currentItem").value<QObject *>()); }
 
     // Clicks the one visible control of that name, failing the test when
@@ -257,7 +267,7 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 1 && state()->stacks()->rowCount() == 1; }));
 
         // Create New Stack, then cancel the name: the note stays.
-        state()->moveNote(0);
+        state()->moveNote(noteId);
         QVERIFY(waitUntil([&] { return dialogOpen(QStringLiteral("Move Note To")); }));
         QVERIFY(waitUntil([&] { return itemsNamed(window()->contentItem(), QStringLiteral("Existing")).size() == 2; })); // sidebar and picker
         QVERIFY(click(QStringLiteral("Create New Stack")));
@@ -269,7 +279,7 @@ private Q_SLOTS:
 
         // Again with a name: the stack is made and the note moves into it,
         // while the timeline stays shown.
-        state()->moveNote(0);
+        state()->moveNote(noteId);
         QVERIFY(waitUntil([&] { return dialogOpen(QStringLiteral("Move Note To")); }));
         QVERIFY(click(QStringLiteral("Create New Stack")));
         QVERIFY(waitUntil([&] { return newStackOpen(); }));
@@ -293,9 +303,9 @@ private Q_SLOTS:
         const qint64 rootId = await(m_db->addNote(QStringLiteral("paint the fence"), inStack));
         QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 1; }));
 
-        state()->replyToNote(0);
-        QVERIFY(waitUntil([&] { return currentPage() != notesPage() && currentPage()->property("state").isValid(); }));
-        auto *thread = currentPage()->property("state").value<ThreadViewState *>();
+        state()->replyToNote(rootId);
+        QVERIFY(waitUntil([&] { return currentPage() != notesPage() && currentPage()->property("threadState").isValid(); }));
+        auto *thread = currentPage()->property("threadState").value<ThreadViewState *>();
         QVERIFY(waitUntil([&] { return !thread->isLoading(); }));
         QVERIFY(waitUntil([&] { return showsText(currentPage(), QStringLiteral("Original Note")); }));
         QVERIFY(waitUntil([&] { return showsText(currentPage(), QStringLiteral("No replies yet")); }));
@@ -317,7 +327,7 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return showsText(currentPage(), QStringLiteral("bought paint")); }));
 
         // Edit the reply through the editor.
-        thread->editNote(0);
+        thread->editNote(reply.id);
         QVERIFY(waitUntil([&] { return dialogOpen(QStringLiteral("Edit Note")); }));
         QVERIFY(focusIn("editorField"));
         QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
@@ -328,12 +338,12 @@ private Q_SLOTS:
         QCOMPARE(note(reply.id).stackId, std::optional<qint64>(stackId));
 
         // Delete it: the card asks first; its cross declines.
-        thread->deleteNote(0);
+        thread->deleteNote(reply.id);
         QVERIFY(waitUntil([&] { return dialogOpen(QStringLiteral("Delete Note")); }));
         QVERIFY(click(QStringLiteral("Close")));
         QVERIFY(waitUntil([&] { return !thread->isBusy(); }));
         QCOMPARE(thread->replyCount(), 1);
-        thread->deleteNote(0);
+        thread->deleteNote(reply.id);
         QVERIFY(waitUntil([&] { return dialogOpen(QStringLiteral("Delete Note")); }));
         QVERIFY(click(QStringLiteral("Delete")));
         QVERIFY(waitUntil([&] { return !thread->isBusy() && !thread->isLoading() && thread->replyCount() == 0; }));
@@ -347,11 +357,11 @@ private Q_SLOTS:
     void longRootNotesFold()
     {
         const QString text = QString(201, QLatin1Char('w'));
-        await(m_db->addNote(text));
+        const qint64 id = await(m_db->addNote(text));
         QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 1; }));
-        state()->viewThread(0);
+        state()->viewThread(id);
         QVERIFY(waitUntil([&] { return currentPage() != notesPage(); }));
-        auto *thread = currentPage()->property("state").value<ThreadViewState *>();
+        auto *thread = currentPage()->property("threadState").value<ThreadViewState *>();
         QVERIFY(waitUntil([&] { return !thread->isLoading(); }));
         QVERIFY(waitUntil([&] { return showsText(currentPage(), QString(200, QLatin1Char('w')) + QStringLiteral("...")); }));
         QVERIFY(click(QStringLiteral("Show more")));
@@ -365,20 +375,20 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 1; }));
 
         // The plain confirmation: Cancel keeps the note, Escape too.
-        state()->deleteNote(0);
+        state()->deleteNote(id);
         QVERIFY(waitUntil([&] { return dialogOpen(QStringLiteral("Delete Note")); }));
         QVERIFY(waitUntil([&] {
             return showsText(window()->contentItem(), QStringLiteral("The note and any attachments will be permanently removed."));
         }));
         QVERIFY(click(QStringLiteral("Cancel")));
         QVERIFY(waitUntil([&] { return !state()->isBusy(); }));
-        state()->deleteNote(0);
+        state()->deleteNote(id);
         QVERIFY(waitUntil([&] { return dialogOpen(QStringLiteral("Delete Note")); }));
         QTest::qWait(kSettleMs);
         QTest::keyClick(window(), Qt::Key_Escape);
         QVERIFY(waitUntil([&] { return !state()->isBusy(); }));
         QCOMPARE(note(id).content, QStringLiteral("keep or drop"));
-        state()->deleteNote(0);
+        state()->deleteNote(id);
         QVERIFY(waitUntil([&] { return dialogOpen(QStringLiteral("Delete Note")); }));
         QVERIFY(click(QStringLiteral("Delete")));
         QVERIFY(waitUntil([&] { return !state()->isBusy() && state()->notes()->rowCount() == 0; }));
@@ -407,7 +417,7 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 1; }));
         await(m_db->deleteNote(id));
         // Open the thread of the note that no longer exists.
-        Q_UNUSED(state()->dialogs()->openThread(id));
+        Q_UNUSED(Navigator::instance()->open(QStringLiteral("thread"), {{QStringLiteral("noteId"), id}}));
         QVERIFY(waitUntil([&] { return currentPage() != notesPage(); }));
         QVERIFY(waitUntil([&] { return showsText(currentPage(), QStringLiteral("Thread not found")); }));
         QVERIFY(showsText(currentPage(), QStringLiteral("This thread may have been deleted")));

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up order: what happens before the root is installed, what runs beside it.
 #include "app/my_app.h"
-#include "app/services/service_registry.h"
 #include "app/startup.h"
 #include "app/window_settings.h"
 #include "data/local/app_database.h"
+#include "platform/service_registry.h"
 #include "tests/support/fakes.h"
 #include "tests/support/test_support.h"
 

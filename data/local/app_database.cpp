@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app_database.h"
+#include "data/local/app_database.h"
 
-#include "app/services/directories.h"
-#include "app/services/service_registry.h"
+#include "data/local/database_error.h"
+#include "data/local/live_query.h"
+#include "data/local/stored_time.h"
+
+#include "platform/directories.h"
+#include "platform/service_registry.h"
 
 #include <QDir>
 
@@ -151,49 +155,6 @@ const auto toSeconds = [](const QDateTime &dateTime) { return toStoredSeconds(da
 
 } // namespace
 
-// --- live queries ----------------------------------------------------------
-
-LiveQueryBase::LiveQueryBase(AppDatabase *database, Tables reads)
-    : m_database(database)
-    , m_reads(reads)
-{
-    if (database)
-        database->m_liveQueries.push_back(this);
-}
-
-LiveQueryBase::~LiveQueryBase()
-{
-    cancel();
-}
-
-void LiveQueryBase::cancel()
-{
-    if (m_cancelled)
-        return;
-    m_cancelled = true;
-    if (m_abandon)
-        m_abandon->store(true);
-    if (m_database) {
-        auto &queries = m_database->m_liveQueries;
-        queries.erase(std::remove(queries.begin(), queries.end(), this), queries.end());
-    }
-}
-
-void LiveQueryBase::writeIssued()
-{
-    // The run in flight no longer shows the newest state: drop it.
-    ++m_generation;
-    if (m_abandon)
-        m_abandon->store(true);
-}
-
-void LiveQueryBase::writeSettled()
-{
-    run();
-}
-
-// --- the store -------------------------------------------------------------
-
 std::unique_ptr<DatabaseConnection> AppDatabase::openConnection()
 {
     return connectionTo([] {
@@ -234,7 +195,8 @@ void AppDatabase::prepareSchema(sqlite::Connection &db)
     const int stored = userVersion(db);
     if (stored > schemaVersion) {
         // A later Quillery wrote this file; leave it exactly as it is.
-        throw DatabaseError("This notes database was made by a newer version of Quillery.");
+        throw DatabaseError(ErrorKind::NewerDatabase,
+                            "This notes database was made by a newer version of Quillery.");
     }
     if (stored != schemaVersion) {
         // One transaction, so an interrupted upgrade leaves the old version intact.

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/app_export.h"
-#include "database_connection.h"
-#include "records.h"
+#include "data/local/database_connection.h"
+#include "data/local/note.h"
+#include "data/local/note_stack.h"
+#include "data/local/notes_companion.h"
+#include "data/local/stacks_companion.h"
+#include "data/local/store_call.h"
+#include "platform/app_export.h"
 
 #include <QList>
 #include <QObject>
@@ -12,7 +16,6 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,68 +27,9 @@ namespace quillery {
 enum Table : unsigned { NotesTable = 1u, StacksTable = 2u };
 using Tables = unsigned;
 
-class AppDatabase;
-
-// Shared part of every live query, so the store can tell each one about writes.
-class APP_EXPORT LiveQueryBase : public QObject {
-    Q_OBJECT
-
-public:
-    ~LiveQueryBase() override;
-
-    Tables readTables() const { return m_reads; }
-    // Stops the query: nothing is delivered after this.
-    void cancel();
-    bool isCancelled() const { return m_cancelled; }
-
-protected:
-    LiveQueryBase(AppDatabase *database, Tables reads);
-
-    // Starts a run; an earlier run still queued or running is abandoned.
-    virtual void run() = 0;
-
-    // The run in flight: skipped on the worker if still queued when abandoned.
-    std::shared_ptr<std::atomic<bool>> m_abandon;
-    quint64 m_generation = 0;
-    QPointer<AppDatabase> m_database;
-
-private:
-    friend class AppDatabase;
-    void writeIssued();
-    void writeSettled();
-
-    Tables m_reads;
-    bool m_cancelled = false;
-};
-
-// A query that delivers its complete result list soon after it is created and
-// again after every write to a table it reads. Only the newest list arrives:
-// a run overtaken by a write is dropped. Destroying the query cancels it.
 template <class T>
-class LiveQuery final : public LiveQueryBase {
-public:
-    using Fetch = std::function<T(sqlite::Connection &)>;
-    using OnData = std::function<void(const T &)>;
-    using OnError = std::function<void(const QString &)>;
-
-    LiveQuery(AppDatabase *database, Tables reads, Fetch fetch);
-
-    // Subscribes; the first list follows soon after.
-    void listen(OnData onData, OnError onError = {})
-    {
-        m_onData = std::move(onData);
-        m_onError = std::move(onError);
-        run();
-    }
-
-protected:
-    void run() override;
-
-private:
-    Fetch m_fetch;
-    OnData m_onData;
-    OnError m_onError;
-};
+class LiveQuery;
+class LiveQueryBase;
 
 // The note store: every operation on the "notes" and "stacks" tables. Each
 // operation runs one statement (unless it says otherwise) on the store's worker
@@ -178,44 +122,6 @@ private:
     std::unique_ptr<DatabaseConnection> m_connection;
     std::vector<LiveQueryBase *> m_liveQueries;
 };
-
-template <class T>
-LiveQuery<T>::LiveQuery(AppDatabase *database, Tables reads, Fetch fetch)
-    : LiveQueryBase(database, reads)
-    , m_fetch(std::move(fetch))
-{
-}
-
-template <class T>
-void LiveQuery<T>::run()
-{
-    if (isCancelled() || !m_database)
-        return;
-    if (m_abandon)
-        m_abandon->store(true);
-    m_abandon = std::make_shared<std::atomic<bool>>(false);
-    const quint64 generation = ++m_generation;
-
-    QPointer<LiveQueryBase> self(this);
-    m_database->connection().template run<T>(
-        m_fetch,
-        [self, this, generation](StoreReply<T> reply) {
-            // Dropped when the query is gone, cancelled, overtaken or skipped.
-            if (!self || isCancelled() || generation != m_generation)
-                return;
-            if (reply.value) {
-                if (m_onData)
-                    m_onData(*reply.value);
-            } else if (reply.error && m_onError) {
-                try {
-                    std::rethrow_exception(reply.error);
-                } catch (const std::exception &error) {
-                    m_onError(QString::fromUtf8(error.what()));
-                }
-            }
-        },
-        m_abandon);
-}
 
 template <class T>
 QCoro::Task<T> AppDatabase::write(Tables changed, std::function<T(sqlite::Connection &)> job)

@@ -1,46 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "database_connection.h"
+#include "data/local/database_connection.h"
+
+#include "data/local/database_worker.h"
 
 #include <QThread>
 
 namespace quillery {
-
-// Lives on the store's thread and owns the connection there.
-class DatabaseWorker : public QObject {
-public:
-    DatabaseWorker(QString path, std::exception_ptr pathError, DatabaseConnection::Opener prepare)
-        : m_path(std::move(path))
-        , m_openError(std::move(pathError))
-        , m_prepare(std::move(prepare))
-    {
-    }
-
-    void run(const std::function<void(sqlite::Connection *, std::exception_ptr)> &job)
-    {
-        if (!m_opened) {
-            m_opened = true;
-            if (!m_openError) {
-                try {
-                    m_connection.open(m_path);
-                    m_prepare(m_connection);
-                } catch (...) {
-                    m_connection.close();
-                    m_openError = std::current_exception();
-                }
-            }
-        }
-        job(m_openError ? nullptr : &m_connection, m_openError);
-    }
-
-    void shutDown() { m_connection.close(); }
-
-private:
-    QString m_path;
-    std::exception_ptr m_openError;
-    DatabaseConnection::Opener m_prepare;
-    sqlite::Connection m_connection;
-    bool m_opened = false;
-};
 
 DatabaseConnection::DatabaseConnection(PathResolver resolvePath, Opener prepare)
     : m_resolvePath(std::move(resolvePath))

@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/notes/notes_page_controller.h"
 
-#include "app/services/haptics.h"
-#include "app/services/service_registry.h"
-#include "features/notes/attachment_storage.h"
-#include "features/notes/notes_dialogs.h"
+#include "data/local/live_query.h"
+#include "features/notes/dialogs/notes_dialogs.h"
+#include "features/notes/model/note_operations.h"
 
 #include <qcoro/qcorosignal.h>
 
 namespace quillery {
-
-NotesDialogs::~NotesDialogs() = default;
 
 NotesPageController::NotesPageController(AppDatabase *database, std::function<void()> onStacksChanged,
                                          std::function<void()> onNotesChanged, QObject *parent)
@@ -84,18 +81,10 @@ void NotesPageController::updateNotesStream()
 
 QCoro::Task<> NotesPageController::addNote(NoteDraft draft)
 {
-    const QString text = draft.text.trimmed();
-    if (text.isEmpty() && !draft.attachment)
-        co_return;
-    requestLightImpact();
-
-    AppDatabase::NoteFields fields = draftFields(draft);
-    fields.stackId = m_currentStackId;
-
     QPointer<NotesPageController> self(this);
-    auto adding = m_database->addNote(text, fields);
-    co_await adding;
-    if (!self || m_disposed)
+    auto adding = NoteOperations::add(m_database, std::move(draft), NotePlace{m_currentStackId, std::nullopt});
+    const std::optional<qint64> added = co_await adding;
+    if (!added || !self || m_disposed)
         co_return;
     auto refreshing = awaitFreshNotes();
     co_await refreshing;
@@ -124,13 +113,8 @@ QCoro::Task<> NotesPageController::deleteNote(NotesDialogs *dialogs, Note note)
     const std::optional<bool> confirmed = co_await asking;
     if (confirmed != true || !self || m_disposed)
         co_return;
-
-    auto deleting = m_database->deleteNote(note.id);
-    co_await deleting;
-    if (note.attachmentPath) {
-        auto removing = AttachmentStorage::deleteAttachment(note.attachmentPath);
-        co_await removing;
-    }
+    auto removing = NoteOperations::remove(m_database, note);
+    co_await removing;
     if (!self || m_disposed)
         co_return;
     auto loading = loadCurrentNotes();
@@ -144,22 +128,9 @@ QCoro::Task<> NotesPageController::editNote(NotesDialogs *dialogs, Note note)
     const std::optional<NoteEditorResult> result = co_await editing;
     if (!result || !self || m_disposed)
         co_return;
-
-    const QString newText = result->content.trimmed();
-    const QString oldText = note.content.trimmed();
-    const bool keepAttachment = note.attachmentPath.has_value() && !result->removeAttachment;
-    if (newText == oldText && !result->removeAttachment)
-        co_return;
-
-    const AppDatabase::NoteFields fields = unchangedFields(note, keepAttachment);
-    auto updating = m_database->updateNote(note.id, newText, fields);
-    co_await updating;
-
-    if (result->removeAttachment && note.attachmentPath) {
-        auto removing = AttachmentStorage::deleteAttachment(note.attachmentPath);
-        co_await removing;
-    }
-    if (!self || m_disposed)
+    auto applying = NoteOperations::applyEdit(m_database, note, *result, NoteOperations::EditWrite::OnlyChanges);
+    const bool written = co_await applying;
+    if (!written || !self || m_disposed)
         co_return;
     auto loading = loadCurrentNotes();
     co_await loading;

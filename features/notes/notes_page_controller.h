@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/app_export.h"
 #include "data/local/app_database.h"
-#include "features/notes/note_model.h"
+#include "data/local/live_query.h"
+#include "data/local/note.h"
+#include "data/local/note_stack.h"
+#include "features/notes/model/note_draft.h"
+#include "platform/app_export.h"
 
 #include <QList>
 #include <QObject>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/notes/notes_page_state.h"
 
-#include "features/notes/attachment_storage.h"
-#include "features/notes/failure_message.h"
-#include "features/notes/platform/notification_utils.h"
+#include "chrome/navigator.h"
+#include "chrome/notification_utils.h"
+#include "chrome/user_message.h"
 
 #include <QTimer>
 
@@ -17,8 +17,15 @@ NotesPageState::NotesPageState(QObject *parent)
     , m_notes(new NoteListModel(this))
     , m_composer(new NoteInputController(this))
     , m_stacks(new StackListModel(this))
-    , m_dialogs(new DialogPresenter(this))
+    , m_dialogs(new NotesDialogPresenter(this))
+    , m_actions(new ActionRunner(this))
 {
+    m_noteActions = new NoteActions({.reply = [this](qint64 id) { replyToNote(id); },
+                                     .viewThread = [this](qint64 id) { viewThread(id); },
+                                     .moveToStack = [this](qint64 id) { moveNote(id); },
+                                     .edit = [this](qint64 id) { editNote(id); },
+                                     .remove = [this](qint64 id) { deleteNote(id); }},
+                                    this);
     connect(m_notes, &NoteListModel::countChanged, this, &NotesPageState::hasNotesChanged);
 }
 
@@ -95,27 +102,15 @@ QCoro::Task<> NotesPageState::start()
     QTimer::singleShot(0, m_composer, &NoteInputController::focusComposer);
 }
 
-QCoro::Task<> NotesPageState::runAction(QCoro::Task<> action)
+void NotesPageState::run(QCoro::Task<> action)
 {
-    QPointer<NotesPageState> self(this);
-    ++m_running;
-    try {
-        co_await action;
-    } catch (const std::exception &error) {
-        // A failed store operation is not dropped silently: the page says so.
-        if (self)
-            showSnack(userMessageFor(error));
-    }
-    if (!self)
-        co_return;
-    --m_running;
-    refresh();
+    m_actions->run(std::move(action), [this] { refresh(); });
 }
 
 void NotesPageState::receiveDraft(const NoteDraft &draft)
 {
     if (m_controller)
-        runAction(m_controller->addNote(draft));
+        run(m_controller->addNote(draft));
 }
 
 QCoro::Task<> NotesPageState::switchView(std::optional<qint64> stackId)
@@ -144,25 +139,29 @@ QCoro::Task<> NotesPageState::switchView(std::optional<qint64> stackId)
 void NotesPageState::switchToTimeline()
 {
     if (m_controller && !isTimeline())
-        runAction(switchView(std::nullopt));
+        run(switchView(std::nullopt));
 }
 
 void NotesPageState::switchToStack(qint64 stackId)
 {
     if (m_controller && m_controller->currentStackId() != stackId)
-        runAction(switchView(stackId));
+        run(switchView(stackId));
 }
 
-void NotesPageState::deleteNote(int row)
+void NotesPageState::deleteNote(qint64 noteId)
 {
-    if (m_controller && row >= 0 && row < m_notes->rowCount())
-        runAction(m_controller->deleteNote(m_dialogs, m_notes->noteAt(row)));
+    if (!m_controller)
+        return;
+    if (const auto note = m_notes->noteById(noteId))
+        run(m_controller->deleteNote(m_dialogs, *note));
 }
 
-void NotesPageState::editNote(int row)
+void NotesPageState::editNote(qint64 noteId)
 {
-    if (m_controller && row >= 0 && row < m_notes->rowCount())
-        runAction(m_controller->editNote(m_dialogs, m_notes->noteAt(row)));
+    if (!m_controller)
+        return;
+    if (const auto note = m_notes->noteById(noteId))
+        run(m_controller->editNote(m_dialogs, *note));
 }
 
 std::optional<NoteStack> NotesPageState::stackById(qint64 stackId) const
@@ -201,7 +200,7 @@ QCoro::Task<> NotesPageState::createStackAction()
 void NotesPageState::promptCreateStack()
 {
     if (m_controller)
-        runAction(createStackAction());
+        run(createStackAction());
 }
 
 QCoro::Task<> NotesPageState::renameStackFlow(NoteStack stack)
@@ -223,7 +222,7 @@ QCoro::Task<> NotesPageState::renameStackFlow(NoteStack stack)
 void NotesPageState::promptRenameStack(qint64 stackId)
 {
     if (const auto stack = stackById(stackId))
-        runAction(renameStackFlow(*stack));
+        run(renameStackFlow(*stack));
 }
 
 QCoro::Task<> NotesPageState::deleteStackFlow(NoteStack stack)
@@ -250,13 +249,14 @@ QCoro::Task<> NotesPageState::deleteStackFlow(NoteStack stack)
 void NotesPageState::confirmDeleteStack(qint64 stackId)
 {
     if (const auto stack = stackById(stackId))
-        runAction(deleteStackFlow(*stack));
+        run(deleteStackFlow(*stack));
 }
 
 QCoro::Task<> NotesPageState::moveNoteFlow(Note note)
 {
     QPointer<NotesPageState> self(this);
-    auto picking = MacOSStackPickerPopover::show(m_dialogs, note.stackId, m_controller->stacks());
+    const QPointer<AppDatabase> database = m_database;
+    auto picking = m_dialogs->pickStack(note.stackId, m_controller->stacks());
     const std::optional<MacOSStackSelection> selection = co_await picking;
     if (!selection || !self)
         co_return;
@@ -264,31 +264,39 @@ QCoro::Task<> NotesPageState::moveNoteFlow(Note note)
     if (selection->isCreateNew) {
         auto creating = createStackFlow();
         target = co_await creating;
-        if (!target || !self)
+        // Once the new stack is made, the note goes into it even if the page
+        // closed meanwhile: the user asked for both.
+        if (!target)
             co_return;
     }
+    if (!database)
+        co_return;
     // Moved even when the choice is where the note already is; the notes live
     // query brings the note into or out of the shown list.
-    auto moving = m_database->moveNoteToStack(note.id, target);
+    auto moving = database->moveNoteToStack(note.id, target);
     co_await moving;
 }
 
-void NotesPageState::moveNote(int row)
+void NotesPageState::moveNote(qint64 noteId)
 {
-    if (m_controller && row >= 0 && row < m_notes->rowCount())
-        runAction(moveNoteFlow(m_notes->noteAt(row)));
+    if (!m_controller)
+        return;
+    if (const auto note = m_notes->noteById(noteId))
+        run(moveNoteFlow(*note));
 }
 
 QCoro::Task<> NotesPageState::threadFlow(qint64 noteId)
 {
-    auto opening = m_dialogs->openThread(noteId);
+    // Returns once the thread page has closed; the page then redraws.
+    auto opening =
+        Navigator::instance()->open(QString::fromLatin1(kThreadRoute), {{QStringLiteral("noteId"), noteId}});
     co_await opening;
 }
 
-void NotesPageState::viewThread(int row)
+void NotesPageState::viewThread(qint64 noteId)
 {
-    if (m_controller && row >= 0 && row < m_notes->rowCount())
-        runAction(threadFlow(m_notes->noteAt(row).id));
+    if (m_controller && m_notes->rowOf(noteId) >= 0)
+        run(threadFlow(noteId));
 }
 
 void NotesPageState::setOnboarding(OnboardingController *onboarding)
@@ -307,16 +315,19 @@ QCoro::Task<> NotesPageState::replayFlow()
     if (answer != true || !self || !m_onboarding)
         co_return;
     // The gate below the page hears of the reset and shows the slides in
-    // place of this page, which usually ends it here.
+    // place of this page, which usually ends it here. A page that is still
+    // up shows the slides on top, until they are finished.
     auto resetting = m_onboarding->resetForDebug();
     co_await resetting;
-    if (self)
-        Q_EMIT onboardingSlidesRequested();
+    if (!self)
+        co_return;
+    auto touring = Navigator::instance()->open(QString::fromLatin1(kTourRoute));
+    co_await touring;
 }
 
 void NotesPageState::showOnboardingReplay()
 {
-    runAction(replayFlow());
+    run(replayFlow());
 }
 
 void NotesPageState::showSnack(const QString &text)

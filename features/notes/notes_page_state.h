@@ -1,26 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/app_export.h"
-#include "features/notes/dialogs/dialog_presenter.h"
+#include "chrome/action_runner.h"
+#include "data/local/app_database.h"
+#include "features/notes/dialogs/notes_dialog_presenter.h"
 #include "features/notes/notes_page_controller.h"
-#include "features/notes/views/note_input.h"
+#include "features/notes/views/draft_receiver.h"
+#include "features/notes/views/note_actions.h"
+#include "features/notes/views/note_input_controller.h"
 #include "features/notes/views/note_list_model.h"
 #include "features/notes/views/stack_list_model.h"
 #include "features/onboarding/onboarding_controller.h"
+#include "platform/app_export.h"
 
-#include <QHash>
 #include <QPointer>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <optional>
 
 namespace quillery {
 
 // The notes page's state and actions. NotesPage.qml creates it, binds to it
-// and forwards input; the page's dialogs and the thread page are opened
-// through its presenter, which the page's DialogLayer draws.
+// and forwards input. The page's dialogs open through its presenter, which
+// the page's NotesDialogLayer draws; the pages it opens (a thread, the
+// replayed tour) go through the Navigator.
 class APP_EXPORT NotesPageState : public DraftReceiver {
     Q_OBJECT
     QML_ELEMENT
@@ -29,9 +33,10 @@ class APP_EXPORT NotesPageState : public DraftReceiver {
     Q_PROPERTY(bool sidebarVisible READ sidebarVisible WRITE setSidebarVisible NOTIFY sidebarVisibleChanged)
     Q_PROPERTY(bool notesVisible READ notesVisible NOTIFY notesVisibleChanged)
     Q_PROPERTY(quillery::NoteListModel *notes READ notes CONSTANT)
+    Q_PROPERTY(quillery::NoteActions *noteActions READ noteActions CONSTANT)
     Q_PROPERTY(quillery::NoteInputController *composer READ composer CONSTANT)
     Q_PROPERTY(quillery::StackListModel *stacks READ stacks CONSTANT)
-    Q_PROPERTY(quillery::DialogPresenter *dialogs READ dialogs CONSTANT)
+    Q_PROPERTY(quillery::NotesDialogPresenter *dialogs READ dialogs CONSTANT)
     Q_PROPERTY(quillery::OnboardingController *onboarding READ onboarding WRITE setOnboarding NOTIFY onboardingChanged)
     Q_PROPERTY(bool isTimeline READ isTimeline NOTIFY viewChanged)
     Q_PROPERTY(bool hasNotes READ hasNotes NOTIFY hasNotesChanged)
@@ -40,6 +45,9 @@ class APP_EXPORT NotesPageState : public DraftReceiver {
 
 public:
     static constexpr int fadeMs = 200;
+    // The routes of the pages this page opens on the Navigator.
+    static constexpr auto kThreadRoute = "thread"; // noteId
+    static constexpr auto kTourRoute = "tour";
 
     explicit NotesPageState(QObject *parent = nullptr);
     ~NotesPageState() override;
@@ -51,9 +59,11 @@ public:
     void setSidebarVisible(bool visible);
     bool notesVisible() const { return m_notesVisible; }
     NoteListModel *notes() const { return m_notes; }
+    // What the bubbles' actions do, by note id.
+    NoteActions *noteActions() const { return m_noteActions; }
     NoteInputController *composer() const { return m_composer; }
     StackListModel *stacks() const { return m_stacks; }
-    DialogPresenter *dialogs() const { return m_dialogs; }
+    NotesDialogPresenter *dialogs() const { return m_dialogs; }
     OnboardingController *onboarding() const { return m_onboarding; }
     void setOnboarding(OnboardingController *onboarding);
     bool isTimeline() const;
@@ -65,11 +75,12 @@ public:
     Q_INVOKABLE void toggleSidebar() { setSidebarVisible(!m_sidebarVisible); }
     Q_INVOKABLE void switchToTimeline();
     Q_INVOKABLE void switchToStack(qint64 stackId);
-    Q_INVOKABLE void deleteNote(int row);
-    Q_INVOKABLE void editNote(int row);
-    Q_INVOKABLE void moveNote(int row);
-    Q_INVOKABLE void replyToNote(int row) { viewThread(row); }
-    Q_INVOKABLE void viewThread(int row);
+    // The notes of the shown list, by id; an id the list does not hold does nothing.
+    Q_INVOKABLE void deleteNote(qint64 noteId);
+    Q_INVOKABLE void editNote(qint64 noteId);
+    Q_INVOKABLE void moveNote(qint64 noteId);
+    Q_INVOKABLE void replyToNote(qint64 noteId) { viewThread(noteId); }
+    Q_INVOKABLE void viewThread(qint64 noteId);
     Q_INVOKABLE void promptCreateStack();
     Q_INVOKABLE void promptRenameStack(qint64 stackId);
     Q_INVOKABLE void confirmDeleteStack(qint64 stackId);
@@ -79,8 +90,8 @@ public:
 
     void receiveDraft(const NoteDraft &draft) override;
 
-    // Waits until every action started so far has finished (tests).
-    bool isBusy() const { return m_running > 0; }
+    // Whether an action started here is still running.
+    bool isBusy() const { return m_actions->isBusy(); }
 
 Q_SIGNALS:
     void databaseChanged();
@@ -92,13 +103,11 @@ Q_SIGNALS:
     void searchRequested();
     void settingsRequested();
     void onboardingChanged();
-    // The tour was reset for a replay while this page is still up: the page
-    // shows the slides on top.
-    void onboardingSlidesRequested();
 
 private:
     QCoro::Task<> start();
-    QCoro::Task<> runAction(QCoro::Task<> action);
+    // Runs an action of the page; the page redraws once it has ended.
+    void run(QCoro::Task<> action);
     QCoro::Task<> switchView(std::optional<qint64> stackId);
     QCoro::Task<std::optional<qint64>> createStackFlow();
     QCoro::Task<> createStackAction();
@@ -114,14 +123,15 @@ private:
     QPointer<AppDatabase> m_database;
     std::unique_ptr<NotesPageController> m_controller;
     NoteListModel *m_notes;
+    NoteActions *m_noteActions;
     NoteInputController *m_composer;
     StackListModel *m_stacks;
-    DialogPresenter *m_dialogs;
+    NotesDialogPresenter *m_dialogs;
+    ActionRunner *m_actions;
     QPointer<OnboardingController> m_onboarding;
     bool m_loaded = false;
     bool m_sidebarVisible = true;
     bool m_notesVisible = false;
-    int m_running = 0;
 };
 
 } // namespace quillery

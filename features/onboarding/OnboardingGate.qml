@@ -1,33 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Not "pragma ComponentBehavior: Bound": a Loader here makes the components
+// declared beside it, and Qt 6.4 refuses that for bound components.
 import QtQuick
 import QtQuick.Controls
-import Quillery
+import Quillery.Chrome
+import Quillery.Data
+import Quillery.Onboarding
 
 // The home screen: the intro slides until they are finished, then (after the
-// starter-content check) the notes page. A new completed period brings a
-// fresh notes page.
+// starter-content check) the home page it is given, the notes page. A new
+// completed period brings a fresh home page.
 Item {
     id: gate
 
     property AppDatabase database
     property OnboardingController controller
-    // Pages the notes page opens go on this stack.
-    property StackView pageStack: StackView.view
-    readonly property OnboardingGateState state: gateState
-    readonly property Item currentScreen: screenLoader.item
-
-    OnboardingGateState {
-        id: gateState
+    // The page shown once the tour is done; made anew for every completed period.
+    property Component home
+    readonly property OnboardingGateState gateState: OnboardingGateState {
         database: gate.database
         controller: gate.controller
     }
+    readonly property Item currentScreen: screenLoader.item
+    // Whether the gate is the page on top of its page stack (or in none).
+    readonly property bool isActivePage: !gate.StackView.view || gate.StackView.status === StackView.Active
 
     Loader {
         id: screenLoader
         anchors.fill: parent
         focus: true
-        sourceComponent: gateState.screen === OnboardingGateState.Slides ? slides
-                       : gateState.screen === OnboardingGateState.Notes ? notes
+        sourceComponent: gate.gateState.screen === OnboardingGateState.Slides ? slides
+                       : gate.gateState.screen === OnboardingGateState.Notes ? gate.home
                        : checking
     }
 
@@ -42,15 +45,6 @@ Item {
         Rectangle {
             color: Chrome.pageBackground
             BusyIndicator { anchors.centerIn: parent; running: true }
-        }
-    }
-    Component {
-        id: notes
-        NotesPage {
-            focus: true
-            database: gate.database
-            pageStack: gate.pageStack
-            onboarding: gate.controller
         }
     }
 }

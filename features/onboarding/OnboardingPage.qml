@@ -1,24 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
-import Quillery
+import Quillery.Chrome
+import Quillery.Onboarding
 
 // The first-run tour: three slides paged by the button or by hand, the page
 // dots and one button that finishes on the last slide. There is no skipping.
 Rectangle {
     id: page
 
-    readonly property OnboardingPageState state: tour
+    readonly property OnboardingPageState tourState: OnboardingPageState {
+        onFinishRequested: page.finished()
+    }
 
     signal finished()
 
     color: Chrome.pageBackground
-
-    OnboardingPageState {
-        id: tour
-        onFinishRequested: page.finished()
-    }
 
     ListView {
         id: slideArea
@@ -28,8 +27,8 @@ Rectangle {
         snapMode: ListView.SnapOneItem
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        model: tour.slides
-        onContentXChanged: tour.updatePosition(contentX - originX, width)
+        model: page.tourState.slides
+        onContentXChanged: page.tourState.updatePosition(contentX - originX, width)
         Accessible.role: Accessible.PageTabList
         Accessible.name: "Tour"
 
@@ -41,7 +40,7 @@ Rectangle {
                 const delta = event.angleDelta.y !== 0 ? event.angleDelta.y : event.angleDelta.x
                 if (Math.abs(delta) < 60 || move.running)
                     return
-                page._moveTo(Math.max(0, Math.min(tour.count - 1, tour.currentIndex + (delta < 0 ? 1 : -1))))
+                page._moveTo(Math.max(0, Math.min(page.tourState.count - 1, page.tourState.currentIndex + (delta < 0 ? 1 : -1))))
             }
         }
 
@@ -100,7 +99,7 @@ Rectangle {
         }
     }
 
-    function _moveTo(index) {
+    function _moveTo(index: int): void {
         move.from = slideArea.contentX
         move.to = slideArea.originX + index * slideArea.width
         move.restart()
@@ -114,8 +113,8 @@ Rectangle {
         easing.type: Easing.OutCubic
     }
 
-    function _handleNext() {
-        const next = tour.handleNext()
+    function _handleNext(): void {
+        const next = page.tourState.handleNext()
         if (next >= 0)
             _moveTo(next)
     }
@@ -136,10 +135,10 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 8
                 Repeater {
-                    model: tour.count
+                    model: page.tourState.count
                     Rectangle {
                         required property int index
-                        readonly property bool current: index === tour.currentIndex
+                        readonly property bool current: index === page.tourState.currentIndex
                         width: current ? 28 : 8
                         height: 8
                         radius: 4
@@ -165,7 +164,7 @@ Rectangle {
                 id: nextButton
                 width: parent.width
                 height: 46
-                text: tour.buttonLabel
+                text: page.tourState.buttonLabel
                 Accessible.role: Accessible.Button
                 Accessible.name: text
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
@@ -193,8 +192,8 @@ Rectangle {
             // away from the pointer when the last slide arrives.
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                opacity: tour.isLastSlide ? 1 : 0
-                Accessible.ignored: !tour.isLastSlide
+                opacity: page.tourState.isLastSlide ? 1 : 0
+                Accessible.ignored: !page.tourState.isLastSlide
                 text: "Ready to make yourself at home."
                 color: Chrome.secondaryText
                 font.pixelSize: 13

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/onboarding/onboarding_controller.h"
 
-#include "app/services/preferences.h"
-#include "app/services/service_registry.h"
-#include "features/notes/platform/notification_utils.h"
+#include "chrome/notification_utils.h"
+#include "platform/preferences.h"
+#include "platform/service_registry.h"
 
 #include <QPointer>
 

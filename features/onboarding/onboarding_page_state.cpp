@@ -1,58 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/onboarding/onboarding_page_state.h"
 
-#include "app/services/haptics.h"
-#include "app/services/service_registry.h"
+#include "platform/haptics.h"
+#include "platform/service_registry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillery {
-
-namespace {
-
-struct Slide {
-    const char *icon;
-    const char *title;
-    const char *text;
-};
-
-constexpr Slide kSlides[] = {
-    {"zap", "Capture thoughts instantly", "Drop in text, links, or quick voice notes the moment inspiration hits."},
-    {"folder", "Organize with stacks", "Group conversations by topic, keep projects together, and stay in flow."},
-    {"paintbrush", "Settle into your space", "Make it yours with cozy themes and fonts that feel just right."},
-};
-
-constexpr int kSlideCount = int(std::size(kSlides));
-
-} // namespace
-
-int OnboardingSlideModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : kSlideCount;
-}
-
-QVariant OnboardingSlideModel::data(const QModelIndex &index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const Slide &slide = kSlides[index.row()];
-    switch (role) {
-    case IconRole:
-        return QString::fromLatin1(slide.icon);
-    case Qt::DisplayRole:
-    case TitleRole:
-        return QString::fromUtf8(slide.title);
-    case TextRole:
-        return QString::fromUtf8(slide.text);
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> OnboardingSlideModel::roleNames() const
-{
-    return {{IconRole, "iconName"}, {TitleRole, "title"}, {TextRole, "text"}};
-}
 
 OnboardingPageState::OnboardingPageState(QObject *parent)
     : QObject(parent)
@@ -62,7 +17,7 @@ OnboardingPageState::OnboardingPageState(QObject *parent)
 
 int OnboardingPageState::count() const
 {
-    return kSlideCount;
+    return m_slides->rowCount();
 }
 
 QString OnboardingPageState::buttonLabel() const
@@ -75,7 +30,7 @@ void OnboardingPageState::updatePosition(qreal offset, qreal pageWidth)
     if (pageWidth <= 0)
         return;
     // Past the halfway point the next slide fills more of the area.
-    const int index = std::clamp(int(std::floor(offset / pageWidth + 0.5)), 0, kSlideCount - 1);
+    const int index = std::clamp(int(std::floor(offset / pageWidth + 0.5)), 0, count() - 1);
     if (index == m_index)
         return;
     m_index = index;
@@ -84,7 +39,7 @@ void OnboardingPageState::updatePosition(qreal offset, qreal pageWidth)
 
 int OnboardingPageState::handleNext()
 {
-    if (m_index < kSlideCount - 1)
+    if (m_index < count() - 1)
         return m_index + 1;
     requestLightImpact();
     Q_EMIT finishRequested();

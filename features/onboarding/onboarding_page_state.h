@@ -1,29 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/app_export.h"
+#include "features/onboarding/onboarding_slide_model.h"
+#include "platform/app_export.h"
 
-#include <QAbstractListModel>
+#include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 namespace quillery {
-
-// The three intro slides, in order.
-class APP_EXPORT OnboardingSlideModel : public QAbstractListModel {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Part of the slides' state.")
-
-public:
-    enum Role { IconRole = Qt::UserRole + 1, TitleRole, TextRole };
-    Q_ENUM(Role)
-
-    using QAbstractListModel::QAbstractListModel;
-
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-};
 
 // The tour's state: which slide fills most of the area, the button's label
 // and what the button does. It finishes through `finishRequested`; the page

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "generated_plugin_registrant.h"
+#include "runner/plugins/generated_plugin_registrant.h"
 
-#include "app/services/haptics.h"
-#include "app/services/service_registry.h"
-#include "app/services/sharing.h"
-#include "qt_directories.h"
-#include "qt_file_selector.h"
-#include "qt_package_info.h"
-#include "qt_preferences.h"
-#include "qt_screen_info.h"
-#include "qt_url_opener.h"
-#include "qt_window_manager.h"
+#include "platform/haptics.h"
+#include "platform/plugin_registrar.h"
+#include "platform/service_registry.h"
+#include "platform/sharing.h"
+#include "runner/plugins/qt_directories.h"
+#include "runner/plugins/qt_file_selector.h"
+#include "runner/plugins/qt_package_info.h"
+#include "runner/plugins/qt_preferences.h"
+#include "runner/plugins/qt_screen_info.h"
+#include "runner/plugins/qt_url_opener.h"
+#include "runner/plugins/qt_window_manager.h"
 
 #include <functional>
 #include <utility>

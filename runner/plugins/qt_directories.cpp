@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "qt_directories.h"
+#include "runner/plugins/qt_directories.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/services/directories.h"
+#include "platform/directories.h"
 
 namespace quillery::host {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "qt_file_selector.h"
+#include "runner/plugins/qt_file_selector.h"
 
 #include <QQmlComponent>
 #include <QUrl>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/services/file_selector.h"
+#include "platform/file_selector.h"
 
 #include <QObject>
 #include <QPointer>

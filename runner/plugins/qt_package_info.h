@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/services/package_info.h"
+#include "platform/package_info.h"
 
 namespace quillery::host {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "qt_preferences.h"
+#include "runner/plugins/qt_preferences.h"
 
 #include <QDir>
 #include <QStandardPaths>

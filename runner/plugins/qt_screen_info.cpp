@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "qt_screen_info.h"
+#include "runner/plugins/qt_screen_info.h"
 
 #include <QGuiApplication>
 #include <QScreen>

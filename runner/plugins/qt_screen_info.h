@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/services/screen_info.h"
+#include "platform/screen_info.h"
 
 namespace quillery::host {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "qt_url_opener.h"
+#include "runner/plugins/qt_url_opener.h"
 
 #include <QDesktopServices>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/services/url_opener.h"
+#include "platform/url_opener.h"
 
 namespace quillery::host {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "qt_window_manager.h"
+#include "runner/plugins/qt_window_manager.h"
 
-#include "app/services/screen_info.h"
+#include "platform/screen_info.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/services/window_manager.h"
+#include "platform/window_manager.h"
 
 #include <QPointer>
 #include <QQuickWindow>

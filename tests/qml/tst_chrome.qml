@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtTest
-import Quillery
+import Quillery.Chrome
 
 // The shared desktop chrome on its own: the sidebar rule, the title bar's
 // optional buttons and inset, the busy push button and the placeholder frame.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fakes.h"
+#include "tests/support/fakes.h"
 
-#include "app/services/service_registry.h"
+#include "platform/service_registry.h"
 
 #include <QDir>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/services/directories.h"
-#include "app/services/haptics.h"
-#include "app/services/preferences.h"
-#include "app/services/window_manager.h"
+#include "platform/directories.h"
+#include "platform/haptics.h"
+#include "platform/preferences.h"
+#include "platform/window_manager.h"
 
 #include <QHash>
 #include <QObject>

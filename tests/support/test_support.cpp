@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "test_support.h"
+#include "tests/support/test_support.h"
 
 #include "data/local/app_database.h"
 

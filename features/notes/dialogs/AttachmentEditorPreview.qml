@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
 import Qt5Compat.GraphicalEffects
-import Quillery
+import Quillery.Chrome
+import Quillery.Notes.Views
 
 // The attachment block of the note editor: the media, then a row naming the
 // kind with the Remove / Keep toggle. A marked attachment fades to 40 % and

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
 import QtQuick
-import Quillery
+import Quillery.Chrome
 
 ConfirmationCard {
     title: "Delete Note"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
 import QtQuick
-import Quillery
+import Quillery.Chrome
+import Quillery.Notes.Dialogs
 
 // Asks for the name of a new stack; yields the trimmed name.
 DialogCard {
@@ -14,7 +16,7 @@ DialogCard {
     onPrimaryTriggered: _handleCreate()
     initialFocusItem: input.field
 
-    function _handleCreate() {
+    function _handleCreate(): void {
         if (nameState.canSubmit)
             dialog.accept(nameState.trimmedText)
     }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import Quillery
+import Quillery.Chrome
+import Quillery.Notes.Dialogs
 
 // Edits a note's text and may mark its attachment for removal. Yields
 // {content (trimmed), removeAttachment}; closing any other way yields nothing.
@@ -16,7 +18,7 @@ DialogCard {
     onPrimaryTriggered: _handleSave()
     initialFocusItem: textArea
 
-    function _handleSave() {
+    function _handleSave(): void {
         if (editor.canSave)
             dialog.accept(editor.result())
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
 import QtQuick
-import Quillery
+import Quillery.Chrome
+import Quillery.Notes.Dialogs
 
 // Asks for a new name of a stack; yields the trimmed name when it differs
 // from the stored one.
@@ -17,7 +19,7 @@ DialogCard {
     onPrimaryTriggered: _handleSave()
     initialFocusItem: input.field
 
-    function _handleSave() {
+    function _handleSave(): void {
         if (nameState.canSubmit)
             dialog.accept(nameState.trimmedText)
     }

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Not "pragma ComponentBehavior: Bound": a Loader here makes the components
+// declared beside it, and Qt 6.4 refuses that for bound components.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
-import Quillery
+import Quillery.Chrome
+import Quillery.Notes.Dialogs
 
 // Where a note moves: the timeline, a stack, or a stack still to be created.
 // A centred card without a footer; a click on a row answers at once.
@@ -14,7 +17,7 @@ DialogCard {
     maxCardHeight: 500
     hasFooter: false
 
-    function _handleSelect(row) {
+    function _handleSelect(row: int): void {
         const selection = picker.selectionAt(row)
         if (selection !== null && selection !== undefined)
             dialog.accept(selection)
@@ -43,6 +46,8 @@ DialogCard {
         Accessible.name: "Move Note To"
 
         delegate: Loader {
+            id: entry
+
             required property int index
             required property string kind
             required property string label
@@ -50,7 +55,7 @@ DialogCard {
             required property bool isCurrent
             required property bool isAccent
             width: list.width
-            sourceComponent: kind === "divider" ? dividerRow : menuRow
+            sourceComponent: entry.kind === "divider" ? dividerRow : menuRow
 
             Component {
                 id: dividerRow
@@ -64,12 +69,12 @@ DialogCard {
                 AbstractButton {
                     id: row
                     height: 44
-                    text: label
+                    text: entry.label
                     Accessible.role: Accessible.Button
-                    Accessible.name: label
-                    Accessible.checked: isCurrent
+                    Accessible.name: entry.label
+                    Accessible.checked: entry.isCurrent
                     HoverHandler { cursorShape: Qt.PointingHandCursor }
-                    onClicked: dialog._handleSelect(index)
+                    onClicked: dialog._handleSelect(entry.index)
 
                     contentItem: Item {
                         Rectangle {
@@ -79,8 +84,8 @@ DialogCard {
                             width: 28
                             height: 28
                             radius: 7
-                            color: isAccent ? Chrome.accent : Chrome.hoverFill
-                            gradient: isAccent ? tileGradient : null
+                            color: entry.isAccent ? Chrome.accent : Chrome.hoverFill
+                            gradient: entry.isAccent ? tileGradient : null
                             Gradient {
                                 id: tileGradient
                                 orientation: Gradient.Horizontal
@@ -90,16 +95,16 @@ DialogCard {
                             IconImage {
                                 anchors.centerIn: parent
                                 sourceSize: Qt.size(15, 15)
-                                source: Chrome.icon(iconName)
-                                color: isAccent ? "white" : Chrome.secondaryText
+                                source: Chrome.icon(entry.iconName)
+                                color: entry.isAccent ? "white" : Chrome.secondaryText
                             }
                         }
                         Text {
                             anchors { left: tile.right; leftMargin: 12; right: check.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
-                            text: label
-                            color: isAccent ? Chrome.accent : Chrome.text
+                            text: entry.label
+                            color: entry.isAccent ? Chrome.accent : Chrome.text
                             font.pixelSize: 14
-                            font.weight: isAccent ? Font.DemiBold : Font.Normal
+                            font.weight: entry.isAccent ? Font.DemiBold : Font.Normal
                             elide: Text.ElideRight
                         }
                         IconImage {
@@ -110,7 +115,7 @@ DialogCard {
                             sourceSize: Qt.size(16, 16)
                             source: Chrome.icon("check")
                             color: Chrome.accent
-                            visible: isCurrent
+                            visible: entry.isCurrent
                         }
                     }
                 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
-import Quillery
+import Quillery.Chrome
 
 // The thread's root note: "Original Note", its time, and its text, a long
 // one collapsed behind "Show more". Photos and voice notes are not repeated.

@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Not "pragma ComponentBehavior: Bound": a Loader here makes the components
+// declared beside it, and Qt 6.4 refuses that for bound components.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
-import Quillery
+import Quillery.Chrome
+import Quillery.Data
+import Quillery.Notes.Dialogs
+import Quillery.Notes.Thread
+import Quillery.Notes.Views
 
 // One note and its replies, with a composer for further replies. Opened on
 // top of the notes page; its back button closes it.
@@ -10,26 +16,19 @@ FocusScope {
     id: page
 
     property AppDatabase database
-    property var noteId
-    // Answered when the page leaves the stack, so its opener carries on.
-    property DialogRequest openRequest
-
-    StackView.onRemoved: if (openRequest) openRequest.finish(null)
-    readonly property ThreadViewState state: threadState
+    property real noteId: -1
+    readonly property ThreadViewState threadState: ThreadViewState {
+        database: page.database
+        noteId: page.noteId
+    }
 
     signal closeRequested()
 
-    function close() {
+    function close(): void {
         if (page.StackView.view)
             page.StackView.view.pop()
         else
             page.closeRequested()
-    }
-
-    ThreadViewState {
-        id: threadState
-        database: page.database
-        noteId: page.noteId
     }
 
     MacOSPageLayout {
@@ -39,13 +38,13 @@ FocusScope {
 
         BusyIndicator {
             anchors.centerIn: parent
-            running: threadState.loading
+            running: page.threadState.loading
             visible: running
         }
 
         MacOSEmptyState {
             anchors.fill: parent
-            visible: !threadState.loading && !threadState.found
+            visible: !page.threadState.loading && !page.threadState.found
             title: "Thread not found"
             message: "This thread may have been deleted"
         }
@@ -53,7 +52,7 @@ FocusScope {
         // Rebuilt after every load, so a reload brings a fresh, empty composer.
         Loader {
             anchors.fill: parent
-            active: !threadState.loading && threadState.found
+            active: !page.threadState.loading && page.threadState.found
             sourceComponent: threadBody
         }
     }
@@ -65,12 +64,12 @@ FocusScope {
             OriginalNoteHeader {
                 id: header
                 anchors { left: parent.left; right: parent.right; top: parent.top }
-                timestamp: threadState.rootTimestamp
-                hasText: threadState.rootHasText
-                text: threadState.rootText
-                isLong: threadState.rootIsLong
-                isExpanded: threadState.rootExpanded
-                onToggleExpanded: threadState.toggleRootExpanded()
+                timestamp: page.threadState.rootTimestamp
+                hasText: page.threadState.rootHasText
+                text: page.threadState.rootText
+                isLong: page.threadState.rootIsLong
+                isExpanded: page.threadState.rootExpanded
+                onToggleExpanded: page.threadState.toggleRootExpanded()
             }
 
             Item {
@@ -79,14 +78,14 @@ FocusScope {
 
                 MacOSEmptyState {
                     anchors.fill: parent
-                    visible: threadState.replyCount === 0
+                    visible: page.threadState.replyCount === 0
                     title: "No replies yet"
                     message: "Be the first to reply!"
                 }
 
                 Rectangle {
                     id: repliesBar
-                    visible: threadState.replyCount > 0
+                    visible: page.threadState.replyCount > 0
                     anchors { left: parent.left; right: parent.right; top: parent.top }
                     height: 34
                     color: "transparent"
@@ -102,7 +101,7 @@ FocusScope {
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: threadState.repliesLabel
+                            text: page.threadState.repliesLabel
                             color: Chrome.secondaryText
                             font.pixelSize: 12
                             font.weight: Font.Medium
@@ -114,13 +113,11 @@ FocusScope {
 
                 NotesList {
                     anchors { left: parent.left; right: parent.right; top: repliesBar.bottom; bottom: parent.bottom }
-                    visible: threadState.replyCount > 0
-                    model: threadState.replies
+                    visible: page.threadState.replyCount > 0
+                    model: page.threadState.replies
                     database: page.database
-                    hasThreadActions: false
+                    actions: page.threadState.replyActions
                     showsStackLabels: false
-                    onEditRequested: (row) => threadState.editNote(row)
-                    onDeleteRequested: (row) => threadState.deleteNote(row)
                 }
             }
 
@@ -133,14 +130,14 @@ FocusScope {
                 NoteInput {
                     id: composer
                     anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-                    receiver: threadState
-                    controller: threadState.composer
+                    receiver: page.threadState
+                    controller: page.threadState.composer
                 }
             }
         }
     }
 
-    DialogLayer {
-        presenter: threadState.dialogs
+    NotesDialogLayer {
+        presenter: page.threadState.dialogs
     }
 }

@@ -1,32 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/notes/thread/thread_view_state.h"
 
-#include "app/services/haptics.h"
-#include "app/services/service_registry.h"
-#include "features/notes/attachment_storage.h"
-#include "features/notes/failure_message.h"
-#include "features/notes/platform/notification_utils.h"
-#include "features/notes/timestamp_formatter.h"
+#include "features/notes/dialogs/note_editor_sheet.h"
+#include "features/notes/model/note_operations.h"
+#include "features/notes/model/timestamp_formatter.h"
+#include "features/notes/thread/original_note_text.h"
 
 #include <QTimer>
 
 namespace quillery {
-
-bool OriginalNoteText::isLong(const QString &content)
-{
-    return content.size() > collapsedLength || content.count(QLatin1Char('\n')) + 1 > collapsedLines;
-}
-
-QString OriginalNoteText::shown(const QString &content, bool expanded)
-{
-    if (!isLong(content) || expanded)
-        return content;
-    // A cut through a surrogate pair would leave half a character on screen.
-    qsizetype length = collapsedLength;
-    if (content.at(length - 1).isHighSurrogate())
-        --length;
-    return content.left(length) + QStringLiteral("...");
-}
 
 QString repliesLabel(int count)
 {
@@ -37,8 +19,15 @@ ThreadViewState::ThreadViewState(QObject *parent)
     : DraftReceiver(parent)
     , m_replies(new NoteListModel(this))
     , m_composer(new NoteInputController(this))
-    , m_dialogs(new DialogPresenter(this))
+    , m_dialogs(new NotesDialogPresenter(this))
+    , m_actions(new ActionRunner(this))
 {
+    m_replyActions = new NoteActions({.reply = {},
+                                      .viewThread = {},
+                                      .moveToStack = {},
+                                      .edit = [this](qint64 id) { editNote(id); },
+                                      .remove = [this](qint64 id) { deleteNote(id); }},
+                                     this);
     // Replies carry no stack chips: a reply lives where its root note lives.
     m_replies->setStacks({}, false);
 }
@@ -105,7 +94,7 @@ void ThreadViewState::setLoading(bool loading)
 void ThreadViewState::load()
 {
     if (m_database)
-        run(loadThread());
+        m_actions->run(loadThread());
 }
 
 QCoro::Task<> ThreadViewState::loadThread()
@@ -121,9 +110,8 @@ QCoro::Task<> ThreadViewState::loadThread()
     if (!thread.isEmpty() && thread.first().id != m_noteId)
         thread.clear();
     m_thread = std::move(thread);
-    QList<Note> replies = m_thread.mid(1);
     // The list draws row 0 at the bottom: the oldest reply sits by the composer.
-    m_replies->setNotes(replies);
+    m_replies->setNotes(m_thread.mid(1));
     Q_EMIT threadChanged();
     Q_EMIT rootTextChanged();
     setLoading(false);
@@ -134,51 +122,40 @@ QCoro::Task<> ThreadViewState::loadThread()
     }
 }
 
-QCoro::Task<> ThreadViewState::run(QCoro::Task<> action)
+QCoro::Task<> ThreadViewState::reloadIfShown(QPointer<ThreadViewState> self)
 {
-    QPointer<ThreadViewState> self(this);
-    ++m_running;
-    try {
-        co_await action;
-    } catch (const std::exception &error) {
-        if (self)
-            NotificationUtils::showSnackBar(userMessageFor(error));
-    }
-    if (self)
-        --m_running;
+    if (!self)
+        co_return;
+    auto reloading = self->loadThread();
+    co_await reloading;
 }
 
 void ThreadViewState::receiveDraft(const NoteDraft &draft)
 {
     if (m_database)
-        run(addReply(draft));
+        m_actions->run(addReply(draft));
 }
 
 QCoro::Task<> ThreadViewState::addReply(NoteDraft draft)
 {
     QPointer<ThreadViewState> self(this);
-    const QString text = draft.text.trimmed();
-    if (text.isEmpty() && !draft.attachment)
+    // A reply lives in the stack of the note it answers.
+    NotePlace place{m_thread.isEmpty() ? std::nullopt : m_thread.first().stackId, m_noteId};
+    auto adding = NoteOperations::add(m_database, std::move(draft), place);
+    const std::optional<qint64> added = co_await adding;
+    if (!added)
         co_return;
-    requestLightImpact();
-    AppDatabase::NoteFields fields = draftFields(draft);
-    fields.replyToId = m_noteId;
-    if (!m_thread.isEmpty())
-        fields.stackId = m_thread.first().stackId;
-    auto adding = m_database->addNote(text, fields);
-    co_await adding;
-    if (!self)
-        co_return;
-    auto reloading = loadThread();
+    auto reloading = reloadIfShown(self);
     co_await reloading;
 }
 
-void ThreadViewState::editNote(int row)
+void ThreadViewState::editNote(qint64 noteId)
 {
-    if (m_database && row >= 0 && row < m_replies->rowCount())
-        run(editFlow(m_replies->noteAt(row)));
+    if (!m_database)
+        return;
+    if (const auto note = m_replies->noteById(noteId))
+        m_actions->run(editFlow(*note));
 }
-
 
 QCoro::Task<> ThreadViewState::editFlow(Note note)
 {
@@ -187,18 +164,18 @@ QCoro::Task<> ThreadViewState::editFlow(Note note)
     const std::optional<NoteEditorResult> result = co_await editing;
     if (!result || !self)
         co_return;
-    const AppDatabase::NoteFields fields = unchangedFields(note, !result->removeAttachment);
-    // Written even when nothing changed: the thread applies what the editor says.
-    auto updating = m_database->updateNote(note.id, result->content, fields);
-    co_await updating;
-    auto finishing = afterChange(self, result->removeAttachment ? note.attachmentPath : std::nullopt);
-    co_await finishing;
+    auto applying = NoteOperations::applyEdit(m_database, note, *result, NoteOperations::EditWrite::Always);
+    co_await applying;
+    auto reloading = reloadIfShown(self);
+    co_await reloading;
 }
 
-void ThreadViewState::deleteNote(int row)
+void ThreadViewState::deleteNote(qint64 noteId)
 {
-    if (m_database && row >= 0 && row < m_replies->rowCount())
-        run(deleteFlow(m_replies->noteAt(row)));
+    if (!m_database)
+        return;
+    if (const auto note = m_replies->noteById(noteId))
+        m_actions->run(deleteFlow(*note));
 }
 
 QCoro::Task<> ThreadViewState::deleteFlow(Note note)
@@ -208,22 +185,9 @@ QCoro::Task<> ThreadViewState::deleteFlow(Note note)
     const std::optional<bool> answer = co_await asking;
     if (answer != true || !self)
         co_return;
-    auto deleting = m_database->deleteNote(note.id);
-    co_await deleting;
-    // The files of replies that went with the note stay, as on the notes page.
-    auto finishing = afterChange(self, note.attachmentPath);
-    co_await finishing;
-}
-
-QCoro::Task<> ThreadViewState::afterChange(QPointer<ThreadViewState> self, std::optional<QString> droppedFile)
-{
-    if (droppedFile) {
-        auto removing = AttachmentStorage::deleteAttachment(*droppedFile);
-        co_await removing;
-    }
-    if (!self)
-        co_return;
-    auto reloading = self->loadThread();
+    auto removing = NoteOperations::remove(m_database, note);
+    co_await removing;
+    auto reloading = reloadIfShown(self);
     co_await reloading;
 }
 

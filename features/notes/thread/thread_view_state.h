@@ -1,28 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/app_export.h"
+#include "chrome/action_runner.h"
 #include "data/local/app_database.h"
-#include "features/notes/dialogs/dialog_presenter.h"
-#include "features/notes/views/note_input.h"
+#include "features/notes/dialogs/notes_dialog_presenter.h"
+#include "features/notes/views/draft_receiver.h"
+#include "features/notes/views/note_actions.h"
+#include "features/notes/views/note_input_controller.h"
 #include "features/notes/views/note_list_model.h"
+#include "platform/app_export.h"
 
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 namespace quillery {
-
-// The root note's text as the thread header shows it: a text longer than 200
-// UTF-16 code units or of more than three lines is long, and collapsed it
-// shows its first 200 code units and "...".
-struct APP_EXPORT OriginalNoteText {
-    static constexpr int collapsedLength = 200;
-    static constexpr int collapsedLines = 3;
-
-    static bool isLong(const QString &content);
-    static QString shown(const QString &content, bool expanded);
-};
 
 // "1 Reply", "3 Replies".
 APP_EXPORT QString repliesLabel(int count);
@@ -45,8 +37,9 @@ class APP_EXPORT ThreadViewState : public DraftReceiver, public QQmlParserStatus
     Q_PROPERTY(bool rootExpanded READ rootExpanded NOTIFY rootExpandedChanged)
     Q_PROPERTY(QString rootText READ rootText NOTIFY rootTextChanged)
     Q_PROPERTY(quillery::NoteListModel *replies READ replies CONSTANT)
+    Q_PROPERTY(quillery::NoteActions *replyActions READ replyActions CONSTANT)
     Q_PROPERTY(quillery::NoteInputController *composer READ composer CONSTANT)
-    Q_PROPERTY(quillery::DialogPresenter *dialogs READ dialogs CONSTANT)
+    Q_PROPERTY(quillery::NotesDialogPresenter *dialogs READ dialogs CONSTANT)
 
 public:
     explicit ThreadViewState(QObject *parent = nullptr);
@@ -68,14 +61,19 @@ public:
     QString rootText() const;
     const QList<Note> &thread() const { return m_thread; }
     NoteListModel *replies() const { return m_replies; }
+    // What a reply's bubble offers: Edit and Delete act; Move does nothing
+    // here, and there is no Reply or View thread.
+    NoteActions *replyActions() const { return m_replyActions; }
     NoteInputController *composer() const { return m_composer; }
-    DialogPresenter *dialogs() const { return m_dialogs; }
-    bool isBusy() const { return m_running > 0; }
+    NotesDialogPresenter *dialogs() const { return m_dialogs; }
+    // Whether an action started here is still running.
+    bool isBusy() const { return m_actions->isBusy(); }
 
     Q_INVOKABLE void load();
     Q_INVOKABLE void toggleRootExpanded();
-    Q_INVOKABLE void editNote(int row);
-    Q_INVOKABLE void deleteNote(int row);
+    // A reply of this thread, by its id; an id the thread does not list does nothing.
+    Q_INVOKABLE void editNote(qint64 noteId);
+    Q_INVOKABLE void deleteNote(qint64 noteId);
 
     void receiveDraft(const NoteDraft &draft) override;
     void classBegin() override { }
@@ -94,23 +92,23 @@ private:
     QCoro::Task<> addReply(NoteDraft draft);
     QCoro::Task<> editFlow(Note note);
     QCoro::Task<> deleteFlow(Note note);
-    // After an edit or a delete: the attachment file that was dropped, if
-    // any, then the thread read again while the page is still there.
-    static QCoro::Task<> afterChange(QPointer<ThreadViewState> self, std::optional<QString> droppedFile);
-    QCoro::Task<> run(QCoro::Task<> action);
+    // The rest of a change once its store and file work is done: the thread
+    // read again while the page is still there.
+    static QCoro::Task<> reloadIfShown(QPointer<ThreadViewState> self);
     void setLoading(bool loading);
 
     QPointer<AppDatabase> m_database;
     qint64 m_noteId = -1;
     QList<Note> m_thread;
     NoteListModel *m_replies;
+    NoteActions *m_replyActions;
     NoteInputController *m_composer;
-    DialogPresenter *m_dialogs;
+    NotesDialogPresenter *m_dialogs;
+    ActionRunner *m_actions;
     bool m_loading = true;
     bool m_rootExpanded = false;
     bool m_completed = false;
     bool m_firstLoadDone = false;
-    int m_running = 0;
 };
 
 } // namespace quillery

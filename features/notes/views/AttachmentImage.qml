@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
-import Quillery
+import Quillery.Chrome
+import Quillery.Notes.Views
 
 // A stored photo sized to the width and a height limit, with a loading frame,
 // status frames of the same height, and a full-window preview on click.
@@ -14,24 +16,24 @@ Item {
     property real borderRadius: 16
     property bool active: true
 
-    readonly property size fitted: state.fittedSize(width, maxHeight, state.aspectRatio)
-    readonly property real frameHeight: state.placeholderHeight(
+    readonly property size fitted: imageState.fittedSize(width, maxHeight, imageState.aspectRatio)
+    readonly property real frameHeight: imageState.placeholderHeight(
         maxHeight, Window.window ? Window.window.height : 0)
 
-    implicitHeight: state.status === AttachmentImageState.Ready ? fitted.height : frameHeight
+    implicitHeight: imageState.status === AttachmentImageState.Ready ? fitted.height : frameHeight
 
     AttachmentImageState {
-        id: state
+        id: imageState
         path: view.active ? view.path : ""
     }
 
     PlaceholderFrame {
         anchors.fill: parent
-        visible: state.status !== AttachmentImageState.Ready
+        visible: imageState.status !== AttachmentImageState.Ready
         borderRadius: view.borderRadius
 
         Column {
-            visible: state.status === AttachmentImageState.Missing || state.status === AttachmentImageState.Error
+            visible: imageState.status === AttachmentImageState.Missing || imageState.status === AttachmentImageState.Error
             spacing: 6
             IconImage {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -42,7 +44,7 @@ Item {
                 color: Chrome.secondaryText
             }
             Text {
-                text: state.status === AttachmentImageState.Missing ? "Image unavailable" : "Could not open image"
+                text: imageState.status === AttachmentImageState.Missing ? "Image unavailable" : "Could not open image"
                 color: Chrome.secondaryText
                 font.pixelSize: 12
             }
@@ -50,7 +52,7 @@ Item {
     }
 
     Item {
-        visible: state.status === AttachmentImageState.Ready
+        visible: imageState.status === AttachmentImageState.Ready
         width: view.fitted.width
         height: view.fitted.height
         x: (view.width - width) / 2

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import Quillery
+import Quillery.Chrome
 
 // The full-window preview of a photo: fitted whole, zoom with the wheel or a
 // pinch, pan by dragging; the backdrop or the close button closes it.

@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
-import Quillery
+import Quillery.Chrome
+import Quillery.Data
+import Quillery.Notes.Views
 
 // One note: stack chip, text, photo (and later voice note and link card), the
 // time with the reply count, and a 32 px column of hover actions beside it.
 Item {
     id: bubble
 
-    required property int index
-    required property var noteId
+    required property real noteId
     required property string content
     required property bool hasText
     required property string stackLabel
@@ -20,20 +22,14 @@ Item {
     required property string link
 
     property AppDatabase database
-    property bool showReply: true
-    property bool showViewThread: true
+    // What the actions do; the page that shows the list gives it.
+    property NoteActions actions
     property bool showStackLabel: true
 
-    signal replyRequested(int row)
-    signal viewThreadRequested(int row)
-    signal moveRequested(int row)
-    signal editRequested(int row)
-    signal deleteRequested(int row)
-
-    implicitHeight: Math.max(box.height, actions.height) + 8
+    implicitHeight: Math.max(box.height, actionColumn.height) + 8
 
     NoteBubbleState {
-        id: state
+        id: bubbleState
         database: bubble.database
         noteId: bubble.noteId
         hovered: rowHover.hovered
@@ -88,7 +84,7 @@ Item {
                     font.pixelSize: 11
                     font.weight: Font.Medium
                 }
-                TapHandler { onTapped: bubble.moveRequested(bubble.index) }
+                TapHandler { onTapped: if (bubble.actions) bubble.actions.moveToStack(bubble.noteId) }
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                 Accessible.role: Accessible.Button
                 Accessible.name: bubble.stackLabel
@@ -124,7 +120,7 @@ Item {
                     font.pixelSize: 11
                 }
                 IconImage {
-                    visible: state.replyCount > 0
+                    visible: bubbleState.replyCount > 0
                     width: 12
                     height: 12
                     sourceSize: Qt.size(12, 12)
@@ -132,8 +128,8 @@ Item {
                     color: Chrome.secondaryText
                 }
                 Text {
-                    visible: state.replyCount > 0
-                    text: state.replyCount
+                    visible: bubbleState.replyCount > 0
+                    text: bubbleState.replyCount
                     color: Chrome.secondaryText
                     font.pixelSize: 11
                 }
@@ -142,43 +138,43 @@ Item {
     }
 
     Column {
-        id: actions
+        id: actionColumn
         x: box.x + box.width + 4
         y: box.y
         width: 32
         spacing: 0
-        opacity: state.hovered ? 1 : 0
+        opacity: bubbleState.hovered ? 1 : 0
         visible: opacity > 0
-        enabled: state.hovered
+        enabled: bubbleState.hovered
         Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
 
         MacOSActionButton {
-            visible: bubble.showReply
+            visible: bubble.actions !== null && bubble.actions.offersReply
             iconName: "reply"
             tooltip: "Reply"
-            onClicked: bubble.replyRequested(bubble.index)
+            onClicked: bubble.actions.reply(bubble.noteId)
         }
         MacOSActionButton {
-            visible: bubble.showViewThread && state.replyCount > 0
+            visible: bubble.actions !== null && bubble.actions.offersViewThread && bubbleState.replyCount > 0
             iconName: "messages-square"
             tooltip: "View thread"
-            onClicked: bubble.viewThreadRequested(bubble.index)
+            onClicked: bubble.actions.viewThread(bubble.noteId)
         }
         MacOSActionButton {
             iconName: "folder"
             tooltip: "Move to stack"
-            onClicked: bubble.moveRequested(bubble.index)
+            onClicked: if (bubble.actions) bubble.actions.moveToStack(bubble.noteId)
         }
         MacOSActionButton {
             iconName: "pencil"
             tooltip: "Edit"
-            onClicked: bubble.editRequested(bubble.index)
+            onClicked: if (bubble.actions) bubble.actions.edit(bubble.noteId)
         }
         MacOSActionButton {
             iconName: "trash-2"
             tooltip: "Delete"
             isDestructive: true
-            onClicked: bubble.deleteRequested(bubble.index)
+            onClicked: if (bubble.actions) bubble.actions.remove(bubble.noteId)
         }
     }
 }

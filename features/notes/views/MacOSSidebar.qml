@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
-import Quillery
+import Quillery.Chrome
+import Quillery.Notes.Views
 
 // The notes page's navigator: the timeline, every stack, and New Stack. It
 // owns no data; it reports clicks to the page.
@@ -12,11 +14,11 @@ Rectangle {
     property StackListModel stacks
     property bool timelineSelected: true
 
-    signal stackSelected(var stackId)
+    signal stackSelected(real stackId)
     signal timelineClicked()
     signal createStack()
-    signal renameStack(var stackId)
-    signal deleteStack(var stackId)
+    signal renameStack(real stackId)
+    signal deleteStack(real stackId)
 
     implicitWidth: 200
     color: Chrome.isDark ? "#232325" : "#EFEFF2"
@@ -71,7 +73,7 @@ Rectangle {
         Accessible.name: "Stacks"
 
         delegate: MacOSSidebarItem {
-            required property var stackId
+            required property real stackId
             required property string name
             required property bool selected
             width: stackList.width

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
-import Quillery
+import Quillery.Chrome
 
 // One sidebar row: icon and label, the accent gradient when selected, and,
 // while the pointer is over a row that has them, Rename and Delete.

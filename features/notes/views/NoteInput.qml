@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
-import Quillery
+import Quillery.Chrome
+import Quillery.Notes.Views
 
 // The composer: attach and microphone buttons, a field that grows from one to
 // four lines, and the send button. Enter sends, Shift+Enter breaks the line.
@@ -16,7 +18,7 @@ Rectangle {
     color: Chrome.pageBackground
 
     NoteInputState {
-        id: state
+        id: inputState
         receiver: composer.receiver
         onTextCleared: {
             field.clear()
@@ -25,7 +27,7 @@ Rectangle {
     }
 
     property NoteInputController _attachedController: null
-    function _attachController() {
+    function _attachController(): void {
         if (_attachedController === controller)
             return
         if (_attachedController)
@@ -40,7 +42,7 @@ Rectangle {
 
     Connections {
         target: composer.controller
-        function onFocusRequested() {
+        function onFocusRequested(): void {
             if (!field.activeFocus)
                 field.forceActiveFocus()
         }
@@ -59,7 +61,7 @@ Rectangle {
 
         Item {
             id: draftImage
-            visible: state.hasAttachment && state.attachmentType === "image"
+            visible: inputState.hasAttachment && inputState.attachmentType === "image"
             width: parent.width
             height: visible ? preview.implicitHeight : 0
             opacity: visible ? 1 : 0
@@ -69,7 +71,7 @@ Rectangle {
                 id: preview
                 width: Math.min(parent.width, 420)
                 active: draftImage.visible
-                path: state.attachmentPath
+                path: inputState.attachmentPath
                 maxHeight: 280
                 borderRadius: 18
             }
@@ -84,7 +86,7 @@ Rectangle {
                 Accessible.name: "Remove photo"
                 ToolTip.visible: hovered
                 ToolTip.text: "Remove photo"
-                onClicked: state.clearAttachment()
+                onClicked: inputState.clearAttachment()
             }
             Rectangle {
                 x: 8
@@ -123,14 +125,14 @@ Rectangle {
                 anchors.bottomMargin: 2
                 iconName: "paperclip"
                 tooltip: "Add attachment"
-                onClicked: if (!state.isRecording) attachmentSheet.open()
+                onClicked: if (!inputState.isRecording) attachmentSheet.open()
             }
             ToolbarButton {
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 2
-                iconName: state.isRecording ? "square" : "mic"
-                tooltip: state.isRecording ? "Stop recording" : "Record voice note"
-                isActive: state.isRecording
+                iconName: inputState.isRecording ? "square" : "mic"
+                tooltip: inputState.isRecording ? "Stop recording" : "Record voice note"
+                isActive: inputState.isRecording
             }
 
             ScrollView {
@@ -146,7 +148,7 @@ Rectangle {
 
                     placeholderText: "Write a note…"
                     wrapMode: TextEdit.Wrap
-                    enabled: !state.isRecording
+                    enabled: !inputState.isRecording
                     color: Chrome.text
                     font.pixelSize: 14
                     textFormat: TextEdit.PlainText
@@ -158,14 +160,14 @@ Rectangle {
                         border.color: field.activeFocus ? Chrome.accent : Chrome.surfaceBorder
                         border.width: 1
                     }
-                    onTextChanged: state.handleTextChanged(text)
+                    onTextChanged: inputState.handleTextChanged(text)
 
-                    function handleEnter(event) {
+                    function handleEnter(event: KeyEvent): void {
                         if (event.key !== Qt.Key_Return || (event.modifiers & Qt.ShiftModifier))
                             return
                         // Plain Enter never breaks the line, even with nothing to send.
                         event.accepted = true
-                        state.submit()
+                        inputState.submit()
                     }
                     Keys.onPressed: (event) => handleEnter(event)
                     Keys.onReleased: (event) => handleEnter(event)
@@ -180,7 +182,7 @@ Rectangle {
                 anchors.bottomMargin: 2
                 width: 32
                 height: 32
-                enabled: state.canSend
+                enabled: inputState.canSend
                 focusPolicy: Qt.NoFocus
                 text: "Send"
                 Accessible.role: Accessible.Button
@@ -199,7 +201,7 @@ Rectangle {
                         color: "white"
                     }
                 }
-                onClicked: state.submit()
+                onClicked: inputState.submit()
             }
         }
     }
@@ -228,11 +230,11 @@ Rectangle {
                 Accessible.name: text
                 onClicked: {
                     attachmentSheet.close()
-                    state.pickImage()
+                    inputState.pickImage()
                 }
             }
             ItemDelegate {
-                visible: state.hasAttachment
+                visible: inputState.hasAttachment
                 width: parent.width
                 text: "Remove attachment"
                 icon.source: Chrome.icon("trash-2")
@@ -240,7 +242,7 @@ Rectangle {
                 Accessible.name: text
                 onClicked: {
                     attachmentSheet.close()
-                    state.clearAttachment()
+                    inputState.clearAttachment()
                 }
             }
         }

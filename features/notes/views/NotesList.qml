@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Not "pragma ComponentBehavior: Bound": Qt 6.4 cannot make a list's header
+// and footer in a bound file.
 import QtQuick
 import QtQuick.Controls
-import Quillery
+import Quillery.Data
+import Quillery.Notes.Views
 
 // The chat column: row 0 (the newest note) sits at the bottom edge and the
 // list starts there; delegates are made as they scroll into view.
@@ -9,16 +12,10 @@ ListView {
     id: list
 
     property AppDatabase database
-    // A thread's reply list offers neither Reply nor View thread, and its
-    // bubbles carry no stack chips.
-    property bool hasThreadActions: true
+    // What the bubbles' actions do, by note id.
+    property NoteActions actions
+    // A thread's reply list carries no stack chips.
     property bool showsStackLabels: true
-
-    signal replyRequested(int row)
-    signal viewThreadRequested(int row)
-    signal moveRequested(int row)
-    signal editRequested(int row)
-    signal deleteRequested(int row)
 
     verticalLayoutDirection: ListView.BottomToTop
     clip: true
@@ -35,13 +32,7 @@ ListView {
     delegate: MacOSNoteBubble {
         width: list.width
         database: list.database
-        showReply: list.hasThreadActions
-        showViewThread: list.hasThreadActions
+        actions: list.actions
         showStackLabel: list.showsStackLabels
-        onReplyRequested: (row) => list.replyRequested(row)
-        onViewThreadRequested: (row) => list.viewThreadRequested(row)
-        onMoveRequested: (row) => list.moveRequested(row)
-        onEditRequested: (row) => list.editRequested(row)
-        onDeleteRequested: (row) => list.deleteRequested(row)
     }
 }

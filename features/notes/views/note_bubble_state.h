@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/app_export.h"
 #include "data/local/app_database.h"
+#include "platform/app_export.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,8 +11,6 @@
 #include <qcoro/qcorotask.h>
 
 namespace quillery {
-
-
 
 // A bubble's own state: the hover flag and the reply count, asked once for
 // every note id the bubble is given (not on redraws).

@@ -2,7 +2,7 @@
 #include "features/notes/views/note_list_model.h"
 
 #include "features/notes/link_preview/link_preview_parser.h"
-#include "features/notes/timestamp_formatter.h"
+#include "features/notes/model/timestamp_formatter.h"
 
 namespace quillery {
 
@@ -62,6 +62,23 @@ QVariant NoteListModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
+}
+
+int NoteListModel::rowOf(qint64 noteId) const
+{
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows.at(row).id == noteId)
+            return row;
+    }
+    return -1;
+}
+
+std::optional<Note> NoteListModel::noteById(qint64 noteId) const
+{
+    const int row = rowOf(noteId);
+    if (row < 0)
+        return std::nullopt;
+    return m_rows.at(row);
 }
 
 void NoteListModel::setNotes(const QList<Note> &notes)

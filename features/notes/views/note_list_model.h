@@ -1,20 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/app_export.h"
-#include "data/local/records.h"
-
+#include "data/local/note.h"
+#include "data/local/note_stack.h"
 #include "features/notes/views/positional_list_model.h"
+#include "platform/app_export.h"
 
 #include <QHash>
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 namespace quillery {
 
 // The notes of the shown view, newest first (row 0 is the bubble at the
-// bottom), one row per position, so only new positions play the entrance
-// animation.
+// bottom), one row per position: a new list tells the rows that stayed what
+// they show now, so their bubbles are kept rather than made again.
 class APP_EXPORT NoteListModel : public PositionalListModel<Note> {
     Q_OBJECT
     QML_ELEMENT
@@ -46,6 +48,10 @@ public:
 
     const QList<Note> &notes() const { return m_rows; }
     Note noteAt(int row) const { return m_rows.value(row); }
+    // The row that shows the note, or -1.
+    int rowOf(qint64 noteId) const;
+    // The note as this list last received it, when the list holds it.
+    std::optional<Note> noteById(qint64 noteId) const;
 
 Q_SIGNALS:
     void countChanged();

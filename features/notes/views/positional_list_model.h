@@ -10,8 +10,9 @@ namespace quillery {
 
 // A list model whose rows are positions, not items: when the list changes, a
 // row keeps its delegate and is told what it now shows; only rows beyond the
-// old length are inserted (and only they animate in), and rows are dropped
-// from the end. Every step leaves the other rows as they are.
+// old length are inserted, and rows are dropped from the end. A view keeps
+// the delegates of the rows that stayed, so a new list never rebuilds the
+// bubbles on screen.
 template <class T>
 class PositionalListModel : public QAbstractListModel {
 public:

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/app_export.h"
-#include "data/local/records.h"
-
+#include "data/local/note_stack.h"
 #include "features/notes/views/positional_list_model.h"
+#include "platform/app_export.h"
 
 #include <QtQml/qqmlregistration.h>
 

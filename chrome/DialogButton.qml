@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Quillery.Chrome
+
+// A footer button of a dialog card. The primary one is filled with the accent
+// gradient (or red when destructive); while not enabled it turns plain grey,
+// keeps the arrow pointer and ignores clicks.
+AbstractButton {
+    id: button
+
+    property string label
+    property bool isPrimary: false
+    property bool isDestructive: false
+    property bool isEnabled: true
+
+    signal triggered()
+
+    implicitWidth: Math.max(84, labelText.implicitWidth + 32)
+    implicitHeight: 34
+    hoverEnabled: true
+    text: label
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    Accessible.description: isEnabled ? "" : "Unavailable"
+
+    HoverHandler { cursorShape: button.isEnabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
+    onClicked: if (isEnabled) triggered()
+
+    background: Rectangle {
+        radius: 8
+        border.width: button.isPrimary ? 0 : 1
+        border.color: Chrome.surfaceBorder
+        color: !button.isPrimary ? (button.hovered ? Chrome.hoverFill : Chrome.surface)
+             : button.isDestructive ? Chrome.cardDestructive
+             : button.isEnabled ? Chrome.accent : Chrome.neutralButton
+        Behavior on color { ColorAnimation { duration: 200 } }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            visible: button.isPrimary && !button.isDestructive
+            opacity: button.isEnabled ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 200 } }
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: Chrome.accent }
+                GradientStop { position: 1; color: Chrome.accentEnd }
+            }
+        }
+    }
+    contentItem: Text {
+        id: labelText
+        text: button.label
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        font.pixelSize: 13
+        font.weight: button.isPrimary ? Font.DemiBold : Font.Normal
+        color: button.isPrimary ? "white" : Chrome.text
+    }
+}

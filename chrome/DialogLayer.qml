@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Not "pragma ComponentBehavior: Bound": the dialogs it makes come from the
+// screens' own files, and Qt 6.4 makes bound components only in their own.
+import QtQuick
+import Quillery.Chrome
+
+// Draws the dialogs a screen's presenter asks for: the plain confirmation,
+// and every kind the screen gives a component for. A kind it cannot draw is
+// dismissed at once, so its caller carries on with nothing.
+Item {
+    id: layer
+
+    property DialogPresenter presenter
+    // Dialog kind → the Component that draws it; it is made with its `request`.
+    property var components: ({})
+
+    function show(request: DialogRequest): void {
+        const component = request.kind === "confirm" ? confirmComponent : layer.components[request.kind]
+        if (!component) {
+            request.finish(null)
+            return
+        }
+        const dialog = component.createObject(layer, { request: request })
+        // The dialog's request property is guarded: it reads null once the
+        // answered request is gone.
+        dialog.closed.connect(() => {
+            try {
+                if (dialog.request && !dialog.request.isFinished)
+                    dialog.request.finish(null)
+                dialog.destroy()
+            } catch (error) {
+                // Closed while the screen itself is torn down: nothing to answer.
+            }
+        })
+        dialog.open()
+    }
+
+    Connections {
+        target: layer.presenter
+        function onRequested(request: DialogRequest): void { layer.show(request) }
+    }
+
+    Component { id: confirmComponent; PlatformConfirmDialog {} }
+}

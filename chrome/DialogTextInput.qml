@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Quillery.Chrome
+
+// The outlined one-line field of the stack dialogs. It takes the keyboard
+// focus when its dialog opens.
+Rectangle {
+    id: box
+
+    property alias text: field.text
+    property string hint
+    readonly property alias field: field
+
+    signal accepted()
+
+    implicitHeight: 40
+    radius: 8
+    color: Chrome.surface
+    border.width: field.activeFocus ? 2 : 1
+    border.color: field.activeFocus ? Chrome.accent : Chrome.surfaceBorder
+
+    TextField {
+        id: field
+        objectName: "dialogField"
+        anchors.fill: parent
+        anchors.margins: 2
+        focus: true
+        placeholderText: box.hint
+        placeholderTextColor: Chrome.secondaryText
+        color: Chrome.text
+        font.pixelSize: 14
+        background: null
+        selectByMouse: true
+        Accessible.name: box.hint
+        onAccepted: box.accepted()
+    }
+}

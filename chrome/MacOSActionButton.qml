@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import Quillery.Chrome
+
+// A small borderless icon button for hover actions; red when destructive.
+AbstractButton {
+    id: button
+
+    property string iconName
+    property string tooltip
+    property bool isDestructive: false
+    property bool _isHovered: hovered
+
+    implicitWidth: 28
+    implicitHeight: 24
+    hoverEnabled: true
+    focusPolicy: Qt.NoFocus
+    text: tooltip
+    Accessible.role: Accessible.Button
+    Accessible.name: tooltip
+    ToolTip.visible: _isHovered && tooltip.length > 0
+    ToolTip.text: tooltip
+    ToolTip.delay: 500
+
+    background: Rectangle {
+        radius: 6
+        color: Chrome.hoverFill
+        opacity: button._isHovered ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+    }
+    contentItem: Item {
+        IconImage {
+            anchors.centerIn: parent
+            width: 16
+            height: 16
+            sourceSize: Qt.size(16, 16)
+            source: Chrome.icon(button.iconName)
+            color: button.isDestructive ? Chrome.destructive : Chrome.secondaryText
+        }
+    }
+}

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import Quillery.Chrome
+
+// A bordered push button with an icon and a label. Under the pointer it turns
+// accent indigo (150 ms); while busy it shows a spinner and ignores clicks.
+AbstractButton {
+    id: button
+
+    property string label
+    property string iconName
+    property bool isDark: Chrome.isDark
+    property bool isLoading: false
+    readonly property bool _isHovered: hovered
+    readonly property bool _highlighted: _isHovered && !isLoading
+
+    implicitWidth: Math.max(120, content.implicitWidth + 32)
+    implicitHeight: 36
+    hoverEnabled: true
+    text: label
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+
+    // A busy button keeps the arrow pointer and does nothing when clicked.
+    HoverHandler { cursorShape: button.isLoading ? Qt.ArrowCursor : Qt.PointingHandCursor }
+    onClicked: if (!isLoading) pressedAction()
+    signal pressedAction()
+
+    background: Rectangle {
+        radius: 8
+        color: button._highlighted ? Chrome.accent : (button.isDark ? "#2C2C2E" : "#FFFFFF")
+        border.color: button._highlighted ? Chrome.accent : (button.isDark ? "#48484A" : "#D1D1D6")
+        border.width: 1
+        Behavior on color { ColorAnimation { duration: 150 } }
+        Behavior on border.color { ColorAnimation { duration: 150 } }
+    }
+
+    contentItem: Item {
+        Row {
+            id: content
+            anchors.centerIn: parent
+            spacing: 8
+            visible: !button.isLoading
+            IconImage {
+                visible: button.iconName.length > 0
+                anchors.verticalCenter: parent.verticalCenter
+                width: 16
+                height: 16
+                sourceSize: Qt.size(16, 16)
+                source: button.iconName.length > 0 ? Chrome.icon(button.iconName) : ""
+                color: button._highlighted ? "white" : Chrome.text
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: button.label
+                color: button._highlighted ? "white" : Chrome.text
+                font.pixelSize: 13
+                font.weight: Font.Medium
+            }
+        }
+        BusyIndicator {
+            anchors.centerIn: parent
+            width: 20
+            height: 20
+            running: button.isLoading
+            visible: running
+        }
+    }
+}

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.impl
+import Quillery.Chrome
+
+// An empty list: a document tile, a title and a short message, centred.
+Item {
+    id: emptyState
+
+    property string title
+    property string message
+
+    Column {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 360)
+        spacing: 10
+
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 64
+            height: 64
+            radius: 16
+            color: Chrome.chip
+            IconImage {
+                anchors.centerIn: parent
+                width: 28
+                height: 28
+                sourceSize: Qt.size(28, 28)
+                source: Chrome.icon("file-text")
+                color: Chrome.accent
+            }
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: emptyState.title
+            color: Chrome.text
+            font.pixelSize: 17
+            font.weight: Font.DemiBold
+            wrapMode: Text.Wrap
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: emptyState.message
+            color: Chrome.secondaryText
+            font.pixelSize: 13
+            wrapMode: Text.Wrap
+        }
+    }
+}

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Quillery.Chrome
+
+// The drawn title bar: 52 px, translucent, a hairline at the bottom. The first
+// 78 px stay clear for the window buttons; a drag anywhere else moves the window.
+Rectangle {
+    id: bar
+
+    property string title
+    property list<Item> actions
+    property var backAction: null
+    property bool hasSidebar: false
+    property bool isSidebarVisible: false
+    property var toggleSidebarAction: null
+
+    height: 52
+    color: Chrome.titleBar
+
+    DragHandler {
+        target: null
+        onActiveChanged: if (active) WindowChrome.startDragging()
+    }
+
+    Rectangle {
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: 1
+        color: Chrome.hairline
+    }
+
+    Row {
+        id: leading
+        anchors { left: parent.left; leftMargin: 78; verticalCenter: parent.verticalCenter }
+        spacing: 4
+
+        MacOSTitleBarButton {
+            visible: bar.hasSidebar && bar.toggleSidebarAction !== null
+            iconName: bar.isSidebarVisible ? "panel-left" : "panel-right"
+            tooltip: bar.isSidebarVisible ? "Hide sidebar" : "Show sidebar"
+            onClicked: bar.toggleSidebarAction()
+        }
+        MacOSTitleBarButton {
+            visible: bar.backAction !== null
+            iconName: "chevron-left"
+            tooltip: "Back"
+            onClicked: bar.backAction()
+        }
+    }
+
+    Row {
+        id: trailing
+        anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+        spacing: 4
+        children: bar.actions
+    }
+
+    Text {
+        anchors.verticalCenter: parent.verticalCenter
+        x: leading.x + leading.width + Math.max(0, (trailing.x - leading.x - leading.width - width) / 2)
+        width: Math.min(implicitWidth, Math.max(0, trailing.x - leading.x - leading.width - 16))
+        text: bar.title
+        elide: Text.ElideRight
+        color: Chrome.text
+        font.pixelSize: 13
+        font.weight: Font.DemiBold
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
+    }
+}

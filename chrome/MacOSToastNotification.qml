@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.impl
+import Quillery.Chrome
+
+// One toast card: a check badge and the message, at most 400 px wide; fades
+// in and slides down from one card height above over 300 ms.
+Rectangle {
+    id: card
+
+    required property string message
+    property real progress: 0
+
+    width: Math.min(400, row.implicitWidth + 28)
+    height: row.implicitHeight + 20
+    radius: 12
+    color: Chrome.surface
+    border.color: Chrome.surfaceBorder
+    opacity: progress
+    transform: Translate { y: -(1 - slide.progress) * card.height }
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: message
+
+    QtObject {
+        id: slide
+        property real progress: 0
+    }
+    ParallelAnimation {
+        running: true
+        NumberAnimation { target: card; property: "progress"; from: 0; to: 1; duration: 300; easing.type: Easing.OutQuad }
+        NumberAnimation { target: slide; property: "progress"; from: 0; to: 1; duration: 300; easing.type: Easing.OutCubic }
+    }
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 8
+        Rectangle {
+            width: 20
+            height: 20
+            radius: 10
+            color: Chrome.accent
+            anchors.verticalCenter: parent.verticalCenter
+            IconImage {
+                anchors.centerIn: parent
+                width: 14
+                height: 14
+                sourceSize: Qt.size(14, 14)
+                source: Chrome.icon("circle-check")
+                color: "white"
+            }
+        }
+        Text {
+            width: Math.min(implicitWidth, 400 - 28 - 28)
+            text: card.message
+            color: Chrome.text
+            font.pixelSize: 13
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+        }
+    }
+}

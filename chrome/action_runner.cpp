@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "chrome/action_runner.h"
+
+#include "chrome/notification_utils.h"
+#include "chrome/user_message.h"
+
+#include <QPointer>
+
+namespace quillery {
+
+void ActionRunner::run(QCoro::Task<> action, std::function<void()> after)
+{
+    execute(std::move(action), std::move(after));
+}
+
+QCoro::Task<> ActionRunner::execute(QCoro::Task<> action, std::function<void()> after)
+{
+    QPointer<ActionRunner> self(this);
+    ++m_running;
+    try {
+        co_await action;
+    } catch (const std::exception &error) {
+        if (self)
+            NotificationUtils::showSnackBar(userMessageFor(error));
+    }
+    if (!self)
+        co_return;
+    --m_running;
+    if (after)
+        after();
+}
+
+} // namespace quillery

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/app_export.h"
+
+#include <QObject>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+namespace quillery {
+
+// Runs the actions of a page's state: it counts those still running and turns
+// a failure into a toast, so no failed action passes in silence. The state
+// owns it as a child; an action that ends after its page is gone shows
+// nothing and calls nothing back.
+class APP_EXPORT ActionRunner : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // `after` runs once the action has ended, failed or not, while the runner lives.
+    void run(QCoro::Task<> action, std::function<void()> after = {});
+
+    // Whether an action started here is still running.
+    bool isBusy() const { return m_running > 0; }
+
+private:
+    QCoro::Task<> execute(QCoro::Task<> action, std::function<void()> after);
+
+    int m_running = 0;
+};
+
+} // namespace quillery

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/app_export.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace quillery {
+
+// The window actions App's own chrome offers (window buttons, title-bar drag),
+// handed to the platform's window manager.
+class APP_EXPORT WindowChrome : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE void close();
+    Q_INVOKABLE void minimize();
+    Q_INVOKABLE void zoom();
+    Q_INVOKABLE void startDragging();
+};
+
+} // namespace quillery

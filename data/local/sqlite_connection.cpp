@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "data/local/sqlite_connection.h"
+
+#include "data/local/database_error.h"
+
+#include <sqlite3.h>
+
+namespace quillery::sqlite {
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::open(const QString &path)
+{
+    close();
+    const int code = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (code != SQLITE_OK) {
+        const std::string message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
+        close();
+        throw DatabaseError(ErrorKind::DatabaseUnavailable,
+                            "Could not open the notes database at " + path.toStdString() + ": " + message);
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+}
+
+void Connection::close()
+{
+    for (auto &[sql, statement] : m_cache)
+        sqlite3_finalize(statement);
+    m_cache.clear();
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+void Connection::fail(int code) const
+{
+    const std::string message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
+    throw DatabaseError(ErrorKind::DatabaseFailed, "SqliteException(" + std::to_string(code) + "): " + message);
+}
+
+void Connection::exec(const char *sql)
+{
+    char *error = nullptr;
+    const int code = sqlite3_exec(m_db, sql, nullptr, nullptr, &error);
+    if (code != SQLITE_OK) {
+        std::string message = error ? error : sqlite3_errstr(code);
+        sqlite3_free(error);
+        throw DatabaseError(ErrorKind::DatabaseFailed, "SqliteException(" + std::to_string(code) + "): " + message);
+    }
+}
+
+Statement Connection::prepare(const char *sql)
+{
+    sqlite3_stmt *statement = nullptr;
+    const int code = sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr);
+    if (code != SQLITE_OK)
+        fail(code);
+    return Statement(*this, statement);
+}
+
+Statement Connection::prepare(const std::string &sql)
+{
+    return prepare(sql.c_str());
+}
+
+Statement Connection::cached(const std::string &sql)
+{
+    auto it = m_cache.find(sql);
+    if (it == m_cache.end()) {
+        sqlite3_stmt *statement = nullptr;
+        const int code = sqlite3_prepare_v3(m_db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+        if (code != SQLITE_OK)
+            fail(code);
+        it = m_cache.emplace(sql, statement).first;
+    }
+    return Statement(*this, it->second, false);
+}
+
+qint64 Connection::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+int Connection::changes() const
+{
+    return sqlite3_changes(m_db);
+}
+
+} // namespace quillery::sqlite

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "data/local/sqlite_statement.h"
+#include "platform/app_export.h"
+
+#include <QString>
+
+#include <string>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace quillery::sqlite {
+
+// One SQLite connection. Used only on the store's worker thread. Failures
+// throw DatabaseError.
+class APP_EXPORT Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Opens or creates the file.
+    void open(const QString &path);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+
+    // Runs statements that take no parameters and return no rows.
+    void exec(const char *sql);
+    Statement prepare(const char *sql);
+    Statement prepare(const std::string &sql);
+    // The same statement text is compiled once per connection and reused; the
+    // statement is reset when the returned handle goes.
+    Statement cached(const std::string &sql);
+
+    qint64 lastInsertRowId() const;
+    int changes() const;
+    sqlite3 *handle() const { return m_db; }
+
+    [[noreturn]] void fail(int code) const;
+
+private:
+    sqlite3 *m_db = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt *> m_cache;
+};
+
+} // namespace quillery::sqlite

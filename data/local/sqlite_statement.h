@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/app_export.h"
+
+#include <QString>
+
+#include <optional>
+
+struct sqlite3_stmt;
+
+namespace quillery::sqlite {
+
+class Connection;
+
+// A prepared statement. Parameters are 1-based, columns 0-based.
+class APP_EXPORT Statement {
+public:
+    Statement(Connection &connection, sqlite3_stmt *statement, bool owned = true);
+    ~Statement();
+    Statement(Statement &&other) noexcept;
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    void bind(int index, qint64 value);
+    void bind(int index, const QString &value);
+    void bindNull(int index);
+    template <class T>
+    void bind(int index, const std::optional<T> &value)
+    {
+        if (value)
+            bind(index, *value);
+        else
+            bindNull(index);
+    }
+
+    // True while a row is available.
+    bool step();
+    void reset();
+
+    bool isNull(int column) const;
+    qint64 int64(int column) const;
+    QString text(int column) const;
+    std::optional<qint64> optionalInt64(int column) const;
+    std::optional<QString> optionalText(int column) const;
+
+private:
+    Connection *m_connection;
+    sqlite3_stmt *m_statement;
+    bool m_owned;
+};
+
+} // namespace quillery::sqlite

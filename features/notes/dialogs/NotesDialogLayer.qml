@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Not "pragma ComponentBehavior: Bound": the components declared here are
+// made by other components (a Loader, a page stack, a dialog layer), which a
+// bound component does not allow.
+import QtQuick
+import Quillery.Chrome
+
+// Draws the dialogs of a notes screen's presenter: the stack dialogs and
+// picker, the note editor and the confirmation cards (and the plain
+// confirmation every layer draws).
+DialogLayer {
+    components: ({
+        "noteEditor": editorComponent,
+        "newStack": newStackComponent,
+        "renameStack": renameStackComponent,
+        "deleteStack": deleteStackComponent,
+        "stackPicker": pickerComponent,
+        "deleteNote": deleteNoteComponent,
+        "replayOnboarding": replayComponent
+    })
+
+    Component { id: editorComponent; MacOSNoteEditorDialog {} }
+    Component { id: newStackComponent; MacOSNewStackDialog {} }
+    Component { id: renameStackComponent; MacOSRenameStackDialog {} }
+    Component { id: deleteStackComponent; MacOSDeleteStackDialog {} }
+    Component { id: pickerComponent; MacOSStackPickerPopover {} }
+    Component { id: deleteNoteComponent; MacOSDeleteNoteDialog {} }
+    Component { id: replayComponent; MacOSReplayOnboardingDialog {} }
+}

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/notes/dialogs/macos_stack_picker_popover.h"
+
+#include "features/notes/dialogs/notes_dialog_presenter.h"
+
+namespace quillery {
+
+QCoro::Task<std::optional<MacOSStackSelection>> MacOSStackPickerPopover::show(DialogPresenter *presenter,
+                                                                             std::optional<qint64> currentStackId,
+                                                                             QList<NoteStack> stacks)
+{
+    QVariantList list;
+    list.reserve(stacks.size());
+    for (const NoteStack &stack : stacks)
+        list.append(QVariantMap{{QStringLiteral("id"), stack.id}, {QStringLiteral("name"), stack.name}});
+    const QVariant current = currentStackId ? QVariant::fromValue(*currentStackId) : QVariant::fromValue(nullptr);
+    auto answer = presenter->present(QString::fromLatin1(NotesDialogPresenter::kStackPicker),
+                                     {{QStringLiteral("stacks"), list}, {QStringLiteral("currentStackId"), current}});
+    const QVariant result = co_await answer;
+    co_return MacOSStackSelection::fromVariant(result);
+}
+
+} // namespace quillery

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/notes/dialogs/note_editor_sheet.h"
+
+#include "features/notes/dialogs/notes_dialog_presenter.h"
+
+namespace quillery {
+
+QCoro::Task<std::optional<NoteEditorResult>> NoteEditorSheet::show(DialogPresenter *presenter, Note note)
+{
+    // Only a note that has both a path and a type carries an attachment.
+    const bool hasAttachment = note.attachmentPath && note.attachmentType;
+    auto answer = presenter->present(
+        QString::fromLatin1(NotesDialogPresenter::kNoteEditor),
+        {{QStringLiteral("content"), note.content},
+         {QStringLiteral("attachmentType"), hasAttachment ? *note.attachmentType : QString()},
+         {QStringLiteral("attachmentPath"), hasAttachment ? *note.attachmentPath : QString()},
+         {QStringLiteral("attachmentDurationMs"),
+          note.attachmentDurationMs ? QVariant::fromValue(*note.attachmentDurationMs) : QVariant::fromValue(nullptr)}});
+    const QVariant result = co_await answer;
+    if (result.typeId() != QMetaType::QVariantMap)
+        co_return std::nullopt;
+    const QVariantMap map = result.toMap();
+    co_return NoteEditorResult{map.value(QStringLiteral("content")).toString().trimmed(),
+                               map.value(QStringLiteral("removeAttachment")).toBool()};
+}
+
+} // namespace quillery

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/notes/model/attachment_storage.h"
+
+#include "platform/directories.h"
+#include "platform/service_registry.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+namespace quillery {
+
+QString AttachmentStorage::extensionOf(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        return QString();
+    return name.mid(dot);
+}
+
+QString AttachmentStorage::attachmentsRoot()
+{
+    const QString documents = ServiceRegistry::instance().get<Directories>().documentsDirectory();
+    const QString root = QDir(documents).filePath(QStringLiteral("attachments"));
+    if (!QDir().mkpath(root))
+        throw AttachmentStorageError("Could not create the folder " + root.toStdString());
+    return root;
+}
+
+QString AttachmentStorage::ensureSubDir(const QString &name)
+{
+    const QString folder = QDir(attachmentsRoot()).filePath(name);
+    if (!QDir().mkpath(folder))
+        throw AttachmentStorageError("Could not create the folder " + folder.toStdString());
+    return folder;
+}
+
+QString AttachmentStorage::uniqueName(const QString &prefix, const QString &extension)
+{
+    return prefix + QString::number(QDateTime::currentMSecsSinceEpoch()) + QLatin1Char('_')
+        + QUuid::createUuid().toString(QUuid::WithoutBraces) + extension;
+}
+
+QCoro::Task<QString> AttachmentStorage::saveImage(PickedFile file)
+{
+    const QString folder = ensureSubDir(QStringLiteral("images"));
+    QString extension = file.bytes ? QString() : extensionOf(file.path);
+    if (extension.isEmpty())
+        extension = QStringLiteral(".jpg");
+    const QString destination = QDir(folder).filePath(uniqueName(QStringLiteral("img_"), extension));
+
+    // Large pictures are copied off the UI thread; failures come back as text
+    // and are raised here, where the caller awaits them.
+    auto copying = QtConcurrent::run([file = std::move(file), destination]() -> QString {
+        if (file.bytes) {
+            QFile out(destination);
+            if (!out.open(QIODevice::WriteOnly) || out.write(*file.bytes) != file.bytes->size())
+                return QStringLiteral("Could not write %1: %2").arg(destination, out.errorString());
+            return QString();
+        }
+        QFile source(file.path);
+        if (!source.copy(destination))
+            return QStringLiteral("Could not copy %1: %2").arg(file.path, source.errorString());
+        return QString();
+    });
+    const QString failure = co_await copying;
+    if (!failure.isEmpty())
+        throw AttachmentStorageError(failure.toStdString());
+    co_return destination;
+}
+
+QCoro::Task<QString> AttachmentStorage::createAudioFilePath()
+{
+    const QString folder = ensureSubDir(QStringLiteral("audio"));
+    co_return QDir(folder).filePath(uniqueName(QStringLiteral("audio_"), QStringLiteral(".m4a")));
+}
+
+QCoro::Task<> AttachmentStorage::deleteAttachment(std::optional<QString> path)
+{
+    if (!path || path->isEmpty())
+        co_return;
+    QFileInfo info(*path);
+    if (info.exists() && !info.isDir())
+        QFile::remove(*path);
+    co_return;
+}
+
+} // namespace quillery

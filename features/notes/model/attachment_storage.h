@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/app_error.h"
+#include "platform/app_export.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace quillery {
+
+class APP_EXPORT AttachmentStorageError : public AppError {
+public:
+    explicit AttachmentStorageError(const std::string &message)
+        : AppError(ErrorKind::AttachmentNotStored, message)
+    {
+    }
+};
+
+// A file the user picked: a file on disk, or image bytes held in memory (the
+// backup import hands those over with an empty path).
+struct APP_EXPORT PickedFile {
+    QString path;
+    std::optional<QByteArray> bytes;
+
+    static PickedFile onDisk(QString path) { return PickedFile{std::move(path), std::nullopt}; }
+    static PickedFile inMemory(QByteArray bytes) { return PickedFile{QString(), std::move(bytes)}; }
+};
+
+// The folder of attachment files below the documents directory. Every stored
+// file gets a new unique name and is never renamed or moved afterwards.
+class APP_EXPORT AttachmentStorage {
+public:
+    AttachmentStorage() = delete;
+
+    // Copies the picture byte for byte into the images folder; returns its absolute path.
+    static QCoro::Task<QString> saveImage(PickedFile file);
+    // A new path in the audio folder for the recorder; no file is created.
+    static QCoro::Task<QString> createAudioFilePath();
+    // Deletes the file if there is one; never fails.
+    static QCoro::Task<> deleteAttachment(std::optional<QString> path);
+
+    // The extension of a file name, from its last dot and in its own letter case;
+    // empty when there is none (a leading dot alone does not count).
+    static QString extensionOf(const QString &path);
+
+private:
+    static QString attachmentsRoot();
+    static QString ensureSubDir(const QString &name);
+    static QString uniqueName(const QString &prefix, const QString &extension);
+};
+
+} // namespace quillery

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "data/local/app_database.h"
+#include "data/local/note.h"
+#include "features/notes/model/note_draft.h"
+#include "features/notes/model/note_editor_result.h"
+#include "platform/app_export.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace quillery {
+
+// Where a new note goes: the stack it belongs to and the note it answers.
+struct APP_EXPORT NotePlace {
+    std::optional<qint64> stackId;
+    std::optional<qint64> replyToId;
+};
+
+// Adding, editing and deleting a note with the rules for its attachment file,
+// shared by the notes page and the thread view. They work on the store and on
+// files only, never on a screen: what they start is finished even when the
+// screen that asked is gone meanwhile, so no row loses its file or keeps a
+// deleted one. Failures of the store or of a file travel to the caller.
+class APP_EXPORT NoteOperations {
+public:
+    NoteOperations() = delete;
+
+    // How an edit is written. The notes page writes only a real change (the
+    // texts compared trimmed) and keeps only an attachment the note has a
+    // file for; the thread view writes what the editor says, even when
+    // nothing changed, and keeps the note's attachment columns as they are.
+    enum class EditWrite { OnlyChanges, Always };
+
+    // Adds a note made from the draft at `place`, with a light tap. The text
+    // is trimmed; a draft with neither text nor attachment adds nothing, gives
+    // no tap and yields nothing. Otherwise yields the new note's id.
+    static QCoro::Task<std::optional<qint64>> add(AppDatabase *database, NoteDraft draft, NotePlace place);
+
+    // Writes the editor's answer for the note; when it removes the
+    // attachment, the file is deleted after the row is written. Yields
+    // whether a row was written.
+    static QCoro::Task<bool> applyEdit(AppDatabase *database, Note note, NoteEditorResult result, EditWrite write);
+
+    // Deletes the note (its replies go with it), then its own attachment
+    // file. The files of the replies stay on disk.
+    static QCoro::Task<> remove(AppDatabase *database, Note note);
+
+    // The columns of a new note made from a draft at a place.
+    static AppDatabase::NoteFields draftFields(const NoteDraft &draft, NotePlace place);
+    // The columns of an edited note that the edit leaves as they were: its
+    // place (stack, reply) and, unless it is dropped, its attachment.
+    static AppDatabase::NoteFields unchangedFields(const Note &note, bool keepAttachment);
+};
+
+} // namespace quillery

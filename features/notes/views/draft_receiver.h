@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "features/notes/model/note_draft.h"
+#include "platform/app_export.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace quillery {
+
+// Where a composer sends its drafts: the notes page, or a thread view.
+class APP_EXPORT DraftReceiver : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Pages that take drafts derive from it.")
+
+public:
+    using QObject::QObject;
+    virtual void receiveDraft(const NoteDraft &draft) = 0;
+};
+
+} // namespace quillery

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/notes/views/note_input_state.h"
+
+#include "chrome/notification_utils.h"
+#include "features/notes/link_preview/link_preview_parser.h"
+#include "features/notes/model/attachment_storage.h"
+#include "platform/file_selector.h"
+#include "platform/service_registry.h"
+
+namespace quillery {
+
+void NoteInputState::setReceiver(DraftReceiver *receiver)
+{
+    if (m_receiver == receiver)
+        return;
+    m_receiver = receiver;
+    Q_EMIT receiverChanged();
+}
+
+QString NoteInputState::attachmentType() const
+{
+    return m_attachment ? attachmentTypeName(m_attachment->type) : QString();
+}
+
+void NoteInputState::updateCanSend(bool before)
+{
+    if (before != canSend())
+        Q_EMIT canSendChanged();
+}
+
+void NoteInputState::handleTextChanged(const QString &text)
+{
+    const bool couldSend = canSend();
+    if (m_text != text) {
+        m_text = text;
+        Q_EMIT textChanged();
+    }
+    const QString link = LinkPreviewParser::extractFirstLink(text).value_or(QString());
+    if (link != m_linkPreviewUrl) {
+        m_linkPreviewUrl = link;
+        Q_EMIT linkPreviewUrlChanged();
+    }
+    updateCanSend(couldSend);
+}
+
+bool NoteInputState::submit()
+{
+    const QString text = m_text.trimmed();
+    const std::optional<NoteAttachment> attachment = m_attachment;
+    if (!canSend())
+        return false;
+    const bool couldSend = canSend();
+    if (m_receiver)
+        m_receiver->receiveDraft(NoteDraft{text, attachment});
+
+    m_text.clear();
+    Q_EMIT textChanged();
+    m_attachment.reset();
+    Q_EMIT attachmentChanged();
+    if (!m_linkPreviewUrl.isEmpty()) {
+        m_linkPreviewUrl.clear();
+        Q_EMIT linkPreviewUrlChanged();
+    }
+    updateCanSend(couldSend);
+    Q_EMIT textCleared();
+    return true;
+}
+
+void NoteInputState::clearAttachment()
+{
+    setAttachment(std::nullopt);
+}
+
+void NoteInputState::pickImage()
+{
+    pickImageAsync();
+}
+
+QCoro::Task<> NoteInputState::pickImageAsync()
+{
+    QPointer<NoteInputState> self(this);
+    try {
+        auto choosing = ServiceRegistry::instance().get<FileSelector>().openFile(
+            QStringLiteral("Choose a photo"),
+            {QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpeg"), QStringLiteral("jpg"),
+             QStringLiteral("png")});
+        const std::optional<QString> chosen = co_await choosing;
+        if (!chosen || chosen->isEmpty())
+            co_return;
+        auto storing = AttachmentStorage::saveImage(PickedFile::onDisk(*chosen));
+        const QString stored = co_await storing;
+        // A copy made after the composer went stays in the folder, unused.
+        if (!self)
+            co_return;
+        setAttachment(NoteAttachment{NoteAttachmentType::image, stored, std::nullopt});
+    } catch (const std::exception &) {
+        if (self)
+            NotificationUtils::showSnackBar(QStringLiteral("Unable to pick image."));
+    }
+}
+
+void NoteInputState::setAttachment(std::optional<NoteAttachment> attachment)
+{
+    const bool couldSend = canSend();
+    m_attachment = std::move(attachment);
+    Q_EMIT attachmentChanged();
+    updateCanSend(couldSend);
+}
+
+void NoteInputState::setRecording(bool recording)
+{
+    if (m_isRecording == recording)
+        return;
+    const bool couldSend = canSend();
+    m_isRecording = recording;
+    Q_EMIT isRecordingChanged();
+    updateCanSend(couldSend);
+}
+
+} // namespace quillery

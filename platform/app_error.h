@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/app_export.h"
+
+#include <QString>
+
+#include <stdexcept>
+#include <string>
+
+namespace quillery {
+
+// What went wrong, as data. Screens choose the words a user reads from the
+// kind (and the field it names), never from the message, which is written for
+// developers and logs.
+enum class ErrorKind {
+    // A text field of a row is empty where it may not be.
+    FieldEmpty,
+    // A text field of a row is longer than the store takes.
+    FieldTooLong,
+    // A row failed another of its checks (a null required column, ...).
+    InvalidRow,
+    // A record's JSON form misses a key or holds a value of the wrong type.
+    MalformedRecord,
+    // The notes database was written by a later version of Quillery.
+    NewerDatabase,
+    // The notes database file could not be opened.
+    DatabaseUnavailable,
+    // A statement on the notes database failed.
+    DatabaseFailed,
+    // An attachment file could not be copied, written or given its folder.
+    AttachmentNotStored,
+    // A preference could not be made durable.
+    PreferencesNotSaved,
+    // The platform names no folder for the application's files, or it cannot be made.
+    DirectoryUnavailable,
+    // A platform service the application needs was not registered by the host.
+    ServiceMissing,
+};
+
+// The failures raised by Quillery's own services. `field` names the column a
+// row check failed on, as "table.column" (empty for other kinds).
+class APP_EXPORT AppError : public std::runtime_error {
+public:
+    AppError(ErrorKind kind, const std::string &message, QString field = {});
+
+    ErrorKind kind() const { return m_kind; }
+    const QString &field() const { return m_field; }
+
+private:
+    ErrorKind m_kind;
+    QString m_field;
+};
+
+} // namespace quillery

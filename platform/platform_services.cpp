@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Out-of-line destructors anchor each service interface's vtable in App.
+#include "platform/directories.h"
+#include "platform/file_selector.h"
+#include "platform/haptics.h"
+#include "platform/package_info.h"
+#include "platform/preferences.h"
+#include "platform/screen_info.h"
+#include "platform/sharing.h"
+#include "platform/url_opener.h"
+#include "platform/window_manager.h"
+
+namespace quillery {
+
+Preferences::~Preferences() = default;
+Directories::~Directories() = default;
+FileSelector::~FileSelector() = default;
+PackageInfo::~PackageInfo() = default;
+UrlOpener::~UrlOpener() = default;
+Haptics::~Haptics() = default;
+ScreenInfo::~ScreenInfo() = default;
+Sharing::~Sharing() = default;
+WindowManager::~WindowManager() = default;
+
+} // namespace quillery

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/app_export.h"
+
+#include <QColor>
+#include <QSize>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+namespace quillery {
+
+enum class TitleBarStyle { Normal, Hidden };
+
+struct WindowOptions {
+    QSize size;
+    bool center = false;
+    QSize minimumSize;
+    QSize maximumSize;
+    bool alwaysOnTop = false;
+    bool fullScreen = false;
+    QColor backgroundColor;
+    bool skipTaskbar = false;
+    TitleBarStyle titleBarStyle = TitleBarStyle::Normal;
+    // Keep the close, minimise and zoom buttons although the title bar is hidden.
+    bool windowButtonsVisible = true;
+};
+
+// The main window as App sees it. The native window may not exist yet when
+// App starts; waitUntilReadyToShow applies the options once it does.
+class APP_EXPORT WindowManager {
+public:
+    static constexpr const char *serviceName = "window-manager";
+
+    virtual ~WindowManager();
+
+    virtual QCoro::Task<> ensureInitialized() = 0;
+    virtual QCoro::Task<> waitUntilReadyToShow(WindowOptions options) = 0;
+    virtual QCoro::Task<> show() = 0;
+    virtual QCoro::Task<> focus() = 0;
+
+    // The rest of the current pointer drag moves the window.
+    virtual void startDragging() = 0;
+
+    // The window buttons that App draws itself.
+    virtual void close() = 0;
+    virtual void minimize() = 0;
+    // Zoom toggles between the largest allowed size and the size before.
+    virtual void toggleZoom() = 0;
+};
+
+} // namespace quillery
