@@ -2,7 +2,7 @@
 // Attachment files: names, folders, byte-for-byte copies and silent deletion.
 #include "features/notes/model/attachment_storage.h"
 #include "platform/service_registry.h"
-#include "tests/support/fakes.h"
+#include "tests/support/fake_directories.h"
 #include "tests/support/test_support.h"
 
 #include <QBuffer>

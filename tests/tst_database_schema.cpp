@@ -4,7 +4,7 @@
 #include "data/local/app_database.h"
 #include "data/local/database_error.h"
 #include "platform/service_registry.h"
-#include "tests/support/fakes.h"
+#include "tests/support/fake_directories.h"
 #include "tests/support/sqlite_fixture.h"
 #include "tests/support/test_support.h"
 

@@ -11,7 +11,7 @@
 #include "features/notes/views/note_list_model.h"
 #include "platform/file_selector.h"
 #include "platform/service_registry.h"
-#include "tests/support/fakes.h"
+#include "tests/support/fake_directories.h"
 #include "tests/support/test_support.h"
 
 #include <QAbstractItemModelTester>

@@ -14,7 +14,7 @@
 #include "features/notes/views/stack_list_model.h"
 #include "platform/haptics.h"
 #include "platform/service_registry.h"
-#include "tests/support/fakes.h"
+#include "tests/support/counting_haptics.h"
 #include "tests/support/test_support.h"
 
 #include <QAbstractItemModelTester>

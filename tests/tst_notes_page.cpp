@@ -4,7 +4,7 @@
 #include "features/notes/notes_page_state.h"
 #include "platform/haptics.h"
 #include "platform/service_registry.h"
-#include "tests/support/fakes.h"
+#include "tests/support/fake_directories.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_support.h"
 

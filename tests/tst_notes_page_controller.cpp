@@ -6,7 +6,8 @@
 #include "features/notes/notes_page_controller.h"
 #include "platform/haptics.h"
 #include "platform/service_registry.h"
-#include "tests/support/fakes.h"
+#include "tests/support/counting_haptics.h"
+#include "tests/support/notes_services.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>

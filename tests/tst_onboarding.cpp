@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The first run: the remembered flags, the gate between the slides and the
 // notes page, the starter content, the slides themselves and the replay.
+#include "chrome/navigator.h"
 #include "data/local/database_error.h"
 #include "features/notes/notes_page_state.h"
 #include "features/onboarding/onboarding_controller.h"
@@ -9,7 +10,9 @@
 #include "features/onboarding/starter_content.h"
 #include "platform/haptics.h"
 #include "platform/service_registry.h"
-#include "tests/support/fakes.h"
+#include "tests/support/counting_haptics.h"
+#include "tests/support/memory_preferences.h"
+#include "tests/support/notes_services.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_support.h"
 
@@ -39,7 +42,8 @@ PageStack {
     property alias database: gate.database
     property alias controller: gate.controller
     readonly property Item gate: gate
-    routes: ({ "tour": tourPage })
+    routes: ({ "tour": tourPage, "blank": blankPage })
+    function popPage() { pop() }
     initialItem: OnboardingGate {
         id: gate
         focus: true
@@ -55,6 +59,10 @@ PageStack {
     Component {
         id: tourPage
         TourReplayPage { controller: gate.controller }
+    }
+    Component {
+        id: blankPage
+        Rectangle { color: "white" }
     }
 }
 )";
@@ -340,6 +348,34 @@ private Q_SLOTS:
             QTest::mouseRelease(m_screen.window(), Qt::LeftButton, {}, QPoint(160, 250), 5);
         }
         QVERIFY(waitUntil([&] { return itemNamed(m_screen.window(), QStringLiteral("Get Started")) != nullptr; }));
+    }
+
+    void theNotesPageIsActiveOnlyOnTop()
+    {
+        // The gate is the stack's page; the notes page inside it follows it.
+        m_preferences->values.insert(kCompleted, true);
+        const auto controller = loadController();
+        QQuickItem *host = showHost(controller.get());
+        QVERIFY(host);
+        OnboardingGateState *gate = gateOf(host);
+        QVERIFY(waitUntil([&] { return gate->screen() == OnboardingGateState::Screen::Notes; }));
+        auto *gateItem = qobject_cast<QQuickItem *>(host->property("gate").value<QObject *>());
+        auto *notes = qobject_cast<QQuickItem *>(gateItem->property("currentScreen").value<QObject *>());
+        QVERIFY(waitUntil([&] { return notes->property("pageState").value<NotesPageState *>()->loaded(); }));
+        QVERIFY(notes->property("isActivePage").toBool());
+        QSignalSpy search(notes, SIGNAL(searchRequested()));
+
+        auto covering = Navigator::instance()->open(QStringLiteral("blank"));
+        QVERIFY(waitUntil([&] { return host->property("depth").toInt() == 2; }));
+        QVERIFY(waitUntil([&] { return !notes->property("isActivePage").toBool(); }));
+        QTest::keyClick(m_screen.window(), Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(search.size(), 0);
+
+        QMetaObject::invokeMethod(host, "popPage");
+        QVERIFY(waitUntil([&] { return notes->property("isActivePage").toBool(); }));
+        await(std::move(covering)); // the opener carries on once the page is gone
+        QTest::keyClick(m_screen.window(), Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(search.size(), 1);
     }
 
     void replayEndsOnAFreshNotesPage()

@@ -10,7 +10,8 @@
 #include "features/notes/model/attachment_storage.h"
 #include "features/notes/notes_page_state.h"
 #include "features/notes/thread/thread_view_state.h"
-#include "tests/support/fakes.h"
+#include "tests/support/counting_haptics.h"
+#include "tests/support/notes_services.h"
 #include "tests/support/test_support.h"
 
 #include <QCoreApplication>

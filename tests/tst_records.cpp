@@ -185,6 +185,54 @@ private Q_SLOTS:
                                                       Value<qint64>::null());
         nulls.validate(true);
     }
+
+    void refusedRowsSayWhatFailed_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QVariant>("name"); // the stack's name, or null for a null column
+        QTest::addColumn<bool>("nullId");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("field");
+
+        QTest::newRow("empty stack name") << "stacks" << QVariant(QString()) << false
+                                          << int(ErrorKind::FieldEmpty) << "stacks.name";
+        QTest::newRow("81-unit stack name") << "stacks" << QVariant(QString(81, QLatin1Char('x'))) << false
+                                            << int(ErrorKind::FieldTooLong) << "stacks.name";
+        QTest::newRow("null stack name") << "stacks" << QVariant() << false << int(ErrorKind::InvalidRow)
+                                         << "stacks.name";
+        // A length failure names the kind even when another check failed first.
+        QTest::newRow("null id and long name") << "stacks" << QVariant(QString(81, QLatin1Char('x'))) << true
+                                               << int(ErrorKind::FieldTooLong) << "stacks.name";
+        QTest::newRow("null note content") << "notes" << QVariant() << false << int(ErrorKind::InvalidRow)
+                                           << "notes.content";
+    }
+
+    void refusedRowsSayWhatFailed()
+    {
+        QFETCH(QString, table);
+        QFETCH(QVariant, name);
+        QFETCH(bool, nullId);
+        QFETCH(int, kind);
+        QFETCH(QString, field);
+
+        try {
+            if (table == QLatin1String("stacks")) {
+                StacksCompanion row = StacksCompanion::insert(QString());
+                row.name = name.isNull() ? Value<QString>::null() : Value<QString>(name.toString());
+                if (nullId)
+                    row.id = Value<qint64>::null();
+                row.validate(true);
+            } else {
+                NotesCompanion row;
+                row.content = Value<QString>::null();
+                row.validate(true);
+            }
+            QFAIL("the row should be refused");
+        } catch (const InvalidDataError &error) {
+            QCOMPARE(int(error.kind()), kind);
+            QCOMPARE(error.field(), field);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRecords)

@@ -8,7 +8,9 @@
 #include "features/notes/thread/thread_view_state.h"
 #include "platform/haptics.h"
 #include "platform/service_registry.h"
-#include "tests/support/fakes.h"
+#include "tests/support/counting_haptics.h"
+#include "tests/support/memory_preferences.h"
+#include "tests/support/notes_services.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_support.h"
 
@@ -352,6 +354,35 @@ private Q_SLOTS:
         // Back closes the thread and the notes page carries on.
         QVERIFY(click(QStringLiteral("Back")));
         QVERIFY(waitUntil([&] { return currentPage() == notesPage() && !state()->isBusy(); }));
+    }
+
+    void shortcutsActOnlyOnThePageOnTop()
+    {
+        const qint64 id = await(m_db->addNote(QStringLiteral("with a thread")));
+        QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 1; }));
+        QSignalSpy search(notesPage(), SIGNAL(searchRequested()));
+
+        state()->viewThread(id);
+        QVERIFY(waitUntil([&] { return currentPage() != notesPage(); }));
+        auto *thread = currentPage()->property("threadState").value<ThreadViewState *>();
+        QVERIFY(waitUntil([&] { return !thread->isLoading(); }));
+        auto *replyField = currentPage()->findChild<QQuickItem *>(QStringLiteral("composerField"));
+        QVERIFY(replyField);
+        QVERIFY(waitUntil([&] { return replyField->hasActiveFocus(); }));
+
+        // Covered, the notes page hears neither Command+K nor Tab.
+        QTest::keyClick(window(), Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(search.size(), 0);
+        QTest::keyClick(window(), Qt::Key_Tab);
+        auto *notesField = notesPage()->findChild<QQuickItem *>(QStringLiteral("composerField"));
+        QVERIFY(!notesField->hasActiveFocus());
+
+        // On top again, it does.
+        QVERIFY(click(QStringLiteral("Back")));
+        QVERIFY(waitUntil([&] { return currentPage() == notesPage() && !state()->isBusy(); }));
+        QVERIFY(waitUntil([&] { return notesPage()->property("isActivePage").toBool(); }));
+        QTest::keyClick(window(), Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(search.size(), 1);
     }
 
     void longRootNotesFold()

@@ -5,7 +5,9 @@
 #include "app/window_settings.h"
 #include "data/local/app_database.h"
 #include "platform/service_registry.h"
-#include "tests/support/fakes.h"
+#include "tests/support/fake_directories.h"
+#include "tests/support/memory_preferences.h"
+#include "tests/support/recording_window_manager.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
