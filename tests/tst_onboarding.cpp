@@ -98,6 +98,18 @@ private:
         auto *gate = qobject_cast<QQuickItem *>(host->property("gate").value<QObject *>());
         return gate->property("gateState").value<OnboardingGateState *>();
     }
+    // The notes page the gate shows, once it is there and loaded.
+    QQuickItem *loadedNotesPage(QQuickItem *host)
+    {
+        OnboardingGateState *gate = gateOf(host);
+        auto *gateItem = qobject_cast<QQuickItem *>(host->property("gate").value<QObject *>());
+        auto page = [&] { return qobject_cast<QQuickItem *>(gateItem->property("currentScreen").value<QObject *>()); };
+        const bool shown = waitUntil([&] {
+            return gate->screen() == OnboardingGateState::Screen::Notes && page()
+                && page()->property("pageState").value<NotesPageState *>()->loaded();
+        });
+        return shown ? page() : nullptr;
+    }
     bool clickButton(const QString &label)
     {
         if (!waitUntil([&] { return itemNamed(m_screen.window(), label) != nullptr; }))
@@ -357,11 +369,8 @@ private Q_SLOTS:
         const auto controller = loadController();
         QQuickItem *host = showHost(controller.get());
         QVERIFY(host);
-        OnboardingGateState *gate = gateOf(host);
-        QVERIFY(waitUntil([&] { return gate->screen() == OnboardingGateState::Screen::Notes; }));
-        auto *gateItem = qobject_cast<QQuickItem *>(host->property("gate").value<QObject *>());
-        auto *notes = qobject_cast<QQuickItem *>(gateItem->property("currentScreen").value<QObject *>());
-        QVERIFY(waitUntil([&] { return notes->property("pageState").value<NotesPageState *>()->loaded(); }));
+        QQuickItem *notes = loadedNotesPage(host);
+        QVERIFY(notes);
         QVERIFY(notes->property("isActivePage").toBool());
         QSignalSpy search(notes, SIGNAL(searchRequested()));
 
@@ -385,11 +394,10 @@ private Q_SLOTS:
         QQuickItem *host = showHost(controller.get());
         QVERIFY(host);
         OnboardingGateState *gate = gateOf(host);
-        QVERIFY(waitUntil([&] { return gate->screen() == OnboardingGateState::Screen::Notes; }));
         auto *gateItem = qobject_cast<QQuickItem *>(host->property("gate").value<QObject *>());
-        QPointer<QQuickItem> firstPage = qobject_cast<QQuickItem *>(gateItem->property("currentScreen").value<QObject *>());
+        QPointer<QQuickItem> firstPage = loadedNotesPage(host);
+        QVERIFY(firstPage);
         auto *pageState = firstPage->property("pageState").value<NotesPageState *>();
-        QVERIFY(waitUntil([&] { return pageState->loaded(); }));
         // Show a stack, so that a fresh page is seen to start on the timeline.
         pageState->switchToStack(await(m_db->getAllStacks()).first().id);
         QVERIFY(waitUntil([&] { return !pageState->isTimeline(); }));

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -115,6 +116,26 @@ private:
         QCoreApplication::processEvents();
     }
 
+    // Starts an action of the page and waits for its dialog, then closes the
+    // page: with the dialog still open, or once its answer has sent the
+    // write on its way (held at the store until the page is gone).
+    template <class Page>
+    bool closeDuringDialog(std::unique_ptr<Page> &page, const std::function<void()> &start, const QString &kind,
+                           const QVariant &reply, bool whileWriting)
+    {
+        collectDialogs(page->dialogs());
+        start();
+        DialogRequest *request = dialog(kind);
+        if (!request)
+            return false;
+        WorkerHold hold(*m_db);
+        if (whileWriting)
+            answer(request, reply);
+        page.reset();
+        hold.release();
+        return true;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -157,15 +178,7 @@ private Q_SLOTS:
             const qint64 id = await(m_db->addNote(QStringLiteral("photo"), {QStringLiteral("image"), image, {}, {}, {}}));
             auto page = openNotesPage();
             QVERIFY(page && page->notes()->rowCount() == 1);
-            collectDialogs(page->dialogs());
-            page->deleteNote(id);
-            DialogRequest *confirm = dialog(QStringLiteral("confirm"));
-            QVERIFY(confirm);
-            WorkerHold hold(*m_db);
-            if (whileWriting)
-                answer(confirm, true);
-            page.reset();
-            hold.release();
+            QVERIFY(closeDuringDialog(page, [&] { page->deleteNote(id); }, QStringLiteral("confirm"), true, whileWriting));
             // Confirmed: the row and its file are gone; never confirmed: both stay.
             QCOMPARE(note(id).has_value(), !whileWriting);
             QCOMPARE(QFile::exists(image), !whileWriting);
@@ -173,15 +186,8 @@ private Q_SLOTS:
             const qint64 id = await(m_db->createStack(QStringLiteral("Work")));
             auto page = openNotesPage();
             QVERIFY(page);
-            collectDialogs(page->dialogs());
-            page->promptRenameStack(id);
-            DialogRequest *rename = dialog(QStringLiteral("renameStack"));
-            QVERIFY(rename);
-            WorkerHold hold(*m_db);
-            if (whileWriting)
-                answer(rename, QStringLiteral("Office"));
-            page.reset();
-            hold.release();
+            QVERIFY(closeDuringDialog(page, [&] { page->promptRenameStack(id); }, QStringLiteral("renameStack"),
+                                      QStringLiteral("Office"), whileWriting));
             QCOMPARE(stacks().size(), 1);
             QCOMPARE(stacks().first().name, whileWriting ? QStringLiteral("Office") : QStringLiteral("Work"));
         } else if (action == QLatin1String("move note")) {
@@ -189,32 +195,20 @@ private Q_SLOTS:
             const qint64 stackId = await(m_db->createStack(QStringLiteral("Archive")));
             auto page = openNotesPage();
             QVERIFY(page && page->notes()->rowCount() == 1);
-            collectDialogs(page->dialogs());
-            page->moveNote(noteId);
-            DialogRequest *picker = dialog(QStringLiteral("stackPicker"));
-            QVERIFY(picker);
-            WorkerHold hold(*m_db);
-            if (whileWriting)
-                answer(picker, MacOSStackSelection::stack(stackId).toVariant());
-            page.reset();
-            hold.release();
+            QVERIFY(closeDuringDialog(page, [&] { page->moveNote(noteId); }, QStringLiteral("stackPicker"),
+                                      MacOSStackSelection::stack(stackId).toVariant(), whileWriting));
             QCOMPARE(note(noteId)->stackId, whileWriting ? std::optional<qint64>(stackId) : std::nullopt);
         } else if (action == QLatin1String("move note into a new stack")) {
             const qint64 noteId = await(m_db->addNote(QStringLiteral("to file")));
             auto page = openNotesPage();
             QVERIFY(page && page->notes()->rowCount() == 1);
-            collectDialogs(page->dialogs());
-            page->moveNote(noteId);
-            DialogRequest *picker = dialog(QStringLiteral("stackPicker"));
-            QVERIFY(picker);
-            answer(picker, MacOSStackSelection::createNew().toVariant());
-            DialogRequest *name = dialog(QStringLiteral("newStack"));
-            QVERIFY(name);
-            WorkerHold hold(*m_db);
-            if (whileWriting)
-                answer(name, QStringLiteral("Fresh"));
-            page.reset();
-            hold.release();
+            // The picker asks for a new stack, whose name dialog is the one open.
+            const auto pickNew = [&] {
+                page->moveNote(noteId);
+                if (DialogRequest *picker = dialog(QStringLiteral("stackPicker")))
+                    answer(picker, MacOSStackSelection::createNew().toVariant());
+            };
+            QVERIFY(closeDuringDialog(page, pickNew, QStringLiteral("newStack"), QStringLiteral("Fresh"), whileWriting));
             // Named: the stack is made once and the note goes into it, page or no page.
             QCOMPARE(stacks().size(), whileWriting ? 1 : 0);
             const std::optional<qint64> fresh =
@@ -261,15 +255,8 @@ private Q_SLOTS:
             const qint64 replyId = await(m_db->addNote(QString(), {QStringLiteral("image"), image, {}, {}, rootId}));
             auto thread = openThread(rootId);
             QVERIFY(thread && thread->replyCount() == 1);
-            collectDialogs(thread->dialogs());
-            thread->deleteNote(replyId);
-            DialogRequest *confirm = dialog(QStringLiteral("deleteNote"));
-            QVERIFY(confirm);
-            WorkerHold hold(*m_db);
-            if (whileWriting)
-                answer(confirm, true);
-            thread.reset();
-            hold.release();
+            QVERIFY(closeDuringDialog(thread, [&] { thread->deleteNote(replyId); }, QStringLiteral("deleteNote"), true,
+                                      whileWriting));
             QCOMPARE(note(replyId).has_value(), !whileWriting);
             QCOMPARE(QFile::exists(image), !whileWriting);
             QVERIFY(note(rootId).has_value());
