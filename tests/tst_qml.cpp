@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Runs the Qt Quick Test cases in tests/qml against Quillery's QML module.
+// Runs the Qt Quick Test cases in tests/qml against the rooms' QML modules.
 #include <QtQuickTest/quicktest.h>
 
 #include "app/app_view.h"
@@ -12,7 +12,7 @@ class Setup : public QObject {
 public Q_SLOTS:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
-        // Using App keeps the linker from dropping the library that holds the QML module.
+        // Using App keeps the linker from dropping the library that holds the QML modules.
         Q_UNUSED(quillery::AppView::staticMetaObject.className());
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     }
