@@ -80,7 +80,7 @@ public:
             // Opened and tuned as the store opens its own, so the two read alike.
             sqlite3_open_v2(store.path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                             nullptr);
-            sqlite3_exec(m_db, "PRAGMA cache_size = -32768; PRAGMA mmap_size = 268435456;", nullptr, nullptr,
+            sqlite3_exec(m_db, "PRAGMA cache_size = -32768;", nullptr, nullptr,
                          nullptr);
             sqlite3_prepare_v2(m_db, kTimelineSelect, -1, &m_statement, nullptr);
         } else {

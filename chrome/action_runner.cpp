@@ -20,7 +20,7 @@ QCoro::Task<> ActionRunner::execute(QCoro::Task<> action, std::function<void()> 
     try {
         co_await action;
     } catch (const std::exception &error) {
-        if (self)
+        if (self && !(m_handled && m_handled(error)))
             NotificationUtils::showSnackBar(userMessageFor(error));
     }
     if (!self)

@@ -7,6 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <functional>
 
 namespace quillery {
@@ -24,6 +25,9 @@ public:
     // `after` runs once the action has ended, failed or not, while the runner lives.
     void run(QCoro::Task<> action, std::function<void()> after = {});
 
+    // Failures the owner deals with itself: when `handled` says so, no toast is shown.
+    void setFailureHandler(std::function<bool(const std::exception &)> handled) { m_handled = std::move(handled); }
+
     // Whether an action started here is still running.
     bool isBusy() const { return m_running > 0; }
 
@@ -31,6 +35,7 @@ private:
     QCoro::Task<> execute(QCoro::Task<> action, std::function<void()> after);
 
     int m_running = 0;
+    std::function<bool(const std::exception &)> m_handled;
 };
 
 } // namespace quillery

@@ -26,6 +26,14 @@ QString userMessageFor(const std::exception &error)
         return QStringLiteral("This notes database was made by a newer version of Quillery.");
     case ErrorKind::DatabaseUnavailable:
         return QStringLiteral("The notes database could not be opened.");
+    case ErrorKind::NotADatabase:
+        return QStringLiteral("The notes file is not a Quillery notes database.");
+    case ErrorKind::DatabaseDamaged:
+        return QStringLiteral("The notes database is damaged; Quillery no longer writes to it.");
+    case ErrorKind::DatabaseLocked:
+        return QStringLiteral("The notes database is in use by another program. Try again in a moment.");
+    case ErrorKind::DatabaseReadOnly:
+        return QStringLiteral("The notes database is read-only, so changes cannot be saved.");
     case ErrorKind::DatabaseFailed:
         return QStringLiteral("The notes database could not complete that action.");
     case ErrorKind::AttachmentNotStored:

@@ -24,8 +24,16 @@ enum class ErrorKind {
     MalformedRecord,
     // The notes database was written by a later version of Quillery.
     NewerDatabase,
-    // The notes database file could not be opened.
+    // The notes database file could not be opened (missing folder, no access, a folder in its place).
     DatabaseUnavailable,
+    // The file in the notes database's place is not an SQLite database.
+    NotADatabase,
+    // The notes database is damaged inside; it is no longer written to.
+    DatabaseDamaged,
+    // Another program holds the notes database locked past the wait for it.
+    DatabaseLocked,
+    // The notes database can be read but not written.
+    DatabaseReadOnly,
     // A statement on the notes database failed.
     DatabaseFailed,
     // An attachment file could not be copied, written or given its folder.

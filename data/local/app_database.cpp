@@ -163,9 +163,9 @@ std::unique_ptr<DatabaseConnection> AppDatabase::openConnection()
     });
 }
 
-std::unique_ptr<DatabaseConnection> AppDatabase::connectionTo(std::function<QString()> resolvePath)
+std::unique_ptr<DatabaseConnection> AppDatabase::connectionTo(std::function<QString()> resolvePath, int busyTimeoutMs)
 {
-    return std::make_unique<DatabaseConnection>(std::move(resolvePath), &AppDatabase::prepareSchema);
+    return std::make_unique<DatabaseConnection>(std::move(resolvePath), &AppDatabase::prepareSchema, busyTimeoutMs);
 }
 
 AppDatabase::AppDatabase(std::unique_ptr<DatabaseConnection> connection, QObject *parent)
@@ -198,7 +198,14 @@ void AppDatabase::prepareSchema(sqlite::Connection &db)
         throw DatabaseError(ErrorKind::NewerDatabase,
                             "This notes database was made by a newer version of Quillery.");
     }
+    if (stored > 0)
+        checkIntact(db);
+    const bool readOnly = db.isReadOnly();
     if (stored != schemaVersion) {
+        if (readOnly) {
+            throw DatabaseError(ErrorKind::DatabaseReadOnly,
+                                "The notes database needs an upgrade, but it can only be read.");
+        }
         // One transaction, so an interrupted upgrade leaves the old version intact.
         db.exec("BEGIN IMMEDIATE;");
         try {
@@ -227,14 +234,27 @@ void AppDatabase::prepareSchema(sqlite::Connection &db)
             db.exec("ROLLBACK;");
             throw;
         }
-    } else {
+    } else if (!readOnly) {
+        // A read-only file is read as it is: its reads work without the indexes.
         db.exec(kCreateIndexes);
     }
     db.exec("PRAGMA foreign_keys = ON;");
-    // Whole timelines are read again after every write: keep them in memory
-    // (a larger page cache, and the file mapped rather than copied by read calls).
+    // Whole timelines are read again after every write: keep them in memory.
     db.exec("PRAGMA cache_size = -32768;");
-    db.exec("PRAGMA mmap_size = 268435456;");
+}
+
+void AppDatabase::checkIntact(sqlite::Connection &db)
+{
+    // A quick structural check before anything is written: a damaged file is
+    // left exactly as it is found.
+    auto statement = db.prepare("PRAGMA quick_check(1);");
+    if (!statement.step())
+        return;
+    const QString verdict = statement.text(0);
+    if (verdict != QLatin1String("ok")) {
+        throw DatabaseError(ErrorKind::DatabaseDamaged,
+                            "The notes database is damaged: " + verdict.toStdString());
+    }
 }
 
 void AppDatabase::notifyWriteIssued(Tables changed)

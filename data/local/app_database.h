@@ -47,7 +47,8 @@ public:
     // documents directory that the directories service names.
     static std::unique_ptr<DatabaseConnection> openConnection();
     // The same over a file path of the caller's choosing.
-    static std::unique_ptr<DatabaseConnection> connectionTo(std::function<QString()> resolvePath);
+    static std::unique_ptr<DatabaseConnection> connectionTo(
+        std::function<QString()> resolvePath, int busyTimeoutMs = DatabaseConnection::defaultBusyTimeoutMs);
 
     explicit AppDatabase(std::unique_ptr<DatabaseConnection> connection, QObject *parent = nullptr);
     ~AppDatabase() override;
@@ -106,6 +107,11 @@ public:
 
     // Opening steps, run on the worker before the first statement.
     static void prepareSchema(sqlite::Connection &connection);
+    // Throws DatabaseError (DatabaseDamaged) when SQLite's quick check finds the file damaged.
+    static void checkIntact(sqlite::Connection &connection);
+
+    // The database file, once the first statement has named it; empty before.
+    QString filePath() const { return m_connection->path(); }
 
     // The creating statements, exactly as the schema keeps them.
     static const char *createStacksTableSql();

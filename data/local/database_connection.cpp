@@ -7,9 +7,10 @@
 
 namespace quillery {
 
-DatabaseConnection::DatabaseConnection(PathResolver resolvePath, Opener prepare)
+DatabaseConnection::DatabaseConnection(PathResolver resolvePath, Opener prepare, int busyTimeoutMs)
     : m_resolvePath(std::move(resolvePath))
     , m_prepare(std::move(prepare))
+    , m_busyTimeoutMs(busyTimeoutMs)
     , m_replies(new QObject)
 {
 }
@@ -32,18 +33,24 @@ DatabaseConnection::~DatabaseConnection()
 void DatabaseConnection::post(Job job)
 {
     if (!m_thread) {
-        QString path;
+        m_thread = new QThread;
+        m_thread->setObjectName(QStringLiteral("quillery-database"));
+        m_worker = new DatabaseWorker(m_prepare, m_busyTimeoutMs);
+        m_worker->moveToThread(m_thread);
+        m_thread->start();
+    }
+    if (!m_pathResolved) {
         std::exception_ptr pathError;
         try {
-            path = m_resolvePath();
+            m_path = m_resolvePath();
+            m_pathResolved = true;
         } catch (...) {
             pathError = std::current_exception();
         }
-        m_thread = new QThread;
-        m_thread->setObjectName(QStringLiteral("quillery-database"));
-        m_worker = new DatabaseWorker(path, pathError, m_prepare);
-        m_worker->moveToThread(m_thread);
-        m_thread->start();
+        // Queued ahead of the job, so the worker knows where to open before it runs.
+        QMetaObject::invokeMethod(m_worker, [worker = m_worker, path = m_path, pathError] {
+            worker->setPath(path, pathError);
+        }, Qt::QueuedConnection);
     }
     QMetaObject::invokeMethod(m_worker, [worker = m_worker, job = std::move(job)] { worker->run(job); },
                               Qt::QueuedConnection);

@@ -30,20 +30,27 @@ struct StoreReply {
 // The store's one SQLite connection, owned by a background thread. Nothing
 // happens until the first statement: then the file's path is resolved, the
 // worker thread starts, and the file is opened (created or upgraded) before the
-// statement runs. Statements run one at a time in the order they were submitted.
+// statement runs. Statements run one at a time in the order they were
+// submitted. A path that could not be resolved is asked for again with the
+// next statement.
 class APP_EXPORT DatabaseConnection {
 public:
     using PathResolver = std::function<QString()>;
     // Runs on the worker right after the file is opened, before any statement.
     using Opener = std::function<void(sqlite::Connection &)>;
 
-    DatabaseConnection(PathResolver resolvePath, Opener prepare);
+    // How long a statement waits for a lock another program holds.
+    static constexpr int defaultBusyTimeoutMs = 5000;
+
+    DatabaseConnection(PathResolver resolvePath, Opener prepare, int busyTimeoutMs = defaultBusyTimeoutMs);
     ~DatabaseConnection();
     DatabaseConnection(const DatabaseConnection &) = delete;
     DatabaseConnection &operator=(const DatabaseConnection &) = delete;
 
     // True once the first statement has been submitted.
     bool isStarted() const { return m_thread != nullptr; }
+    // The database file, once it has been named; empty before.
+    QString path() const { return m_path; }
 
     // The job runs on the worker; its reply is handed to `done` on the thread
     // that made this connection (one queued call, no future bookkeeping). A
@@ -82,6 +89,9 @@ private:
 
     PathResolver m_resolvePath;
     Opener m_prepare;
+    int m_busyTimeoutMs;
+    QString m_path;
+    bool m_pathResolved = false;
     QThread *m_thread = nullptr;
     DatabaseWorker *m_worker = nullptr;
     // Lives on the creating thread; replies are delivered through it.

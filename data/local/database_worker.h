@@ -13,21 +13,29 @@
 namespace quillery {
 
 // Lives on the store's thread and owns the connection there. The file is
-// opened (and prepared) before the first job; a failure to open is kept and
-// handed to every job instead of a connection.
+// opened (and prepared) before the first job; when that fails, the job gets
+// the failure and the next job tries again, so a lock another program held
+// for a while, or a folder made meanwhile, does not keep the store shut. A
+// file found damaged is different: from then on no job runs on it, so
+// nothing more is written into a file that is already broken.
 class DatabaseWorker : public QObject {
 public:
-    DatabaseWorker(QString path, std::exception_ptr pathError, DatabaseConnection::Opener prepare);
+    DatabaseWorker(DatabaseConnection::Opener prepare, int busyTimeoutMs);
 
+    // The file to open; a failure to name it is handed to every job instead.
+    void setPath(QString path, std::exception_ptr pathError);
     void run(const std::function<void(sqlite::Connection *, std::exception_ptr)> &job);
     void shutDown();
 
 private:
+    std::exception_ptr open();
+
     QString m_path;
-    std::exception_ptr m_openError;
+    std::exception_ptr m_pathError;
     DatabaseConnection::Opener m_prepare;
+    int m_busyTimeoutMs;
     sqlite::Connection m_connection;
-    bool m_opened = false;
+    std::exception_ptr m_damage;
 };
 
 } // namespace quillery

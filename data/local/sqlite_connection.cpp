@@ -12,9 +12,35 @@ Connection::~Connection()
     close();
 }
 
-void Connection::open(const QString &path)
+namespace {
+
+ErrorKind kindOf(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_CORRUPT:
+        return ErrorKind::DatabaseDamaged;
+    case SQLITE_NOTADB:
+        return ErrorKind::NotADatabase;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return ErrorKind::DatabaseLocked;
+    case SQLITE_READONLY:
+        return ErrorKind::DatabaseReadOnly;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return ErrorKind::DatabaseUnavailable;
+    default:
+        return ErrorKind::DatabaseFailed;
+    }
+}
+
+} // namespace
+
+void Connection::open(const QString &path, int busyTimeoutMs)
 {
     close();
+    m_sawDamage = false;
     const int code = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
@@ -24,6 +50,12 @@ void Connection::open(const QString &path)
                             "Could not open the notes database at " + path.toStdString() + ": " + message);
     }
     sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+}
+
+bool Connection::isReadOnly() const
+{
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
 }
 
 void Connection::close()
@@ -37,10 +69,13 @@ void Connection::close()
     }
 }
 
-void Connection::fail(int code) const
+void Connection::fail(int code, const std::string &message)
 {
-    const std::string message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
-    throw DatabaseError(ErrorKind::DatabaseFailed, "SqliteException(" + std::to_string(code) + "): " + message);
+    const ErrorKind kind = kindOf(code);
+    if (kind == ErrorKind::DatabaseDamaged || kind == ErrorKind::NotADatabase)
+        m_sawDamage = true;
+    const std::string text = !message.empty() ? message : m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
+    throw DatabaseError(kind, "SqliteException(" + std::to_string(code) + "): " + text);
 }
 
 void Connection::exec(const char *sql)
@@ -48,9 +83,9 @@ void Connection::exec(const char *sql)
     char *error = nullptr;
     const int code = sqlite3_exec(m_db, sql, nullptr, nullptr, &error);
     if (code != SQLITE_OK) {
-        std::string message = error ? error : sqlite3_errstr(code);
+        const std::string message = error ? error : sqlite3_errstr(code);
         sqlite3_free(error);
-        throw DatabaseError(ErrorKind::DatabaseFailed, "SqliteException(" + std::to_string(code) + "): " + message);
+        fail(code, message);
     }
 }
 

@@ -23,10 +23,15 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    // Opens or creates the file.
-    void open(const QString &path);
+    // Opens or creates the file. A statement waits up to `busyTimeoutMs`
+    // for a lock another program holds before it fails.
+    void open(const QString &path, int busyTimeoutMs);
     void close();
     bool isOpen() const { return m_db != nullptr; }
+    // The file could be opened for reading only.
+    bool isReadOnly() const;
+    // A statement found the file damaged (or not a database at all).
+    bool sawDamage() const { return m_sawDamage; }
 
     // Runs statements that take no parameters and return no rows.
     void exec(const char *sql);
@@ -40,10 +45,12 @@ public:
     int changes() const;
     sqlite3 *handle() const { return m_db; }
 
-    [[noreturn]] void fail(int code) const;
+    // Throws the DatabaseError for an SQLite result code, its kind chosen from the code.
+    [[noreturn]] void fail(int code, const std::string &message = {});
 
 private:
     sqlite3 *m_db = nullptr;
+    bool m_sawDamage = false;
     std::unordered_map<std::string, sqlite3_stmt *> m_cache;
 };
 

@@ -58,7 +58,10 @@ FocusScope {
         title: "Quillery"
         isSidebarVisible: page.pageState.sidebarVisible
         toggleSidebarAction: () => page.pageState.toggleSidebar()
-        sidebar: Component {
+        sidebar: page.pageState.hasStoreProblem ? null : sidebarComponent
+
+        Component {
+            id: sidebarComponent
             MacOSSidebar {
                 stacks: page.pageState.stacks
                 timelineSelected: page.pageState.isTimeline
@@ -71,6 +74,7 @@ FocusScope {
         }
         actions: [
             MacOSTitleBarButton {
+                visible: !page.pageState.hasStoreProblem
                 iconName: "search"
                 tooltip: "Search (⌘K)"
                 onClicked: page.pageState.openSearch()
@@ -87,8 +91,21 @@ FocusScope {
             }
         ]
 
+        // A store that cannot be used: why, where, and what to do; no notes
+        // and no composer that would take notes it cannot keep.
+        MacOSErrorState {
+            anchors.fill: parent
+            visible: page.pageState.hasStoreProblem
+            title: page.pageState.problemTitle
+            advice: page.pageState.problemAdvice
+            path: page.pageState.problemPath
+            actionLabel: page.pageState.problemCanRetry ? "Try Again" : ""
+            onActionTriggered: page.pageState.retryStore()
+        }
+
         Item {
             id: notesArea
+            visible: !page.pageState.hasStoreProblem
             anchors { left: parent.left; right: parent.right; top: parent.top; bottom: composer.top }
             opacity: page.pageState.notesVisible ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
@@ -110,6 +127,7 @@ FocusScope {
 
         NoteInput {
             id: composer
+            visible: !page.pageState.hasStoreProblem
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
             receiver: page.pageState
             controller: page.pageState.composer

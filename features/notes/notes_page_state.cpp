@@ -4,6 +4,7 @@
 #include "chrome/navigator.h"
 #include "chrome/notification_utils.h"
 #include "chrome/user_message.h"
+#include "platform/app_error.h"
 
 #include <QTimer>
 
@@ -27,6 +28,15 @@ NotesPageState::NotesPageState(QObject *parent)
                                      .remove = [this](qint64 id) { deleteNote(id); }},
                                     this);
     connect(m_notes, &NoteListModel::countChanged, this, &NotesPageState::hasNotesChanged);
+    // A store found damaged by an action takes the page over: nothing more
+    // is offered that would write into it.
+    m_actions->setFailureHandler([this](const std::exception &error) {
+        const auto *failure = dynamic_cast<const AppError *>(&error);
+        if (!failure || (failure->kind() != ErrorKind::DatabaseDamaged && failure->kind() != ErrorKind::NotADatabase))
+            return false;
+        setStoreProblem(StoreProblem::from(error, m_database ? m_database->filePath() : QString()));
+        return true;
+    });
 }
 
 NotesPageState::~NotesPageState()
@@ -84,15 +94,20 @@ QCoro::Task<> NotesPageState::start()
     QPointer<NotesPageState> self(this);
     m_controller = std::make_unique<NotesPageController>(
         m_database, [this] { refresh(); }, [this] { refresh(); });
+    std::optional<StoreProblem> problem;
     try {
         auto initializing = m_controller->initialize();
         co_await initializing;
     } catch (const std::exception &error) {
-        if (self)
-            showSnack(userMessageFor(error));
+        if (self) {
+            problem = StoreProblem::from(error, m_database ? m_database->filePath() : QString());
+            if (!problem)
+                showSnack(userMessageFor(error));
+        }
     }
     if (!self)
         co_return;
+    setStoreProblem(std::move(problem));
     refresh();
     m_loaded = true;
     Q_EMIT loadedChanged();
@@ -328,6 +343,24 @@ QCoro::Task<> NotesPageState::replayFlow()
 void NotesPageState::showOnboardingReplay()
 {
     run(replayFlow());
+}
+
+void NotesPageState::setStoreProblem(std::optional<StoreProblem> problem)
+{
+    if (!problem && !m_problem)
+        return;
+    m_problem = std::move(problem);
+    Q_EMIT storeProblemChanged();
+}
+
+void NotesPageState::retryStore()
+{
+    if (!m_database || !m_loaded || !m_problem || !m_problem->canRetry)
+        return;
+    m_controller.reset();
+    m_loaded = false;
+    Q_EMIT loadedChanged();
+    start();
 }
 
 void NotesPageState::showSnack(const QString &text)

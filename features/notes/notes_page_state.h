@@ -5,6 +5,7 @@
 #include "data/local/app_database.h"
 #include "features/notes/dialogs/notes_dialog_presenter.h"
 #include "features/notes/notes_page_controller.h"
+#include "features/notes/store_problem.h"
 #include "features/notes/views/draft_receiver.h"
 #include "features/notes/views/note_actions.h"
 #include "features/notes/views/note_input_controller.h"
@@ -42,6 +43,11 @@ class APP_EXPORT NotesPageState : public DraftReceiver {
     Q_PROPERTY(bool hasNotes READ hasNotes NOTIFY hasNotesChanged)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY viewChanged)
     Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY viewChanged)
+    Q_PROPERTY(bool hasStoreProblem READ hasStoreProblem NOTIFY storeProblemChanged)
+    Q_PROPERTY(QString problemTitle READ problemTitle NOTIFY storeProblemChanged)
+    Q_PROPERTY(QString problemAdvice READ problemAdvice NOTIFY storeProblemChanged)
+    Q_PROPERTY(QString problemPath READ problemPath NOTIFY storeProblemChanged)
+    Q_PROPERTY(bool problemCanRetry READ problemCanRetry NOTIFY storeProblemChanged)
 
 public:
     static constexpr int fadeMs = 200;
@@ -71,6 +77,13 @@ public:
     QString emptyTitle() const;
     QString emptyMessage() const;
     NotesPageController *controller() const { return m_controller.get(); }
+    // The store cannot be used at all: the page shows why instead of the notes.
+    bool hasStoreProblem() const { return m_problem.has_value(); }
+    const std::optional<StoreProblem> &storeProblem() const { return m_problem; }
+    QString problemTitle() const { return m_problem ? m_problem->title : QString(); }
+    QString problemAdvice() const { return m_problem ? m_problem->advice : QString(); }
+    QString problemPath() const { return m_problem ? m_problem->path : QString(); }
+    bool problemCanRetry() const { return m_problem && m_problem->canRetry; }
 
     Q_INVOKABLE void toggleSidebar() { setSidebarVisible(!m_sidebarVisible); }
     Q_INVOKABLE void switchToTimeline();
@@ -87,6 +100,8 @@ public:
     Q_INVOKABLE void openSearch() { Q_EMIT searchRequested(); }
     Q_INVOKABLE void openSettings() { Q_EMIT settingsRequested(); }
     Q_INVOKABLE void showOnboardingReplay();
+    // Loads the page again after a store problem that may have passed.
+    Q_INVOKABLE void retryStore();
 
     void receiveDraft(const NoteDraft &draft) override;
 
@@ -103,6 +118,7 @@ Q_SIGNALS:
     void searchRequested();
     void settingsRequested();
     void onboardingChanged();
+    void storeProblemChanged();
 
 private:
     QCoro::Task<> start();
@@ -119,6 +135,7 @@ private:
     std::optional<NoteStack> stackById(qint64 stackId) const;
     void refresh();
     void showSnack(const QString &text);
+    void setStoreProblem(std::optional<StoreProblem> problem);
 
     QPointer<AppDatabase> m_database;
     std::unique_ptr<NotesPageController> m_controller;
@@ -132,6 +149,7 @@ private:
     bool m_loaded = false;
     bool m_sidebarVisible = true;
     bool m_notesVisible = false;
+    std::optional<StoreProblem> m_problem;
 };
 
 } // namespace quillery

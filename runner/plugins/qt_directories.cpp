@@ -13,7 +13,7 @@ QString existing(const QString &path, const char *what)
     if (path.isEmpty())
         throw DirectoryError(std::string("The system names no ") + what + " folder.");
     if (!QDir().mkpath(path))
-        throw DirectoryError(std::string("Could not create the ") + what + " folder " + path.toStdString());
+        throw DirectoryError(std::string("Could not create the ") + what + " folder " + path.toStdString(), path);
     return QDir(path).absolutePath();
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sqlite_fixture.h"
+#include "tests/support/sqlite_fixture.h"
 
 #include <stdexcept>
 

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import Quillery.Chrome
+
+// A page that cannot do its work: what went wrong, the file it concerns and
+// what the user can do, with an optional action (such as trying again).
+Item {
+    id: errorState
+
+    property string title
+    property string advice
+    property string path
+    property string actionLabel
+
+    signal actionTriggered()
+
+    Column {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 460)
+        spacing: 12
+
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 64
+            height: 64
+            radius: 16
+            color: Chrome.isDark ? "#3A2A2A" : "#FDECEC"
+            IconImage {
+                anchors.centerIn: parent
+                width: 28
+                height: 28
+                sourceSize: Qt.size(28, 28)
+                source: Chrome.icon("triangle-alert")
+                color: Chrome.cardDestructive
+            }
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: errorState.title
+            color: Chrome.text
+            font.pixelSize: 17
+            font.weight: Font.DemiBold
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: errorState.advice
+            color: Chrome.secondaryText
+            font.pixelSize: 13
+            lineHeight: 1.2
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        Rectangle {
+            visible: errorState.path.length > 0
+            width: parent.width
+            height: pathText.implicitHeight + 16
+            radius: 8
+            color: Chrome.hoverFill
+            TextEdit {
+                id: pathText
+                anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 10 }
+                text: errorState.path
+                readOnly: true
+                selectByMouse: true
+                wrapMode: TextEdit.WrapAnywhere
+                horizontalAlignment: TextEdit.AlignHCenter
+                color: Chrome.text
+                font.family: "monospace"
+                font.pixelSize: 12
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
+        MacOSButton {
+            visible: errorState.actionLabel.length > 0
+            anchors.horizontalCenter: parent.horizontalCenter
+            label: errorState.actionLabel
+            iconName: "refresh-cw"
+            onPressedAction: errorState.actionTriggered()
+        }
+    }
+}

@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A notes database that cannot be used: not a database, a folder in its
+// place, locked by another program, no folder for it, written by a newer
+// version, damaged inside, or read-only. The store leaves such a file exactly
+// as it is, waits for a lock before it gives up and tries again later, and the
+// notes page says what went wrong instead of offering a composer.
+#include "data/local/app_database.h"
+#include "data/local/database_error.h"
+#include "features/notes/notes_page_state.h"
+#include "features/onboarding/starter_content.h"
+#include "platform/service_registry.h"
+#include "tests/support/fake_directories.h"
+#include "tests/support/sqlite_fixture.h"
+#include "tests/support/test_support.h"
+#include "tests/support/ui_support.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include <unistd.h>
+
+using namespace quillery;
+using namespace quillery::test;
+
+namespace {
+
+// Short enough for tests that wait out a lock on purpose.
+constexpr int kBusyMs = 300;
+
+QByteArray fingerprint(const QString &path)
+{
+    QFileInfo info(path);
+    if (info.isDir())
+        return "folder:" + QByteArray::number(QDir(path).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "missing";
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+}
+
+// What the store's failure is, or none.
+template <class T>
+std::optional<ErrorKind> failureOf(QCoro::Task<T> &&task)
+{
+    try {
+        await(std::move(task));
+        return std::nullopt;
+    } catch (const AppError &error) {
+        return error.kind();
+    }
+}
+
+} // namespace
+
+class TestStoreProblems : public QObject {
+    Q_OBJECT
+
+private:
+    QString file() const { return QDir(m_dir->path()).filePath(QStringLiteral("documents/quillery.sqlite")); }
+    // The store the application uses: its file named by the directories service.
+    std::unique_ptr<AppDatabase> appStore(int busyMs = kBusyMs)
+    {
+        auto resolve = [] {
+            return QDir(ServiceRegistry::instance().get<Directories>().documentsDirectory())
+                .filePath(QString::fromLatin1(AppDatabase::fileName));
+        };
+        return std::make_unique<AppDatabase>(AppDatabase::connectionTo(resolve, busyMs));
+    }
+    void writeNotes(int count)
+    {
+        auto db = appStore();
+        for (int i = 0; i < count; ++i)
+            await(db->addNote(QStringLiteral("note %1 ").arg(i) + QString(400, QLatin1Char('w'))));
+    }
+    QQuickItem *composerField() const
+    {
+        return m_screen.root()->findChild<QQuickItem *>(QStringLiteral("composerField"));
+    }
+    NotesPageState *pageState() const { return m_screen.root()->property("pageState").value<NotesPageState *>(); }
+    bool showPage(AppDatabase *db)
+    {
+        const bool shown = m_screen.show(QUrl(QStringLiteral("qrc:/qt/qml/Quillery/Notes/NotesPage.qml")),
+                                         {{QStringLiteral("database"), QVariant::fromValue(db)}}, QSize(800, 600));
+        return shown && waitUntil([&] { return pageState()->loaded(); }, 10000);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        ServiceRegistry::instance().clear();
+        m_directories = std::make_shared<FakeDirectories>(m_dir->path());
+        ServiceRegistry::instance().provide<Directories>(m_directories);
+    }
+
+    void cleanup()
+    {
+        m_screen.reset();
+        m_lock.reset();
+    }
+
+    void thePageSaysWhatIsWrong_data()
+    {
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("canRetry");
+
+        QTest::newRow("not a database") << "not a database" << "The notes file is not a Quillery notes database."
+                                        << false;
+        QTest::newRow("a folder in its place") << "folder" << "Quillery could not open your notes." << true;
+        QTest::newRow("locked by another program") << "locked" << "Your notes are in use by another program."
+                                                   << true;
+        QTest::newRow("no folder for it") << "no folder" << "Quillery could not make the folder for your notes."
+                                          << true;
+        QTest::newRow("newer version") << "newer" << "This notes database was made by a newer version of Quillery."
+                                       << false;
+        QTest::newRow("damaged inside") << "damaged" << "Your notes database is damaged." << false;
+    }
+
+    void thePageSaysWhatIsWrong()
+    {
+        QFETCH(QString, problem);
+        QFETCH(QString, title);
+        QFETCH(bool, canRetry);
+
+        QVERIFY(QDir().mkpath(QFileInfo(file()).path()));
+        if (problem == QLatin1String("not a database")) {
+            QFile text(file());
+            QVERIFY(text.open(QIODevice::WriteOnly));
+            text.write(QByteArray("My notes, typed in a text editor.\n").repeated(200));
+        } else if (problem == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(file()));
+        } else if (problem == QLatin1String("locked")) {
+            writeNotes(3);
+            m_lock = std::make_unique<RawDatabase>(file());
+            m_lock->exec(QStringLiteral("BEGIN EXCLUSIVE;"));
+        } else if (problem == QLatin1String("no folder")) {
+            m_directories->failing = true;
+        } else if (problem == QLatin1String("newer")) {
+            writeNotes(3);
+            RawDatabase(file()).exec(QStringLiteral("PRAGMA user_version = 5;"));
+        } else if (problem == QLatin1String("damaged")) {
+            writeNotes(300);
+            QFile broken(file());
+            QVERIFY(broken.open(QIODevice::ReadWrite));
+            QVERIFY(broken.size() > 40 * 4096);
+            broken.seek(20 * 4096); // a page of zeros in the middle of the notes
+            broken.write(QByteArray(4096, '\0'));
+        }
+        const QByteArray before = fingerprint(file());
+
+        auto db = appStore();
+        QVERIFY(showPage(db.get()));
+        QVERIFY(pageState()->hasStoreProblem());
+        QCOMPARE(pageState()->problemTitle(), title);
+        QCOMPARE(pageState()->problemCanRetry(), canRetry);
+        QVERIFY(!pageState()->problemAdvice().isEmpty());
+        const QString shownPath = problem == QLatin1String("no folder") ? QFileInfo(file()).path() : file();
+        QCOMPARE(pageState()->problemPath(), shownPath);
+        // What the user reads, and no composer to type into.
+        QVERIFY(waitUntil([&] { return showsText(m_screen.root(), title); }));
+        QVERIFY(showsText(m_screen.root(), shownPath));
+        QVERIFY(!composerField()->isVisible());
+        QCOMPARE(itemsNamed(m_screen.root(), QStringLiteral("Try Again")).size(), canRetry ? 1 : 0);
+
+        // The starter content is not written into it either, and the file is as it was.
+        QVERIFY(failureOf(ensureStarterContent(db.get())).has_value());
+        QCOMPARE(fingerprint(file()), before);
+
+        // Where the cause can pass, Try Again loads the notes once it has.
+        if (canRetry) {
+            if (problem == QLatin1String("folder"))
+                QVERIFY(QDir(file()).removeRecursively());
+            m_lock.reset();
+            m_directories->failing = false;
+            pageState()->retryStore();
+            QVERIFY(waitUntil([&] { return pageState()->loaded() && !pageState()->hasStoreProblem(); }, 10000));
+            QVERIFY(waitUntil([&] { return composerField()->isVisible(); }));
+        }
+    }
+
+    void aLockIsWaitedForAndAFailedOpenIsTriedAgain()
+    {
+        writeNotes(2);
+        // Let go while the store waits: the statement succeeds.
+        {
+            auto db = appStore(5000);
+            RawDatabase holder(file());
+            holder.exec(QStringLiteral("BEGIN EXCLUSIVE;"));
+            QTimer::singleShot(300, [&holder] { holder.exec(QStringLiteral("COMMIT;")); });
+            QCOMPARE(await(db->getAllNotesDesc()).size(), 2);
+        }
+        // Held past the wait: that statement fails, the next one opens the file.
+        auto db = appStore(kBusyMs);
+        auto holder = std::make_unique<RawDatabase>(file());
+        holder->exec(QStringLiteral("BEGIN EXCLUSIVE;"));
+        QCOMPARE(failureOf(db->getAllNotesDesc()), std::optional<ErrorKind>(ErrorKind::DatabaseLocked));
+        holder.reset();
+        QCOMPARE(await(db->getAllNotesDesc()).size(), 2);
+        await(db->addNote(QStringLiteral("after the lock")));
+        QCOMPARE(await(db->getAllNotesDesc()).size(), 3);
+    }
+
+    void aReadOnlyFileIsReadButNotWritten()
+    {
+        writeNotes(2);
+        // No index yet, which a read-only file cannot be given.
+        RawDatabase(file()).exec(QStringLiteral("DROP INDEX IF EXISTS \"notes_created_at\";"));
+        const QByteArray before = fingerprint(file());
+        // Root writes past permissions; an immutable file is refused to everyone.
+        const bool locked = QFile::setPermissions(file(), QFile::ReadOwner | QFile::ReadGroup)
+            && (geteuid() != 0 || QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), file()}) == 0);
+        if (!locked)
+            QSKIP("This machine cannot make a file read-only for this user.");
+        auto db = appStore();
+        const auto unlock = qScopeGuard([this] {
+            if (geteuid() == 0)
+                QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), file()});
+            QFile::setPermissions(file(), QFile::ReadOwner | QFile::WriteOwner);
+        });
+        QCOMPARE(await(db->getAllNotesDesc()).size(), 2);
+        QCOMPARE(failureOf(db->addNote(QStringLiteral("refused"))),
+                 std::optional<ErrorKind>(ErrorKind::DatabaseReadOnly));
+        QCOMPARE(await(db->getAllNotesDesc()).size(), 2);
+        QCOMPARE(fingerprint(file()), before);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::shared_ptr<FakeDirectories> m_directories;
+    std::unique_ptr<RawDatabase> m_lock;
+    QmlScreen m_screen;
+};
+
+QTEST_MAIN(TestStoreProblems)
+#include "tst_store_problems.moc"
