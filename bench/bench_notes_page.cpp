@@ -59,7 +59,7 @@ void BM_CaptureToListModel(benchmark::State &state)
     for (auto _ : state) {
         const QString text = QStringLiteral("Captured note %1, about as long as a quick thought typed into the "
                                             "composer and sent with Enter.").arg(++typed);
-        page.receiveDraft(NoteDraft{text, std::nullopt});
+        page.storeDraft(NoteDraft{text, std::nullopt});
         NoteListModel *model = page.notes();
         while (model->data(model->index(0), NoteListModel::ContentRole).toString() != text)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -13,21 +13,29 @@ void ActionRunner::run(QCoro::Task<> action, std::function<void()> after)
     execute(std::move(action), std::move(after));
 }
 
-QCoro::Task<> ActionRunner::execute(QCoro::Task<> action, std::function<void()> after)
+QCoro::Task<bool> ActionRunner::runAndWait(QCoro::Task<> action, std::function<void()> after)
+{
+    return execute(std::move(action), std::move(after));
+}
+
+QCoro::Task<bool> ActionRunner::execute(QCoro::Task<> action, std::function<void()> after)
 {
     QPointer<ActionRunner> self(this);
     ++m_running;
+    bool succeeded = true;
     try {
         co_await action;
     } catch (const std::exception &error) {
+        succeeded = false;
         if (self && !(m_handled && m_handled(error)))
             NotificationUtils::showSnackBar(userMessageFor(error));
     }
     if (!self)
-        co_return;
+        co_return succeeded;
     --m_running;
     if (after)
         after();
+    co_return succeeded;
 }
 
 } // namespace quillery

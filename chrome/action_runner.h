@@ -24,6 +24,8 @@ public:
 
     // `after` runs once the action has ended, failed or not, while the runner lives.
     void run(QCoro::Task<> action, std::function<void()> after = {});
+    // The same, for a caller that waits: yields whether the action succeeded.
+    QCoro::Task<bool> runAndWait(QCoro::Task<> action, std::function<void()> after = {});
 
     // Failures the owner deals with itself: when `handled` says so, no toast is shown.
     void setFailureHandler(std::function<bool(const std::exception &)> handled) { m_handled = std::move(handled); }
@@ -32,7 +34,7 @@ public:
     bool isBusy() const { return m_running > 0; }
 
 private:
-    QCoro::Task<> execute(QCoro::Task<> action, std::function<void()> after);
+    QCoro::Task<bool> execute(QCoro::Task<> action, std::function<void()> after);
 
     int m_running = 0;
     std::function<bool(const std::exception &)> m_handled;

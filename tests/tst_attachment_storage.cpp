@@ -156,6 +156,37 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(images()).isDir());
     }
 
+    void onlyFilesInTheAttachmentsFolderAreDeleted_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a file elsewhere") << "elsewhere";
+        QTest::newRow("a way out through ..") << "dots";
+        QTest::newRow("a link in the folder to a file elsewhere") << "link";
+    }
+
+    void onlyFilesInTheAttachmentsFolderAreDeleted()
+    {
+        QFETCH(QString, kind);
+        await(AttachmentStorage::saveImage(PickedFile::inMemory("makes the folders")));
+        const QString outside = QDir(m_sources.path()).filePath(QStringLiteral("precious.txt"));
+        QFile file(outside);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("keep me");
+        file.close();
+
+        QString column = outside;
+        if (kind == QLatin1String("dots")) {
+            column = QDir(images()).filePath(QDir(images()).relativeFilePath(outside));
+            QVERIFY(column.contains(QLatin1String("..")));
+        } else if (kind == QLatin1String("link")) {
+            column = QDir(images()).filePath(QStringLiteral("img_link.png"));
+            QVERIFY(QFile::link(outside, column));
+        }
+        QVERIFY(!AttachmentStorage::isStoredAttachment(column));
+        await(AttachmentStorage::deleteAttachment(column));
+        QVERIFY(QFile::exists(outside));
+    }
+
     void aMissingSourceFailsTheStore()
     {
         QVERIFY_THROWS_EXCEPTION(AttachmentStorageError, await(AttachmentStorage::saveImage(PickedFile::onDisk(

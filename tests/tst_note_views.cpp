@@ -52,7 +52,11 @@ public:
 
 class RecordingReceiver final : public DraftReceiver {
 public:
-    void receiveDraft(const NoteDraft &draft) override { drafts.append(draft); }
+    QCoro::Task<bool> storeDraft(NoteDraft draft) override
+    {
+        drafts.append(draft);
+        co_return true;
+    }
     QList<NoteDraft> drafts;
 };
 

@@ -229,7 +229,7 @@ private Q_SLOTS:
             QVERIFY(thread);
             WorkerHold hold(*m_db);
             if (whileWriting)
-                thread->receiveDraft(NoteDraft{QStringLiteral("answer"), std::nullopt});
+                thread->storeDraft(NoteDraft{QStringLiteral("answer"), std::nullopt});
             page.reset();
             threadPage->finish(); // the thread page closes after its opener is gone
             hold.release();
@@ -241,7 +241,7 @@ private Q_SLOTS:
             QVERIFY(thread);
             WorkerHold hold(*m_db);
             if (whileWriting)
-                thread->receiveDraft(NoteDraft{QStringLiteral("  answer  "), std::nullopt});
+                thread->storeDraft(NoteDraft{QStringLiteral("  answer  "), std::nullopt});
             thread.reset();
             hold.release();
             const QList<Note> replies = await(m_db->getReplies(rootId));

@@ -6,7 +6,10 @@
 // notes page says what went wrong instead of offering a composer.
 #include "data/local/app_database.h"
 #include "data/local/database_error.h"
+#include "chrome/toast_model.h"
+#include "features/notes/model/attachment_storage.h"
 #include "features/notes/notes_page_state.h"
+#include "features/notes/views/note_input_state.h"
 #include "features/onboarding/starter_content.h"
 #include "platform/service_registry.h"
 #include "tests/support/fake_directories.h"
@@ -21,6 +24,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -233,6 +237,51 @@ private Q_SLOTS:
                  std::optional<ErrorKind>(ErrorKind::DatabaseReadOnly));
         QCOMPARE(await(db->getAllNotesDesc()).size(), 2);
         QCOMPARE(fingerprint(file()), before);
+    }
+
+    void aDraftSurvivesARefusedWrite()
+    {
+        auto db = appStore();
+        NotesPageState page;
+        page.setDatabase(db.get());
+        QVERIFY(waitUntil([&] { return page.loaded(); }));
+        const QString photo = await(AttachmentStorage::saveImage(PickedFile::inMemory("png")));
+        NoteInputState composer;
+        composer.setReceiver(&page);
+        composer.handleTextChanged(QStringLiteral("  keep this thought "));
+        composer.setAttachment(NoteAttachment{NoteAttachmentType::image, photo, std::nullopt});
+        QSignalSpy toasts(ToastModel::instance(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy cleared(&composer, &NoteInputState::textCleared);
+
+        // The store refuses the write: the draft, photo included, is still there.
+        await(db->write<int>(NotesTable, [](sqlite::Connection &c) {
+            c.exec("ALTER TABLE \"notes\" RENAME TO \"notes_away\";");
+            return 0;
+        }));
+        QVERIFY(composer.submit());
+        QVERIFY(composer.isSending());
+        QVERIFY(!composer.canSend()); // no second copy while the first is on its way
+        QVERIFY(waitUntil([&] { return !composer.isSending(); }));
+        QCOMPARE(composer.text(), QStringLiteral("  keep this thought "));
+        QCOMPARE(composer.attachmentPath(), photo);
+        QCOMPARE(cleared.size(), 0);
+        QVERIFY(waitUntil([&] { return !toasts.isEmpty(); }));
+        QCOMPARE(ToastModel::instance()->index(toasts.last().at(1).toInt()).data(ToastModel::MessageRole).toString(),
+                 QStringLiteral("The notes database could not complete that action."));
+
+        // Sent again once the store takes it: stored once, and the composer empties.
+        await(db->write<int>(NotesTable, [](sqlite::Connection &c) {
+            c.exec("ALTER TABLE \"notes_away\" RENAME TO \"notes\";");
+            return 0;
+        }));
+        QVERIFY(composer.submit());
+        QVERIFY(waitUntil([&] { return cleared.size() == 1; }));
+        QCOMPARE(composer.text(), QString());
+        QVERIFY(!composer.hasAttachment());
+        const QList<Note> stored = await(db->getAllNotesDesc());
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().content, QStringLiteral("keep this thought"));
+        QCOMPARE(stored.first().attachmentPath, std::optional<QString>(photo));
     }
 
 private:

@@ -122,10 +122,13 @@ void NotesPageState::run(QCoro::Task<> action)
     m_actions->run(std::move(action), [this] { refresh(); });
 }
 
-void NotesPageState::receiveDraft(const NoteDraft &draft)
+QCoro::Task<bool> NotesPageState::storeDraft(NoteDraft draft)
 {
-    if (m_controller)
-        run(m_controller->addNote(draft));
+    if (!m_controller || m_problem)
+        co_return false;
+    auto adding = m_actions->runAndWait(m_controller->addNote(std::move(draft)), [this] { refresh(); });
+    const bool stored = co_await adding;
+    co_return stored;
 }
 
 QCoro::Task<> NotesPageState::switchView(std::optional<qint64> stackId)

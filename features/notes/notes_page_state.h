@@ -103,7 +103,7 @@ public:
     // Loads the page again after a store problem that may have passed.
     Q_INVOKABLE void retryStore();
 
-    void receiveDraft(const NoteDraft &draft) override;
+    QCoro::Task<bool> storeDraft(NoteDraft draft) override;
 
     // Whether an action started here is still running.
     bool isBusy() const { return m_actions->isBusy(); }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -59,8 +60,10 @@ QCoro::Task<QString> AttachmentStorage::saveImage(PickedFile file)
     // and are raised here, where the caller awaits them.
     auto copying = QtConcurrent::run([file = std::move(file), destination]() -> QString {
         if (file.bytes) {
-            QFile out(destination);
-            if (!out.open(QIODevice::WriteOnly) || out.write(*file.bytes) != file.bytes->size())
+            // Written aside and put in place only when every byte is on disk: a
+            // full disk fails the save and leaves no half picture behind.
+            QSaveFile out(destination);
+            if (!out.open(QIODevice::WriteOnly) || out.write(*file.bytes) != file.bytes->size() || !out.commit())
                 return QStringLiteral("Could not write %1: %2").arg(destination, out.errorString());
             return QString();
         }
@@ -81,12 +84,28 @@ QCoro::Task<QString> AttachmentStorage::createAudioFilePath()
     co_return QDir(folder).filePath(uniqueName(QStringLiteral("audio_"), QStringLiteral(".m4a")));
 }
 
+bool AttachmentStorage::isStoredAttachment(const QString &path)
+{
+    // The column's path is data from the file (or a backup): links and ".."
+    // are resolved before it is compared with the attachments folder, so
+    // nothing outside that folder is ever deleted through it.
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || info.isDir())
+        return false;
+    QString documents;
+    try {
+        documents = ServiceRegistry::instance().get<Directories>().documentsDirectory();
+    } catch (const std::exception &) {
+        return false;
+    }
+    const QString root = QFileInfo(QDir(documents).filePath(QStringLiteral("attachments"))).canonicalFilePath();
+    const QString file = info.canonicalFilePath();
+    return !root.isEmpty() && !file.isEmpty() && file.startsWith(root + QLatin1Char('/'));
+}
+
 QCoro::Task<> AttachmentStorage::deleteAttachment(std::optional<QString> path)
 {
-    if (!path || path->isEmpty())
-        co_return;
-    QFileInfo info(*path);
-    if (info.exists() && !info.isDir())
+    if (path && isStoredAttachment(*path))
         QFile::remove(*path);
     co_return;
 }

@@ -41,8 +41,11 @@ public:
     static QCoro::Task<QString> saveImage(PickedFile file);
     // A new path in the audio folder for the recorder; no file is created.
     static QCoro::Task<QString> createAudioFilePath();
-    // Deletes the file if there is one; never fails.
+    // Deletes the file if there is one inside the attachments folder; a path
+    // that leads anywhere else is left alone. Never fails.
     static QCoro::Task<> deleteAttachment(std::optional<QString> path);
+    // Whether the path names a file in the attachments folder, links resolved.
+    static bool isStoredAttachment(const QString &path);
 
     // The extension of a file name, from its last dot and in its own letter case;
     // empty when there is none (a leading dot alone does not count).

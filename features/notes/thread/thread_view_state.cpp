@@ -130,10 +130,13 @@ QCoro::Task<> ThreadViewState::reloadIfShown(QPointer<ThreadViewState> self)
     co_await reloading;
 }
 
-void ThreadViewState::receiveDraft(const NoteDraft &draft)
+QCoro::Task<bool> ThreadViewState::storeDraft(NoteDraft draft)
 {
-    if (m_database)
-        m_actions->run(addReply(draft));
+    if (!m_database)
+        co_return false;
+    auto adding = m_actions->runAndWait(addReply(std::move(draft)));
+    const bool stored = co_await adding;
+    co_return stored;
 }
 
 QCoro::Task<> ThreadViewState::addReply(NoteDraft draft)

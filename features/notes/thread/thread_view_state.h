@@ -75,7 +75,7 @@ public:
     Q_INVOKABLE void editNote(qint64 noteId);
     Q_INVOKABLE void deleteNote(qint64 noteId);
 
-    void receiveDraft(const NoteDraft &draft) override;
+    QCoro::Task<bool> storeDraft(NoteDraft draft) override;
     void classBegin() override { }
     void componentComplete() override;
 

@@ -149,6 +149,8 @@ Rectangle {
                     placeholderText: "Write a note…"
                     wrapMode: TextEdit.Wrap
                     enabled: !inputState.isRecording
+                    // The sent draft stays as it is until the store has it.
+                    readOnly: inputState.isSending
                     color: Chrome.text
                     font.pixelSize: 14
                     textFormat: TextEdit.PlainText

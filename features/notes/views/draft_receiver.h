@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <qcoro/qcorotask.h>
+
 namespace quillery {
 
 // Where a composer sends its drafts: the notes page, or a thread view.
@@ -17,7 +19,9 @@ class APP_EXPORT DraftReceiver : public QObject {
 
 public:
     using QObject::QObject;
-    virtual void receiveDraft(const NoteDraft &draft) = 0;
+    // Stores the draft as a note. Yields true once it is stored; false when
+    // it could not be, after the receiver has told the user why.
+    virtual QCoro::Task<bool> storeDraft(NoteDraft draft) = 0;
 };
 
 } // namespace quillery

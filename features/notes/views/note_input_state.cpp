@@ -45,14 +45,42 @@ void NoteInputState::handleTextChanged(const QString &text)
 
 bool NoteInputState::submit()
 {
-    const QString text = m_text.trimmed();
-    const std::optional<NoteAttachment> attachment = m_attachment;
     if (!canSend())
         return false;
-    const bool couldSend = canSend();
-    if (m_receiver)
-        m_receiver->receiveDraft(NoteDraft{text, attachment});
+    send(NoteDraft{m_text.trimmed(), m_attachment});
+    return true;
+}
 
+void NoteInputState::setSending(bool sending)
+{
+    if (m_isSending == sending)
+        return;
+    const bool couldSend = canSend();
+    m_isSending = sending;
+    Q_EMIT isSendingChanged();
+    updateCanSend(couldSend);
+}
+
+QCoro::Task<> NoteInputState::send(NoteDraft draft)
+{
+    QPointer<NoteInputState> self(this);
+    bool stored = true;
+    if (m_receiver) {
+        setSending(true);
+        auto storing = m_receiver->storeDraft(std::move(draft));
+        stored = co_await storing;
+        if (!self)
+            co_return;
+        setSending(false);
+    }
+    // Not stored: the receiver has said why, and the draft is there to send again.
+    if (stored)
+        clearDraft();
+}
+
+void NoteInputState::clearDraft()
+{
+    const bool couldSend = canSend();
     m_text.clear();
     Q_EMIT textChanged();
     m_attachment.reset();
@@ -63,7 +91,6 @@ bool NoteInputState::submit()
     }
     updateCanSend(couldSend);
     Q_EMIT textCleared();
-    return true;
 }
 
 void NoteInputState::clearAttachment()

@@ -26,6 +26,7 @@ class APP_EXPORT NoteInputState : public QObject {
     Q_PROPERTY(bool hasText READ hasText NOTIFY textChanged)
     Q_PROPERTY(bool canSend READ canSend NOTIFY canSendChanged)
     Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged)
+    Q_PROPERTY(bool isSending READ isSending NOTIFY isSendingChanged)
     Q_PROPERTY(QString linkPreviewUrl READ linkPreviewUrl NOTIFY linkPreviewUrlChanged)
     Q_PROPERTY(bool hasAttachment READ hasAttachment NOTIFY attachmentChanged)
     Q_PROPERTY(QString attachmentType READ attachmentType NOTIFY attachmentChanged)
@@ -39,7 +40,9 @@ public:
 
     QString text() const { return m_text; }
     bool hasText() const { return !m_text.trimmed().isEmpty(); }
-    bool canSend() const { return !m_isRecording && (hasText() || m_attachment.has_value()); }
+    bool canSend() const { return !m_isRecording && !m_isSending && (hasText() || m_attachment.has_value()); }
+    // A draft is on its way to the store; it stays in the composer until stored.
+    bool isSending() const { return m_isSending; }
     bool isRecording() const { return m_isRecording; }
     QString linkPreviewUrl() const { return m_linkPreviewUrl; }
     bool hasAttachment() const { return m_attachment.has_value(); }
@@ -50,7 +53,8 @@ public:
     // Every edit the user makes in the field.
     Q_INVOKABLE void handleTextChanged(const QString &text);
     // Sends the draft when there is something to send; true when it did. The
-    // field is to be cleared and focused afterwards (textCleared).
+    // draft stays until it is stored, then the field is cleared and keeps the
+    // focus (textCleared); a draft that could not be stored stays to be sent again.
     Q_INVOKABLE bool submit();
     Q_INVOKABLE void clearAttachment();
     // Lets the user choose a photo and stores a copy as the draft attachment;
@@ -65,6 +69,7 @@ Q_SIGNALS:
     void textChanged();
     void canSendChanged();
     void isRecordingChanged();
+    void isSendingChanged();
     void linkPreviewUrlChanged();
     void attachmentChanged();
     // The draft went out: the field empties itself and takes the focus.
@@ -72,6 +77,9 @@ Q_SIGNALS:
 
 private:
     void updateCanSend(bool before);
+    void setSending(bool sending);
+    QCoro::Task<> send(NoteDraft draft);
+    void clearDraft();
     QCoro::Task<> pickImageAsync();
 
     QPointer<DraftReceiver> m_receiver;
@@ -79,6 +87,7 @@ private:
     QString m_linkPreviewUrl;
     std::optional<NoteAttachment> m_attachment;
     bool m_isRecording = false;
+    bool m_isSending = false;
 };
 
 } // namespace quillery
