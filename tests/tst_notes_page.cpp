@@ -65,7 +65,8 @@ private Q_SLOTS:
         QTest::keyClick(m_screen.window(), Qt::Key_Return);
         QVERIFY(waitUntil([&] { return storedTexts() == QStringList{"first note"}; }));
         QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 1; }));
-        QCOMPARE(field()->property("text").toString(), QString());
+        // The draft leaves the field once the store has it.
+        QVERIFY(waitUntil([&] { return field()->property("text").toString().isEmpty(); }));
         QVERIFY(field()->hasActiveFocus());
         QVERIFY(waitUntil([&] { return showsText(m_screen.root(), QStringLiteral("first note")); }));
         QVERIFY(waitUntil([&] { return !showsText(m_screen.root(), QStringLiteral("No notes yet")); })); // faded out
