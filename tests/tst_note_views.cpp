@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace quillery;
 using namespace quillery::test;
 
@@ -146,12 +148,71 @@ private Q_SLOTS:
         NoteBubbleState bubble;
         bubble.setDatabase(&db);
         bubble.setNoteId(parent);
+        bubble.setRepliesInList(3); // the same turn: one question for both
         QVERIFY(waitUntil([&] { return bubble.replyCount() == 3; }));
-        bubble.setNoteId(parent); // a redraw with the same note
         QCOMPARE(bubble.countQueries(), 1);
-        bubble.setNoteId(lonely);
+        bubble.setNoteId(parent); // a redraw with the same note
+        await(db.hasAnyNotes());  // a question would have been asked and answered by now
+        QCOMPARE(bubble.countQueries(), 1);
+
+        // A reply written elsewhere (the thread view): the list says so, and the bubble asks again.
+        await(db.addNote(QStringLiteral("reply from the thread"), {{}, {}, {}, {}, parent}));
+        bubble.setRepliesInList(4);
+        QVERIFY(waitUntil([&] { return bubble.replyCount() == 4; }));
         QCOMPARE(bubble.countQueries(), 2);
+
+        bubble.setNoteId(lonely);
+        bubble.setRepliesInList(0);
         QVERIFY(waitUntil([&] { return bubble.replyCount() == 0; }));
+        QCOMPARE(bubble.countQueries(), 3);
+    }
+
+    void theListTellsWhichNotesGainedReplies()
+    {
+        NoteListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        Note reply = note(3, "reply");
+        reply.replyToId = 1;
+        model.setNotes({note(2, "other"), note(1, "root")});
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.setNotes({reply, note(2, "other"), note(1, "root")});
+        // Rows 0 and 1 show other notes now; the root's row (2) is told its replies changed.
+        const auto rootRow = std::find_if(changed.begin(), changed.end(), [](const QList<QVariant> &arguments) {
+            return arguments.at(0).toModelIndex().row() == 2
+                && arguments.at(2).value<QList<int>>() == QList<int>{NoteListModel::RepliesInListRole};
+        });
+        QVERIFY(rootRow != changed.end());
+        QCOMPARE(model.data(model.index(2), NoteListModel::RepliesInListRole).toInt(), 1);
+        QCOMPARE(model.data(model.index(1), NoteListModel::RepliesInListRole).toInt(), 0);
+    }
+
+    void longNotesAreCollapsedUntilExpanded()
+    {
+        NoteListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QString megabyte(1 << 20, QLatin1Char('m'));
+        QString manyLines;
+        for (int line = 0; line < 5000; ++line)
+            manyLines += QStringLiteral("line %1\n").arg(line);
+        model.setNotes({note(1, megabyte), note(2, manyLines), note(3, "short")});
+        auto shown = [&](int row) { return model.data(model.index(row), NoteListModel::ShownTextRole).toString(); };
+
+        QVERIFY(model.data(model.index(0), NoteListModel::IsLongRole).toBool());
+        QCOMPARE(shown(0), QString(1000, QLatin1Char('m')) + QStringLiteral("..."));
+        QCOMPARE(shown(1).count(QLatin1Char('\n')), 14); // fifteen lines
+        QVERIFY(shown(1).endsWith(QStringLiteral("line 14...")));
+        QCOMPARE(shown(2), QStringLiteral("short"));
+        QVERIFY(!model.data(model.index(2), NoteListModel::IsLongRole).toBool());
+
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.toggleExpanded(1);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(shown(0).size(), megabyte.size());
+        // Kept for the note, not the row: a new note at the bottom moves it up a row.
+        model.setNotes({note(4, "newest"), note(1, megabyte), note(2, manyLines), note(3, "short")});
+        QVERIFY(model.data(model.index(1), NoteListModel::IsExpandedRole).toBool());
+        model.toggleExpanded(1);
+        QCOMPARE(shown(1).size(), 1003);
     }
 
     void composerDraftRules()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real notes page, driven headless: typing and sending, the composer's
 // keys, the shortcuts, hover actions and the empty states.
+#include "chrome/toast_model.h"
 #include "features/notes/notes_page_state.h"
 #include "platform/haptics.h"
 #include "platform/service_registry.h"
@@ -10,6 +11,8 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -125,6 +128,55 @@ private Q_SLOTS:
         for (const QString &name : {QStringLiteral("Reply"), QStringLiteral("Move to stack"), QStringLiteral("Edit")})
             QCOMPARE(itemsNamed(m_screen.root(), name).size(), 1);
         QVERIFY(itemsNamed(m_screen.root(), QStringLiteral("View thread")).isEmpty()); // no replies
+    }
+
+    void longNotesKeepTheTimelineDrawn()
+    {
+        for (int i = 0; i < 5; ++i)
+            await(m_db->addNote(QStringLiteral("older note %1").arg(i)));
+        QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 5; }));
+        QVERIFY(waitUntil([&] { return field()->hasActiveFocus(); }));
+        QSignalSpy toasts(ToastModel::instance(), &QAbstractItemModel::rowsInserted);
+
+        // A megabyte without a line break is refused, and the user is told the limit.
+        QGuiApplication::clipboard()->setText(QString(1 << 20, QLatin1Char('p')));
+        QTest::keyClick(m_screen.window(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field()->property("text").toString(), QString());
+        QVERIFY(waitUntil([&] { return !toasts.isEmpty(); }));
+        QVERIFY(ToastModel::instance()->index(toasts.last().at(1).toInt()).data().toString().startsWith(
+            QStringLiteral("Notes can be at most 100,000 characters")));
+
+        // Within the limit it is pasted, sent and shown collapsed, the older notes with it.
+        QGuiApplication::clipboard()->setText(QString(50000, QLatin1Char('q')));
+        QTest::keyClick(m_screen.window(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field()->property("text").toString().size(), 50000);
+        QTest::keyClick(m_screen.window(), Qt::Key_Return);
+        QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 6; }));
+        QVERIFY(waitUntil([&] { return itemsNamed(m_screen.root(), QStringLiteral("Show more")).size() == 1; }));
+        QVERIFY(showsText(m_screen.root(), QStringLiteral("older note 4")));
+
+        // A megabyte stored some other way (an import) is shown collapsed, and opens in place.
+        await(m_db->addNote(QString(1 << 20, QLatin1Char('r'))));
+        QVERIFY(waitUntil([&] { return itemsNamed(m_screen.root(), QStringLiteral("Show more")).size() == 2; }));
+        QVERIFY(showsText(m_screen.root(), QString(1000, QLatin1Char('r')) + QStringLiteral("...")));
+        clickItem(itemsNamed(m_screen.root(), QStringLiteral("Show more")).constLast());
+        QVERIFY(waitUntil([&] { return itemsNamed(m_screen.root(), QStringLiteral("Show less")).size() == 1; }));
+    }
+
+    void composerKeys()
+    {
+        QVERIFY(waitUntil([&] { return field()->hasActiveFocus(); }));
+        // Tab keeps the focus and types nothing.
+        typeText(m_screen.window(), QStringLiteral("a"));
+        QTest::keyClick(m_screen.window(), Qt::Key_Tab);
+        QCOMPARE(field()->property("text").toString(), QStringLiteral("a"));
+        QVERIFY(field()->hasActiveFocus());
+        // The keypad's Enter breaks the line with Shift and sends without.
+        QTest::keyClick(m_screen.window(), Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+        typeText(m_screen.window(), QStringLiteral("b"));
+        QCOMPARE(field()->property("text").toString(), QStringLiteral("a\nb"));
+        QTest::keyClick(m_screen.window(), Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(waitUntil([&] { return storedTexts() == QStringList{"a\nb"}; }));
     }
 
     void anEmptyStackSaysSo()

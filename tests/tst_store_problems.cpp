@@ -4,9 +4,9 @@
 // version, damaged inside, or read-only. The store leaves such a file exactly
 // as it is, waits for a lock before it gives up and tries again later, and the
 // notes page says what went wrong instead of offering a composer.
+#include "chrome/toast_model.h"
 #include "data/local/app_database.h"
 #include "data/local/database_error.h"
-#include "chrome/toast_model.h"
 #include "features/notes/model/attachment_storage.h"
 #include "features/notes/notes_page_state.h"
 #include "features/notes/views/note_input_state.h"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/notes/thread/original_note_text.h"
 
+#include "features/notes/model/note_text.h"
+
 namespace quillery {
 
 bool OriginalNoteText::isLong(const QString &content)
@@ -12,11 +14,8 @@ QString OriginalNoteText::shown(const QString &content, bool expanded)
 {
     if (!isLong(content) || expanded)
         return content;
-    // A cut through a surrogate pair would leave half a character on screen.
-    qsizetype length = collapsedLength;
-    if (content.at(length - 1).isHighSurrogate())
-        --length;
-    return content.left(length) + QStringLiteral("...");
+    // Long by its lines alone, the text may be shorter than the cut.
+    return NoteText::leftWhole(content, collapsedLength) + QStringLiteral("...");
 }
 
 } // namespace quillery

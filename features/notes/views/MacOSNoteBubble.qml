@@ -20,18 +20,49 @@ Item {
     required property string attachmentType
     required property string attachmentPath
     required property string link
+    required property string shownText
+    required property bool isLong
+    required property bool isExpanded
+    required property int repliesInList
+    required property bool hasLongRun
 
     property AppDatabase database
     // What the actions do; the page that shows the list gives it.
     property NoteActions actions
     property bool showStackLabel: true
 
-    implicitHeight: Math.max(box.height, actionColumn.height) + 8
+    // Show more / Show less on a long note.
+    signal expansionToggled()
+
+    // The row is as tall as its bubble, whatever its actions need: rows are
+    // spaced alike. The actions of a short bubble reach up past its top, so a
+    // hovered row stays above its neighbours and keeps the pointer there.
+    implicitHeight: box.height + 8
+    z: bubbleState.hovered ? 2 : 0
+    containmentMask: hoverArea
+    Item {
+        id: hoverArea
+        y: Math.min(0, actionColumn.y)
+        width: bubble.width
+        height: bubble.height - y
+    }
+
+    // One list item for a screen reader: the note's text, then its time,
+    // stack and replies.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: bubble.hasText ? bubble.shownText
+                   : bubble.attachmentType === "image" ? "Photo" : bubble.attachmentType === "audio" ? "Voice note" : ""
+    Accessible.description: [bubble.timestamp,
+                             bubble.showStackLabel ? bubble.stackLabel : "",
+                             bubbleState.replyCount === 1 ? "1 reply"
+                             : bubbleState.replyCount > 1 ? bubbleState.replyCount + " replies" : ""]
+                            .filter(part => part.length > 0).join(", ")
 
     NoteBubbleState {
         id: bubbleState
         database: bubble.database
         noteId: bubble.noteId
+        repliesInList: bubble.repliesInList
         hovered: rowHover.hovered
     }
 
@@ -58,6 +89,8 @@ Item {
         y: 4
         width: Math.min(560, bubble.width - 16 - 16 - 32 - 8)
         height: column.implicitHeight + 20
+        // Marks stacked high above or below a line stay inside the bubble.
+        clip: true
         radius: 14
         color: Chrome.surface
         border.color: Chrome.surfaceBorder
@@ -90,18 +123,54 @@ Item {
                 Accessible.name: bubble.stackLabel
             }
 
-            TextEdit {
+            // A long note shows its beginning; expanded, it scrolls inside
+            // the bubble, so no row grows taller than the window.
+            Flickable {
+                id: textView
                 visible: bubble.hasText
                 width: parent.width
-                text: bubble.content
-                readOnly: true
-                selectByMouse: true
-                wrapMode: Text.Wrap
-                color: Chrome.text
-                font.pixelSize: 14
-                textFormat: TextEdit.PlainText
-                Accessible.role: Accessible.StaticText
+                height: Math.min(noteText.implicitHeight, 480)
+                contentWidth: width
+                contentHeight: noteText.implicitHeight
+                interactive: contentHeight > height
+                boundsBehavior: Flickable.StopAtBounds
+                clip: interactive
+                ScrollBar.vertical: ScrollBar { policy: textView.interactive ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
+
+                TextEdit {
+                    id: noteText
+                    width: textView.width
+                    text: bubble.shownText
+                    readOnly: true
+                    selectByMouse: true
+                    // Word wrapping a megabyte without spaces takes seconds; such text wraps anywhere.
+                    wrapMode: bubble.hasLongRun ? TextEdit.WrapAnywhere : TextEdit.Wrap
+                    color: Chrome.text
+                    font.pixelSize: 14
+                    textFormat: TextEdit.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+
+            AbstractButton {
+                id: moreToggle
+                visible: bubble.hasText && bubble.isLong
+                implicitWidth: moreText.implicitWidth
+                implicitHeight: 18
+                text: bubble.isExpanded ? "Show less" : "Show more"
+                Accessible.role: Accessible.Button
                 Accessible.name: text
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                onClicked: bubble.expansionToggled()
+                contentItem: Text {
+                    id: moreText
+                    text: moreToggle.text
+                    color: Chrome.accent
+                    font.pixelSize: 12
+                    font.weight: Font.Medium
+                }
+                background: null
             }
 
             AttachmentImage {
@@ -140,7 +209,8 @@ Item {
     Column {
         id: actionColumn
         x: box.x + box.width + 4
-        y: box.y
+        // Beside the top of a tall bubble; a short one's actions end at its bottom and reach up.
+        y: height <= box.height ? box.y : box.y + box.height - height
         width: 32
         spacing: 0
         opacity: bubbleState.hovered ? 1 : 0

@@ -147,7 +147,7 @@ Rectangle {
                     readonly property real lineHeight: fontMetrics.lineSpacing
 
                     placeholderText: "Write a note…"
-                    wrapMode: TextEdit.Wrap
+                    wrapMode: inputState.hasLongRun ? TextEdit.WrapAnywhere : TextEdit.Wrap
                     enabled: !inputState.isRecording
                     // The sent draft stays as it is until the store has it.
                     readOnly: inputState.isSending
@@ -164,15 +164,26 @@ Rectangle {
                     }
                     onTextChanged: inputState.handleTextChanged(text)
 
-                    function handleEnter(event: KeyEvent): void {
-                        if (event.key !== Qt.Key_Return || (event.modifiers & Qt.ShiftModifier))
-                            return
-                        // Plain Enter never breaks the line, even with nothing to send.
-                        event.accepted = true
-                        inputState.submit()
+                    // Enter (Return or the keypad's) sends; with Shift it breaks the line.
+                    function isSend(event: KeyEvent): bool {
+                        return (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                               && !(event.modifiers & Qt.ShiftModifier)
                     }
-                    Keys.onPressed: (event) => handleEnter(event)
-                    Keys.onReleased: (event) => handleEnter(event)
+                    Keys.onPressed: (event) => {
+                        if (isSend(event)) {
+                            // Plain Enter never breaks the line, even with nothing to send.
+                            event.accepted = true
+                            inputState.submit()
+                        } else if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+                            // Tab only keeps the focus here; it types nothing.
+                            event.accepted = true
+                        } else if (event.matches(StandardKey.Paste)) {
+                            event.accepted = true
+                            if (inputState.acceptPaste(field.selectedText.length))
+                                field.paste()
+                        }
+                    }
+                    Keys.onReleased: (event) => { if (isSend(event)) event.accepted = true }
 
                     FontMetrics { id: fontMetrics; font: field.font }
                 }

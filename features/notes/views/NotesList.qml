@@ -27,12 +27,14 @@ ListView {
     Accessible.name: "Notes"
 
     header: Item { height: 8 }
-    footer: Item { height: 8 }
+    // Room above the oldest note for the actions of a short bubble, which reach up.
+    footer: Item { height: 48 }
 
     delegate: MacOSNoteBubble {
         width: list.width
         database: list.database
         actions: list.actions
         showStackLabel: list.showsStackLabels
+        onExpansionToggled: list.model.toggleExpanded(noteId)
     }
 }

@@ -31,11 +31,31 @@ void NoteBubbleState::setHovered(bool hovered)
     Q_EMIT hoveredChanged();
 }
 
+void NoteBubbleState::setRepliesInList(int replies)
+{
+    if (m_repliesInList == replies)
+        return;
+    m_repliesInList = replies;
+    Q_EMIT repliesInListChanged();
+    askReplyCount();
+}
+
 void NoteBubbleState::askReplyCount()
 {
-    if (!m_database || m_noteId <= 0 || m_noteId == m_askedFor)
+    if (m_askScheduled)
+        return;
+    m_askScheduled = true;
+    QMetaObject::invokeMethod(this, &NoteBubbleState::askIfStale, Qt::QueuedConnection);
+}
+
+void NoteBubbleState::askIfStale()
+{
+    m_askScheduled = false;
+    // A row that now shows another note, or whose note's replies changed.
+    if (!m_database || m_noteId <= 0 || (m_noteId == m_askedFor && m_repliesInList == m_askedWithReplies))
         return;
     m_askedFor = m_noteId;
+    m_askedWithReplies = m_repliesInList;
     ++m_countQueries;
     loadReplyCount(m_noteId, ++m_generation);
 }

@@ -4,8 +4,13 @@
 #include "chrome/notification_utils.h"
 #include "features/notes/link_preview/link_preview_parser.h"
 #include "features/notes/model/attachment_storage.h"
+#include "features/notes/model/note_text.h"
 #include "platform/file_selector.h"
 #include "platform/service_registry.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLocale>
 
 namespace quillery {
 
@@ -35,6 +40,11 @@ void NoteInputState::handleTextChanged(const QString &text)
         m_text = text;
         Q_EMIT textChanged();
     }
+    const bool longRun = NoteText::hasLongRun(text);
+    if (longRun != m_hasLongRun) {
+        m_hasLongRun = longRun;
+        Q_EMIT hasLongRunChanged();
+    }
     const QString link = LinkPreviewParser::extractFirstLink(text).value_or(QString());
     if (link != m_linkPreviewUrl) {
         m_linkPreviewUrl = link;
@@ -43,10 +53,30 @@ void NoteInputState::handleTextChanged(const QString &text)
     updateCanSend(couldSend);
 }
 
+QString NoteInputState::tooLongMessage(qsizetype length)
+{
+    return QStringLiteral("Notes can be at most %1 characters, so the composer stays quick; this one would have %2.")
+        .arg(QLocale().toString(maxLength), QLocale().toString(qint64(length)));
+}
+
+bool NoteInputState::acceptPaste(int replacedLength)
+{
+    const qsizetype pasted = QGuiApplication::clipboard()->text().size();
+    const qsizetype length = m_text.size() - replacedLength + pasted;
+    if (length <= maxLength)
+        return true;
+    NotificationUtils::showSnackBar(tooLongMessage(length));
+    return false;
+}
+
 bool NoteInputState::submit()
 {
     if (!canSend())
         return false;
+    if (m_text.size() > maxLength) {
+        NotificationUtils::showSnackBar(tooLongMessage(m_text.size()));
+        return false;
+    }
     send(NoteDraft{m_text.trimmed(), m_attachment});
     return true;
 }

@@ -27,12 +27,18 @@ class APP_EXPORT NoteInputState : public QObject {
     Q_PROPERTY(bool canSend READ canSend NOTIFY canSendChanged)
     Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged)
     Q_PROPERTY(bool isSending READ isSending NOTIFY isSendingChanged)
+    Q_PROPERTY(bool hasLongRun READ hasLongRun NOTIFY hasLongRunChanged)
     Q_PROPERTY(QString linkPreviewUrl READ linkPreviewUrl NOTIFY linkPreviewUrlChanged)
     Q_PROPERTY(bool hasAttachment READ hasAttachment NOTIFY attachmentChanged)
     Q_PROPERTY(QString attachmentType READ attachmentType NOTIFY attachmentChanged)
     Q_PROPERTY(QString attachmentPath READ attachmentPath NOTIFY attachmentChanged)
 
 public:
+    // The longest note the composer takes, in UTF-16 code units. The field
+    // lays out what it holds on every change; past this, a paste without
+    // line breaks keeps it busy for seconds.
+    static constexpr int maxLength = 100000;
+
     using QObject::QObject;
 
     DraftReceiver *receiver() const { return m_receiver; }
@@ -43,6 +49,9 @@ public:
     bool canSend() const { return !m_isRecording && !m_isSending && (hasText() || m_attachment.has_value()); }
     // A draft is on its way to the store; it stays in the composer until stored.
     bool isSending() const { return m_isSending; }
+    // The text holds a run of characters too long to wrap at word boundaries
+    // in good time (a pasted blob): the field wraps it anywhere instead.
+    bool hasLongRun() const { return m_hasLongRun; }
     bool isRecording() const { return m_isRecording; }
     QString linkPreviewUrl() const { return m_linkPreviewUrl; }
     bool hasAttachment() const { return m_attachment.has_value(); }
@@ -57,6 +66,10 @@ public:
     // focus (textCleared); a draft that could not be stored stays to be sent again.
     Q_INVOKABLE bool submit();
     Q_INVOKABLE void clearAttachment();
+    // Whether the clipboard's text may be pasted over `replacedLength` code
+    // units of the draft; when the note would grow past maxLength, says so
+    // and refuses.
+    Q_INVOKABLE bool acceptPaste(int replacedLength);
     // Lets the user choose a photo and stores a copy as the draft attachment;
     // says "Unable to pick image." when that fails.
     Q_INVOKABLE void pickImage();
@@ -70,12 +83,14 @@ Q_SIGNALS:
     void canSendChanged();
     void isRecordingChanged();
     void isSendingChanged();
+    void hasLongRunChanged();
     void linkPreviewUrlChanged();
     void attachmentChanged();
     // The draft went out: the field empties itself and takes the focus.
     void textCleared();
 
 private:
+    static QString tooLongMessage(qsizetype length);
     void updateCanSend(bool before);
     void setSending(bool sending);
     QCoro::Task<> send(NoteDraft draft);
@@ -88,6 +103,7 @@ private:
     std::optional<NoteAttachment> m_attachment;
     bool m_isRecording = false;
     bool m_isSending = false;
+    bool m_hasLongRun = false;
 };
 
 } // namespace quillery

@@ -2,6 +2,7 @@
 #include "features/notes/views/note_list_model.h"
 
 #include "features/notes/link_preview/link_preview_parser.h"
+#include "features/notes/model/note_text.h"
 #include "features/notes/model/timestamp_formatter.h"
 
 namespace quillery {
@@ -23,6 +24,11 @@ QHash<int, QByteArray> NoteListModel::roleNames() const
         {AttachmentPathRole, "attachmentPath"},
         {AttachmentDurationMsRole, "attachmentDurationMs"},
         {LinkRole, "link"},
+        {ShownTextRole, "shownText"},
+        {IsLongRole, "isLong"},
+        {IsExpandedRole, "isExpanded"},
+        {RepliesInListRole, "repliesInList"},
+        {HasLongRunRole, "hasLongRun"},
     };
 }
 
@@ -59,6 +65,16 @@ QVariant NoteListModel::data(const QModelIndex &index, int role) const
         return note.attachmentDurationMs.value_or(-1);
     case LinkRole:
         return LinkPreviewParser::extractFirstLink(note.content).value_or(QString());
+    case ShownTextRole:
+        return m_expanded.contains(note.id) ? note.content : NoteText::collapsed(note.content);
+    case IsLongRole:
+        return NoteText::isLong(note.content);
+    case IsExpandedRole:
+        return m_expanded.contains(note.id);
+    case RepliesInListRole:
+        return m_replies.value(note.id);
+    case HasLongRunRole:
+        return NoteText::hasLongRun(note.content);
     default:
         return {};
     }
@@ -81,10 +97,47 @@ std::optional<Note> NoteListModel::noteById(qint64 noteId) const
     return m_rows.at(row);
 }
 
+QHash<qint64, int> NoteListModel::repliesIn(const QList<Note> &notes)
+{
+    QHash<qint64, int> replies;
+    for (const Note &note : notes) {
+        if (note.replyToId)
+            ++replies[*note.replyToId];
+    }
+    return replies;
+}
+
 void NoteListModel::setNotes(const QList<Note> &notes)
 {
+    QHash<qint64, int> replies = repliesIn(notes);
+    // A row whose note gained or lost a reply shows the same note, so the
+    // row itself is not changed: tell its bubble, which asks for its count again.
+    QSet<qint64> changed;
+    for (auto it = replies.cbegin(); it != replies.cend(); ++it) {
+        if (m_replies.value(it.key()) != it.value())
+            changed.insert(it.key());
+    }
+    for (auto it = m_replies.cbegin(); it != m_replies.cend(); ++it) {
+        if (!replies.contains(it.key()))
+            changed.insert(it.key());
+    }
+    m_replies = std::move(replies);
     if (replaceRows(notes))
         Q_EMIT countChanged();
+    for (const qint64 id : std::as_const(changed)) {
+        const int row = rowOf(id);
+        if (row >= 0)
+            Q_EMIT dataChanged(index(row), index(row), {RepliesInListRole});
+    }
+}
+
+void NoteListModel::toggleExpanded(qint64 noteId)
+{
+    if (!m_expanded.remove(noteId))
+        m_expanded.insert(noteId);
+    const int row = rowOf(noteId);
+    if (row >= 0)
+        Q_EMIT dataChanged(index(row), index(row), {ShownTextRole, IsExpandedRole});
 }
 
 void NoteListModel::setStacks(const QList<NoteStack> &stacks, bool timelineShown)

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -34,6 +35,11 @@ public:
         AttachmentPathRole,            // absolute path or empty
         AttachmentDurationMsRole,      // integer, or -1 when none
         LinkRole,                      // first link of the content, or empty
+        ShownTextRole,                 // the content as the bubble shows it: collapsed when long and not expanded
+        IsLongRole,                    // the content is long enough to be collapsed
+        IsExpandedRole,                // the user asked for the whole of a long note
+        RepliesInListRole,             // integer: replies to the note in this list; changes when one comes or goes
+        HasLongRunRole,                // a run without white space too long to wrap at word boundaries
     };
     Q_ENUM(Role)
 
@@ -43,6 +49,9 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     void setNotes(const QList<Note> &notes);
+    // Shows the whole of a long note, or collapses it again; kept per note
+    // while the list lives.
+    Q_INVOKABLE void toggleExpanded(qint64 noteId);
     // Labels depend on the stacks and on whether the timeline is shown.
     void setStacks(const QList<NoteStack> &stacks, bool timelineShown);
 
@@ -58,8 +67,11 @@ Q_SIGNALS:
 
 private:
     QString stackLabel(const Note &note) const;
+    static QHash<qint64, int> repliesIn(const QList<Note> &notes);
 
     QHash<qint64, QString> m_stackNames;
+    QHash<qint64, int> m_replies;
+    QSet<qint64> m_expanded;
     bool m_timelineShown = true;
 };
 
