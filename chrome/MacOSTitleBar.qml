@@ -16,11 +16,17 @@ Rectangle {
     property bool isSidebarVisible: false
     property var toggleSidebarAction: null
 
+    // A drag on the bar moves the window (tests read this).
+    readonly property bool isDraggingWindow: windowDrag.active
+
     height: 52
     color: Chrome.titleBar
 
     DragHandler {
+        id: windowDrag
         target: null
+        // A press on a button belongs to the button: the drag never takes it over.
+        grabPermissions: PointerHandler.TakeOverForbidden
         onActiveChanged: if (active) WindowChrome.startDragging()
     }
 

@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QDir>
 #include <QClipboard>
+#include <QColor>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -177,6 +178,50 @@ private Q_SLOTS:
         QCOMPARE(field()->property("text").toString(), QStringLiteral("a\nb"));
         QTest::keyClick(m_screen.window(), Qt::Key_Enter, Qt::KeypadModifier);
         QVERIFY(waitUntil([&] { return storedTexts() == QStringList{"a\nb"}; }));
+    }
+
+    void switchingSelectsOneRowAndFocusesAfterTheFade()
+    {
+        const qint64 stack = await(m_db->createStack(QStringLiteral("Trips")));
+        QVERIFY(waitUntil([&] { return state()->stacks()->rowCount() == 1; }));
+        auto *elsewhere = new QQuickItem(m_screen.window()->contentItem());
+        elsewhere->setFlag(QQuickItem::ItemIsFocusScope);
+        elsewhere->forceActiveFocus();
+        QVERIFY(!field()->hasActiveFocus());
+
+        // Exactly one sidebar row is drawn selected (white label on the accent) at every turn of the switch.
+        auto drawnSelected = [&](const QString &label) {
+            for (QQuickItem *row : itemsNamed(m_screen.root(), label)) {
+                if (row->mapToScene(QPointF(0, 0)).x() >= 200)
+                    continue; // a bubble's chip, not the sidebar
+                for (QQuickItem *text : row->findChildren<QQuickItem *>())
+                    if (text->property("text").toString() == label && text->property("color").isValid())
+                        return text->property("color").value<QColor>() == QColor(Qt::white);
+            }
+            return false;
+        };
+        auto selectedRows = [&] {
+            return int(drawnSelected(QStringLiteral("Timeline"))) + int(drawnSelected(QStringLiteral("Trips")));
+        };
+        QCOMPARE(selectedRows(), 1);
+        bool focusedAtFadeIn = true;
+        connect(state(), &NotesPageState::notesVisibleChanged, this, [&] {
+            if (state()->notesVisible())
+                focusedAtFadeIn = field()->hasActiveFocus();
+        });
+        state()->switchToStack(stack);
+        QVERIFY(!state()->timelineSelected()); // at once, with the click
+        int worst = 1;
+        QVERIFY(waitUntil([&] {
+            if (selectedRows() != 1)
+                worst = selectedRows();
+            return !state()->isBusy();
+        }));
+        QCOMPARE(worst, 1);
+        QVERIFY(!state()->isTimeline());
+        // The cursor returns once the notes have faded in, not as they start to.
+        QVERIFY(!focusedAtFadeIn);
+        QVERIFY(field()->hasActiveFocus());
     }
 
     void anEmptyStackSaysSo()

@@ -385,6 +385,33 @@ private Q_SLOTS:
         QCOMPARE(search.size(), 1);
     }
 
+    void tabInAThreadKeepsTheReplyInTheThread()
+    {
+        const qint64 rootId = await(m_db->addNote(QStringLiteral("root note")));
+        QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 1; }));
+        state()->replyToNote(rootId);
+        QVERIFY(waitUntil([&] { return currentPage() != notesPage(); }));
+        auto *thread = currentPage()->property("threadState").value<ThreadViewState *>();
+        QVERIFY(waitUntil([&] { return !thread->isLoading(); }));
+        auto replyField = [&] { return currentPage()->findChild<QQuickItem *>(QStringLiteral("composerField")); };
+        QVERIFY(waitUntil([&] { return replyField() && replyField()->hasActiveFocus(); }));
+        typeText(window(), QStringLiteral("first"));
+        QTest::keyClick(window(), Qt::Key_Return);
+        // The reload brings a new composer, which does not take the focus by itself.
+        QVERIFY(waitUntil([&] { return thread->replyCount() == 1 && !thread->isLoading() && replyField(); }));
+        QVERIFY(waitUntil([&] { return !replyField()->hasActiveFocus(); }));
+
+        QTest::keyClick(window(), Qt::Key_Tab);
+        QVERIFY(waitUntil([&] { return replyField()->hasActiveFocus(); }));
+        typeText(window(), QStringLiteral("second"));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QVERIFY(waitUntil([&] { return thread->replyCount() == 2 && !thread->isLoading(); }));
+        const QList<Note> replies = await(m_db->getReplies(rootId));
+        QCOMPARE(replies.size(), 2);
+        QCOMPARE(replies.last().content, QStringLiteral("second"));
+        QCOMPARE(await(m_db->getAllNotesDesc()).size(), 3); // the root and its two replies, nothing more
+    }
+
     void longRootNotesFold()
     {
         const QString text = QString(201, QLatin1Char('w'));

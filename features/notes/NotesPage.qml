@@ -64,7 +64,7 @@ FocusScope {
             id: sidebarComponent
             MacOSSidebar {
                 stacks: page.pageState.stacks
-                timelineSelected: page.pageState.isTimeline
+                timelineSelected: page.pageState.timelineSelected
                 onTimelineClicked: page.pageState.switchToTimeline()
                 onStackSelected: (stackId) => page.pageState.switchToStack(stackId)
                 onCreateStack: page.pageState.promptCreateStack()

@@ -28,6 +28,7 @@ NotesPageState::NotesPageState(QObject *parent)
                                      .remove = [this](qint64 id) { deleteNote(id); }},
                                     this);
     connect(m_notes, &NoteListModel::countChanged, this, &NotesPageState::hasNotesChanged);
+    connect(m_stacks, &StackListModel::selectionChanged, this, &NotesPageState::timelineSelectedChanged);
     // A store found damaged by an action takes the page over: nothing more
     // is offered that would write into it.
     m_actions->setFailureHandler([this](const std::exception &error) {
@@ -151,7 +152,11 @@ QCoro::Task<> NotesPageState::switchView(std::optional<qint64> stackId)
     refresh();
     m_notesVisible = true;
     Q_EMIT notesVisibleChanged();
-    m_composer->focusComposer();
+    // The cursor goes back into the composer once the notes have faded in.
+    fade.start(fadeMs);
+    co_await fade;
+    if (self)
+        m_composer->focusComposer();
 }
 
 void NotesPageState::switchToTimeline()

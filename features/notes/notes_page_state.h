@@ -40,6 +40,7 @@ class APP_EXPORT NotesPageState : public DraftReceiver {
     Q_PROPERTY(quillery::NotesDialogPresenter *dialogs READ dialogs CONSTANT)
     Q_PROPERTY(quillery::OnboardingController *onboarding READ onboarding WRITE setOnboarding NOTIFY onboardingChanged)
     Q_PROPERTY(bool isTimeline READ isTimeline NOTIFY viewChanged)
+    Q_PROPERTY(bool timelineSelected READ timelineSelected NOTIFY timelineSelectedChanged)
     Q_PROPERTY(bool hasNotes READ hasNotes NOTIFY hasNotesChanged)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY viewChanged)
     Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY viewChanged)
@@ -72,7 +73,11 @@ public:
     NotesDialogPresenter *dialogs() const { return m_dialogs; }
     OnboardingController *onboarding() const { return m_onboarding; }
     void setOnboarding(OnboardingController *onboarding);
+    // The view whose notes are shown; during a switch it changes once the old notes have faded out.
     bool isTimeline() const;
+    // The sidebar's choice, which changes at once with the click: the
+    // timeline row and the stack rows never show two choices, or none.
+    bool timelineSelected() const { return !m_stacks->selectedStackId(); }
     bool hasNotes() const { return m_notes->rowCount() > 0; }
     QString emptyTitle() const;
     QString emptyMessage() const;
@@ -114,6 +119,7 @@ Q_SIGNALS:
     void sidebarVisibleChanged();
     void notesVisibleChanged();
     void viewChanged();
+    void timelineSelectedChanged();
     void hasNotesChanged();
     void searchRequested();
     void settingsRequested();

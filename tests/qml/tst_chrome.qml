@@ -84,6 +84,31 @@ Item {
             verify(findNamed(bar, "Back").mapToItem(bar, 0, 0).x >= 78)
         }
 
+        function test_onlyTheBarItselfMovesTheWindow() {
+            const bar = createTemporaryObject(titleBarComponent, root)
+            let clicked = 0
+            bar.backAction = function() { clicked += 1 }
+            const back = findNamed(bar, "Back")
+            // A drag that starts on a button presses the button and moves nothing.
+            const start = back.mapToItem(bar, back.width / 2, back.height / 2)
+            mousePress(bar, start.x, start.y)
+            for (let step = 1; step <= 10; ++step) {
+                mouseMove(bar, start.x + step * 8, start.y)
+                verify(!bar.isDraggingWindow)
+            }
+            mouseRelease(bar, start.x + 80, start.y)
+            verify(!bar.isDraggingWindow)
+            // From the bar itself, the same drag moves the window.
+            mousePress(bar, 300, 26)
+            let dragged = false
+            for (let step = 1; step <= 10; ++step) {
+                mouseMove(bar, 300 + step * 8, 26)
+                dragged = dragged || bar.isDraggingWindow
+            }
+            mouseRelease(bar, 380, 26)
+            verify(dragged)
+        }
+
         function test_busyButtonIgnoresClicksAndHover() {
             const button = createTemporaryObject(buttonComponent, root, { x: 10, y: 10 })
             const spy = createTemporaryObject(signalSpyComponent, root, { target: button, signalName: "pressedAction" })

@@ -22,7 +22,19 @@ FocusScope {
         noteId: page.noteId
     }
 
+    // Whether this page is the one on top of its page stack; its shortcut acts only then.
+    readonly property bool isActivePage: !page.StackView.view || page.StackView.status === StackView.Active
+
     signal closeRequested()
+
+    // Tab puts the cursor into the reply composer, also after a reload made a new one.
+    Shortcut {
+        sequence: "Tab"
+        autoRepeat: true
+        context: Qt.WindowShortcut
+        enabled: page.isActivePage
+        onActivated: page.threadState.composer.focusComposer()
+    }
 
     function close(): void {
         if (page.StackView.view)

@@ -54,6 +54,7 @@ void StackListModel::setSelectedStackId(std::optional<qint64> stackId)
         if (row >= 0)
             Q_EMIT dataChanged(index(row), index(row), {IsSelectedRole});
     }
+    Q_EMIT selectionChanged();
 }
 
 } // namespace quillery

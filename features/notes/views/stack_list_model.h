@@ -34,10 +34,13 @@ public:
 
     void setStacks(const QList<NoteStack> &stacks);
     void setSelectedStackId(std::optional<qint64> stackId);
+    // The stack drawn selected; nothing when the timeline is.
+    std::optional<qint64> selectedStackId() const { return m_selected; }
     const QList<NoteStack> &stacks() const { return m_rows; }
 
 Q_SIGNALS:
     void countChanged();
+    void selectionChanged();
 
 private:
     int rowOf(std::optional<qint64> stackId) const;
