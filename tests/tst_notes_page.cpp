@@ -203,6 +203,7 @@ private Q_SLOTS:
         auto selectedRows = [&] {
             return int(drawnSelected(QStringLiteral("Timeline"))) + int(drawnSelected(QStringLiteral("Trips")));
         };
+        QVERIFY(waitUntil([&] { return !itemsNamed(m_screen.root(), QStringLiteral("Trips")).isEmpty(); }));
         QCOMPARE(selectedRows(), 1);
         bool focusedAtFadeIn = true;
         connect(state(), &NotesPageState::notesVisibleChanged, this, [&] {
