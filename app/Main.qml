@@ -60,9 +60,14 @@ Item {
         z: 900
     }
 
+    ResizeGrips {
+        anchors.fill: parent
+        z: 1000
+    }
+
     WindowButtons {
         x: 20
         y: 20
-        z: 1000
+        z: 1001
     }
 }

@@ -31,6 +31,12 @@ void WindowChrome::zoom()
         manager->toggleZoom();
 }
 
+void WindowChrome::startResizing(int edges, QPointF pressedAt)
+{
+    if (auto *manager = windowManager())
+        manager->startResizing(Qt::Edges(edges), pressedAt.toPoint());
+}
+
 void WindowChrome::startDragging()
 {
     if (auto *manager = windowManager())

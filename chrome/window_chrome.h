@@ -4,6 +4,7 @@
 #include "platform/app_export.h"
 
 #include <QObject>
+#include <QPointF>
 #include <QtQml/qqmlregistration.h>
 
 namespace quillery {
@@ -22,6 +23,8 @@ public:
     Q_INVOKABLE void minimize();
     Q_INVOKABLE void zoom();
     Q_INVOKABLE void startDragging();
+    // `edges` as Qt.Edges flags (Qt.LeftEdge | Qt.TopEdge, ...); `pressedAt` in global coordinates.
+    Q_INVOKABLE void startResizing(int edges, QPointF pressedAt);
 };
 
 } // namespace quillery

@@ -4,6 +4,7 @@
 #include "platform/app_export.h"
 
 #include <QColor>
+#include <QPoint>
 #include <QSize>
 
 #include <qcoro/qcorotask.h>
@@ -43,6 +44,9 @@ public:
 
     // The rest of the current pointer drag moves the window.
     virtual void startDragging() = 0;
+    // The rest of the current pointer drag, pressed at `pressedAt` (global
+    // coordinates), resizes the window from these edges within its size limits.
+    virtual void startResizing(Qt::Edges edges, QPoint pressedAt) = 0;
 
     // The window buttons that App draws itself.
     virtual void close() = 0;

@@ -118,6 +118,37 @@ private Q_SLOTS:
         QCOMPARE(window.geometry(), QRect(560, 240, 800, 600));
     }
 
+    void edgesAndCornersResizeTheWindowWithinItsLimits()
+    {
+        IsolatedHome home;
+        host::MainWindow window;
+        window.setUp();
+        QSignalSpy started(window.view(), &AppView::started);
+        QVERIFY(started.wait(5000));
+        QVERIFY(waitUntil([&] { return window.isVisible() && window.size() == QSize(800, 600); }));
+        QTest::qWaitForWindowExposed(&window);
+
+        // Each drag starts at a grip and moves the pointer; the window follows.
+        // The pointer's place on the screen is what counts, so the release is
+        // given where that place now is in the moved window.
+        auto drag = [&](QPoint from, QPoint by) {
+            const QRect before = window.geometry();
+            const QPoint target = window.mapToGlobal(from + by);
+            QTest::mousePress(&window, Qt::LeftButton, {}, from);
+            QTest::mouseMove(&window, from + by);
+            QTest::mouseRelease(&window, Qt::LeftButton, {}, window.mapFromGlobal(target));
+            return before;
+        };
+        const QRect start = drag(QPoint(798, 300), QPoint(100, 0)); // right edge
+        QCOMPARE(window.geometry(), QRect(start.topLeft(), QSize(900, 600)));
+        drag(QPoint(2, 300), QPoint(-50, 0)); // left edge: the left side moves, the right stays
+        QCOMPARE(window.geometry(), QRect(start.left() - 50, start.top(), 950, 600));
+        drag(QPoint(948, 598), QPoint(2000, 2000)); // a corner, far past the maximum
+        QCOMPARE(window.size(), QSize(1600, 900));
+        drag(QPoint(window.width() - 2, window.height() / 2), QPoint(-3000, 0)); // and below the minimum
+        QCOMPARE(window.width(), 400);
+    }
+
     void mainWindowShowsAppWithItsOwnWindowButtons()
     {
         IsolatedHome home;

@@ -3,7 +3,10 @@
 
 #include "platform/screen_info.h"
 
+#include <QMouseEvent>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <qcoro/qcorotimer.h>
 
@@ -84,6 +87,73 @@ void QtWindowManager::startDragging()
 {
     if (m_window)
         m_window->startSystemMove();
+}
+
+// Resizes the window by hand while the button that started it is down: used
+// where the window system offers no resize of its own (no window manager, as
+// under a bare X server).
+class QtWindowManager::ManualResize : public QObject {
+public:
+    ManualResize(QQuickWindow *window, Qt::Edges edges, QPoint pressedAt)
+        : m_window(window)
+        , m_edges(edges)
+        , m_start(window->geometry())
+        , m_pointer(pressedAt)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseMove) {
+            const QPoint pointer = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+            m_window->setGeometry(resized(pointer - m_pointer));
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            m_window->removeEventFilter(this);
+            m_done = true;
+        }
+        return false;
+    }
+
+    bool isDone() const { return m_done; }
+
+private:
+    QRect resized(QPoint delta) const
+    {
+        const QSize minimum = m_window->minimumSize();
+        const QSize maximum = m_window->maximumSize();
+        QRect frame = m_start;
+        if (m_edges & Qt::LeftEdge) {
+            const int width = std::clamp(m_start.width() - delta.x(), minimum.width(), maximum.width());
+            frame.setLeft(m_start.right() - width + 1);
+        } else if (m_edges & Qt::RightEdge) {
+            frame.setWidth(std::clamp(m_start.width() + delta.x(), minimum.width(), maximum.width()));
+        }
+        if (m_edges & Qt::TopEdge) {
+            const int height = std::clamp(m_start.height() - delta.y(), minimum.height(), maximum.height());
+            frame.setTop(m_start.bottom() - height + 1);
+        } else if (m_edges & Qt::BottomEdge) {
+            frame.setHeight(std::clamp(m_start.height() + delta.y(), minimum.height(), maximum.height()));
+        }
+        return frame;
+    }
+
+    QPointer<QQuickWindow> m_window;
+    Qt::Edges m_edges;
+    QRect m_start;
+    QPoint m_pointer;
+    bool m_done = false;
+};
+
+QtWindowManager::~QtWindowManager() = default;
+
+void QtWindowManager::startResizing(Qt::Edges edges, QPoint pressedAt)
+{
+    if (!m_window || !edges)
+        return;
+    if (m_window->startSystemResize(edges))
+        return;
+    m_manualResize = std::make_unique<ManualResize>(m_window, edges, pressedAt);
 }
 
 void QtWindowManager::close()

@@ -56,6 +56,11 @@ void RecordingWindowManager::startDragging()
     m_log->append(QStringLiteral("window: startDragging"));
 }
 
+void RecordingWindowManager::startResizing(Qt::Edges edges, QPoint)
+{
+    m_log->append(QStringLiteral("window: startResizing %1").arg(int(edges)));
+}
+
 void RecordingWindowManager::close()
 {
     m_log->append(QStringLiteral("window: close"));

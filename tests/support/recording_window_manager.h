@@ -42,6 +42,7 @@ public:
     QCoro::Task<> show() override;
     QCoro::Task<> focus() override;
     void startDragging() override;
+    void startResizing(Qt::Edges edges, QPoint pressedAt) override;
     void close() override;
     void minimize() override;
     void toggleZoom() override;
