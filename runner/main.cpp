@@ -2,8 +2,10 @@
 #include "app/allocator.h"
 #include "runner/app_delegate.h"
 #include "runner/main_window.h"
+#include "runner/single_instance.h"
 
 #include <QGuiApplication>
+#include <QStandardPaths>
 
 int main(int argc, char *argv[])
 {
@@ -12,9 +14,19 @@ int main(int argc, char *argv[])
     QGuiApplication application(argc, argv);
     quillery::host::AppDelegate::applyTo(application);
 
+    // A second start on the same data folder brings the running window forward instead.
+    quillery::host::SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    if (!instance.claim())
+        return 0;
+
     quillery::host::MainWindow window;
     window.setUp();
+    QObject::connect(&instance, &quillery::host::SingleInstance::activationRequested, &window,
+                     &quillery::host::MainWindow::bringToFront);
+    // A failed start ends when the user has read why, with a failing exit code.
     QObject::connect(&window, &quillery::host::MainWindow::startFailed, &application,
+                     [&application] { application.setQuitOnLastWindowClosed(false); });
+    QObject::connect(&window, &quillery::host::MainWindow::quitAfterFailure, &application,
                      [] { QCoreApplication::exit(1); });
 
     return application.exec();

@@ -3,6 +3,7 @@
 
 #include "app/app_view.h"
 #include "runner/plugins/generated_plugin_registrant.h"
+#include "runner/start_failure_window.h"
 
 #include <QSurfaceFormat>
 
@@ -27,7 +28,7 @@ void MainWindow::setUp()
 {
     // 1. The embedding starts App; its entry point runs on the event loop's first turn.
     m_view = std::make_unique<AppView>();
-    connect(m_view.get(), &AppView::startFailed, this, &MainWindow::startFailed);
+    connect(m_view.get(), &AppView::startFailed, this, &MainWindow::showFailure);
 
     // 2.-4. Installing the content must not change the window's frame.
     const QRect frame = geometry();
@@ -36,6 +37,24 @@ void MainWindow::setUp()
 
     // 5. The services App calls, registered before its entry point runs.
     registerGeneratedPlugins(m_view->registry(), this, m_view->engine());
+}
+
+void MainWindow::showFailure(const QString &message)
+{
+    hide();
+    m_failure = std::make_unique<StartFailureWindow>(message);
+    connect(m_failure.get(), &StartFailureWindow::quitRequested, this, &MainWindow::quitAfterFailure);
+    m_failure->show();
+    Q_EMIT startFailed(message);
+}
+
+void MainWindow::bringToFront()
+{
+    if (windowStates() & Qt::WindowMinimized)
+        setWindowStates(windowStates() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    requestActivate();
 }
 
 } // namespace quillery::host

@@ -11,6 +11,8 @@ class AppView;
 
 namespace quillery::host {
 
+class StartFailureWindow;
+
 // The one window of the program, holding App's screens.
 class MainWindow : public QQuickWindow {
     Q_OBJECT
@@ -23,12 +25,22 @@ public:
     void setUp();
 
     AppView *view() const { return m_view.get(); }
+    // Shown in place of this window when App could not start; null before.
+    StartFailureWindow *failureWindow() const { return m_failure.get(); }
+
+    // Comes forward: shown, raised and focused (a second start asked for it).
+    void bringToFront();
 
 Q_SIGNALS:
-    void startFailed();
+    // App could not start; the failure window says why and its Quit ends the program.
+    void startFailed(const QString &message);
+    void quitAfterFailure();
 
 private:
+    void showFailure(const QString &message);
+
     std::unique_ptr<AppView> m_view;
+    std::unique_ptr<StartFailureWindow> m_failure;
 };
 
 } // namespace quillery::host

@@ -8,17 +8,20 @@
 #include "platform/service_registry.h"
 #include "platform/url_opener.h"
 #include "runner/main_window.h"
+#include "runner/start_failure_window.h"
 #include "runner/plugins/generated_plugin_registrant.h"
 #include "runner/plugins/qt_directories.h"
 #include "runner/plugins/qt_package_info.h"
 #include "runner/plugins/qt_preferences.h"
 #include "runner/plugins/qt_window_manager.h"
 #include "tests/support/test_support.h"
+#include "tests/support/ui_support.h"
 
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -32,19 +35,6 @@ class FixedScreen final : public ScreenInfo {
 public:
     QRect primaryScreenArea() const override { return QRect(0, 0, 1920, 1080); }
 };
-
-QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &accessibleName)
-{
-    QList<QQuickItem *> found;
-    const auto children = root->childItems();
-    for (QQuickItem *child : children) {
-        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(child);
-        if (iface && iface->text(QAccessible::Name) == accessibleName)
-            found.append(child);
-        found += itemsNamed(child, accessibleName);
-    }
-    return found;
-}
 
 } // namespace
 
@@ -126,7 +116,7 @@ private Q_SLOTS:
         QSignalSpy started(window.view(), &AppView::started);
         QVERIFY(started.wait(5000));
         QVERIFY(waitUntil([&] { return window.isVisible() && window.size() == QSize(800, 600); }));
-        QTest::qWaitForWindowExposed(&window);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         // Each drag starts at a grip and moves the pointer; the window follows.
         // The pointer's place on the screen is what counts, so the release is
@@ -147,6 +137,71 @@ private Q_SLOTS:
         QCOMPARE(window.size(), QSize(1600, 900));
         drag(QPoint(window.width() - 2, window.height() / 2), QPoint(-3000, 0)); // and below the minimum
         QCOMPARE(window.width(), 400);
+    }
+
+    void aFailedStartSaysWhyAndQuits()
+    {
+        IsolatedHome home;
+        host::MainWindow window;
+        window.setUp();
+        // The host's services vanish before App's entry point runs: it cannot start.
+        ServiceRegistry::instance().clear();
+        QSignalSpy failed(&window, &host::MainWindow::startFailed);
+        QSignalSpy quit(&window, &host::MainWindow::quitAfterFailure);
+        QVERIFY(failed.wait(5000));
+        QVERIFY(failed.first().first().toString().contains(QStringLiteral("window-manager")));
+        host::StartFailureWindow *failure = window.failureWindow();
+        QVERIFY(failure);
+        QVERIFY(QTest::qWaitForWindowExposed(failure));
+        QVERIFY(!window.isVisible());
+        QVERIFY(itemNamed(failure, QStringLiteral("Quillery could not start.")) != nullptr);
+        QVERIFY(!itemsNamed(failure->contentItem(), failed.first().first().toString()).isEmpty());
+        clickItem(itemNamed(failure, QStringLiteral("Quit")));
+        QCOMPARE(quit.size(), 1);
+    }
+
+    void aSecondStartBringsTheFirstForward()
+    {
+        IsolatedHome home;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quillery.host.debug=true"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        auto start = [&] {
+            auto program = std::make_unique<QProcess>();
+            program->setProcessEnvironment(environment);
+            program->setProcessChannelMode(QProcess::MergedChannels);
+            program->start(QStringLiteral(QUILLERY_PROGRAM), {});
+            return program;
+        };
+        QByteArray firstSays;
+        auto first = start();
+        QVERIFY(waitUntil([&] {
+            firstSays += first->readAll();
+            return firstSays.contains("a second start comes here");
+        }, 10000));
+
+        auto second = start();
+        QVERIFY(second->waitForFinished(10000));
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second->exitCode(), 0);
+        QVERIFY(waitUntil([&] {
+            firstSays += first->readAll();
+            return firstSays.contains("Brought forward by a second start");
+        }));
+        QCOMPARE(first->state(), QProcess::Running);
+
+        // A crash leaves its socket behind; the next start runs all the same.
+        first->kill();
+        QVERIFY(first->waitForFinished(5000));
+        QByteArray thirdSays;
+        auto third = start();
+        QVERIFY(waitUntil([&] {
+            thirdSays += third->readAll();
+            return thirdSays.contains("a second start comes here");
+        }, 10000));
+        QCOMPARE(third->state(), QProcess::Running);
+        third->terminate();
+        third->waitForFinished(5000);
     }
 
     void mainWindowShowsAppWithItsOwnWindowButtons()
