@@ -8,12 +8,13 @@
 #include "platform/service_registry.h"
 #include "platform/url_opener.h"
 #include "runner/main_window.h"
-#include "runner/start_failure_window.h"
 #include "runner/plugins/generated_plugin_registrant.h"
 #include "runner/plugins/qt_directories.h"
+#include "runner/plugins/qt_file_selector.h"
 #include "runner/plugins/qt_package_info.h"
 #include "runner/plugins/qt_preferences.h"
 #include "runner/plugins/qt_window_manager.h"
+#include "runner/start_failure_window.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_support.h"
 
@@ -23,8 +24,11 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace quillery;
 using namespace quillery::test;
@@ -137,6 +141,18 @@ private Q_SLOTS:
         QCOMPARE(window.size(), QSize(1600, 900));
         drag(QPoint(window.width() - 2, window.height() / 2), QPoint(-3000, 0)); // and below the minimum
         QCOMPARE(window.width(), 400);
+    }
+
+    void thePhotoFilterMatchesEitherCase()
+    {
+        const QStringList patterns = host::QtFileSelector::patternsFor({QStringLiteral("jpg"), QStringLiteral("png")});
+        QCOMPARE(patterns, (QStringList{"*.jpg", "*.JPG", "*.png", "*.PNG"}));
+        // What the dialog does with them: a wildcard per pattern, matched as written.
+        for (const QString &name : {QStringLiteral("IMG_1234.JPG"), QStringLiteral("shot.png")}) {
+            QVERIFY(std::any_of(patterns.begin(), patterns.end(), [&](const QString &pattern) {
+                return QRegularExpression::fromWildcard(pattern, Qt::CaseSensitive).match(name).hasMatch();
+            }));
+        }
     }
 
     void aFailedStartSaysWhyAndQuits()

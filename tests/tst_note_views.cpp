@@ -13,11 +13,14 @@
 #include "platform/service_registry.h"
 #include "tests/support/fake_directories.h"
 #include "tests/support/test_support.h"
+#include "tests/support/ui_support.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -327,11 +330,15 @@ private Q_SLOTS:
         QTest::addColumn<qreal>("width");
         QTest::addColumn<qreal>("maxHeight");
         QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<qreal>("windowWidth");
         QTest::addColumn<QSizeF>("size");
-        QTest::newRow("wide photo fits the width") << 400.0 << 320.0 << 2.0 << QSizeF(400, 200);
-        QTest::newRow("tall photo meets the limit") << 400.0 << 320.0 << 0.5 << QSizeF(160, 320);
-        QTest::newRow("no limit") << 300.0 << 0.0 << 0.5 << QSizeF(300, 600);
-        QTest::newRow("unknown width") << 0.0 << 320.0 << 1.0 << QSizeF(320, 320);
+        QTest::newRow("wide photo fits the width") << 400.0 << 320.0 << 2.0 << 800.0 << QSizeF(400, 200);
+        QTest::newRow("tall photo meets the limit") << 400.0 << 320.0 << 0.5 << 800.0 << QSizeF(160, 320);
+        QTest::newRow("no limit") << 300.0 << 0.0 << 0.5 << 800.0 << QSizeF(300, 600);
+        QTest::newRow("unknown width, limited height") << 0.0 << 320.0 << 1.0 << 800.0 << QSizeF(320, 320);
+        QTest::newRow("unknown width: the window's less margins") << 0.0 << 0.0 << 2.0 << 500.0
+                                                                   << QSizeF(468, 234);
+        QTest::newRow("unknown width and window") << 0.0 << 0.0 << 2.0 << 0.0 << QSizeF(360, 180);
     }
 
     void imageSizing()
@@ -339,8 +346,9 @@ private Q_SLOTS:
         QFETCH(qreal, width);
         QFETCH(qreal, maxHeight);
         QFETCH(qreal, ratio);
+        QFETCH(qreal, windowWidth);
         QFETCH(QSizeF, size);
-        QCOMPARE(AttachmentImageState::fittedSize(width, maxHeight, ratio), size);
+        QCOMPARE(AttachmentImageState::fittedSize(width, maxHeight, ratio, windowWidth), size);
     }
 
     void imageLoadStatuses()
@@ -364,6 +372,58 @@ private Q_SLOTS:
         QCOMPARE(AttachmentImageState::placeholderHeight(100, 600), 160.0);
         QCOMPARE(AttachmentImageState::placeholderHeight(0, 600), 210.0);
         QCOMPARE(AttachmentImageState::placeholderHeight(0, 0), 220.0);
+    }
+
+    void aPhotoShowsAndItsPreviewPansAndClosesOnlyOnTheBackdrop()
+    {
+        QTemporaryDir dir;
+        // Characters a URL would take apart.
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("trip #1 at 50% zoom.png"));
+        QImage picture(400, 200, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(picture.save(path));
+        AttachmentImageState state;
+        state.setPath(path);
+        QCOMPARE(state.source().toLocalFile(), path);
+
+        QmlScreen screen;
+        const QByteArray qml = R"(
+import QtQuick
+import Quillery.Notes.Views
+Item {
+    property alias path: photo.path
+    readonly property Item photo: photo
+    readonly property var preview: photo.preview
+    AttachmentImage { id: photo; width: 300; maxHeight: 320 }
+}
+)";
+        QVERIFY2(screen.show(QUrl(QStringLiteral("qrc:/photo.qml")), {{QStringLiteral("path"), path}}, QSize(800, 600), qml),
+                 qPrintable(screen.error()));
+        QQuickItem *photo = qobject_cast<QQuickItem *>(screen.root()->property("photo").value<QObject *>());
+        QVERIFY(waitUntil([&] { return photo->property("isShown").toBool(); }));
+        QCOMPARE(photo->height(), 150.0); // 300 wide at 2:1
+
+        QObject *preview = screen.root()->property("preview").value<QObject *>();
+        QVERIFY(preview && preview->property("zoom").isValid());
+        clickItem(itemsNamed(photo, QStringLiteral("Photo")).first());
+        QVERIFY(waitUntil([&] { return preview->property("opened").toBool(); }));
+
+        // Zoomed, a drag pans the picture and leaves the preview open.
+        preview->setProperty("zoom", 3.0);
+        const qreal before = preview->property("contentX").toReal();
+        QTest::mousePress(screen.window(), Qt::LeftButton, {}, QPoint(400, 300));
+        for (int x = 390; x >= 200; x -= 10)
+            QTest::mouseMove(screen.window(), QPoint(x, 300), 5);
+        QTest::mouseRelease(screen.window(), Qt::LeftButton, {}, QPoint(200, 300), 5);
+        QVERIFY(waitUntil([&] { return preview->property("contentX").toReal() > before + 50; }));
+        QVERIFY(preview->property("opened").toBool());
+
+        // A click on the picture keeps it; one beside it (the backdrop) closes it.
+        preview->setProperty("zoom", 1.0);
+        QTest::mouseClick(screen.window(), Qt::LeftButton, {}, QPoint(400, 300));
+        QVERIFY(preview->property("opened").toBool()); // a tap closes at once, or not at all
+        QTest::mouseClick(screen.window(), Qt::LeftButton, {}, QPoint(400, 20)); // above a 2:1 picture fitted to 800x600
+        QVERIFY(waitUntil([&] { return !preview->property("opened").toBool(); }));
     }
 };
 

@@ -17,6 +17,20 @@ QtFileSelector::QtFileSelector(QQuickWindow *window, QQmlEngine *engine)
 {
 }
 
+QStringList QtFileSelector::patternsFor(const QStringList &extensions)
+{
+    // Cameras name their files IMG_1234.JPG; filters match letter case exactly.
+    QStringList patterns;
+    for (const QString &extension : extensions) {
+        for (const QString &variant : {extension.toLower(), extension.toUpper()}) {
+            const QString pattern = QStringLiteral("*.") + variant;
+            if (!patterns.contains(pattern))
+                patterns.append(pattern);
+        }
+    }
+    return patterns;
+}
+
 QCoro::Task<std::optional<QString>> QtFileSelector::openFile(QString title, QStringList extensions)
 {
     if (!m_engine || !m_window)
@@ -29,12 +43,9 @@ QCoro::Task<std::optional<QString>> QtFileSelector::openFile(QString title, QStr
     if (!dialog)
         throw std::runtime_error(component.errorString().toStdString());
 
-    QStringList patterns;
-    for (const QString &extension : extensions)
-        patterns.append(QStringLiteral("*.") + extension);
     dialog->setProperty("title", title);
-    dialog->setProperty("nameFilters",
-                        QStringList{QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' ')))});
+    dialog->setProperty("nameFilters", QStringList{QStringLiteral("Images (%1)").arg(patternsFor(extensions).join(
+                                                       QLatin1Char(' ')))});
     dialog->setProperty("parentWindow", QVariant::fromValue<QWindow *>(m_window.data()));
 
     DialogAnswer answer;

@@ -30,6 +30,9 @@ public:
 
     QCoro::Task<std::optional<QString>> openFile(QString title, QStringList extensions) override;
 
+    // The dialog's name patterns: each extension in lower and in upper case.
+    static QStringList patternsFor(const QStringList &extensions);
+
 private:
     QPointer<QQuickWindow> m_window;
     QPointer<QQmlEngine> m_engine;

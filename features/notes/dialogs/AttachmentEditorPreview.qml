@@ -36,6 +36,7 @@ Column {
             path: block.attachmentPath
             active: block.mediaKind === "image"
             maxHeight: 240
+            borderRadius: 12
             layer.enabled: block.isMarkedForRemoval
             layer.effect: Desaturate { desaturation: 1 }
         }

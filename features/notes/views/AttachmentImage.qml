@@ -3,11 +3,13 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
+import Qt5Compat.GraphicalEffects
 import Quillery.Chrome
 import Quillery.Notes.Views
 
-// A stored photo sized to the width and a height limit, with a loading frame,
-// status frames of the same height, and a full-window preview on click.
+// A stored photo sized to the width and a height limit, with rounded corners,
+// a loading frame, status frames of the same height, and a full-window
+// preview on click.
 Item {
     id: view
 
@@ -16,11 +18,18 @@ Item {
     property real borderRadius: 16
     property bool active: true
 
-    readonly property size fitted: imageState.fittedSize(width, maxHeight, imageState.aspectRatio)
+    // The picture is on screen (not loading, missing or broken).
+    readonly property bool isShown: imageState.status === AttachmentImageState.Ready && !decodeFailed
+    readonly property bool decodeFailed: picture.status === Image.Error
+    readonly property size fitted: imageState.fittedSize(width, maxHeight, imageState.aspectRatio,
+                                                         Window.window ? Window.window.width : 0)
+    readonly property alias preview: preview
+    // Where the picture sits in the view, for what is drawn over its corners.
+    readonly property rect pictureRect: Qt.rect(frame.x, frame.y, frame.width, frame.height)
     readonly property real frameHeight: imageState.placeholderHeight(
         maxHeight, Window.window ? Window.window.height : 0)
 
-    implicitHeight: imageState.status === AttachmentImageState.Ready ? fitted.height : frameHeight
+    implicitHeight: imageState.status === AttachmentImageState.Ready && !decodeFailed ? fitted.height : frameHeight
 
     AttachmentImageState {
         id: imageState
@@ -29,41 +38,56 @@ Item {
 
     PlaceholderFrame {
         anchors.fill: parent
-        visible: imageState.status !== AttachmentImageState.Ready
+        visible: !view.isShown
         borderRadius: view.borderRadius
 
         Column {
-            visible: imageState.status === AttachmentImageState.Missing || imageState.status === AttachmentImageState.Error
+            readonly property bool missing: imageState.status === AttachmentImageState.Missing
+            visible: missing || imageState.status === AttachmentImageState.Error || view.decodeFailed
             spacing: 6
             IconImage {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 24
                 height: 24
                 sourceSize: Qt.size(24, 24)
-                source: Chrome.icon("image")
+                source: Chrome.icon(parent.missing ? "image-off" : "file-warning")
                 color: Chrome.secondaryText
             }
             Text {
-                text: imageState.status === AttachmentImageState.Missing ? "Image unavailable" : "Could not open image"
+                text: parent.missing ? "Image unavailable" : "Could not open image"
                 color: Chrome.secondaryText
                 font.pixelSize: 12
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
     }
 
     Item {
-        visible: imageState.status === AttachmentImageState.Ready
+        id: frame
+        visible: view.isShown
         width: view.fitted.width
         height: view.fitted.height
         x: (view.width - width) / 2
-        clip: true
+        Accessible.role: Accessible.Graphic
+        Accessible.name: "Photo"
 
         Image {
+            id: picture
             anchors.fill: parent
             asynchronous: true
-            source: parent.visible ? "file:" + view.path : ""
-            sourceSize: Qt.size(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
+            source: imageState.status === AttachmentImageState.Ready ? imageState.source : ""
+            // Decoded at the size it is shown, once; the preview decodes the full picture when opened.
+            sourceSize: Qt.size(frame.width * Screen.devicePixelRatio, frame.height * Screen.devicePixelRatio)
             fillMode: Image.PreserveAspectCrop
+            layer.enabled: view.borderRadius > 0
+            layer.effect: OpacityMask {
+                maskSource: Rectangle {
+                    width: picture.width
+                    height: picture.height
+                    radius: view.borderRadius
+                }
+            }
         }
         TapHandler { onTapped: preview.open() }
         HoverHandler { cursorShape: Qt.PointingHandCursor }
@@ -71,6 +95,6 @@ Item {
 
     ImagePreview {
         id: preview
-        source: "file:" + view.path
+        source: imageState.source
     }
 }

@@ -4,12 +4,22 @@ import QtQuick
 import QtQuick.Controls
 import Quillery.Chrome
 
-// The full-window preview of a photo: fitted whole, zoom with the wheel or a
-// pinch, pan by dragging; the backdrop or the close button closes it.
+// The full-window preview of a photo: fitted whole; Control with the wheel
+// or a pinch zooms, a drag or the wheel pans. The backdrop (anywhere beside
+// the picture), the close button and Escape close it; the picture does not.
 Popup {
     id: preview
 
-    property string source
+    property url source
+    // How far the picture is zoomed past fitting the window (tests read it).
+    property real zoom: 1
+    readonly property real maximumZoom: 6
+    readonly property alias contentX: flick.contentX
+    readonly property alias contentY: flick.contentY
+
+    function zoomBy(factor: real): void {
+        preview.zoom = Math.max(1, Math.min(preview.maximumZoom, preview.zoom * factor))
+    }
 
     parent: Overlay.overlay
     x: 0
@@ -19,30 +29,57 @@ Popup {
     modal: true
     padding: 0
     closePolicy: Popup.CloseOnEscape
-    background: Rectangle {
-        color: "#F0000000"
-        TapHandler { onTapped: preview.close() }
-    }
+    onClosed: zoom = 1
+    background: Rectangle { color: "#F0000000" }
 
     contentItem: Flickable {
         id: flick
-        contentWidth: Math.max(width, picture.width * picture.scale)
-        contentHeight: Math.max(height, picture.height * picture.scale)
+        // The picture at its zoom; the content is never smaller than the window, so a
+        // small picture stays centred with backdrop around it.
+        contentWidth: Math.max(width, picture.paintedWidth)
+        contentHeight: Math.max(height, picture.paintedHeight)
+        boundsBehavior: Flickable.StopAtBounds
         clip: true
 
-        Image {
-            id: picture
-            anchors.centerIn: parent
-            width: flick.width
-            height: flick.height
-            source: preview.opened ? preview.source : ""
-            fillMode: Image.PreserveAspectFit
-            asynchronous: true
-            PinchHandler { minimumScale: 1; maximumScale: 6 }
-            WheelHandler {
-                onWheel: (event) => picture.scale = Math.max(1, Math.min(6, picture.scale * (event.angleDelta.y > 0 ? 1.1 : 0.9)))
+        Item {
+            width: flick.contentWidth
+            height: flick.contentHeight
+
+            // A tap beside the picture is a tap on the backdrop.
+            TapHandler {
+                onTapped: (eventPoint) => {
+                    const where = eventPoint.position
+                    const left = (parent.width - picture.paintedWidth) / 2
+                    const top = (parent.height - picture.paintedHeight) / 2
+                    const onPicture = where.x >= left && where.x <= left + picture.paintedWidth
+                                      && where.y >= top && where.y <= top + picture.paintedHeight
+                    if (!onPicture)
+                        preview.close()
+                }
             }
-            DragHandler {}
+
+            Image {
+                id: picture
+                anchors.centerIn: parent
+                width: flick.width * preview.zoom
+                height: flick.height * preview.zoom
+                source: preview.opened ? preview.source : ""
+                fillMode: Image.PreserveAspectFit
+                asynchronous: true
+                Accessible.role: Accessible.Graphic
+                Accessible.name: "Photo"
+            }
+        }
+
+        PinchHandler {
+            target: null
+            property real startZoom: 1
+            onActiveChanged: if (active) startZoom = preview.zoom
+            onActiveScaleChanged: preview.zoom = Math.max(1, Math.min(preview.maximumZoom, startZoom * activeScale))
+        }
+        WheelHandler {
+            acceptedModifiers: Qt.ControlModifier
+            onWheel: (event) => preview.zoomBy(event.angleDelta.y > 0 ? 1.1 : 1 / 1.1)
         }
     }
 

@@ -179,6 +179,7 @@ Item {
                 width: parent.width
                 path: bubble.attachmentPath
                 maxHeight: 320
+                borderRadius: 10
             }
 
             Row {

@@ -59,25 +59,41 @@ Rectangle {
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 10; topMargin: 11 }
         spacing: 8
 
+        // The draft's photo; it fades in, and out again when it is removed
+        // or sent, keeping the picture while it fades.
         Item {
             id: draftImage
-            visible: inputState.hasAttachment && inputState.attachmentType === "image"
+            readonly property bool wanted: inputState.hasAttachment && inputState.attachmentType === "image"
+            property string shownPath
+            onWantedChanged: if (wanted) shownPath = inputState.attachmentPath
+            Connections {
+                target: inputState
+                function onAttachmentChanged(): void {
+                    if (draftImage.wanted)
+                        draftImage.shownPath = inputState.attachmentPath
+                }
+            }
             width: parent.width
-            height: visible ? preview.implicitHeight : 0
-            opacity: visible ? 1 : 0
+            height: wanted ? preview.implicitHeight : 0
+            opacity: wanted ? 1 : 0
+            visible: opacity > 0
+            clip: true
             Behavior on opacity { NumberAnimation { duration: 250 } }
+            Behavior on height { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
 
             AttachmentImage {
                 id: preview
                 width: Math.min(parent.width, 420)
                 active: draftImage.visible
-                path: inputState.attachmentPath
+                path: draftImage.shownPath
                 maxHeight: 280
                 borderRadius: 18
             }
+            // Over the picture's own corners, and only once it shows.
             RoundButton {
-                x: preview.x + Math.min(preview.width, preview.fitted.width > 0 ? (preview.width + preview.fitted.width) / 2 : preview.width) - width - 6
-                y: 6
+                visible: preview.isShown
+                x: preview.x + preview.pictureRect.x + preview.pictureRect.width - width - 6
+                y: preview.pictureRect.y + 6
                 width: 28
                 height: 28
                 icon.source: Chrome.icon("x")
@@ -89,8 +105,9 @@ Rectangle {
                 onClicked: inputState.clearAttachment()
             }
             Rectangle {
-                x: 8
-                y: preview.height - height - 8
+                visible: preview.isShown
+                x: preview.x + preview.pictureRect.x + 8
+                y: preview.pictureRect.y + preview.pictureRect.height - height - 8
                 width: pillRow.implicitWidth + 16
                 height: 24
                 radius: 12
@@ -110,6 +127,8 @@ Rectangle {
                         text: "Tap to preview"
                         color: "white"
                         font.pixelSize: 11
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                 }
             }

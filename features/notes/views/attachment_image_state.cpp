@@ -38,10 +38,14 @@ AttachmentImageState::Probe AttachmentImageState::probe(const QString &path)
         return {Missing, 0};
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
-    const QImage frame = reader.read();
-    if (frame.isNull() || frame.height() <= 0)
+    reader.setAutoTransform(true);
+    QSize size = reader.canRead() ? reader.size() : QSize();
+    if (!size.isValid() || size.isEmpty())
         return {Error, 0};
-    const qreal ratio = qreal(frame.width()) / qreal(frame.height());
+    // A photo turned by its EXIF orientation shows with its sides swapped.
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        size.transpose();
+    const qreal ratio = qreal(size.width()) / qreal(size.height());
     if (!std::isfinite(ratio) || ratio <= 0)
         return {Error, 0};
     return {Ready, ratio};
@@ -59,11 +63,12 @@ QCoro::Task<> AttachmentImageState::load(QString path, quint64 generation)
     Q_EMIT statusChanged();
 }
 
-QSizeF AttachmentImageState::fittedSize(qreal availableWidth, qreal maxHeight, qreal aspectRatio)
+QSizeF AttachmentImageState::fittedSize(qreal availableWidth, qreal maxHeight, qreal aspectRatio, qreal windowWidth)
 {
     if (!(aspectRatio > 0) || !std::isfinite(aspectRatio))
         return {};
-    const qreal width = availableWidth > 0 && std::isfinite(availableWidth) ? availableWidth : 360;
+    const qreal fallback = windowWidth > 32 && std::isfinite(windowWidth) ? windowWidth - 32 : 360;
+    const qreal width = availableWidth > 0 && std::isfinite(availableWidth) ? availableWidth : fallback;
     const bool limited = maxHeight > 0 && std::isfinite(maxHeight);
     QSizeF size;
     if (limited && maxHeight < width / aspectRatio)

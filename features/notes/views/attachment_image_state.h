@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QSizeF>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
@@ -17,6 +18,7 @@ class APP_EXPORT AttachmentImageState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString path READ path WRITE setPath NOTIFY pathChanged)
+    Q_PROPERTY(QUrl source READ source NOTIFY pathChanged)
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
     Q_PROPERTY(qreal aspectRatio READ aspectRatio NOTIFY statusChanged)
 
@@ -27,13 +29,17 @@ public:
     using QObject::QObject;
 
     QString path() const { return m_path; }
+    // The file as a URL: a path with "#" or "%" in it stays one file.
+    QUrl source() const { return m_path.isEmpty() ? QUrl() : QUrl::fromLocalFile(m_path); }
     void setPath(const QString &path);
     Status status() const { return m_status; }
     qreal aspectRatio() const { return m_aspectRatio; }
 
     // The picture's box in the available width under the height limit (a
     // limit that is not a positive number means none), keeping its ratio.
-    Q_INVOKABLE static QSizeF fittedSize(qreal availableWidth, qreal maxHeight, qreal aspectRatio);
+    // Without a width yet, the window's width less its margins stands in.
+    Q_INVOKABLE static QSizeF fittedSize(qreal availableWidth, qreal maxHeight, qreal aspectRatio,
+                                         qreal windowWidth = 0);
     // The loading and status frames' height.
     Q_INVOKABLE static qreal placeholderHeight(qreal maxHeight, qreal windowHeight);
 
@@ -41,7 +47,7 @@ public:
         Status status;
         qreal aspectRatio;
     };
-    // Reads and decodes the file's header; runs on a worker thread.
+    // Reads the picture's header only (its size), and not its pixels; runs on a worker thread.
     static Probe probe(const QString &path);
 
 Q_SIGNALS:
