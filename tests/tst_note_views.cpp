@@ -410,6 +410,7 @@ Item {
 
         // Zoomed, a drag pans the picture and leaves the preview open.
         preview->setProperty("zoom", 3.0);
+        QVERIFY(waitUntil([&] { return preview->property("pannedWidth").toReal() > 800; })); // the picture has loaded
         const qreal before = preview->property("contentX").toReal();
         QTest::mousePress(screen.window(), Qt::LeftButton, {}, QPoint(400, 300));
         for (int x = 390; x >= 200; x -= 10)

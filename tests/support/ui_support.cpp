@@ -6,6 +6,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace quillery::test {
@@ -20,6 +21,9 @@ QmlScreen::~QmlScreen()
 bool QmlScreen::show(const QUrl &url, const QVariantMap &properties, QSize size, const QByteArray &qml)
 {
     reset();
+    // A part of the screen that QML could not make fails the test, not only the log.
+    QTest::failOnWarning(QRegularExpression(
+        QStringLiteral("Component is not ready|bound component|Cannot create a component|is not a type|unavailable")));
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(m_engine.get());
@@ -27,6 +31,10 @@ bool QmlScreen::show(const QUrl &url, const QVariantMap &properties, QSize size,
         component.loadUrl(url);
     else
         component.setData(qml, url);
+    if (component.isError()) {
+        m_error = component.errorString();
+        return false;
+    }
     QObject *object = component.createWithInitialProperties(properties);
     m_root = qobject_cast<QQuickItem *>(object);
     if (!m_root) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-pragma ComponentBehavior: Bound
+// Not "pragma ComponentBehavior: Bound": Qt 6.4 cannot make a layer's effect
+// in a bound file.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl

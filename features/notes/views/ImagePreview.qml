@@ -16,6 +16,7 @@ Popup {
     readonly property real maximumZoom: 6
     readonly property alias contentX: flick.contentX
     readonly property alias contentY: flick.contentY
+    readonly property alias pannedWidth: flick.contentWidth
 
     function zoomBy(factor: real): void {
         preview.zoom = Math.max(1, Math.min(preview.maximumZoom, preview.zoom * factor))
