@@ -55,9 +55,9 @@ Item {
         TourReplayPage { controller: MyApp.onboarding }
     }
 
+    // In the window's overlay, above the dialogs.
     ToastLayer {
-        anchors.fill: parent
-        z: 900
+        parent: root.Overlay.overlay
     }
 
     ResizeGrips {

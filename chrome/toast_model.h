@@ -34,7 +34,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void show(const QString &message);
+    Q_INVOKABLE void show(const QString &message);
 
 private:
     explicit ToastModel(QObject *parent = nullptr);

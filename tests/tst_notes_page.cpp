@@ -164,6 +164,19 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return itemsNamed(m_screen.root(), QStringLiteral("Show less")).size() == 1; }));
     }
 
+    void theAttachmentSheetRisesWithItsOptions()
+    {
+        clickItem(itemsNamed(m_screen.root(), QStringLiteral("Add attachment")).first());
+        QVERIFY(waitUntil([&] { return itemNamed(m_screen.window(), QStringLiteral("Photo library")) != nullptr; }));
+        QQuickItem *option = itemNamed(m_screen.window(), QStringLiteral("Photo library"));
+        // Risen in full: the option lies inside the window, at its foot.
+        QVERIFY(waitUntil([&] {
+            const QRectF now(option->mapToScene(QPointF(0, 0)), option->size());
+            return now.height() > 30 && now.bottom() <= 600 && now.top() > 450;
+        }));
+        QVERIFY(itemNamed(m_screen.window(), QStringLiteral("Remove attachment")) == nullptr); // nothing to remove
+    }
+
     void composerKeys()
     {
         QVERIFY(waitUntil([&] { return field()->hasActiveFocus(); }));

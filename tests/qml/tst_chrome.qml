@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Quillery.Chrome
 
@@ -38,6 +39,24 @@ Item {
     Component {
         id: frameComponent
         PlaceholderFrame { width: 300; height: 160 }
+    }
+
+    Component {
+        id: dialogComponent
+        Popup {
+            parent: Overlay.overlay
+            modal: true
+            x: 0
+            y: 0
+            width: 800
+            height: 600
+            background: Rectangle { color: "white" }
+        }
+    }
+
+    Component {
+        id: toastLayerComponent
+        ToastLayer { parent: Overlay.overlay }
     }
 
     TestCase {
@@ -123,6 +142,31 @@ Item {
             verify(button._highlighted)
             mouseClick(button)
             compare(spy.count, 1)
+        }
+
+        function test_aToastShowsAboveAnOpenDialogAndBelowTheTitleBar() {
+            const layer = createTemporaryObject(toastLayerComponent, root)
+            const dialog = createTemporaryObject(dialogComponent, root)
+            dialog.open()
+            tryVerify(() => dialog.opened)
+            Toasts.show("Over the dialog")
+            let toast = null
+            tryVerify(() => (toast = findNamed(layer, "Over the dialog")) !== null)
+            tryVerify(() => toast.progress === 1)
+            // Of the overlay's layers under the toast's centre, the toast's own
+            // is drawn last (highest z, then latest child), above the dialog.
+            const overlay = layer.parent
+            const centre = toast.mapToItem(overlay, toast.width / 2, toast.height / 2)
+            let top = null
+            for (let i = 0; i < overlay.children.length; ++i) {
+                const child = overlay.children[i]
+                const local = overlay.mapToItem(child, centre.x, centre.y)
+                if (child.visible && child.contains(local) && (top === null || child.z >= top.z))
+                    top = child
+            }
+            verify(top === layer)
+            // Clear of the 52 px title bar and its window buttons.
+            verify(toast.mapToItem(overlay, 0, 0).y >= 52)
         }
 
         function test_placeholderWithoutChildSpins() {

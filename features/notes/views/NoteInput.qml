@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-pragma ComponentBehavior: Bound
+// Not "pragma ComponentBehavior: Bound": Qt 6.4 cannot make the sheet's
+// backdrop (Overlay.modal) of a bound file.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
@@ -238,40 +239,67 @@ Rectangle {
         }
     }
 
+    // Rises from the bottom edge of the window, its top corners rounded.
     Popup {
         id: attachmentSheet
         parent: Overlay.overlay
         modal: true
+        // How far the sheet has risen: 0 below the window's edge, 1 in place.
+        // The sheet stands in place and its drawing moves, so the window
+        // never has to fit a sheet that is half outside it.
+        property real rise: 0
+        readonly property real drop: (1 - rise) * height
         width: parent ? parent.width : 0
+        // Set outright: left to the popup, the height is taken before the
+        // options are laid out and the sheet opens cut short.
+        height: implicitContentHeight + topPadding + bottomPadding
         x: 0
         y: parent ? parent.height - height : 0
         padding: 16
-        background: Rectangle { color: Chrome.surface; radius: 16 }
+        Overlay.modal: Rectangle { color: Chrome.isDark ? "#80000000" : "#4D000000" }
+        enter: Transition {
+            NumberAnimation { target: attachmentSheet; property: "rise"; from: 0; to: 1; duration: 250; easing.type: Easing.OutCubic }
+        }
+        exit: Transition {
+            NumberAnimation { target: attachmentSheet; property: "rise"; from: 1; to: 0; duration: 200; easing.type: Easing.InCubic }
+        }
+        background: Rectangle {
+            color: Chrome.surface
+            radius: 16
+            transform: Translate { y: attachmentSheet.drop }
+            // The bottom corners meet the window's edge square.
+            Rectangle {
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                height: parent.radius
+                color: parent.color
+            }
+        }
         contentItem: Column {
             spacing: 8
+            transform: Translate { y: attachmentSheet.drop }
             Text {
                 text: "Add Attachment"
                 color: Chrome.text
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
-            }
-            ItemDelegate {
-                width: parent.width
-                text: "Photo library"
-                icon.source: Chrome.icon("images")
+                Accessible.role: Accessible.Heading
                 Accessible.name: text
+            }
+            MacOSAttachmentOption {
+                width: parent.width
+                iconName: "images"
+                label: "Photo library"
                 onClicked: {
                     attachmentSheet.close()
                     inputState.pickImage()
                 }
             }
-            ItemDelegate {
+            MacOSAttachmentOption {
                 visible: inputState.hasAttachment
                 width: parent.width
-                text: "Remove attachment"
-                icon.source: Chrome.icon("trash-2")
-                icon.color: Chrome.destructive
-                Accessible.name: text
+                iconName: "trash-2"
+                label: "Remove attachment"
+                isDestructive: true
                 onClicked: {
                     attachmentSheet.close()
                     inputState.clearAttachment()
