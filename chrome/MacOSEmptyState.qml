@@ -39,6 +39,8 @@ Item {
             font.pixelSize: 17
             font.weight: Font.DemiBold
             wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         Text {
             width: parent.width
@@ -47,6 +49,8 @@ Item {
             color: Chrome.secondaryText
             font.pixelSize: 13
             wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
 }

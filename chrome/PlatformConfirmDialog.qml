@@ -68,6 +68,8 @@ Popup {
             color: Chrome.secondaryText
             font.pixelSize: 12
             wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
         Item { width: 1; height: 4 }
         Row {

@@ -94,6 +94,8 @@ Rectangle {
                     font.pixelSize: 16
                     lineHeight: 1.25
                     wrapMode: Text.Wrap
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
         }
@@ -189,14 +191,22 @@ Rectangle {
             }
 
             // Its room is kept on every slide, so the button does not jump
-            // away from the pointer when the last slide arrives.
-            Text {
+            // away from the pointer when the last slide arrives. The caption
+            // itself is shown and hidden, not made transparent, so that a
+            // screen reader is told when it appears.
+            Item {
                 anchors.horizontalCenter: parent.horizontalCenter
-                opacity: page.tourState.isLastSlide ? 1 : 0
-                Accessible.ignored: !page.tourState.isLastSlide
-                text: "Ready to make yourself at home."
-                color: Chrome.secondaryText
-                font.pixelSize: 13
+                implicitWidth: caption.implicitWidth
+                implicitHeight: caption.implicitHeight
+                Text {
+                    id: caption
+                    visible: page.tourState.isLastSlide
+                    text: "Ready to make yourself at home."
+                    color: Chrome.secondaryText
+                    font.pixelSize: 13
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
             }
         }
     }

@@ -108,4 +108,35 @@ bool showsText(QQuickItem *root, const QString &text)
     return false;
 }
 
+namespace {
+
+void collectAccessible(QAccessibleInterface *node, QList<AccessibleNode> *into, int depth)
+{
+    // A cycle in a broken tree must end the walk, not the test run.
+    if (!node || !node->isValid() || node->state().invisible || depth > 200)
+        return;
+    into->append({node->role(), node->text(QAccessible::Name), node->text(QAccessible::Description), node->object()});
+    for (int i = 0; i < node->childCount(); ++i)
+        collectAccessible(node->child(i), into, depth + 1);
+}
+
+} // namespace
+
+QList<AccessibleNode> accessibleTree(QWindow *window)
+{
+    QAccessible::setActive(true);
+    QList<AccessibleNode> nodes;
+    collectAccessible(QAccessible::queryAccessibleInterface(window), &nodes, 0);
+    return nodes;
+}
+
+QList<AccessibleNode> accessibleNodes(QWindow *window, QAccessible::Role role, const QString &name)
+{
+    QList<AccessibleNode> found;
+    for (const AccessibleNode &node : accessibleTree(window))
+        if (node.role == role && node.name == name)
+            found.append(node);
+    return found;
+}
+
 } // namespace quillery::test

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QAccessible>
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
@@ -54,5 +55,19 @@ void clickItem(QQuickItem *item);
 void typeText(QWindow *window, const QString &text);
 // Some visible, opaque item below `root` shows exactly this text.
 bool showsText(QQuickItem *root, const QString &text);
+
+// One node of the accessibility tree as a screen reader meets it.
+struct AccessibleNode {
+    QAccessible::Role role;
+    QString name;
+    QString description;
+    QObject *object;
+};
+// What a screen reader can reach in the window: the nodes found by walking
+// the accessibility tree down from the window, leaving out every node (and
+// everything below it) that says it is invisible.
+QList<AccessibleNode> accessibleTree(QWindow *window);
+// The reachable nodes with this role and name.
+QList<AccessibleNode> accessibleNodes(QWindow *window, QAccessible::Role role, const QString &name);
 
 } // namespace quillery::test

@@ -73,12 +73,16 @@ Column {
                 color: Chrome.text
                 font.pixelSize: 13
                 font.weight: Font.Medium
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Text {
                 visible: block.isMarkedForRemoval
                 text: "Will be deleted on save"
                 color: Chrome.cardDestructive
                 font.pixelSize: 11
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
         AbstractButton {

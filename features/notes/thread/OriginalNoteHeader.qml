@@ -44,12 +44,16 @@ Rectangle {
                 color: Chrome.secondaryText
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             Text {
                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                 text: header.timestamp
                 color: Chrome.secondaryText
                 font.pixelSize: 11
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
 

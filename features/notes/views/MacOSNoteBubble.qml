@@ -148,8 +148,8 @@ Item {
                     color: Chrome.text
                     font.pixelSize: 14
                     textFormat: TextEdit.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                    // The bubble's list item already reads the text.
+                    Accessible.ignored: true
                 }
             }
 
