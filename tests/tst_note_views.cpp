@@ -37,7 +37,8 @@ Note note(qint64 id, const QString &content, std::optional<qint64> stackId = {})
     Note n;
     n.id = id;
     n.content = content;
-    n.setCreatedAt(QDateTime::currentDateTime());
+    // Fixed per id, so the same note made twice compares equal.
+    n.setCreatedAt(QDateTime::fromSecsSinceEpoch(1'700'000'000 + id));
     n.stackId = stackId;
     return n;
 }
@@ -71,37 +72,66 @@ class TestNoteViews : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void rowsArePositionsAndOnlyNewPositionsAreInserted()
+    void aNewListIsAppliedAsItsDifference_data()
     {
+        QTest::addColumn<QList<Note>>("before");
+        QTest::addColumn<QList<Note>>("after");
+        QTest::addColumn<QStringList>("told");
+
+        const QList<Note> three{note(3, "c"), note(2, "b"), note(1, "a")};
+        QTest::newRow("first list") << QList<Note>{} << three << QStringList{"insert 0-2"};
+        QTest::newRow("new note at the bottom")
+            << three << QList<Note>{note(4, "d"), note(3, "c"), note(2, "b"), note(1, "a")} << QStringList{"insert 0-0"};
+        QTest::newRow("oldest note gone")
+            << three << QList<Note>{note(3, "c"), note(2, "b")} << QStringList{"remove 2-2"};
+        QTest::newRow("middle note deleted")
+            << three << QList<Note>{note(3, "c"), note(1, "a")} << QStringList{"remove 1-1"};
+        QTest::newRow("middle note edited")
+            << three << QList<Note>{note(3, "c"), note(2, "b!"), note(1, "a")} << QStringList{"change 1-1"};
+        QTest::newRow("note moved into another stack")
+            << three << QList<Note>{note(3, "c"), note(2, "b", 5), note(1, "a")} << QStringList{"change 1-1"};
+        QTest::newRow("equal list, made anew") << three << QList<Note>{note(3, "c"), note(2, "b"), note(1, "a")}
+                                               << QStringList{};
+        QTest::newRow("another view, same length")
+            << three << QList<Note>{note(9, "x"), note(8, "y"), note(7, "z")} << QStringList{"change 0-2"};
+        QTest::newRow("another view, shorter")
+            << three << QList<Note>{note(9, "x")} << QStringList{"remove 0-2", "insert 0-0"};
+        QTest::newRow("emptied") << three << QList<Note>{} << QStringList{"remove 0-2"};
+        QTest::newRow("two new, one edited below them")
+            << three << QList<Note>{note(5, "e"), note(4, "d"), note(3, "c"), note(2, "B"), note(1, "a")}
+            << QStringList{"insert 0-1", "change 3-3"};
+    }
+
+    void aNewListIsAppliedAsItsDifference()
+    {
+        QFETCH(QList<Note>, before);
+        QFETCH(QList<Note>, after);
+        QFETCH(QStringList, told);
         NoteListModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        model.setNotes(before);
 
-        model.setNotes({note(2, "b"), note(1, "a")});
-        QCOMPARE(inserted.size(), 1);
-        QCOMPARE(inserted.first().at(1).toInt(), 0);
-        QCOMPARE(inserted.first().at(2).toInt(), 1);
+        QStringList seen;
+        auto span = [](const QString &what, int first, int last) {
+            return QStringLiteral("%1 %2-%3").arg(what).arg(first).arg(last);
+        };
+        connect(&model, &QAbstractItemModel::rowsInserted, this,
+                [&](const QModelIndex &, int first, int last) { seen << span(QStringLiteral("insert"), first, last); });
+        connect(&model, &QAbstractItemModel::rowsRemoved, this,
+                [&](const QModelIndex &, int first, int last) { seen << span(QStringLiteral("remove"), first, last); });
+        connect(&model, &QAbstractItemModel::dataChanged, this, [&](const QModelIndex &first, const QModelIndex &last) {
+            seen << span(QStringLiteral("change"), first.row(), last.row());
+        });
+        model.setNotes(after);
+        QCOMPARE(seen, told);
+        QCOMPARE(model.notes(), after);
+        for (int row = 0; row < after.size(); ++row)
+            QCOMPARE(model.data(model.index(row), NoteListModel::ContentRole).toString(), after.at(row).content);
 
-        // A new note at the bottom: rows 0 and 1 show other notes now, row 2 is new (the top, oldest).
-        inserted.clear();
-        model.setNotes({note(3, "c"), note(2, "b"), note(1, "a")});
-        QCOMPARE(inserted.size(), 1);
-        QCOMPARE(inserted.first().at(1).toInt(), 2);
-        QCOMPARE(changed.size(), 1);
-        QCOMPARE(changed.first().at(0).toModelIndex().row(), 0);
-        QCOMPARE(changed.first().at(1).toModelIndex().row(), 1);
-        QCOMPARE(model.data(model.index(0), NoteListModel::ContentRole).toString(), QStringLiteral("c"));
-
-        // The same list again changes nothing; a shorter one removes from the top.
-        changed.clear();
+        // Handed the list it holds, it has nothing to tell.
+        seen.clear();
         model.setNotes(model.notes());
-        QCOMPARE(changed.size(), 0);
-        model.setNotes({note(3, "c")});
-        QCOMPARE(removed.size(), 1);
-        QCOMPARE(removed.first().at(1).toInt(), 1);
-        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(seen, QStringList{});
     }
 
     void stackLabels()
@@ -179,7 +209,7 @@ private Q_SLOTS:
         model.setNotes({note(2, "other"), note(1, "root")});
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         model.setNotes({reply, note(2, "other"), note(1, "root")});
-        // Rows 0 and 1 show other notes now; the root's row (2) is told its replies changed.
+        // The reply is a new row at the bottom; the root's row (2) is told its replies changed.
         const auto rootRow = std::find_if(changed.begin(), changed.end(), [](const QList<QVariant> &arguments) {
             return arguments.at(0).toModelIndex().row() == 2
                 && arguments.at(2).value<QList<int>>() == QList<int>{NoteListModel::RepliesInListRole};

@@ -159,8 +159,16 @@ private Q_SLOTS:
         // A megabyte stored some other way (an import) is shown collapsed, and opens in place.
         await(m_db->addNote(QString(1 << 20, QLatin1Char('r'))));
         QVERIFY(waitUntil([&] { return itemsNamed(m_screen.root(), QStringLiteral("Show more")).size() == 2; }));
-        QVERIFY(showsText(m_screen.root(), QString(1000, QLatin1Char('r')) + QStringLiteral("...")));
-        clickItem(itemsNamed(m_screen.root(), QStringLiteral("Show more")).constLast());
+        // (once its bubble has faded in)
+        QVERIFY(waitUntil([&] { return showsText(m_screen.root(), QString(1000, QLatin1Char('r')) + QStringLiteral("...")); }));
+        // Pressed once the new bubble has come to rest.
+        QQuickItem *more = itemsNamed(m_screen.root(), QStringLiteral("Show more")).constLast();
+        QQuickItem *bubble = more;
+        while (bubble && !bubble->property("entrance").isValid())
+            bubble = bubble->parentItem();
+        QVERIFY(bubble);
+        QVERIFY(waitUntil([&] { return bubble->property("entrance").toReal() == 1.0; }));
+        clickItem(more);
         QVERIFY(waitUntil([&] { return itemsNamed(m_screen.root(), QStringLiteral("Show less")).size() == 1; }));
     }
 

@@ -8,7 +8,7 @@
 namespace quillery {
 
 NoteListModel::NoteListModel(QObject *parent)
-    : PositionalListModel<Note>(parent)
+    : KeyedListModel<Note>(parent)
 {
 }
 
@@ -107,8 +107,11 @@ QHash<qint64, int> NoteListModel::repliesIn(const QList<Note> &notes)
     return replies;
 }
 
-void NoteListModel::setNotes(const QList<Note> &notes)
+void NoteListModel::setNotes(QList<Note> notes)
 {
+    // The page passes its list again when only the stacks changed.
+    if (m_rows.isSharedWith(notes))
+        return;
     QHash<qint64, int> replies = repliesIn(notes);
     // A row whose note gained or lost a reply shows the same note, so the
     // row itself is not changed: tell its bubble, which asks for its count again.
@@ -122,7 +125,7 @@ void NoteListModel::setNotes(const QList<Note> &notes)
             changed.insert(it.key());
     }
     m_replies = std::move(replies);
-    if (replaceRows(notes))
+    if (replaceRows(std::move(notes)))
         Q_EMIT countChanged();
     for (const qint64 id : std::as_const(changed)) {
         const int row = rowOf(id);

@@ -3,7 +3,7 @@
 
 #include "data/local/note.h"
 #include "data/local/note_stack.h"
-#include "features/notes/views/positional_list_model.h"
+#include "features/notes/views/keyed_list_model.h"
 #include "platform/app_export.h"
 
 #include <QHash>
@@ -16,9 +16,9 @@
 namespace quillery {
 
 // The notes of the shown view, newest first (row 0 is the bubble at the
-// bottom), one row per position: a new list tells the rows that stayed what
-// they show now, so their bubbles are kept rather than made again.
-class APP_EXPORT NoteListModel : public PositionalListModel<Note> {
+// bottom). A new list from the store becomes the rows inserted, removed and
+// changed since the last one, so the bubbles of the notes that stayed are kept.
+class APP_EXPORT NoteListModel : public KeyedListModel<Note> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the page that shows the notes.")
@@ -48,7 +48,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void setNotes(const QList<Note> &notes);
+    void setNotes(QList<Note> notes);
     // Shows the whole of a long note, or collapses it again; kept per note
     // while the list lives.
     Q_INVOKABLE void toggleExpanded(qint64 noteId);

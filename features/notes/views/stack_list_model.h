@@ -2,7 +2,7 @@
 #pragma once
 
 #include "data/local/note_stack.h"
-#include "features/notes/views/positional_list_model.h"
+#include "features/notes/views/keyed_list_model.h"
 #include "platform/app_export.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -13,7 +13,7 @@ namespace quillery {
 
 // The sidebar's stack rows, in the order the store lists them, with the row
 // of the shown stack marked. Like the notes, rows are positions.
-class APP_EXPORT StackListModel : public PositionalListModel<NoteStack> {
+class APP_EXPORT StackListModel : public KeyedListModel<NoteStack> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the notes page.")
@@ -27,7 +27,7 @@ public:
     };
     Q_ENUM(Role)
 
-    using PositionalListModel<NoteStack>::PositionalListModel;
+    using KeyedListModel<NoteStack>::KeyedListModel;
 
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
