@@ -94,6 +94,22 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return m_controller->notes().size() == 2; }));
     }
 
+    void aWriteDuringTheStartIsNotMissed()
+    {
+        // The start reads the list once and then follows it; a note written
+        // after that read and before the following begins must still arrive.
+        await(m_db->addNote(QStringLiteral("first")));
+        bool wrote = false;
+        NotesPageController controller(m_db.get(), {}, [&] {
+            if (!std::exchange(wrote, true))
+                m_db->addNote(QStringLiteral("written meanwhile")); // not awaited: the start goes on
+        });
+        await(controller.initialize());
+        QVERIFY(wrote);
+        QVERIFY(waitUntil([&] { return controller.notes().size() == 2; }));
+        QCOMPARE(contents(controller.notes()), (QStringList{"written meanwhile", "first"}));
+    }
+
     void addNoteTrimsAndTaps_data()
     {
         QTest::addColumn<QString>("typed");
@@ -228,7 +244,8 @@ private Q_SLOTS:
         int notesChanges = 0;
         NotesPageController counted(m_db.get(), {}, [&] { ++notesChanges; });
         await(counted.initialize());
-        QVERIFY(waitUntil([&] { return notesChanges >= 2; }));
+        await(m_db->hasAnyNotes()); // any run the start asked for has answered by now
+        QCOMPARE(notesChanges, 1); // the start reads the list once, not again for the live query
         const int before = notesChanges;
         await(counted.switchToTimeline());
         await(m_db->hasAnyNotes()); // the store answers in order: a run asked for by now has been delivered

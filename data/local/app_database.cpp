@@ -259,6 +259,7 @@ void AppDatabase::checkIntact(sqlite::Connection &db)
 
 void AppDatabase::notifyWriteIssued(Tables changed)
 {
+    ++m_writesIssued;
     for (LiveQueryBase *query : m_liveQueries)
         if (query->readTables() & changed)
             query->writeIssued();

@@ -110,6 +110,10 @@ public:
     // Throws DatabaseError (DatabaseDamaged) when SQLite's quick check finds the file damaged.
     static void checkIntact(sqlite::Connection &connection);
 
+    // How many writes have been issued so far: a list read when this was N
+    // is still current while it is N.
+    quint64 writesIssued() const { return m_writesIssued; }
+
     // The database file, once the first statement has named it; empty before.
     QString filePath() const { return m_connection->path(); }
 
@@ -127,6 +131,7 @@ private:
 
     std::unique_ptr<DatabaseConnection> m_connection;
     std::vector<LiveQueryBase *> m_liveQueries;
+    quint64 m_writesIssued = 0;
 };
 
 template <class T>

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quillery {
 
@@ -26,6 +27,9 @@ public:
     // Stops the query: nothing is delivered after this.
     void cancel();
     bool isCancelled() const { return m_cancelled; }
+    // The store's writesIssued() when the run behind the newest delivered
+    // list started: that list shows every write up to this count.
+    quint64 deliveredAsOf() const { return m_deliveredAsOf; }
 
 protected:
     LiveQueryBase(AppDatabase *database, Tables reads);
@@ -36,6 +40,7 @@ protected:
     // The run in flight: skipped on the worker if still queued when abandoned.
     std::shared_ptr<std::atomic<bool>> m_abandon;
     quint64 m_generation = 0;
+    quint64 m_deliveredAsOf = 0;
     QPointer<AppDatabase> m_database;
 
 private:
@@ -59,12 +64,18 @@ public:
 
     LiveQuery(AppDatabase *database, Tables reads, Fetch fetch);
 
-    // Subscribes; the first list follows soon after.
-    void listen(OnData onData, OnError onError = {})
+    // Subscribes; the first list follows soon after. A caller that already
+    // holds the list, read when the store's writesIssued() was `heldAsOf`,
+    // gets no first list while no write has been issued since: only the
+    // lists after the next write.
+    void listen(OnData onData, OnError onError = {}, std::optional<quint64> heldAsOf = std::nullopt)
     {
         m_onData = std::move(onData);
         m_onError = std::move(onError);
-        run();
+        if (!heldAsOf || !m_database || *heldAsOf != m_database->writesIssued())
+            run();
+        else
+            m_deliveredAsOf = *heldAsOf;
     }
 
 protected:
@@ -92,15 +103,17 @@ void LiveQuery<T>::run()
         m_abandon->store(true);
     m_abandon = std::make_shared<std::atomic<bool>>(false);
     const quint64 generation = ++m_generation;
+    const quint64 asOf = m_database->writesIssued();
 
     QPointer<LiveQueryBase> self(this);
     m_database->connection().template run<T>(
         m_fetch,
-        [self, this, generation](StoreReply<T> reply) {
+        [self, this, generation, asOf](StoreReply<T> reply) {
             // Dropped when the query is gone, cancelled, overtaken or skipped.
             if (!self || isCancelled() || generation != m_generation)
                 return;
             if (reply.value) {
+                m_deliveredAsOf = asOf;
                 if (m_onData)
                     m_onData(*reply.value);
             } else if (reply.error && m_onError) {

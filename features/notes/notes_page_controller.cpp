@@ -35,11 +35,14 @@ void NotesPageController::setNotes(QList<Note> notes)
 QCoro::Task<> NotesPageController::loadCurrentNotes()
 {
     QPointer<NotesPageController> self(this);
+    const quint64 asOf = m_database->writesIssued();
     auto reading = m_currentStackId ? m_database->getNotesByStackDesc(*m_currentStackId)
                                     : m_database->getAllNotesDesc();
     QList<Note> notes = co_await reading;
-    if (self)
-        setNotes(std::move(notes));
+    if (!self)
+        co_return;
+    m_notesAsOf = asOf;
+    setNotes(std::move(notes));
 }
 
 QCoro::Task<> NotesPageController::initialize()
@@ -55,7 +58,9 @@ QCoro::Task<> NotesPageController::initialize()
         co_return;
     m_stacks = std::move(stacks);
 
-    updateNotesStream();
+    // The list just read stays current until the next write: the live query
+    // need not read the whole view again at start.
+    updateNotesStream(m_notesAsOf);
     m_stacksSubscription = m_database->watchAllStacks();
     m_stacksSubscription->listen([this](const QList<NoteStack> &stacks) {
         if (m_disposed)
@@ -66,7 +71,7 @@ QCoro::Task<> NotesPageController::initialize()
     });
 }
 
-void NotesPageController::updateNotesStream()
+void NotesPageController::updateNotesStream(std::optional<quint64> heldAsOf)
 {
     // The old list stays until the new view's first list replaces it.
     m_notesSubscription = m_currentStackId ? m_database->watchNotesByStackDesc(*m_currentStackId)
@@ -74,9 +79,9 @@ void NotesPageController::updateNotesStream()
     m_notesSubscription->listen(
         [this](const QList<Note> &notes) {
             setNotes(notes);
-            Q_EMIT notesRunFinished();
+            Q_EMIT notesRunFinished(false);
         },
-        [this](const QString &) { Q_EMIT notesRunFinished(); });
+        [this](const QString &) { Q_EMIT notesRunFinished(true); }, heldAsOf);
 }
 
 QCoro::Task<> NotesPageController::addNote(NoteDraft draft)
@@ -92,16 +97,24 @@ QCoro::Task<> NotesPageController::addNote(NoteDraft draft)
 
 QCoro::Task<> NotesPageController::awaitFreshNotes()
 {
-    // The live query's run for the write just made is already queued behind
-    // it, so its list holds the new note: wait for it instead of reading the
-    // whole view a second time. Without a subscription, read once.
+    // The live query's run for the writes just made is queued behind them,
+    // so its list holds them: wait for that list instead of reading the whole
+    // view a second time. It may already be here (when the operation awaited
+    // more after its write); a failed run ends the wait too. Without a
+    // subscription, read once.
     if (!m_notesSubscription) {
         auto loading = loadCurrentNotes();
         co_await loading;
         co_return;
     }
-    auto delivered = qCoro(this, &NotesPageController::notesRunFinished);
-    co_await delivered;
+    QPointer<NotesPageController> self(this);
+    const quint64 target = m_database->writesIssued();
+    while (self && m_notesSubscription && m_notesSubscription->deliveredAsOf() < target) {
+        auto delivered = qCoro(this, &NotesPageController::notesRunFinished);
+        const bool failed = co_await delivered;
+        if (failed)
+            co_return;
+    }
 }
 
 QCoro::Task<> NotesPageController::deleteNote(NotesDialogs *dialogs, Note note)
@@ -117,8 +130,8 @@ QCoro::Task<> NotesPageController::deleteNote(NotesDialogs *dialogs, Note note)
     co_await removing;
     if (!self || m_disposed)
         co_return;
-    auto loading = loadCurrentNotes();
-    co_await loading;
+    auto refreshing = awaitFreshNotes();
+    co_await refreshing;
 }
 
 QCoro::Task<> NotesPageController::editNote(NotesDialogs *dialogs, Note note)
@@ -132,8 +145,8 @@ QCoro::Task<> NotesPageController::editNote(NotesDialogs *dialogs, Note note)
     const bool written = co_await applying;
     if (!written || !self || m_disposed)
         co_return;
-    auto loading = loadCurrentNotes();
-    co_await loading;
+    auto refreshing = awaitFreshNotes();
+    co_await refreshing;
 }
 
 QCoro::Task<> NotesPageController::switchToTimeline()

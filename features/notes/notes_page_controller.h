@@ -47,19 +47,21 @@ public:
     void dispose();
 
 Q_SIGNALS:
-    // A run of the notes live query finished (with a list or an error).
-    void notesRunFinished();
+    // A run of the notes live query finished: with a list, or failed.
+    void notesRunFinished(bool failed);
 
 private:
     QCoro::Task<> loadCurrentNotes();
     QCoro::Task<> awaitFreshNotes();
-    void updateNotesStream();
+    void updateNotesStream(std::optional<quint64> heldAsOf = std::nullopt);
     void setNotes(QList<Note> notes);
 
     QPointer<AppDatabase> m_database;
     std::function<void()> m_onStacksChanged;
     std::function<void()> m_onNotesChanged;
     QList<Note> m_notes;
+    // The store's writesIssued() when m_notes was read.
+    quint64 m_notesAsOf = 0;
     QList<NoteStack> m_stacks;
     std::unique_ptr<LiveQuery<QList<Note>>> m_notesSubscription;
     std::unique_ptr<LiveQuery<QList<NoteStack>>> m_stacksSubscription;
