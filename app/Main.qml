@@ -35,12 +35,19 @@ Item {
             focus: true
             database: MyApp.database
             controller: MyApp.onboarding
+            // The slides are the first screen of a first start.
+            readonly property bool showsSlides: gateState.screen === OnboardingGateState.Slides
+            onShowsSlidesChanged: if (showsSlides) MyApp.reportFirstScreen()
+            Component.onCompleted: if (showsSlides) MyApp.reportFirstScreen()
             home: Component {
                 NotesPage {
                     focus: true
                     database: MyApp.database
                     onboarding: MyApp.onboarding
                     isActivePage: gate.isActivePage
+                    // Loaded, or telling what is wrong with the store.
+                    readonly property bool isReady: pageState.loaded || pageState.hasStoreProblem
+                    onIsReadyChanged: if (isReady) MyApp.reportFirstScreen()
                 }
             }
         }

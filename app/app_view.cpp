@@ -63,6 +63,7 @@ void AppView::installRoot(MyApp *root)
 {
     MyApp::setCurrent(root);
     QGuiApplication::setApplicationDisplayName(root->title());
+    connect(root, &MyApp::firstScreenReady, this, &AppView::firstScreenReady);
 
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Quillery/App/Main.qml")));
     QObject *object = component.create();

@@ -43,6 +43,9 @@ public:
 Q_SIGNALS:
     void started();
     void startFailed(const QString &message);
+    // The first screen (loaded notes page, slides or store problem) is set to
+    // be drawn; the window's next frame shows it.
+    void firstScreenReady();
 
 private:
     QCoro::Task<> run();

@@ -5,6 +5,8 @@
 
 #include <QJSEngine>
 
+#include <utility>
+
 namespace quillery {
 
 namespace {
@@ -34,6 +36,13 @@ MyApp *MyApp::create(QQmlEngine *, QJSEngine *)
     // The root belongs to start-up, not to the QML engine.
     QJSEngine::setObjectOwnership(s_current.data(), QJSEngine::CppOwnership);
     return s_current;
+}
+
+void MyApp::reportFirstScreen()
+{
+    if (std::exchange(m_firstScreenReported, true))
+        return;
+    Q_EMIT firstScreenReady();
 }
 
 } // namespace quillery

@@ -31,12 +31,22 @@ public:
     AppDatabase *database() const { return m_database; }
     OnboardingController *onboarding() const { return m_onboarding; }
 
+    // The screens call this once the first screen a user meets is on its way
+    // to the window: the loaded notes page, the slides, or a store problem.
+    Q_INVOKABLE void reportFirstScreen();
+    bool isFirstScreenReported() const { return m_firstScreenReported; }
+
     // The root installed in the running process; QML's singleton hands it out.
     static MyApp *current();
     static void setCurrent(MyApp *root);
     static MyApp *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
+Q_SIGNALS:
+    // Once per run.
+    void firstScreenReady();
+
 private:
+    bool m_firstScreenReported = false;
     QPointer<AppDatabase> m_database;
     QPointer<OnboardingController> m_onboarding;
 };

@@ -29,5 +29,14 @@ int main(int argc, char *argv[])
     QObject::connect(&window, &quillery::host::MainWindow::quitAfterFailure, &application,
                      [] { QCoreApplication::exit(1); });
 
+    // For measuring the start: end with status 0 right after the first frame
+    // that shows the first screen.
+    if (application.arguments().contains(QStringLiteral("--quit-after-first-frame"))) {
+        QObject::connect(&window, &quillery::host::MainWindow::firstScreenReady, &window, [&window] {
+            QObject::connect(&window, &QQuickWindow::frameSwapped, qApp, [] { QCoreApplication::exit(0); },
+                             Qt::SingleShotConnection);
+        });
+    }
+
     return application.exec();
 }

@@ -29,6 +29,7 @@ void MainWindow::setUp()
     // 1. The embedding starts App; its entry point runs on the event loop's first turn.
     m_view = std::make_unique<AppView>();
     connect(m_view.get(), &AppView::startFailed, this, &MainWindow::showFailure);
+    connect(m_view.get(), &AppView::firstScreenReady, this, &MainWindow::firstScreenReady);
 
     // 2.-4. Installing the content must not change the window's frame.
     const QRect frame = geometry();

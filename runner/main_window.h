@@ -35,6 +35,8 @@ Q_SIGNALS:
     // App could not start; the failure window says why and its Quit ends the program.
     void startFailed(const QString &message);
     void quitAfterFailure();
+    // The first screen is set; the next frame shows it.
+    void firstScreenReady();
 
 private:
     void showFailure(const QString &message);

@@ -176,6 +176,37 @@ private Q_SLOTS:
         QCOMPARE(quit.size(), 1);
     }
 
+    void quitAfterFirstFrameEndsOnceTheFirstScreenIsDrawn_data()
+    {
+        QTest::addColumn<bool>("onboarded");
+        QTest::newRow("first start: the slides") << false;
+        QTest::newRow("the notes page") << true;
+    }
+
+    void quitAfterFirstFrameEndsOnceTheFirstScreenIsDrawn()
+    {
+        QFETCH(bool, onboarded);
+        IsolatedHome home;
+        if (onboarded) {
+            QDir().mkpath(home.configHome() + QStringLiteral("/Quillery"));
+            QFile conf(home.configHome() + QStringLiteral("/Quillery/Quillery.conf"));
+            QVERIFY(conf.open(QIODevice::WriteOnly));
+            conf.write("[General]\nexperience.onboarding.completed=true\n");
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QStringLiteral(QUILLERY_PROGRAM), {QStringLiteral("--quit-after-first-frame")});
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        // It ends only from the first screen's frame: never shown, it would still be running.
+        if (onboarded)
+            QVERIFY(QFile::exists(home.dataHome() + QStringLiteral("/Quillery/quillery.sqlite")));
+    }
+
     void aSecondStartBringsTheFirstForward()
     {
         IsolatedHome home;

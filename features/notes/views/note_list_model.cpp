@@ -112,23 +112,37 @@ void NoteListModel::setNotes(QList<Note> notes)
     // The page passes its list again when only the stacks changed.
     if (m_rows.isSharedWith(notes))
         return;
+    const bool wasEmpty = m_rows.isEmpty();
     QHash<qint64, int> replies = repliesIn(notes);
     // A row whose note gained or lost a reply shows the same note, so the
-    // row itself is not changed: tell its bubble, which asks for its count again.
-    QSet<qint64> changed;
-    for (auto it = replies.cbegin(); it != replies.cend(); ++it) {
-        if (m_replies.value(it.key()) != it.value())
-            changed.insert(it.key());
-    }
-    for (auto it = m_replies.cbegin(); it != m_replies.cend(); ++it) {
-        if (!replies.contains(it.key()))
-            changed.insert(it.key());
+    // row itself is not changed: tell its bubble, which asks for its count
+    // again. Rows that are all new have no bubble to tell.
+    QList<qint64> changed;
+    if (!wasEmpty) {
+        for (auto it = replies.cbegin(); it != replies.cend(); ++it) {
+            if (m_replies.value(it.key()) != it.value())
+                changed.append(it.key());
+        }
+        for (auto it = m_replies.cbegin(); it != m_replies.cend(); ++it) {
+            if (!replies.contains(it.key()))
+                changed.append(it.key());
+        }
     }
     m_replies = std::move(replies);
     if (replaceRows(std::move(notes)))
         Q_EMIT countChanged();
+    if (changed.isEmpty())
+        return;
+    // Usually one note (a reply was added); a whole new view can change many,
+    // and looking each up row by row would be quadratic.
+    QHash<qint64, int> rows;
+    if (changed.size() > 8) {
+        rows.reserve(m_rows.size());
+        for (int row = 0; row < m_rows.size(); ++row)
+            rows.insert(m_rows.at(row).id, row);
+    }
     for (const qint64 id : std::as_const(changed)) {
-        const int row = rowOf(id);
+        const int row = rows.isEmpty() ? rowOf(id) : rows.value(id, -1);
         if (row >= 0)
             Q_EMIT dataChanged(index(row), index(row), {RepliesInListRole});
     }

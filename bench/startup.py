@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Start-up of the real program against the floor, side by side in turns.
+
+For stores of 0, 10,000 and 100,000 notes (onboarding done), runs
+`quillery --quit-after-first-frame` and the bare Qt Quick floor
+(`startup_floor`) alternately, and prints for each the median wall time from
+exec to exit (right after the first frame of the loaded page) and the median
+peak resident memory, and the ratio of the two times.
+
+The stores are made here, apart from the project's test fixtures: note
+lengths of 10-600 characters, 10 % replies, 200 stacks, 5 % links and 1 %
+photos (one real JPEG, shared).
+
+usage: startup.py QUILLERY FLOOR [--rounds N] [--sizes 0,10000,100000]
+"""
+import argparse
+import os
+import random
+import shutil
+import sqlite3
+import statistics
+import subprocess
+import tempfile
+import time
+
+WORDS = ("note idea plan paint fence garden basil tide chapter shelf light wall measure call "
+         "buy seeds remember meeting draft letter travel train ticket book read write think "
+         "coffee morning evening walk hills river bridge window desk lamp cable music song").split()
+
+
+def run(argv, env):
+    """Wall seconds and peak resident KiB of one run; fails on a non-zero exit."""
+    started = time.perf_counter()
+    process = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    elapsed = time.perf_counter() - started
+    process.returncode = os.waitstatus_to_exitcode(status)
+    if process.returncode != 0:
+        raise SystemExit(f"{argv[0]} ended with {process.returncode}")
+    return elapsed, usage.ru_maxrss
+
+
+def text(rng, link_id=None):
+    length = rng.randint(10, 600)
+    words = []
+    while sum(len(w) + 1 for w in words) < length:
+        words.append(rng.choice(WORDS))
+    body = " ".join(words)[:length].strip() or "note"
+    if link_id is not None:
+        body += f" https://example.org/articles/{link_id}"
+    return body
+
+
+def make_store(quillery, home, count, env):
+    # The program makes its own empty store, then the notes are added to it.
+    run([quillery, "--quit-after-first-frame"], env)
+    database = os.path.join(home, "data", "Quillery", "quillery.sqlite")
+    photo = os.path.join(home, "data", "Quillery", "attachments", "images", "bench_photo.jpg")
+    os.makedirs(os.path.dirname(photo), exist_ok=True)
+    subprocess.run(["convert", "-size", "1600x1200", "gradient:#ffb36b-#5b3a6b", photo], check=True)
+    rng = random.Random(count)
+    connection = sqlite3.connect(database)
+    with connection:
+        connection.execute("DELETE FROM notes")
+        connection.execute("DELETE FROM stacks")
+        now = int(time.time())
+        connection.executemany("INSERT INTO stacks (name, created_at) VALUES (?, ?)",
+                               [(f"Stack {i + 1}", now - 90_000_000 + i) for i in range(200)])
+        stack_ids = [row[0] for row in connection.execute("SELECT id FROM stacks")]
+        roots = []
+        for i in range(count):
+            created = now - (count - i) * 600
+            attachment_type = attachment_path = None
+            reply_to = None
+            roll = rng.random()
+            if roots and roll < 0.10:
+                reply_to = rng.choice(roots[-500:])
+            content = text(rng, i if rng.random() < 0.05 else None)
+            if rng.random() < 0.01:
+                attachment_type, attachment_path = "image", photo
+            stack = rng.choice(stack_ids) if reply_to is None and rng.random() < 0.6 else None
+            cursor = connection.execute(
+                "INSERT INTO notes (content, created_at, attachment_type, attachment_path, stack_id, reply_to_id) "
+                "VALUES (?, ?, ?, ?, ?, ?)",
+                (content, created, attachment_type, attachment_path, stack, reply_to))
+            if reply_to is None:
+                roots.append(cursor.lastrowid)
+    connection.close()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("quillery")
+    parser.add_argument("floor")
+    parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--sizes", default="0,10000,100000")
+    args = parser.parse_args()
+
+    print(f"{'notes':>7} {'quillery s':>11} {'floor s':>8} {'ratio':>6} {'quillery MiB':>13} {'floor MiB':>10}")
+    for count in (int(s) for s in args.sizes.split(",")):
+        home = tempfile.mkdtemp(prefix="quillery-startup-")
+        try:
+            os.makedirs(os.path.join(home, "config", "Quillery"))
+            with open(os.path.join(home, "config", "Quillery", "Quillery.conf"), "w") as conf:
+                conf.write("[General]\nexperience.onboarding.completed=true\n")
+            env = dict(os.environ, QT_QPA_PLATFORM=os.environ.get("QT_QPA_PLATFORM", "offscreen"),
+                       XDG_DATA_HOME=os.path.join(home, "data"), XDG_CONFIG_HOME=os.path.join(home, "config"),
+                       XDG_CACHE_HOME=os.path.join(home, "cache"), XDG_RUNTIME_DIR=home)
+            make_store(args.quillery, home, count, env)
+            # One unmeasured run each fills the file cache.
+            run([args.quillery, "--quit-after-first-frame"], env)
+            run([args.floor, "--quit-after-first-frame"], env)
+            ours, floor = [], []
+            for _ in range(args.rounds):
+                ours.append(run([args.quillery, "--quit-after-first-frame"], env))
+                floor.append(run([args.floor, "--quit-after-first-frame"], env))
+            our_time = statistics.median(t for t, _ in ours)
+            floor_time = statistics.median(t for t, _ in floor)
+            our_memory = statistics.median(m for _, m in ours) / 1024
+            floor_memory = statistics.median(m for _, m in floor) / 1024
+            print(f"{count:>7} {our_time:>11.3f} {floor_time:>8.3f} {our_time / floor_time:>6.2f} "
+                  f"{our_memory:>13.0f} {floor_memory:>10.0f}", flush=True)
+        finally:
+            shutil.rmtree(home, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
