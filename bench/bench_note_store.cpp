@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The note store's reads and the capture path at 1k, 10k and 100k notes, with
 // a baseline that steps the timeline SELECT through the plain SQLite API.
-#include "app/allocator.h"
 #include "bench/bench_fixture.h"
 #include "data/local/app_database.h"
 #include "data/local/live_query.h"
@@ -239,7 +238,6 @@ BENCHMARK(BM_AddNoteThenTimelineList)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(
 
 int main(int argc, char **argv)
 {
-    configureAllocator(); // as the host program does
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

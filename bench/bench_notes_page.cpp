@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The notes page at 10k notes: Enter to list model (the draft stored and the
 // new note at the bottom row), and opening the page to its first loaded frame.
-#include "app/allocator.h"
 #include "bench/bench_fixture.h"
 #include "features/notes/notes_page_state.h"
 #include "platform/directories.h"
@@ -99,7 +98,6 @@ BENCHMARK(BM_LoadedPageFirstFrame)->Arg(10000)->Unit(benchmark::kMillisecond)->U
 
 int main(int argc, char **argv)
 {
-    configureAllocator(); // as the host program does
     QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/allocator.h"
 #include "runner/app_delegate.h"
 #include "runner/main_window.h"
 #include "runner/single_instance.h"
@@ -9,7 +8,6 @@
 
 int main(int argc, char *argv[])
 {
-    quillery::configureAllocator();
     QGuiApplication::setApplicationName(QStringLiteral("Quillery"));
     QGuiApplication application(argc, argv);
     quillery::host::AppDelegate::applyTo(application);

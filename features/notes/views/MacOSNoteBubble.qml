@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-pragma ComponentBehavior: Bound
+// Not "pragma ComponentBehavior: Bound": Qt 6.4 cannot make a Loader's
+// component of a bound file (the photo and the hover actions load on demand).
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
@@ -173,13 +174,18 @@ Item {
                 background: null
             }
 
-            AttachmentImage {
-                visible: bubble.attachmentType === "image" && bubble.attachmentPath.length > 0
-                active: visible
+            // Made only for a note with a photo: most bubbles have none, and
+            // the picture brings its state and its preview window along.
+            Loader {
+                active: bubble.attachmentType === "image" && bubble.attachmentPath.length > 0
+                visible: active
                 width: parent.width
-                path: bubble.attachmentPath
-                maxHeight: 320
-                borderRadius: 10
+                sourceComponent: AttachmentImage {
+                    width: parent ? parent.width : 0
+                    path: bubble.attachmentPath
+                    maxHeight: 320
+                    borderRadius: 10
+                }
             }
 
             Row {
@@ -207,45 +213,58 @@ Item {
         }
     }
 
-    Column {
+    // The hover actions are made the first time the pointer comes, not for
+    // every bubble scrolled past, and kept so that they can fade out again.
+    property bool _hasBeenHovered: false
+    Connections {
+        target: bubbleState
+        function onHoveredChanged() { if (bubbleState.hovered) bubble._hasBeenHovered = true }
+    }
+
+    Loader {
         id: actionColumn
         x: box.x + box.width + 4
         // Beside the top of a tall bubble; a short one's actions end at its bottom and reach up.
         y: height <= box.height ? box.y : box.y + box.height - height
         width: 32
-        spacing: 0
+        active: bubble._hasBeenHovered
         opacity: bubbleState.hovered ? 1 : 0
         visible: opacity > 0
         enabled: bubbleState.hovered
         Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
 
-        MacOSActionButton {
-            visible: bubble.actions !== null && bubble.actions.offersReply
-            iconName: "reply"
-            tooltip: "Reply"
-            onClicked: bubble.actions.reply(bubble.noteId)
-        }
-        MacOSActionButton {
-            visible: bubble.actions !== null && bubble.actions.offersViewThread && bubbleState.replyCount > 0
-            iconName: "messages-square"
-            tooltip: "View thread"
-            onClicked: bubble.actions.viewThread(bubble.noteId)
-        }
-        MacOSActionButton {
-            iconName: "folder"
-            tooltip: "Move to stack"
-            onClicked: if (bubble.actions) bubble.actions.moveToStack(bubble.noteId)
-        }
-        MacOSActionButton {
-            iconName: "pencil"
-            tooltip: "Edit"
-            onClicked: if (bubble.actions) bubble.actions.edit(bubble.noteId)
-        }
-        MacOSActionButton {
-            iconName: "trash-2"
-            tooltip: "Delete"
-            isDestructive: true
-            onClicked: if (bubble.actions) bubble.actions.remove(bubble.noteId)
+        sourceComponent: Column {
+            width: 32
+            spacing: 0
+
+            MacOSActionButton {
+                visible: bubble.actions !== null && bubble.actions.offersReply
+                iconName: "reply"
+                tooltip: "Reply"
+                onClicked: bubble.actions.reply(bubble.noteId)
+            }
+            MacOSActionButton {
+                visible: bubble.actions !== null && bubble.actions.offersViewThread && bubbleState.replyCount > 0
+                iconName: "messages-square"
+                tooltip: "View thread"
+                onClicked: bubble.actions.viewThread(bubble.noteId)
+            }
+            MacOSActionButton {
+                iconName: "folder"
+                tooltip: "Move to stack"
+                onClicked: if (bubble.actions) bubble.actions.moveToStack(bubble.noteId)
+            }
+            MacOSActionButton {
+                iconName: "pencil"
+                tooltip: "Edit"
+                onClicked: if (bubble.actions) bubble.actions.edit(bubble.noteId)
+            }
+            MacOSActionButton {
+                iconName: "trash-2"
+                tooltip: "Delete"
+                isDestructive: true
+                onClicked: if (bubble.actions) bubble.actions.remove(bubble.noteId)
+            }
         }
     }
 }
