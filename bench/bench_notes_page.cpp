@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The notes page at 10k notes: Enter to list model (the draft stored and the
+// The notes page at 10k (and 100k) notes: Enter to list model (the draft stored and the
 // new note at the bottom row), and opening the page to its first loaded frame.
 #include "bench/bench_fixture.h"
 #include "features/notes/notes_page_state.h"
@@ -93,7 +93,7 @@ void BM_LoadedPageFirstFrame(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_CaptureToListModel)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureToListModel)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadedPageFirstFrame)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 int main(int argc, char **argv)

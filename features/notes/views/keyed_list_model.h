@@ -47,22 +47,58 @@ protected:
         // list, [head, newCount - tail) in the new one.
         const qsizetype removed = oldCount - tail - head;
         const qsizetype inserted = newCount - tail - head;
-        if (removed != inserted) {
+
+        // Only inserted or only removed rows (a note written or deleted): the
+        // kept rows are compared with their old selves first, and the new
+        // list is taken whole inside the one structural change, so no list
+        // between the two is ever built.
+        if (removed == 0 || inserted == 0) {
+            QList<std::pair<qsizetype, qsizetype>> changed; // in the new list's rows
+            auto compare = [&](qsizetype oldRow, qsizetype newRow, qsizetype count) {
+                qsizetype i = 0;
+                while (i < count) {
+                    if (m_rows.at(oldRow + i) == rows.at(newRow + i)) {
+                        ++i;
+                        continue;
+                    }
+                    const qsizetype first = i;
+                    while (i < count && !(m_rows.at(oldRow + i) == rows.at(newRow + i)))
+                        ++i;
+                    changed.append({newRow + first, newRow + i - 1});
+                }
+            };
+            compare(0, 0, head);
+            compare(oldCount - tail, newCount - tail, tail);
             if (removed > 0) {
                 beginRemoveRows(QModelIndex(), int(head), int(head + removed - 1));
-                m_rows.remove(head, removed);
+                m_rows = std::move(rows);
                 endRemoveRows();
-            }
-            if (inserted > 0) {
+            } else if (inserted > 0) {
                 beginInsertRows(QModelIndex(), int(head), int(head + inserted - 1));
-                if (m_rows.isEmpty())
-                    m_rows = rows;
-                else {
-                    m_rows.insert(head, inserted, T());
-                    std::copy(rows.cbegin() + head, rows.cbegin() + head + inserted, m_rows.begin() + head);
-                }
+                m_rows = std::move(rows);
                 endInsertRows();
+            } else {
+                m_rows = std::move(rows);
             }
+            for (const auto &[first, last] : std::as_const(changed))
+                Q_EMIT dataChanged(index(int(first)), index(int(last)));
+            return newCount != oldCount;
+        }
+
+        // A run replaced by a run of another length (another view): out with
+        // the old rows, in with the new, then the kept rows as below.
+        if (removed != inserted) {
+            beginRemoveRows(QModelIndex(), int(head), int(head + removed - 1));
+            m_rows.remove(head, removed);
+            endRemoveRows();
+            beginInsertRows(QModelIndex(), int(head), int(head + inserted - 1));
+            if (m_rows.isEmpty()) {
+                m_rows = rows;
+            } else {
+                m_rows.insert(head, inserted, T());
+                std::copy(rows.cbegin() + head, rows.cbegin() + head + inserted, m_rows.begin() + head);
+            }
+            endInsertRows();
         }
 
         // Row for row the same ids now (or a same-length run to change in
