@@ -29,39 +29,6 @@ using namespace quillery::test;
 
 namespace {
 
-// The application's frame: the gate as the first page, threads on top of it.
-const char *kHost = R"(
-import QtQuick
-import QtQuick.Controls
-import Quillery.Chrome
-import Quillery.Notes
-import Quillery.Notes.Thread
-import Quillery.Onboarding
-PageStack {
-    id: stack
-    property alias database: gate.database
-    property alias controller: gate.controller
-    readonly property Item gate: gate
-    routes: ({ "thread": threadPage })
-    initialItem: OnboardingGate {
-        id: gate
-        focus: true
-        home: Component {
-            NotesPage {
-                focus: true
-                database: gate.database
-                onboarding: gate.controller
-                isActivePage: gate.isActivePage
-            }
-        }
-    }
-    Component {
-        id: threadPage
-        ThreadViewPage { database: stack.database }
-    }
-}
-)";
-
 const QString kCaption = QStringLiteral("Ready to make yourself at home.");
 
 } // namespace
@@ -88,7 +55,7 @@ private:
     {
         if (!m_screen.show(QUrl(QStringLiteral("qrc:/host.qml")),
                            {{"database", QVariant::fromValue(m_db.get())}, {"controller", QVariant::fromValue(m_controller.get())}},
-                           QSize(900, 640), kHost)) {
+                           QSize(900, 640), kAppFrameQml)) {
             qWarning() << m_screen.error();
             return false;
         }

@@ -45,6 +45,17 @@ public:
 class TestHost : public QObject {
     Q_OBJECT
 
+private:
+    // Sets the real main window up and waits until App has started and the
+    // window is on screen.
+    static bool startAndShow(host::MainWindow &window)
+    {
+        window.setUp();
+        QSignalSpy started(window.view(), &AppView::started);
+        return started.wait(5000) && waitUntil([&] { return window.isVisible(); })
+            && QTest::qWaitForWindowExposed(&window);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -116,11 +127,8 @@ private Q_SLOTS:
     {
         IsolatedHome home;
         host::MainWindow window;
-        window.setUp();
-        QSignalSpy started(window.view(), &AppView::started);
-        QVERIFY(started.wait(5000));
-        QVERIFY(waitUntil([&] { return window.isVisible() && window.size() == QSize(800, 600); }));
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(startAndShow(window));
+        QVERIFY(waitUntil([&] { return window.size() == QSize(800, 600); }));
 
         // Each drag starts at a grip and moves the pointer; the window follows.
         // The pointer's place on the screen is what counts, so the release is
@@ -255,10 +263,7 @@ private Q_SLOTS:
     {
         IsolatedHome home;
         host::MainWindow window;
-        window.setUp();
-        QSignalSpy started(window.view(), &AppView::started);
-        QVERIFY(started.wait(5000));
-        QVERIFY(waitUntil([&] { return window.isVisible(); }));
+        QVERIFY(startAndShow(window));
 
         QCOMPARE(window.size(), QSize(800, 600));
         QCOMPARE(window.minimumSize(), QSize(400, 600));

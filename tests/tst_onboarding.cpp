@@ -31,42 +31,6 @@ namespace {
 const QString kCompleted = QStringLiteral("experience.onboarding.completed");
 const QString kSkipped = QStringLiteral("experience.onboarding.skipped");
 
-// The application's frame: the gate as the first page of the page stack.
-const char *kHost = R"(
-import QtQuick
-import QtQuick.Controls
-import Quillery.Chrome
-import Quillery.Notes
-import Quillery.Onboarding
-PageStack {
-    property alias database: gate.database
-    property alias controller: gate.controller
-    readonly property Item gate: gate
-    routes: ({ "tour": tourPage, "blank": blankPage })
-    function popPage() { pop() }
-    initialItem: OnboardingGate {
-        id: gate
-        focus: true
-        home: Component {
-            NotesPage {
-                focus: true
-                database: gate.database
-                onboarding: gate.controller
-                isActivePage: gate.isActivePage
-            }
-        }
-    }
-    Component {
-        id: tourPage
-        TourReplayPage { controller: gate.controller }
-    }
-    Component {
-        id: blankPage
-        Rectangle { color: "white" }
-    }
-}
-)";
-
 } // namespace
 
 class TestOnboarding : public QObject {
@@ -87,7 +51,7 @@ private:
     {
         if (!m_screen.show(QUrl(QStringLiteral("qrc:/host.qml")),
                            {{"database", QVariant::fromValue(m_db.get())}, {"controller", QVariant::fromValue(controller)}},
-                           QSize(800, 600), kHost)) {
+                           QSize(800, 600), kAppFrameQml)) {
             qWarning() << m_screen.error();
             return nullptr;
         }

@@ -11,6 +11,47 @@
 
 namespace quillery::test {
 
+const char *const kAppFrameQml = R"(
+import QtQuick
+import QtQuick.Controls
+import Quillery.Chrome
+import Quillery.Notes
+import Quillery.Notes.Thread
+import Quillery.Onboarding
+PageStack {
+    id: stack
+    property alias database: gate.database
+    property alias controller: gate.controller
+    readonly property Item gate: gate
+    routes: ({ "thread": threadPage, "tour": tourPage, "blank": blankPage })
+    function popPage() { pop() }
+    initialItem: OnboardingGate {
+        id: gate
+        focus: true
+        home: Component {
+            NotesPage {
+                focus: true
+                database: gate.database
+                onboarding: gate.controller
+                isActivePage: gate.isActivePage
+            }
+        }
+    }
+    Component {
+        id: threadPage
+        ThreadViewPage { database: stack.database }
+    }
+    Component {
+        id: tourPage
+        TourReplayPage { controller: gate.controller }
+    }
+    Component {
+        id: blankPage
+        Rectangle { color: "white" }
+    }
+}
+)";
+
 QmlScreen::QmlScreen() = default;
 
 QmlScreen::~QmlScreen()

@@ -45,6 +45,12 @@ private:
     QString m_error;
 };
 
+// The application's frame as the program builds it, for QmlScreen::show: a
+// page stack whose first page is the onboarding gate (then the notes page),
+// with the "thread" and "tour" routes and a plain "blank" page to cover it.
+// Properties: database, controller; `gate` names the gate; popPage() pops.
+extern const char *const kAppFrameQml;
+
 // Visible items below `root` whose accessible name is `accessibleName`.
 QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &accessibleName);
 // The one visible item of that name anywhere in the window (dialogs live in
