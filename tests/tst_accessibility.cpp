@@ -40,17 +40,7 @@ private:
     QQuickWindow *window() const { return m_screen.window(); }
     QQuickItem *currentPage() const { return qobject_cast<QQuickItem *>(m_screen.root()->property("currentItem").value<QObject *>()); }
     bool reachable(QAccessible::Role role, const QString &name) { return !accessibleNodes(window(), role, name).isEmpty(); }
-    bool clickButton(const QString &label)
-    {
-        if (!waitUntil([&] { return itemNamed(window(), label) != nullptr; }))
-            return false;
-        QTest::qWait(450); // slides settle first, as for a person
-        QQuickItem *button = itemNamed(window(), label);
-        if (!button)
-            return false;
-        clickItem(button);
-        return true;
-    }
+    bool clickButton(const QString &label) { return clickNamed(window(), label); }
     bool show()
     {
         if (!m_screen.show(QUrl(QStringLiteral("qrc:/host.qml")),

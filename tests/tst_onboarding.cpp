@@ -74,17 +74,7 @@ private:
         });
         return shown ? page() : nullptr;
     }
-    bool clickButton(const QString &label)
-    {
-        if (!waitUntil([&] { return itemNamed(m_screen.window(), label) != nullptr; }))
-            return false;
-        QTest::qWait(450); // slides and cards settle first, as for a person
-        QQuickItem *button = itemNamed(m_screen.window(), label);
-        if (!button)
-            return false;
-        clickItem(button);
-        return true;
-    }
+    bool clickButton(const QString &label) { return clickNamed(m_screen.window(), label); }
 
 private Q_SLOTS:
     void init()

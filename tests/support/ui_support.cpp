@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/ui_support.h"
 
+#include "tests/support/test_support.h"
+
 #include <QAccessible>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -128,6 +130,18 @@ void clickItem(QQuickItem *item)
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(item->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+bool clickNamed(QQuickWindow *window, const QString &accessibleName)
+{
+    if (!waitUntil([&] { return itemNamed(window, accessibleName) != nullptr; }))
+        return false;
+    QTest::qWait(450); // the longest slide or card animation
+    QQuickItem *control = itemNamed(window, accessibleName);
+    if (!control)
+        return false;
+    clickItem(control);
+    return true;
 }
 
 void typeText(QWindow *window, const QString &text)

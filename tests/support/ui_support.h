@@ -58,6 +58,9 @@ QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &accessibleName);
 QQuickItem *itemNamed(QQuickWindow *window, const QString &accessibleName);
 // A left click in the middle of the item.
 void clickItem(QQuickItem *item);
+// Waits for the one visible control of that name, lets slides and cards
+// settle as a person would, and clicks it; false when there is none.
+bool clickNamed(QQuickWindow *window, const QString &accessibleName);
 void typeText(QWindow *window, const QString &text);
 // Some visible, opaque item below `root` shows exactly this text.
 bool showsText(QQuickItem *root, const QString &text);
