@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -437,6 +438,16 @@ Item {
         QVERIFY(preview && preview->property("zoom").isValid());
         clickItem(itemsNamed(photo, QStringLiteral("Photo")).first());
         QVERIFY(waitUntil([&] { return preview->property("opened").toBool(); }));
+
+        // Control with the wheel zooms in, as a person would do it.
+        auto wheel = [&](Qt::KeyboardModifiers modifiers) {
+            const QPointF at(400, 300);
+            QWheelEvent event(at, screen.window()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, modifiers,
+                              Qt::NoScrollPhase, false);
+            QGuiApplication::sendEvent(screen.window(), &event);
+        };
+        wheel(Qt::ControlModifier);
+        QVERIFY(waitUntil([&] { return preview->property("zoom").toReal() > 1.05; }));
 
         // Zoomed, a drag pans the picture and leaves the preview open.
         preview->setProperty("zoom", 3.0);

@@ -89,6 +89,14 @@ Popup {
         anchors { top: parent.top; right: parent.right; margins: 16 }
         icon.source: Chrome.icon("x")
         icon.color: "white"
+        // A dark disc, so the white cross reads on a light picture too.
+        background: Rectangle {
+            implicitWidth: 36
+            implicitHeight: 36
+            radius: width / 2
+            color: parent.down ? "#CC000000" : parent.hovered ? "#B3000000" : "#80000000"
+            border.color: "#40FFFFFF"
+        }
         text: "Close"
         display: AbstractButton.IconOnly
         Accessible.name: "Close"
