@@ -12,8 +12,14 @@ The stores are made here, apart from the project's test fixtures: note
 lengths of 10-600 characters, 10 % replies, 200 stacks, 5 % links and 1 %
 photos (one real JPEG, shared).
 
-usage: startup.py QUILLERY FLOOR [--rounds N] [--sizes 0,10000,100000]
+With --scroll PROBE, it then runs `scroll_probe` on the same stores of
+10,000 notes and more: the real notes page scrolled up over 3,000 notes and
+back, with the frame intervals, the frames over 50 ms, the memory once loaded,
+at the peak and settled after the pass, and switching to a stack and back.
+
+usage: startup.py QUILLERY FLOOR [--rounds N] [--sizes 0,10000,100000] [--scroll PROBE]
 """
+import json
 import argparse
 import os
 import random
@@ -95,7 +101,9 @@ def main():
     parser.add_argument("floor")
     parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--sizes", default="0,10000,100000")
+    parser.add_argument("--scroll", metavar="PROBE", help="scroll_probe, run on the stores of 10,000 notes or more")
     args = parser.parse_args()
+    scrolled = []
 
     print(f"{'notes':>7} {'quillery s':>11} {'floor s':>8} {'ratio':>6} {'quillery MiB':>13} {'floor MiB':>10}")
     for count in (int(s) for s in args.sizes.split(",")):
@@ -121,8 +129,23 @@ def main():
             floor_memory = statistics.median(m for _, m in floor) / 1024
             print(f"{count:>7} {our_time:>11.3f} {floor_time:>8.3f} {our_time / floor_time:>6.2f} "
                   f"{our_memory:>13.0f} {floor_memory:>10.0f}", flush=True)
+            if args.scroll and count >= 10000:
+                database = os.path.join(home, "data", "Quillery", "quillery.sqlite")
+                passes = []
+                for _ in range(3):
+                    probe = subprocess.run([args.scroll, database], env=env, check=True, capture_output=True, text=True)
+                    passes.append(json.loads(probe.stdout))
+                scrolled.append((count, {key: statistics.median(p[key] for p in passes) for key in passes[0]}))
         finally:
             shutil.rmtree(home, ignore_errors=True)
+    if scrolled:
+        print("\nscrolling up 3,000 notes and back (medians of 3 passes; memory in MiB, times in ms)")
+        print(f"{'notes':>7} {'frames':>6} {'p50':>5} {'p95':>5} {'max':>5} {'>50ms':>5} "
+              f"{'loaded':>6} {'peak':>5} {'settled':>7} {'switch':>6} {'switch max frame':>16}")
+        for count, p in scrolled:
+            print(f"{count:>7} {p['frames']:>6.0f} {p['p50_ms']:>5.1f} {p['p95_ms']:>5.1f} {p['max_ms']:>5.0f} "
+                  f"{p['stalls_over_50ms']:>5.0f} {p['loaded_mib']:>6.0f} {p['peak_mib']:>5.0f} "
+                  f"{p['settled_mib']:>7.0f} {p['switch_ms']:>6.0f} {p['switch_max_frame_ms']:>16.0f}")
 
 
 if __name__ == "__main__":

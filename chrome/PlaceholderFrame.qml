@@ -25,7 +25,8 @@ Rectangle {
     }
     BusyIndicator {
         anchors.centerIn: parent
-        running: holder.visibleChildren.length === 0
+        // A hidden frame (its picture is shown) must not keep asking for frames.
+        running: frame.visible && holder.visibleChildren.length === 0
         visible: running
     }
 }

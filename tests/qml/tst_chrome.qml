@@ -177,6 +177,12 @@ Item {
                     spinner = frame.children[i]
             verify(spinner !== null)
             verify(spinner.running)
+            // Hidden (its picture shows), it stops: a running spinner asks
+            // for a new frame all the time, even when nobody sees it.
+            frame.visible = false
+            verify(!spinner.running)
+            frame.visible = true
+            verify(spinner.running)
         }
     }
 
