@@ -246,6 +246,45 @@ private Q_SLOTS:
         QVERIFY(field()->hasActiveFocus());
     }
 
+    void theShownRowsStayWhileTheyFadeOutThenTheNewViewArrivesWhole()
+    {
+        const qint64 stack = await(m_db->createStack(QStringLiteral("Trips")));
+        for (int i = 0; i < 30; ++i)
+            await(m_db->addNote(QStringLiteral("loose %1").arg(i)));
+        await(m_db->addNote(QStringLiteral("filed"), {.stackId = stack}));
+        NoteListModel *model = state()->notes();
+        QVERIFY(waitUntil([&] { return model->rowCount() == 31; }));
+
+        auto contents = [&] {
+            QStringList texts;
+            for (const Note &note : model->notes())
+                texts.append(note.content);
+            return texts;
+        };
+        const QStringList timeline = contents();
+        QStringList whileFadingOut;
+        QStringList atFadeIn;
+        connect(state(), &NotesPageState::notesVisibleChanged, this, [&] {
+            (state()->notesVisible() ? atFadeIn : whileFadingOut) = contents();
+        });
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+        QSignalSpy removals(model, &QAbstractItemModel::rowsRemoved);
+        state()->switchToStack(stack);
+        QVERIFY(waitUntil([&] { return !state()->isBusy(); }));
+        // The notes that fade out are the ones that were shown, not the
+        // stack's list arriving halfway through the fade.
+        QCOMPARE(whileFadingOut, timeline);
+        QCOMPARE(atFadeIn, QStringList{QStringLiteral("filed")});
+        // One reset, not thirty rows removed one run at a time.
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(removals.size(), 0);
+
+        state()->switchToTimeline();
+        QVERIFY(waitUntil([&] { return !state()->isBusy(); }));
+        QCOMPARE(atFadeIn, timeline);
+        QCOMPARE(contents(), timeline);
+    }
+
     void anEmptyStackSaysSo()
     {
         const qint64 stack = await(m_db->createStack(QStringLiteral("Empty")));

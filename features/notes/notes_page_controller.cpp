@@ -42,6 +42,7 @@ QCoro::Task<> NotesPageController::loadCurrentNotes()
     if (!self)
         co_return;
     m_notesAsOf = asOf;
+    m_notesOfCurrentView = true;
     setNotes(std::move(notes));
 }
 
@@ -74,10 +75,12 @@ QCoro::Task<> NotesPageController::initialize()
 void NotesPageController::updateNotesStream(std::optional<quint64> heldAsOf)
 {
     // The old list stays until the new view's first list replaces it.
+    m_notesOfCurrentView = heldAsOf.has_value();
     m_notesSubscription = m_currentStackId ? m_database->watchNotesByStackDesc(*m_currentStackId)
                                            : m_database->watchAllNotesDesc();
     m_notesSubscription->listen(
         [this](const QList<Note> &notes) {
+            m_notesOfCurrentView = true;
             setNotes(notes);
             Q_EMIT notesRunFinished(false);
         },

@@ -37,6 +37,9 @@ public:
     const QList<Note> &notes() const { return m_notes; }
     const QList<NoteStack> &stacks() const { return m_stacks; }
     std::optional<qint64> currentStackId() const { return m_currentStackId; }
+    // Whether notes() is the shown view's list yet: after a switch, the last
+    // view's list stays until the new view's first list arrives.
+    bool notesOfCurrentView() const { return m_notesOfCurrentView; }
 
     QCoro::Task<> initialize();
     QCoro::Task<> addNote(NoteDraft draft);
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<LiveQuery<QList<Note>>> m_notesSubscription;
     std::unique_ptr<LiveQuery<QList<NoteStack>>> m_stacksSubscription;
     std::optional<qint64> m_currentStackId;
+    bool m_notesOfCurrentView = false;
     bool m_disposed = false;
 };
 

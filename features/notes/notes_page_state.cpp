@@ -86,7 +86,18 @@ void NotesPageState::refresh()
         return;
     m_stacks->setStacks(m_controller->stacks());
     m_stacks->setSelectedStackId(m_controller->currentStackId());
+    // While the shown view fades out for another, its rows stay as they are;
+    // the new view's list is taken whole once the old one is out of sight.
+    if (m_viewSwitch == ViewSwitch::FadingOut)
+        return;
     m_notes->setStacks(m_controller->stacks(), isTimeline());
+    if (m_viewSwitch == ViewSwitch::AwaitingList) {
+        if (!m_controller->notesOfCurrentView())
+            return;
+        m_viewSwitch = ViewSwitch::None;
+        m_notes->showView(m_controller->notes());
+        return;
+    }
     m_notes->setNotes(m_controller->notes());
 }
 
@@ -135,6 +146,7 @@ QCoro::Task<bool> NotesPageState::storeDraft(NoteDraft draft)
 QCoro::Task<> NotesPageState::switchView(std::optional<qint64> stackId)
 {
     QPointer<NotesPageState> self(this);
+    m_viewSwitch = ViewSwitch::FadingOut;
     auto switching = stackId ? m_controller->switchToStack(*stackId) : m_controller->switchToTimeline();
     co_await switching;
     if (!self)
@@ -149,6 +161,7 @@ QCoro::Task<> NotesPageState::switchView(std::optional<qint64> stackId)
     if (!self)
         co_return;
     Q_EMIT viewChanged();
+    m_viewSwitch = ViewSwitch::AwaitingList;
     refresh();
     m_notesVisible = true;
     Q_EMIT notesVisibleChanged();

@@ -155,6 +155,10 @@ private:
     bool m_loaded = false;
     bool m_sidebarVisible = true;
     bool m_notesVisible = false;
+    // Where a switch to another view is: the old rows stay while they fade
+    // out, then the new view's first list is taken whole.
+    enum class ViewSwitch { None, FadingOut, AwaitingList };
+    ViewSwitch m_viewSwitch = ViewSwitch::None;
     std::optional<StoreProblem> m_problem;
 };
 

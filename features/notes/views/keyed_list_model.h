@@ -26,6 +26,16 @@ public:
     }
 
 protected:
+    // Another list altogether (another view): the view drops every delegate
+    // and starts again at the first row, which is cheaper than matching two
+    // unrelated lists of 100,000 rows and telling it each run that differs.
+    void resetRows(QList<T> rows)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+
     // Returns whether the number of rows changed. Afterwards the model holds
     // `rows` itself, so a caller that keeps the same list shares one array.
     bool replaceRows(QList<T> rows)

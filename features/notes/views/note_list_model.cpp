@@ -148,6 +148,15 @@ void NoteListModel::setNotes(QList<Note> notes)
     }
 }
 
+void NoteListModel::showView(QList<Note> notes)
+{
+    const qsizetype before = m_rows.size();
+    m_replies = repliesIn(notes);
+    resetRows(std::move(notes));
+    if (m_rows.size() != before)
+        Q_EMIT countChanged();
+}
+
 void NoteListModel::toggleExpanded(qint64 noteId)
 {
     if (!m_expanded.remove(noteId))

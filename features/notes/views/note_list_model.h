@@ -49,6 +49,9 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     void setNotes(QList<Note> notes);
+    // The notes of another view: nothing of the last list is kept, and the
+    // list starts again at its newest note.
+    void showView(QList<Note> notes);
     // Shows the whole of a long note, or collapses it again; kept per note
     // while the list lives.
     Q_INVOKABLE void toggleExpanded(qint64 noteId);
