@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QColor>
 #include <QGuiApplication>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -170,6 +171,61 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return bubble->property("entrance").toReal() == 1.0; }));
         clickItem(more);
         QVERIFY(waitUntil([&] { return itemsNamed(m_screen.root(), QStringLiteral("Show less")).size() == 1; }));
+    }
+
+    void bubblesScrolledBackShowTheirOwnNotes()
+    {
+        // Enough notes that scrolling to the oldest and back refills pooled
+        // bubbles with other notes, one of them with a photo.
+        const QString photo = QDir(m_dir->path()).filePath(QStringLiteral("photo.png"));
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(picture.save(photo));
+        for (int i = 0; i < 120; ++i) {
+            AppDatabase::NoteFields fields;
+            if (i == 60) {
+                fields.attachmentType = QStringLiteral("image");
+                fields.attachmentPath = photo;
+            }
+            await(m_db->addNote(QStringLiteral("note number %1").arg(i), fields));
+        }
+        QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 120; }));
+        QQuickItem *list = nullptr;
+        for (QQuickItem *item : m_screen.root()->findChildren<QQuickItem *>())
+            if (item->inherits("QQuickListView") && item->property("count").toInt() == 120)
+                list = item;
+        QVERIFY(list);
+
+        // A screen at a time, a frame each, as a wheel would.
+        QSignalSpy frames(m_screen.window(), &QQuickWindow::frameSwapped);
+        auto scroll = [&](qreal step, const char *until) {
+            while (!list->property(until).toBool()) {
+                list->setProperty("contentY", list->property("contentY").toReal() + step);
+                frames.clear();
+                QVERIFY(frames.wait());
+            }
+        };
+        for (int pass = 0; pass < 2; ++pass) {
+            scroll(-300, "atYBeginning");
+            scroll(300, "atYEnd");
+        }
+
+        // Every bubble drawn shows its own note, at rest, and only the
+        // photo's note carries a photo.
+        auto *content = list->property("contentItem").value<QQuickItem *>();
+        int drawn = 0;
+        for (QQuickItem *bubble : content->childItems()) {
+            if (!bubble->isVisible() || !bubble->property("noteId").isValid())
+                continue;
+            ++drawn;
+            const auto note = state()->notes()->noteById(qint64(bubble->property("noteId").toReal()));
+            QVERIFY(note);
+            QCOMPARE(bubble->property("shownText").toString(), note->content);
+            QVERIFY(waitUntil([&] { return bubble->property("entrance").toReal() == 1.0; }));
+            const bool showsPhoto = !itemsNamed(bubble, QStringLiteral("Photo")).isEmpty();
+            QCOMPARE(showsPhoto, note->attachmentPath.has_value());
+        }
+        QVERIFY(drawn >= 5);
     }
 
     void theAttachmentSheetRisesWithItsOptions()

@@ -72,6 +72,13 @@ Item {
     // Entrance: 300 ms ease-out, from transparent and 10 px lower.
     property real entrance: 0
     Component.onCompleted: entranceAnimation.start()
+    // A pooled bubble comes back as another note: shown at once, its text
+    // scrolled to the top, its actions made again on the next hover.
+    ListView.onReused: {
+        entranceAnimation.complete()
+        textView.contentY = 0
+        bubble._hasBeenHovered = false
+    }
     NumberAnimation {
         id: entranceAnimation
         target: bubble

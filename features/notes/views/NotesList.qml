@@ -19,7 +19,9 @@ ListView {
 
     verticalLayoutDirection: ListView.BottomToTop
     clip: true
-    reuseItems: false
+    // Bubbles that scroll out are kept in a pool and filled with the next
+    // note that scrolls in, so a long scroll makes no new items.
+    reuseItems: true
     cacheBuffer: 400
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
