@@ -3,8 +3,8 @@
 // new note at the bottom row), and opening the page to its first loaded frame.
 #include "bench/bench_fixture.h"
 #include "features/notes/notes_page_state.h"
-#include "platform/directories.h"
 #include "platform/service_registry.h"
+#include "tests/support/fake_directories.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
@@ -24,16 +24,6 @@ using namespace quillery::bench;
 
 namespace {
 
-class BenchDirectories final : public Directories {
-public:
-    explicit BenchDirectories(QString root) : m_root(std::move(root)) {}
-    QString documentsDirectory() override { return m_root; }
-    QString temporaryDirectory() override { return m_root; }
-
-private:
-    QString m_root;
-};
-
 struct StoreCopy {
     explicit StoreCopy(int count)
     {
@@ -41,7 +31,7 @@ struct StoreCopy {
         QFile::copy(NoteStoreFixture::forSize(count).path(), path);
         const QString file = path;
         db = std::make_unique<AppDatabase>(AppDatabase::connectionTo([file] { return file; }));
-        ServiceRegistry::instance().provide<Directories>(std::make_shared<BenchDirectories>(dir.path()));
+        ServiceRegistry::instance().provide<Directories>(std::make_shared<test::FakeDirectories>(dir.path()));
     }
     QTemporaryDir dir;
     QString path;

@@ -8,8 +8,8 @@
 // usage: scroll_probe STORE [--notes N] [--step PIXELS]
 #include "data/local/app_database.h"
 #include "features/notes/notes_page_state.h"
-#include "platform/directories.h"
 #include "platform/service_registry.h"
+#include "tests/support/fake_directories.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -30,16 +30,6 @@
 using namespace quillery;
 
 namespace {
-
-class ProbeDirectories final : public Directories {
-public:
-    explicit ProbeDirectories(QString root) : m_root(std::move(root)) {}
-    QString documentsDirectory() override { return m_root; }
-    QString temporaryDirectory() override { return m_root; }
-
-private:
-    QString m_root;
-};
 
 // Resident and peak resident memory of this process, in MiB.
 double statusMiB(const char *key)
@@ -119,7 +109,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot copy the store\n");
         return 1;
     }
-    ServiceRegistry::instance().provide<Directories>(std::make_shared<ProbeDirectories>(dir.path()));
+    ServiceRegistry::instance().provide<Directories>(std::make_shared<test::FakeDirectories>(dir.path()));
     AppDatabase database(AppDatabase::connectionTo([file] { return file; }));
 
     QQmlEngine engine;
