@@ -171,6 +171,24 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return bubble->property("entrance").toReal() == 1.0; }));
         clickItem(more);
         QVERIFY(waitUntil([&] { return itemsNamed(m_screen.root(), QStringLiteral("Show less")).size() == 1; }));
+
+        // Open, it scrolls inside its bubble with a scroll bar that follows it;
+        // a short note's bubble shows none.
+        auto shownScrollBars = [](QQuickItem *in) {
+            QList<QQuickItem *> bars;
+            for (QQuickItem *item : in->findChildren<QQuickItem *>())
+                if (item->inherits("QQuickScrollBar") && item->isVisible())
+                    bars.append(item);
+            return bars;
+        };
+        QVERIFY(waitUntil([&] { return shownScrollBars(bubble).size() == 1; }));
+        QQuickItem *bar = shownScrollBars(bubble).constFirst();
+        QQuickItem *textView = bar->parentItem();
+        QVERIFY(textView->property("interactive").toBool());
+        textView->setProperty("contentY", textView->property("contentHeight").toReal() / 2);
+        QVERIFY(waitUntil([&] { return bar->property("position").toReal() > 0.4; }));
+        QQuickItem *shortBubble = itemsNamed(m_screen.root(), QStringLiteral("older note 4")).constFirst();
+        QVERIFY(shownScrollBars(shortBubble).isEmpty());
     }
 
     void bubblesScrolledBackShowTheirOwnNotes()
@@ -209,6 +227,10 @@ private Q_SLOTS:
             scroll(-300, "atYBeginning");
             scroll(300, "atYEnd");
         }
+        // The last step may overshoot the newest note: rest on it.
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        frames.clear();
+        QVERIFY(frames.wait());
 
         // Every bubble drawn shows its own note, at rest, and only the
         // photo's note carries a photo.
@@ -225,7 +247,7 @@ private Q_SLOTS:
             const bool showsPhoto = !itemsNamed(bubble, QStringLiteral("Photo")).isEmpty();
             QCOMPARE(showsPhoto, note->attachmentPath.has_value());
         }
-        QVERIFY(drawn >= 5);
+        QVERIFY2(drawn >= 5, qPrintable(QStringLiteral("%1 bubbles drawn").arg(drawn)));
     }
 
     void theAttachmentSheetRisesWithItsOptions()

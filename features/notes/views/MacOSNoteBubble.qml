@@ -143,7 +143,17 @@ Item {
                 interactive: contentHeight > height
                 boundsBehavior: Flickable.StopAtBounds
                 clip: interactive
-                ScrollBar.vertical: ScrollBar { policy: textView.interactive ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
+                // Most notes never scroll inside their bubble: the scroll bar
+                // is made the first time one does, and kept for the bubble's life.
+                onInteractiveChanged: {
+                    if (interactive && !ScrollBar.vertical)
+                        ScrollBar.vertical = scrollBar.createObject(textView)
+                }
+                Component.onCompleted: interactiveChanged()
+                Component {
+                    id: scrollBar
+                    ScrollBar { policy: textView.interactive ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
+                }
 
                 TextEdit {
                     id: noteText
