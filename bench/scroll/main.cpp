@@ -10,12 +10,12 @@
 #include "features/notes/notes_page_state.h"
 #include "platform/service_registry.h"
 #include "tests/support/fake_directories.h"
+#include "tests/support/test_support.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <cstdio>
 #include <vector>
 
@@ -53,11 +55,14 @@ double percentile(std::vector<double> values, double p)
     return values[at];
 }
 
-template <typename Done>
-void spinUntil(Done done)
+// A pass that stops making progress ends the probe instead of hanging the
+// benchmark run.
+void waitOrFail(const std::function<bool()> &done, const char *what)
 {
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!test::waitUntil(done, 120000)) {
+        std::fprintf(stderr, "gave up waiting for %s\n", what);
+        std::exit(1);
+    }
 }
 
 // Lets queued work and pending frames run out: the event loop is given a
@@ -128,7 +133,7 @@ int main(int argc, char **argv)
     item->setParentItem(window.contentItem());
     item->setSize(QSizeF(800, 600));
     auto *state = item->property("pageState").value<NotesPageState *>();
-    spinUntil([&] { return state->loaded(); });
+    waitOrFail([&] { return state->loaded(); }, "the loaded page");
     settle(window);
     QQuickItem *list = findList(item);
     if (!list) {
@@ -179,7 +184,7 @@ int main(int argc, char **argv)
         window.update();
     });
     window.update();
-    spinUntil([&] { return done; });
+    waitOrFail([&] { return done; }, "the scrolling pass");
     const double peakMiB = statusMiB("VmHWM:");
     settle(window);
     const double settledMiB = statusMiB("VmRSS:");
@@ -212,7 +217,7 @@ int main(int argc, char **argv)
                 state->switchToStack(stackId);
             else
                 state->switchToTimeline();
-            spinUntil([&] { return shown; });
+            waitOrFail([&] { return shown; }, "the switched view");
             recording = false;
             QObject::disconnect(visible);
             times.push_back(double(switching.nsecsElapsed()) / 1e6 - 200);

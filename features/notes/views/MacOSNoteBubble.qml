@@ -145,11 +145,12 @@ Item {
                 clip: interactive
                 // Most notes never scroll inside their bubble: the scroll bar
                 // is made the first time one does, and kept for the bubble's life.
-                onInteractiveChanged: {
+                function ensureScrollBar() {
                     if (interactive && !ScrollBar.vertical)
                         ScrollBar.vertical = scrollBar.createObject(textView)
                 }
-                Component.onCompleted: interactiveChanged()
+                onInteractiveChanged: ensureScrollBar()
+                Component.onCompleted: ensureScrollBar()
                 Component {
                     id: scrollBar
                     ScrollBar { policy: textView.interactive ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }

@@ -95,7 +95,8 @@ protected:
             return newCount != oldCount;
         }
 
-        // A run replaced by a run of another length (another view): out with
+        // A run replaced by a run of another length (writes that came
+        // together, say one note moved out and another added): out with
         // the old rows, in with the new, then the kept rows as below.
         if (removed != inserted) {
             beginRemoveRows(QModelIndex(), int(head), int(head + removed - 1));
