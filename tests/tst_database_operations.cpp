@@ -3,6 +3,7 @@
 #include "data/local/app_database.h"
 #include "data/local/invalid_data_error.h"
 #include "data/local/live_query.h"
+#include "tests/support/sqlite_fixture.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
@@ -83,6 +84,64 @@ private Q_SLOTS:
         QCOMPARE(contents(await(m_db->getThread(a))), (QStringList{"a", "b", "d"}));
         QCOMPARE(await(m_db->getReplyCount(a)), 2);
         QCOMPARE(await(m_db->getReplyCount(work + 1000)), 0);
+    }
+
+    void listingsCarryEveryNoteButOnlyTheNewestTexts()
+    {
+        const qint64 work = await(m_db->createStack(QStringLiteral("Work")));
+        const qint64 a = noteAt(100, QStringLiteral("a"));
+        // Three notes of the same second, in and out of the stack: they keep
+        // the order they were written in, newest first.
+        noteAt(200, QStringLiteral("b"), work, a);
+        noteAt(200, QStringLiteral("c"));
+        noteAt(200, QStringLiteral("d"), work);
+        const qint64 e = await(m_db->addNote(QString(), {QStringLiteral("audio"), QStringLiteral("/tmp/e.m4a"), 1200,
+                                                         std::nullopt, a}));
+        const QList<Note> whole = await(m_db->getAllNotesDesc());
+        QCOMPARE(contents(whole), (QStringList{"", "d", "c", "b", "a"}));
+
+        const NoteListing listing = await(m_db->getListingDesc(std::nullopt, 2));
+        QCOMPARE(listing.withText, 2);
+        QCOMPARE(listing.notes.size(), whole.size());
+        for (qsizetype i = 0; i < whole.size(); ++i) {
+            Note expected = whole.at(i);
+            if (i >= listing.withText)
+                expected.content = QString();
+            QCOMPARE(listing.notes.at(i), expected);
+            QCOMPARE(listing.notes.at(i).content.isNull(), i >= listing.withText);
+        }
+        QCOMPARE(listing.notes.first().id, e);
+        QVERIFY(!listing.notes.first().content.isNull()); // an empty text, read
+
+        const NoteListing stack = await(m_db->getListingDesc(work, 10));
+        QCOMPARE(stack.withText, 2);
+        QCOMPARE(contents(stack.notes), (QStringList{"d", "b"}));
+
+        // The timeline's list is read from its index alone, on a new file as
+        // on one made before that index existed.
+        auto plan = [&] {
+            return await(m_db->read<QString>([](sqlite::Connection &db) {
+                auto statement = db.prepare(
+                    "EXPLAIN QUERY PLAN SELECT \"id\", \"created_at\", \"attachment_type\", \"attachment_path\", "
+                    "\"attachment_duration_ms\", \"stack_id\", \"reply_to_id\" FROM \"notes\" "
+                    "ORDER BY \"created_at\" DESC;");
+                QString detail;
+                while (statement.step())
+                    detail += statement.text(3);
+                return detail;
+            }));
+        };
+        QVERIFY2(plan().contains(QStringLiteral("COVERING INDEX notes_timeline")), qPrintable(plan()));
+        const QString file = QDir(m_dir->path()).filePath(QStringLiteral("quillery.sqlite"));
+        m_db.reset();
+        {
+            RawDatabase raw(file);
+            raw.exec(QStringLiteral("DROP INDEX \"notes_timeline\";"));
+            raw.exec(QStringLiteral("CREATE INDEX \"notes_created_at\" ON \"notes\" (\"created_at\");"));
+        }
+        m_db = std::make_unique<AppDatabase>(AppDatabase::connectionTo([file] { return file; }));
+        QVERIFY2(plan().contains(QStringLiteral("COVERING INDEX notes_timeline")), qPrintable(plan()));
+        QCOMPARE(await(m_db->getListingDesc(std::nullopt, 5)).notes, whole);
     }
 
     void addNoteStoresEveryColumnAndTheDatabaseTime()

@@ -135,6 +135,108 @@ private Q_SLOTS:
         QCOMPARE(seen, QStringList{});
     }
 
+    void rowsOutsideTheListedTextsReadTheirsByWindow()
+    {
+        // 8,000 notes of which the list brought the newest ten's texts; the
+        // source records what it is asked and answers when the test says.
+        const int count = 8000;
+        QList<Note> notes;
+        for (qint64 id = 1000; id >= 1 - (count - 1000); --id)
+            notes.append(note(id, QStringLiteral("text %1").arg(id)));
+        QHash<qint64, QString> edited;
+        auto stored = [&](qint64 id) { return edited.value(id, QStringLiteral("text %1").arg(id)); };
+        NoteListing listing{notes, 10};
+        for (qsizetype i = 10; i < listing.notes.size(); ++i)
+            listing.notes[i].content.clear();
+
+        NoteListModel model;
+        auto tester = std::make_unique<QAbstractItemModelTester>(&model,
+                                                                 QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QList<QList<qint64>> asked;
+        model.setTextSource([&](QList<qint64> ids) { asked.append(ids); });
+        model.setListing(listing);
+        auto answer = [&](const QList<qint64> &ids, std::function<QString(qint64)> textOf) {
+            QHash<qint64, QString> texts;
+            for (const qint64 id : ids)
+                texts.insert(id, textOf(id));
+            model.receiveTexts(ids, texts);
+        };
+        auto text = [&](int row) { return model.data(model.index(row), NoteListModel::ContentRole).toString(); };
+
+        // A listed text shows at once, and the texts a screenful ahead are
+        // asked for before their rows are drawn; held ones are not.
+        QCOMPARE(text(0), QStringLiteral("text 1000"));
+        QVERIFY(waitUntil([&] { return !asked.isEmpty(); }));
+        const QList<qint64> ahead = asked.takeFirst();
+        QVERIFY(ahead.contains(notes.at(NoteListModel::kTextLookAhead).id));
+        QVERIFY(!ahead.contains(1000));
+        answer(ahead, stored);
+
+        // A row far up has no text yet and draws as text-bearing; a window
+        // around it is asked for, once, even when drawn again meanwhile.
+        QCOMPARE(text(500), QString());
+        QVERIFY(model.data(model.index(500), NoteListModel::HasTextRole).toBool());
+        QCOMPARE(text(501), QString());
+        QVERIFY(waitUntil([&] { return !asked.isEmpty(); }));
+        QCOMPARE(asked.size(), 1);
+        const QList<qint64> window = asked.takeFirst();
+        QVERIFY(window.contains(notes.at(500).id));
+        QVERIFY(window.contains(notes.at(500 + NoteListModel::kTextLookAhead).id));
+        QVERIFY(window.size() <= 2 * NoteListModel::kTextWindow + 1);
+
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        answer(window, stored);
+        QCOMPARE(text(500), QStringLiteral("text 500"));
+        QCOMPARE(text(600), QStringLiteral("text 400"));
+        QVERIFY(!changed.isEmpty());
+        for (const QList<QVariant> &signal : std::as_const(changed)) {
+            const auto roles = signal.at(2).value<QList<int>>();
+            QVERIFY(roles.contains(NoteListModel::ContentRole) && roles.contains(NoteListModel::ShownTextRole));
+        }
+
+        // A text read earlier and edited since: the next list asks again for
+        // the held texts it did not bring, and only the edited row changes.
+        QVERIFY(model.holdsTextOf(500));
+        model.setListing(NoteListing{QList<Note>(listing.notes.cbegin(), listing.notes.cend()), 10});
+        QVERIFY(waitUntil([&] { return !asked.isEmpty(); }));
+        const QList<qint64> again = asked.takeFirst();
+        QVERIFY(again.contains(500));
+        QVERIFY(!again.contains(1000)); // listed anew
+        changed.clear();
+        edited.insert(500, QStringLiteral("edited"));
+        answer(again, stored);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), 500);
+        QCOMPARE(text(500), QStringLiteral("edited"));
+
+        // A note deleted meanwhile is not in the answer: its row is asked for
+        // again when next drawn rather than shown empty for good.
+        QCOMPARE(text(900), QString());
+        QVERIFY(waitUntil([&] { return !asked.isEmpty(); }));
+        const QList<qint64> gone = asked.takeFirst();
+        model.receiveTexts(gone, {});
+        QCOMPARE(text(900), QString());
+        QVERIFY(waitUntil([&] { return !asked.isEmpty(); }));
+        answer(asked.takeFirst(), stored);
+        QCOMPARE(text(900), QStringLiteral("text 100"));
+
+        // Drawn from one end to the other, the list keeps a bounded number of
+        // texts, and still every row it draws gets its own. (The tester
+        // reads the first row after every change, which no view does.)
+        tester.reset();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            text(row);
+            while (!asked.isEmpty())
+                answer(asked.takeFirst(), stored);
+            QCoreApplication::processEvents();
+            while (!asked.isEmpty())
+                answer(asked.takeFirst(), stored);
+            QCOMPARE(text(row), stored(notes.at(row).id));
+            QVERIFY2(model.textsHeld() <= NoteListModel::kTextsKept + 2 * NoteListModel::kTextWindow + 1,
+                     qPrintable(QString::number(model.textsHeld())));
+        }
+    }
+
     void stackLabels()
     {
         NoteListModel model;

@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace quillery;
 using namespace quillery::test;
 
@@ -194,12 +196,14 @@ private Q_SLOTS:
     void bubblesScrolledBackShowTheirOwnNotes()
     {
         // Enough notes that scrolling to the oldest and back refills pooled
-        // bubbles with other notes, one of them with a photo.
+        // bubbles with other notes, one of them with a photo, and that the
+        // older ones' texts are read only once their rows come near.
         const QString photo = QDir(m_dir->path()).filePath(QStringLiteral("photo.png"));
         QImage picture(64, 48, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
         QVERIFY(picture.save(photo));
-        for (int i = 0; i < 120; ++i) {
+        const int count = int(NotesPageController::kListedTexts) * 3;
+        for (int i = 0; i < count; ++i) {
             AppDatabase::NoteFields fields;
             if (i == 60) {
                 fields.attachmentType = QStringLiteral("image");
@@ -207,15 +211,18 @@ private Q_SLOTS:
             }
             await(m_db->addNote(QStringLiteral("note number %1").arg(i), fields));
         }
-        QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 120; }));
+        QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == count; }));
         QQuickItem *list = nullptr;
         for (QQuickItem *item : m_screen.root()->findChildren<QQuickItem *>())
-            if (item->inherits("QQuickListView") && item->property("count").toInt() == 120)
+            if (item->inherits("QQuickListView") && item->property("count").toInt() == count)
                 list = item;
         QVERIFY(list);
 
         // A screen at a time, a frame each, as a wheel would.
         QSignalSpy frames(m_screen.window(), &QQuickWindow::frameSwapped);
+        // Laid out first: before its first frame the list has no bubbles and
+        // already reads as scrolled to either end.
+        QVERIFY(frames.wait());
         auto scroll = [&](qreal step, const char *until) {
             while (!list->property(until).toBool()) {
                 list->setProperty("contentY", list->property("contentY").toReal() + step);
@@ -227,6 +234,38 @@ private Q_SLOTS:
             scroll(-300, "atYBeginning");
             scroll(300, "atYEnd");
         }
+        auto *content = list->property("contentItem").value<QQuickItem *>();
+        auto drawnBubbles = [&] {
+            QList<QQuickItem *> bubbles;
+            for (QQuickItem *bubble : content->childItems())
+                if (bubble->isVisible() && bubble->property("noteId").isValid())
+                    bubbles.append(bubble);
+            return bubbles;
+        };
+        auto idOf = [](QQuickItem *bubble) { return qint64(bubble->property("noteId").toReal()); };
+
+        // Among the oldest notes, far beyond the texts the list came with,
+        // every bubble shows its stored text; one edited meanwhile shows the
+        // edit.
+        scroll(-300, "atYBeginning");
+        const QList<QQuickItem *> oldest = drawnBubbles();
+        QVERIFY2(oldest.size() >= 5, qPrintable(QString::number(oldest.size())));
+        for (QQuickItem *bubble : oldest) {
+            const QString stored = await(m_db->getNote(idOf(bubble)))->content;
+            QVERIFY(stored.startsWith(QStringLiteral("note number ")));
+            QVERIFY2(waitUntil([&] { return bubble->property("shownText").toString() == stored; }),
+                     qPrintable(bubble->property("shownText").toString() + QStringLiteral(" / ") + stored));
+        }
+        const qint64 edited = idOf(oldest.first());
+        await(m_db->updateNote(edited, QStringLiteral("an old note, edited"), {}));
+        QVERIFY(waitUntil([&] {
+            const QList<QQuickItem *> bubbles = drawnBubbles();
+            return std::any_of(bubbles.cbegin(), bubbles.cend(), [&](QQuickItem *bubble) {
+                return idOf(bubble) == edited
+                    && bubble->property("shownText").toString() == QStringLiteral("an old note, edited");
+            });
+        }));
+
         // The last step may overshoot the newest note: rest on it.
         QMetaObject::invokeMethod(list, "positionViewAtBeginning");
         frames.clear();
@@ -234,7 +273,6 @@ private Q_SLOTS:
 
         // Every bubble drawn shows its own note, at rest, and only the
         // photo's note carries a photo.
-        auto *content = list->property("contentItem").value<QQuickItem *>();
         int drawn = 0;
         for (QQuickItem *bubble : content->childItems()) {
             if (!bubble->isVisible() || !bubble->property("noteId").isValid())

@@ -34,9 +34,15 @@ constexpr const char *kCreateNotes =
     "\"reply_to_id\" INTEGER NULL REFERENCES notes (id) ON DELETE CASCADE);";
 
 // Indexes behind the orderings and look-ups of the operations below; they
-// leave the two tables' definitions as they are.
+// leave the two tables' definitions as they are. The timeline's index holds
+// every column a list needs but the text, so a list of 100,000 notes reads a
+// few megabytes of index instead of every text in the file. It also serves
+// the ordering the plain index on "created_at" served before it: notes of the
+// same second stay in the order they were written.
 constexpr const char *kCreateIndexes =
-    "CREATE INDEX IF NOT EXISTS \"notes_created_at\" ON \"notes\" (\"created_at\");"
+    "DROP INDEX IF EXISTS \"notes_created_at\";"
+    "CREATE INDEX IF NOT EXISTS \"notes_timeline\" ON \"notes\" (\"created_at\", \"id\", \"stack_id\", \"reply_to_id\", "
+    "\"attachment_type\", \"attachment_path\", \"attachment_duration_ms\");"
     "CREATE INDEX IF NOT EXISTS \"notes_stack_created_at\" ON \"notes\" (\"stack_id\", \"created_at\");"
     "CREATE INDEX IF NOT EXISTS \"notes_reply_to_id\" ON \"notes\" (\"reply_to_id\");"
     "CREATE INDEX IF NOT EXISTS \"stacks_created_at\" ON \"stacks\" (\"created_at\");";
@@ -74,6 +80,39 @@ QList<Note> selectNotes(sqlite::Connection &db, const std::string &where, const 
     while (statement.step())
         readNote(statement, notes.emplaceBack());
     return notes;
+}
+
+NoteListing listingDesc(sqlite::Connection &db, std::optional<qint64> stackId, qsizetype withText)
+{
+    // Every column but the text, which the timeline's index holds.
+    auto statement = db.cached(std::string("SELECT \"id\", \"created_at\", \"attachment_type\", \"attachment_path\", "
+                                           "\"attachment_duration_ms\", \"stack_id\", \"reply_to_id\" FROM \"notes\"")
+                               + (stackId ? " WHERE \"stack_id\" = ?" : "") + " ORDER BY \"created_at\" DESC;");
+    if (stackId)
+        statement.bind(1, *stackId);
+    NoteListing listing;
+    QList<Note> &notes = listing.notes;
+    while (statement.step()) {
+        Note &note = notes.emplaceBack();
+        note.id = statement.int64(0);
+        note.createdAtMs = statement.int64(1) * 1000;
+        note.attachmentType = statement.optionalText(2);
+        note.attachmentPath = statement.optionalText(3);
+        note.attachmentDurationMs = statement.optionalInt64(4);
+        note.stackId = statement.optionalInt64(5);
+        note.replyToId = statement.optionalInt64(6);
+    }
+    listing.withText = std::min(withText, notes.size());
+    auto text = db.cached("SELECT \"content\" FROM \"notes\" WHERE \"id\" = ?;");
+    for (qsizetype i = 0; i < listing.withText; ++i) {
+        text.reset();
+        text.bind(1, notes[i].id);
+        // A note another program deleted meanwhile keeps no text; the next
+        // list, after that write, no longer has it.
+        if (text.step())
+            notes[i].content = text.text(0);
+    }
+    return listing;
 }
 
 QList<Note> allNotesDesc(sqlite::Connection &db)
@@ -285,6 +324,58 @@ QCoro::Task<QList<Note>> AppDatabase::getAllNotesDesc()
 std::unique_ptr<LiveQuery<QList<Note>>> AppDatabase::watchAllNotesDesc()
 {
     return std::make_unique<LiveQuery<QList<Note>>>(this, NotesTable, allNotesDesc);
+}
+
+NoteListing AppDatabase::fetchListingDesc(sqlite::Connection &connection, std::optional<qint64> stackId,
+                                          qsizetype withText)
+{
+    return listingDesc(connection, stackId, withText);
+}
+
+QCoro::Task<NoteListing> AppDatabase::getListingDesc(std::optional<qint64> stackId, qsizetype withText)
+{
+    return read<NoteListing>(
+        [stackId, withText](sqlite::Connection &db) { return listingDesc(db, stackId, withText); });
+}
+
+std::unique_ptr<LiveQuery<NoteListing>> AppDatabase::watchListingDesc(std::optional<qint64> stackId,
+                                                                      qsizetype withText)
+{
+    return std::make_unique<LiveQuery<NoteListing>>(
+        this, NotesTable, [stackId, withText](sqlite::Connection &db) { return listingDesc(db, stackId, withText); });
+}
+
+void AppDatabase::readNoteTexts(QList<qint64> ids, std::function<void(QHash<qint64, QString>)> done)
+{
+    m_connection->run<QHash<qint64, QString>>(
+        [ids = std::move(ids)](sqlite::Connection &db) {
+            auto statement = db.cached("SELECT \"content\" FROM \"notes\" WHERE \"id\" = ?;");
+            QHash<qint64, QString> texts;
+            texts.reserve(ids.size());
+            for (const qint64 id : ids) {
+                statement.reset();
+                statement.bind(1, id);
+                if (statement.step())
+                    texts.insert(id, statement.text(0));
+            }
+            return texts;
+        },
+        [done = std::move(done)](StoreReply<QHash<qint64, QString>> reply) {
+            done(reply.value ? std::move(*reply.value) : QHash<qint64, QString>());
+        });
+}
+
+QCoro::Task<std::optional<Note>> AppDatabase::getNote(qint64 id)
+{
+    return read<std::optional<Note>>([id](sqlite::Connection &db) -> std::optional<Note> {
+        auto statement = db.cached(std::string("SELECT ") + kNoteColumns + " FROM \"notes\" WHERE \"id\" = ?;");
+        statement.bind(1, id);
+        if (!statement.step())
+            return std::nullopt;
+        Note note;
+        readNote(statement, note);
+        return note;
+    });
 }
 
 QCoro::Task<QList<Note>> AppDatabase::getNotesByStackDesc(qint64 stackId)

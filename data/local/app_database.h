@@ -9,6 +9,7 @@
 #include "data/local/store_call.h"
 #include "platform/app_export.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -57,6 +58,15 @@ public:
     std::unique_ptr<LiveQuery<QList<Note>>> watchAllNotesDesc();
     QCoro::Task<QList<Note>> getNotesByStackDesc(qint64 stackId);
     std::unique_ptr<LiveQuery<QList<Note>>> watchNotesByStackDesc(qint64 stackId);
+    // The timeline (no stack) or one stack as a list shows it, with the texts
+    // of the newest `withText` notes.
+    QCoro::Task<NoteListing> getListingDesc(std::optional<qint64> stackId, qsizetype withText);
+    std::unique_ptr<LiveQuery<NoteListing>> watchListingDesc(std::optional<qint64> stackId, qsizetype withText);
+    // The texts of those of the notes that still exist, by id, handed to
+    // `done` on the UI thread; none when the store fails. A list asks this
+    // for every screenful scrolled, so it is not a task to await.
+    void readNoteTexts(QList<qint64> ids, std::function<void(QHash<qint64, QString>)> done);
+    QCoro::Task<std::optional<Note>> getNote(qint64 id);
 
     struct NoteFields {
         std::optional<QString> attachmentType;
@@ -104,6 +114,8 @@ public:
 
     // The timeline's statement as the worker runs it (also for benchmarks).
     static QList<Note> fetchAllNotesDesc(sqlite::Connection &connection);
+    static NoteListing fetchListingDesc(sqlite::Connection &connection, std::optional<qint64> stackId,
+                                        qsizetype withText);
 
     // Opening steps, run on the worker before the first statement.
     static void prepareSchema(sqlite::Connection &connection);

@@ -23,7 +23,7 @@ NotesPageController::~NotesPageController()
     dispose();
 }
 
-void NotesPageController::setNotes(QList<Note> notes)
+void NotesPageController::setNotes(NoteListing notes)
 {
     if (m_disposed)
         return;
@@ -36,9 +36,8 @@ QCoro::Task<> NotesPageController::loadCurrentNotes()
 {
     QPointer<NotesPageController> self(this);
     const quint64 asOf = m_database->writesIssued();
-    auto reading = m_currentStackId ? m_database->getNotesByStackDesc(*m_currentStackId)
-                                    : m_database->getAllNotesDesc();
-    QList<Note> notes = co_await reading;
+    auto reading = m_database->getListingDesc(m_currentStackId, kListedTexts);
+    NoteListing notes = co_await reading;
     if (!self)
         co_return;
     m_notesAsOf = asOf;
@@ -76,10 +75,9 @@ void NotesPageController::updateNotesStream(std::optional<quint64> heldAsOf)
 {
     // The old list stays until the new view's first list replaces it.
     m_notesOfCurrentView = heldAsOf.has_value();
-    m_notesSubscription = m_currentStackId ? m_database->watchNotesByStackDesc(*m_currentStackId)
-                                           : m_database->watchAllNotesDesc();
+    m_notesSubscription = m_database->watchListingDesc(m_currentStackId, kListedTexts);
     m_notesSubscription->listen(
-        [this](const QList<Note> &notes) {
+        [this](const NoteListing &notes) {
             m_notesOfCurrentView = true;
             setNotes(notes);
             Q_EMIT notesRunFinished(false);
@@ -140,6 +138,15 @@ QCoro::Task<> NotesPageController::deleteNote(NotesDialogs *dialogs, Note note)
 QCoro::Task<> NotesPageController::editNote(NotesDialogs *dialogs, Note note)
 {
     QPointer<NotesPageController> self(this);
+    // The shown list may not have read this note's text: the editor starts
+    // from the stored one.
+    if (note.content.isNull()) {
+        auto reading = m_database->getNote(note.id);
+        const std::optional<Note> stored = co_await reading;
+        if (!stored || !self || m_disposed)
+            co_return;
+        note = *stored;
+    }
     auto editing = dialogs->editNote(note);
     const std::optional<NoteEditorResult> result = co_await editing;
     if (!result || !self || m_disposed)

@@ -34,7 +34,11 @@ public:
                         std::function<void()> onNotesChanged = {}, QObject *parent = nullptr);
     ~NotesPageController() override;
 
-    const QList<Note> &notes() const { return m_notes; }
+    // The shown view's notes, with the texts of the newest kListedTexts.
+    const QList<Note> &notes() const { return m_notes.notes; }
+    const NoteListing &listing() const { return m_notes; }
+    // More than a tall window shows, so the first screen never waits for a text.
+    static constexpr qsizetype kListedTexts = 100;
     const QList<NoteStack> &stacks() const { return m_stacks; }
     std::optional<qint64> currentStackId() const { return m_currentStackId; }
     // Whether notes() is the shown view's list yet: after a switch, the last
@@ -57,16 +61,16 @@ private:
     QCoro::Task<> loadCurrentNotes();
     QCoro::Task<> awaitFreshNotes();
     void updateNotesStream(std::optional<quint64> heldAsOf = std::nullopt);
-    void setNotes(QList<Note> notes);
+    void setNotes(NoteListing notes);
 
     QPointer<AppDatabase> m_database;
     std::function<void()> m_onStacksChanged;
     std::function<void()> m_onNotesChanged;
-    QList<Note> m_notes;
+    NoteListing m_notes;
     // The store's writesIssued() when m_notes was read.
     quint64 m_notesAsOf = 0;
     QList<NoteStack> m_stacks;
-    std::unique_ptr<LiveQuery<QList<Note>>> m_notesSubscription;
+    std::unique_ptr<LiveQuery<NoteListing>> m_notesSubscription;
     std::unique_ptr<LiveQuery<QList<NoteStack>>> m_stacksSubscription;
     std::optional<qint64> m_currentStackId;
     bool m_notesOfCurrentView = false;

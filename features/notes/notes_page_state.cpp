@@ -28,6 +28,17 @@ NotesPageState::NotesPageState(QObject *parent)
                                      .remove = [this](qint64 id) { deleteNote(id); }},
                                     this);
     connect(m_notes, &NoteListModel::countChanged, this, &NotesPageState::hasNotesChanged);
+    m_notes->setTextSource([this](QList<qint64> ids) {
+        if (!m_database) {
+            m_notes->receiveTexts(ids, {});
+            return;
+        }
+        const QPointer<NoteListModel> notes = m_notes;
+        m_database->readNoteTexts(ids, [notes, ids](QHash<qint64, QString> texts) {
+            if (notes)
+                notes->receiveTexts(ids, texts);
+        });
+    });
     connect(m_stacks, &StackListModel::selectionChanged, this, &NotesPageState::timelineSelectedChanged);
     // A store found damaged by an action takes the page over: nothing more
     // is offered that would write into it.
@@ -95,10 +106,10 @@ void NotesPageState::refresh()
         if (!m_controller->notesOfCurrentView())
             return;
         m_viewSwitch = ViewSwitch::None;
-        m_notes->showView(m_controller->notes());
+        m_notes->showListing(m_controller->listing());
         return;
     }
-    m_notes->setNotes(m_controller->notes());
+    m_notes->setListing(m_controller->listing());
 }
 
 QCoro::Task<> NotesPageState::start()

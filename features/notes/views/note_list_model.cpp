@@ -44,15 +44,11 @@ QVariant NoteListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Note &note = m_rows.at(index.row());
+    const int row = index.row();
+    const Note &note = m_rows.at(row);
     switch (role) {
     case NoteIdRole:
         return note.id;
-    case Qt::DisplayRole:
-    case ContentRole:
-        return note.content;
-    case HasTextRole:
-        return !note.content.trimmed().isEmpty();
     case StackLabelRole:
         return stackLabel(note);
     case TimestampRole:
@@ -63,21 +59,159 @@ QVariant NoteListModel::data(const QModelIndex &index, int role) const
         return note.attachmentPath.value_or(QString());
     case AttachmentDurationMsRole:
         return note.attachmentDurationMs.value_or(-1);
-    case LinkRole:
-        return LinkPreviewParser::extractFirstLink(note.content).value_or(QString());
-    case ShownTextRole:
-        return m_expanded.contains(note.id) ? note.content : NoteText::collapsed(note.content);
-    case IsLongRole:
-        return NoteText::isLong(note.content);
     case IsExpandedRole:
         return m_expanded.contains(note.id);
     case RepliesInListRole:
         return m_replies.value(note.id);
+    default:
+        break;
+    }
+
+    // Until its text is here, a row draws as a short note with text, which
+    // most notes are.
+    const QString *text = textOf(row);
+    switch (role) {
+    case Qt::DisplayRole:
+    case ContentRole:
+        return text ? *text : QString();
+    case HasTextRole:
+        return text ? !text->trimmed().isEmpty() : true;
+    case LinkRole:
+        return text ? LinkPreviewParser::extractFirstLink(*text).value_or(QString()) : QString();
+    case ShownTextRole:
+        if (!text)
+            return QString();
+        return m_expanded.contains(note.id) ? *text : NoteText::collapsed(*text);
+    case IsLongRole:
+        return text && NoteText::isLong(*text);
     case HasLongRunRole:
-        return NoteText::hasLongRun(note.content);
+        return text && NoteText::hasLongRun(*text);
     default:
         return {};
     }
+}
+
+const QString *NoteListModel::textOf(int row) const
+{
+    const auto it = m_texts.constFind(m_rows.at(row).id);
+    if (m_textSource)
+        askForTextsNear(row);
+    return it == m_texts.constEnd() ? nullptr : &*it;
+}
+
+void NoteListModel::askForTextsNear(int row) const
+{
+    // Asking well ahead of the rows being drawn, either way, lets the texts
+    // arrive before their rows come into sight.
+    const int last = int(m_rows.size()) - 1;
+    int missing = -1;
+    for (const int probe : {row, std::max(0, row - kTextLookAhead), std::min(last, row + kTextLookAhead)}) {
+        const qint64 id = m_rows.at(probe).id;
+        if (!m_texts.contains(id) && !m_asked.contains(id)) {
+            missing = probe;
+            break;
+        }
+    }
+    if (missing < 0)
+        return;
+    // Where texts were last needed is where the rows are being drawn.
+    m_lastDrawnRow = missing;
+    QList<qint64> ids;
+    for (int r = std::max(0, missing - kTextWindow); r <= std::min(last, missing + kTextWindow); ++r) {
+        const qint64 id = m_rows.at(r).id;
+        if (!m_texts.contains(id) && !m_asked.contains(id)) {
+            ids.append(id);
+            m_asked.insert(id);
+        }
+    }
+    // Not from inside data(): the source may answer at once.
+    QMetaObject::invokeMethod(
+        const_cast<NoteListModel *>(this), [this, ids = std::move(ids)] { if (m_textSource) m_textSource(ids); },
+        Qt::QueuedConnection);
+}
+
+void NoteListModel::receiveTexts(const QList<qint64> &asked, const QHash<qint64, QString> &texts)
+{
+    QSet<qint64> changed;
+    for (const qint64 id : asked) {
+        m_asked.remove(id);
+        const auto answer = texts.constFind(id);
+        if (answer == texts.constEnd())
+            continue;
+        auto held = m_texts.find(id);
+        if (held == m_texts.end()) {
+            m_texts.insert(id, *answer);
+            changed.insert(id);
+        } else if (*held != *answer) {
+            *held = *answer;
+            changed.insert(id);
+        }
+    }
+    if (!changed.isEmpty()) {
+        const QList<int> textRoles{Qt::DisplayRole, ContentRole, HasTextRole, LinkRole,
+                                   ShownTextRole,   IsLongRole,  HasLongRunRole};
+        int first = -1;
+        for (int row = 0; row <= int(m_rows.size()); ++row) {
+            const bool hit = row < int(m_rows.size()) && changed.contains(m_rows.at(row).id);
+            if (hit && first < 0)
+                first = row;
+            if (!hit && first >= 0) {
+                Q_EMIT dataChanged(index(first), index(row - 1), textRoles);
+                first = -1;
+            }
+        }
+    }
+    letFarTextsGo();
+}
+
+void NoteListModel::letFarTextsGo()
+{
+    if (!m_textSource || m_texts.size() <= kTextsKept)
+        return;
+    // Keep the texts of the rows around those drawn last; the others are
+    // read again if their rows come back.
+    const int half = int(kTextsKept / 3);
+    const int first = std::max(0, m_lastDrawnRow - half);
+    const int last = std::min(int(m_rows.size()) - 1, m_lastDrawnRow + half);
+    QHash<qint64, QString> kept;
+    kept.reserve(last - first + 1);
+    for (int row = first; row <= last; ++row) {
+        const qint64 id = m_rows.at(row).id;
+        const auto it = m_texts.constFind(id);
+        if (it != m_texts.constEnd())
+            kept.insert(id, *it);
+    }
+    m_texts = std::move(kept);
+}
+
+void NoteListModel::takeTexts(const NoteListing &listing)
+{
+    for (qsizetype i = 0; i < listing.withText; ++i) {
+        const Note &note = listing.notes.at(i);
+        m_texts.insert(note.id, note.content);
+    }
+}
+
+void NoteListModel::refreshHeldTexts(const NoteListing &listing)
+{
+    // A text read earlier may have been edited since: ask again for those
+    // the new list did not bring, and show the ones that differ.
+    if (!m_textSource)
+        return;
+    QSet<qint64> fresh;
+    fresh.reserve(listing.withText);
+    for (qsizetype i = 0; i < listing.withText; ++i)
+        fresh.insert(listing.notes.at(i).id);
+    QList<qint64> ids;
+    for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it) {
+        if (!fresh.contains(it.key()) && !m_asked.contains(it.key()))
+            ids.append(it.key());
+    }
+    if (ids.isEmpty())
+        return;
+    for (const qint64 id : std::as_const(ids))
+        m_asked.insert(id);
+    m_textSource(ids);
 }
 
 int NoteListModel::rowOf(qint64 noteId) const
@@ -94,7 +228,10 @@ std::optional<Note> NoteListModel::noteById(qint64 noteId) const
     const int row = rowOf(noteId);
     if (row < 0)
         return std::nullopt;
-    return m_rows.at(row);
+    Note note = m_rows.at(row);
+    const auto text = m_texts.constFind(noteId);
+    note.content = text == m_texts.constEnd() ? QString() : *text;
+    return note;
 }
 
 QHash<qint64, int> NoteListModel::repliesIn(const QList<Note> &notes)
@@ -109,6 +246,19 @@ QHash<qint64, int> NoteListModel::repliesIn(const QList<Note> &notes)
 
 void NoteListModel::setNotes(QList<Note> notes)
 {
+    const qsizetype count = notes.size();
+    setListing(NoteListing{std::move(notes), count});
+}
+
+void NoteListModel::showView(QList<Note> notes)
+{
+    const qsizetype count = notes.size();
+    showListing(NoteListing{std::move(notes), count});
+}
+
+void NoteListModel::setListing(NoteListing listing)
+{
+    QList<Note> &notes = listing.notes;
     // The page passes its list again when only the stacks changed.
     if (m_rows.isSharedWith(notes))
         return;
@@ -129,8 +279,12 @@ void NoteListModel::setNotes(QList<Note> notes)
         }
     }
     m_replies = std::move(replies);
+    // Texts first: the rows reported as changed below draw with them.
+    takeTexts(listing);
+    refreshHeldTexts(listing);
     if (replaceRows(std::move(notes)))
         Q_EMIT countChanged();
+    letFarTextsGo();
     if (changed.isEmpty())
         return;
     // Usually one note (a reply was added); a whole new view can change many,
@@ -148,11 +302,14 @@ void NoteListModel::setNotes(QList<Note> notes)
     }
 }
 
-void NoteListModel::showView(QList<Note> notes)
+void NoteListModel::showListing(NoteListing listing)
 {
     const qsizetype before = m_rows.size();
-    m_replies = repliesIn(notes);
-    resetRows(std::move(notes));
+    m_replies = repliesIn(listing.notes);
+    m_texts.clear();
+    takeTexts(listing);
+    m_lastDrawnRow = 0;
+    resetRows(std::move(listing.notes));
     if (m_rows.size() != before)
         Q_EMIT countChanged();
 }

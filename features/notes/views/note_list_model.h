@@ -7,6 +7,7 @@
 #include "platform/app_export.h"
 
 #include <QHash>
+#include <functional>
 #include <QList>
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
@@ -48,10 +49,25 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    // Lists that carry every note's text (a thread's replies).
     void setNotes(QList<Note> notes);
     // The notes of another view: nothing of the last list is kept, and the
     // list starts again at its newest note.
     void showView(QList<Note> notes);
+    // Lists that carry only the newest notes' texts: the others are asked of
+    // the text source when their rows come near the screen, and each row
+    // shows its text once the answer is here.
+    void setListing(NoteListing listing);
+    void showListing(NoteListing listing);
+    using TextSource = std::function<void(QList<qint64> ids)>;
+    void setTextSource(TextSource source) { m_textSource = std::move(source); }
+    // The answer to a text source's question: the texts of the asked notes
+    // that still exist. Texts that differ from those shown (an edit) are
+    // shown anew.
+    void receiveTexts(const QList<qint64> &asked, const QHash<qint64, QString> &texts);
+    // How many texts the list holds now, and whether it holds the note's.
+    qsizetype textsHeld() const { return m_texts.size(); }
+    bool holdsTextOf(qint64 noteId) const { return m_texts.contains(noteId); }
     // Shows the whole of a long note, or collapses it again; kept per note
     // while the list lives.
     Q_INVOKABLE void toggleExpanded(qint64 noteId);
@@ -62,8 +78,16 @@ public:
     Note noteAt(int row) const { return m_rows.value(row); }
     // The row that shows the note, or -1.
     int rowOf(qint64 noteId) const;
-    // The note as this list last received it, when the list holds it.
+    // The note as this list last received it, when the list holds it; its
+    // content is null when the list has not read its text.
     std::optional<Note> noteById(qint64 noteId) const;
+
+    // Texts asked for around a row that lacks one, and how far ahead of the
+    // rows being drawn they are asked for.
+    static constexpr int kTextWindow = 200;
+    static constexpr int kTextLookAhead = 100;
+    // Beyond this many texts, those far from the rows last drawn are let go.
+    static constexpr qsizetype kTextsKept = 3000;
 
 Q_SIGNALS:
     void countChanged();
@@ -71,11 +95,22 @@ Q_SIGNALS:
 private:
     QString stackLabel(const Note &note) const;
     static QHash<qint64, int> repliesIn(const QList<Note> &notes);
+    void takeTexts(const NoteListing &listing);
+    const QString *textOf(int row) const;
+    void askForTextsNear(int row) const;
+    void letFarTextsGo();
+    void refreshHeldTexts(const NoteListing &listing);
 
     QHash<qint64, QString> m_stackNames;
     QHash<qint64, int> m_replies;
     QSet<qint64> m_expanded;
     bool m_timelineShown = true;
+
+    // The texts read so far, by note id; asked for as rows are drawn.
+    QHash<qint64, QString> m_texts;
+    TextSource m_textSource;
+    mutable QSet<qint64> m_asked;
+    mutable int m_lastDrawnRow = 0;
 };
 
 } // namespace quillery
