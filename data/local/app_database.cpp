@@ -278,7 +278,9 @@ void AppDatabase::prepareSchema(sqlite::Connection &db)
         db.exec(kCreateIndexes);
     }
     db.exec("PRAGMA foreign_keys = ON;");
-    // Whole timelines are read again after every write: keep them in memory.
+    // Lists are read again after every write and whole tables are read by
+    // the record reads: keep them in memory. (A list alone fills only a few
+    // megabytes of this: it reads the timeline's index.)
     db.exec("PRAGMA cache_size = -32768;");
 }
 
