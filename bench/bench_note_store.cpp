@@ -223,8 +223,40 @@ void BM_AddNoteThenTimelineList(benchmark::State &state)
     }
 }
 
+// The list the notes page reads: every note's fields from the timeline's
+// index and the newest hundred texts.
+void BM_TimelineListing(benchmark::State &state)
+{
+    Store store(int(state.range(0)));
+    for (auto _ : state) {
+        NoteListing listing = test::await(store.db->getListingDesc(std::nullopt, 100));
+        benchmark::DoNotOptimize(listing);
+    }
+}
+
+// Enter to list as the notes page has it: the insert, then the listing's
+// live query delivering the list that holds the new note.
+void BM_AddNoteThenTimelineListing(benchmark::State &state)
+{
+    Store store(int(state.range(0)));
+    auto timeline = store.db->watchListingDesc(std::nullopt, 100);
+    qint64 newestId = 0;
+    timeline->listen(
+        [&](const NoteListing &listing) { newestId = listing.notes.isEmpty() ? 0 : listing.notes.first().id; });
+    test::waitUntil([&] { return newestId != 0; });
+    for (auto _ : state) {
+        const qint64 id = test::await(store.db->addNote(QStringLiteral("A new note typed just now, about 150 characters "
+                                                                       "long so that it weighs as much as the others "
+                                                                       "in the store do on average.")));
+        while (newestId != id)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_TimelineListing)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddNoteThenTimelineListing)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetAllNotesDesc)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawTimelineSelectBaseline)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetAllNotesDescOverBaseline)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
