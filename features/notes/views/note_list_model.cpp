@@ -5,6 +5,8 @@
 #include "features/notes/model/note_text.h"
 #include "features/notes/model/timestamp_formatter.h"
 
+#include <algorithm>
+
 namespace quillery {
 
 NoteListModel::NoteListModel(QObject *parent)
@@ -148,17 +150,32 @@ void NoteListModel::receiveTexts(const QList<qint64> &asked, const QHash<qint64,
         }
     }
     if (!changed.isEmpty()) {
+        // The rows asked for lie around those drawn last: look there first,
+        // and through the whole list only for rows that moved meanwhile.
+        QList<int> rows;
+        rows.reserve(changed.size());
+        const int count = int(m_rows.size());
+        const int near = std::max(0, m_lastDrawnRow - kTextWindow - kTextLookAhead);
+        const int far = std::min(count - 1, m_lastDrawnRow + kTextWindow + kTextLookAhead);
+        for (int row = near; row <= far; ++row) {
+            if (changed.contains(m_rows.at(row).id))
+                rows.append(row);
+        }
+        if (rows.size() < changed.size()) {
+            for (int row = 0; row < count; ++row) {
+                if ((row < near || row > far) && changed.contains(m_rows.at(row).id))
+                    rows.append(row);
+            }
+            std::sort(rows.begin(), rows.end());
+        }
         const QList<int> textRoles{Qt::DisplayRole, ContentRole, HasTextRole, LinkRole,
                                    ShownTextRole,   IsLongRole,  HasLongRunRole};
-        int first = -1;
-        for (int row = 0; row <= int(m_rows.size()); ++row) {
-            const bool hit = row < int(m_rows.size()) && changed.contains(m_rows.at(row).id);
-            if (hit && first < 0)
-                first = row;
-            if (!hit && first >= 0) {
-                Q_EMIT dataChanged(index(first), index(row - 1), textRoles);
-                first = -1;
-            }
+        for (qsizetype i = 0; i < rows.size();) {
+            qsizetype j = i;
+            while (j + 1 < rows.size() && rows.at(j + 1) == rows.at(j) + 1)
+                ++j;
+            Q_EMIT dataChanged(index(rows.at(i)), index(rows.at(j)), textRoles);
+            i = j + 1;
         }
     }
     letFarTextsGo();
