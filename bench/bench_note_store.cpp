@@ -205,14 +205,12 @@ void BM_HasAnyNotes(benchmark::State &state)
         benchmark::DoNotOptimize(test::await(store.db->hasAnyNotes()));
 }
 
-// Enter to list: the insert, then the timeline's live query delivering the
-// list that holds the new note.
-void BM_AddNoteThenTimelineList(benchmark::State &state)
+// Types a note and waits for the query's list that holds it, per iteration.
+template <class Query, class NewestOf>
+void typeUntilListed(benchmark::State &state, Store &store, Query &query, NewestOf newestOf)
 {
-    Store store(int(state.range(0)));
-    auto timeline = store.db->watchAllNotesDesc();
     qint64 newestId = 0;
-    timeline->listen([&](const QList<Note> &notes) { newestId = notes.isEmpty() ? 0 : notes.first().id; });
+    query.listen([&](const auto &list) { newestId = newestOf(list); });
     test::waitUntil([&] { return newestId != 0; });
     for (auto _ : state) {
         const qint64 id = test::await(store.db->addNote(QStringLiteral("A new note typed just now, about 150 characters "
@@ -221,6 +219,16 @@ void BM_AddNoteThenTimelineList(benchmark::State &state)
         while (newestId != id)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+}
+
+// Enter to list: the insert, then the timeline's live query delivering the
+// list that holds the new note.
+void BM_AddNoteThenTimelineList(benchmark::State &state)
+{
+    Store store(int(state.range(0)));
+    auto timeline = store.db->watchAllNotesDesc();
+    typeUntilListed(state, store, *timeline,
+                    [](const QList<Note> &notes) { return notes.isEmpty() ? 0 : notes.first().id; });
 }
 
 // The list the notes page reads: every note's fields from the timeline's
@@ -240,17 +248,9 @@ void BM_AddNoteThenTimelineListing(benchmark::State &state)
 {
     Store store(int(state.range(0)));
     auto timeline = store.db->watchListingDesc(std::nullopt, 100);
-    qint64 newestId = 0;
-    timeline->listen(
-        [&](const NoteListing &listing) { newestId = listing.notes.isEmpty() ? 0 : listing.notes.first().id; });
-    test::waitUntil([&] { return newestId != 0; });
-    for (auto _ : state) {
-        const qint64 id = test::await(store.db->addNote(QStringLiteral("A new note typed just now, about 150 characters "
-                                                                       "long so that it weighs as much as the others "
-                                                                       "in the store do on average.")));
-        while (newestId != id)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
+    typeUntilListed(state, store, *timeline, [](const NoteListing &listing) {
+        return listing.notes.isEmpty() ? 0 : listing.notes.first().id;
+    });
 }
 
 } // namespace

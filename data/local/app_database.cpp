@@ -84,24 +84,18 @@ QList<Note> selectNotes(sqlite::Connection &db, const std::string &where, const 
 
 NoteListing listingDesc(sqlite::Connection &db, std::optional<qint64> stackId, qsizetype withText)
 {
-    // Every column but the text, which the timeline's index holds.
-    auto statement = db.cached(std::string("SELECT \"id\", \"created_at\", \"attachment_type\", \"attachment_path\", "
-                                           "\"attachment_duration_ms\", \"stack_id\", \"reply_to_id\" FROM \"notes\"")
+    // Every column but the text (read as NULL), which the timeline's index
+    // holds.
+    auto statement = db.cached(std::string("SELECT \"id\", NULL, \"created_at\", \"attachment_type\", "
+                                           "\"attachment_path\", \"attachment_duration_ms\", \"stack_id\", "
+                                           "\"reply_to_id\" FROM \"notes\"")
                                + (stackId ? " WHERE \"stack_id\" = ?" : "") + " ORDER BY \"created_at\" DESC;");
     if (stackId)
         statement.bind(1, *stackId);
     NoteListing listing;
     QList<Note> &notes = listing.notes;
-    while (statement.step()) {
-        Note &note = notes.emplaceBack();
-        note.id = statement.int64(0);
-        note.createdAtMs = statement.int64(1) * 1000;
-        note.attachmentType = statement.optionalText(2);
-        note.attachmentPath = statement.optionalText(3);
-        note.attachmentDurationMs = statement.optionalInt64(4);
-        note.stackId = statement.optionalInt64(5);
-        note.replyToId = statement.optionalInt64(6);
-    }
+    while (statement.step())
+        readNote(statement, notes.emplaceBack());
     listing.withText = std::min(withText, notes.size());
     auto text = db.cached("SELECT \"content\" FROM \"notes\" WHERE \"id\" = ?;");
     for (qsizetype i = 0; i < listing.withText; ++i) {
