@@ -322,12 +322,6 @@ std::unique_ptr<LiveQuery<QList<Note>>> AppDatabase::watchAllNotesDesc()
     return std::make_unique<LiveQuery<QList<Note>>>(this, NotesTable, allNotesDesc);
 }
 
-NoteListing AppDatabase::fetchListingDesc(sqlite::Connection &connection, std::optional<qint64> stackId,
-                                          qsizetype withText)
-{
-    return listingDesc(connection, stackId, withText);
-}
-
 QCoro::Task<NoteListing> AppDatabase::getListingDesc(std::optional<qint64> stackId, qsizetype withText)
 {
     return read<NoteListing>(

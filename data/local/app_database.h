@@ -114,8 +114,6 @@ public:
 
     // The timeline's statement as the worker runs it (also for benchmarks).
     static QList<Note> fetchAllNotesDesc(sqlite::Connection &connection);
-    static NoteListing fetchListingDesc(sqlite::Connection &connection, std::optional<qint64> stackId,
-                                        qsizetype withText);
 
     // Opening steps, run on the worker before the first statement.
     static void prepareSchema(sqlite::Connection &connection);
