@@ -82,6 +82,19 @@ QList<Note> selectNotes(sqlite::Connection &db, const std::string &where, const 
     return notes;
 }
 
+// Fills in the stored texts of the notes in `ids` that still exist.
+template <class Each>
+void readTexts(sqlite::Connection &db, const QList<qint64> &ids, Each each)
+{
+    auto statement = db.cached("SELECT \"content\" FROM \"notes\" WHERE \"id\" = ?;");
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        statement.reset();
+        statement.bind(1, ids.at(i));
+        if (statement.step())
+            each(i, statement.text(0));
+    }
+}
+
 NoteListing listingDesc(sqlite::Connection &db, std::optional<qint64> stackId, qsizetype withText)
 {
     // Every column but the text (read as NULL), which the timeline's index
@@ -97,15 +110,13 @@ NoteListing listingDesc(sqlite::Connection &db, std::optional<qint64> stackId, q
     while (statement.step())
         readNote(statement, notes.emplaceBack());
     listing.withText = std::min(withText, notes.size());
-    auto text = db.cached("SELECT \"content\" FROM \"notes\" WHERE \"id\" = ?;");
-    for (qsizetype i = 0; i < listing.withText; ++i) {
-        text.reset();
-        text.bind(1, notes[i].id);
-        // A note another program deleted meanwhile keeps no text; the next
-        // list, after that write, no longer has it.
-        if (text.step())
-            notes[i].content = text.text(0);
-    }
+    QList<qint64> newest;
+    newest.reserve(listing.withText);
+    for (qsizetype i = 0; i < listing.withText; ++i)
+        newest.append(notes.at(i).id);
+    // A note another program deleted meanwhile keeps no text; the next list,
+    // after that write, no longer has it.
+    readTexts(db, newest, [&](qsizetype i, QString text) { notes[i].content = std::move(text); });
     return listing;
 }
 
@@ -339,15 +350,9 @@ void AppDatabase::readNoteTexts(QList<qint64> ids, std::function<void(QHash<qint
 {
     m_connection->run<QHash<qint64, QString>>(
         [ids = std::move(ids)](sqlite::Connection &db) {
-            auto statement = db.cached("SELECT \"content\" FROM \"notes\" WHERE \"id\" = ?;");
             QHash<qint64, QString> texts;
             texts.reserve(ids.size());
-            for (const qint64 id : ids) {
-                statement.reset();
-                statement.bind(1, id);
-                if (statement.step())
-                    texts.insert(id, statement.text(0));
-            }
+            readTexts(db, ids, [&](qsizetype i, QString text) { texts.insert(ids.at(i), std::move(text)); });
             return texts;
         },
         [done = std::move(done)](StoreReply<QHash<qint64, QString>> reply) {

@@ -7,11 +7,11 @@
 #include "platform/app_export.h"
 
 #include <QHash>
-#include <functional>
 #include <QList>
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <optional>
 
 namespace quillery {
