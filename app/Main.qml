@@ -7,6 +7,7 @@ import QtQuick.Controls
 import Quillery.App
 import Quillery.Chrome
 import Quillery.Notes
+import Quillery.Notes.Search
 import Quillery.Notes.Thread
 import Quillery.Onboarding
 
@@ -29,7 +30,7 @@ Item {
         id: pages
         anchors.fill: parent
         focus: true
-        routes: ({ "thread": threadPage, "tour": tourPage })
+        routes: ({ "thread": threadPage, "search": searchPage, "tour": tourPage })
         initialItem: OnboardingGate {
             id: gate
             focus: true
@@ -56,6 +57,10 @@ Item {
     Component {
         id: threadPage
         ThreadViewPage { database: MyApp.database }
+    }
+    Component {
+        id: searchPage
+        MacOSSearchPage { database: MyApp.database }
     }
     Component {
         id: tourPage

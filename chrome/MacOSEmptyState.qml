@@ -4,12 +4,13 @@ import QtQuick
 import QtQuick.Controls.impl
 import Quillery.Chrome
 
-// An empty list: a document tile, a title and a short message, centred.
+// An empty list: a glyph tile (a document unless told), a title and a short message, centred.
 Item {
     id: emptyState
 
     property string title
     property string message
+    property string iconName: "file-text"
 
     Column {
         anchors.centerIn: parent
@@ -27,7 +28,7 @@ Item {
                 width: 28
                 height: 28
                 sourceSize: Qt.size(28, 28)
-                source: Chrome.icon("file-text")
+                source: Chrome.icon(emptyState.iconName)
                 color: Chrome.accent
             }
         }

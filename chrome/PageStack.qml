@@ -12,15 +12,19 @@ StackView {
     id: stack
 
     // Route name → the Component that makes its page; the request's
-    // arguments become the page's properties.
+    // arguments become the page's properties. A page with an `answered(var)`
+    // signal answers its opener through it.
     property var routes: ({})
 
     function open(request: PageRequest): void {
         const component = stack.routes[request.route]
         const page = component ? stack.push(component, request.args) : null
-        if (page)
+        if (page) {
             request.follow(page)
-        else
+            // A page that hands its opener a choice (search) does so through its request.
+            if (page.answered !== undefined)
+                page.answered.connect(request.answer)
+        } else
             request.finish()
     }
 

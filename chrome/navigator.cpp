@@ -24,9 +24,11 @@ Navigator *Navigator::create(QQmlEngine *, QJSEngine *)
     return instance();
 }
 
-QCoro::Task<> Navigator::open(QString route, QVariantMap args)
+QCoro::Task<> Navigator::open(QString route, QVariantMap args, std::function<void(const QVariant &)> onAnswer)
 {
     auto *request = new PageRequest(std::move(route), std::move(args), this);
+    if (onAnswer)
+        connect(request, &PageRequest::answered, request, std::move(onAnswer));
     PendingAnswer::Awaiter closed = request->closed();
     if (isSignalConnected(QMetaMethod::fromSignal(&Navigator::openRequested)))
         Q_EMIT openRequested(request);

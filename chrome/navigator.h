@@ -10,6 +10,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+
 class QQmlEngine;
 class QJSEngine;
 
@@ -28,8 +30,9 @@ public:
     static Navigator *instance();
     static Navigator *create(QQmlEngine *, QJSEngine *);
 
-    // Returns once the page has left the stack.
-    QCoro::Task<> open(QString route, QVariantMap args = {});
+    // Returns once the page has left the stack. A page that answers its
+    // opener (a QML page with an `answered(var)` signal) reaches `onAnswer`.
+    QCoro::Task<> open(QString route, QVariantMap args = {}, std::function<void(const QVariant &)> onAnswer = {});
 
     // Pages open and not yet closed, oldest first.
     QList<PageRequest *> pending() const;

@@ -25,6 +25,12 @@ void PageRequest::follow(QObject *page)
     connect(page, &QObject::destroyed, this, &PageRequest::finish);
 }
 
+void PageRequest::answer(const QVariant &value)
+{
+    if (!isFinished())
+        Q_EMIT answered(value);
+}
+
 void PageRequest::finish()
 {
     if (m_closed.give(QVariant()))

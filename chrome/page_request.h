@@ -35,11 +35,15 @@ public:
     Q_INVOKABLE void follow(QObject *page);
     // The page could not be shown, or is gone.
     Q_INVOKABLE void finish();
+    // What the page hands its opener while it is up (a chosen search hit);
+    // the opener acts on it at once, without waiting for the page to close.
+    Q_INVOKABLE void answer(const QVariant &value);
 
     PendingAnswer::Awaiter closed() const { return m_closed.wait(); }
 
 Q_SIGNALS:
     void finished();
+    void answered(const QVariant &value);
 
 private:
     QString m_route;

@@ -373,6 +373,17 @@ QCoro::Task<std::optional<Note>> AppDatabase::getNote(qint64 id)
     });
 }
 
+QCoro::Task<std::optional<NoteStack>> AppDatabase::getStack(qint64 id)
+{
+    return read<std::optional<NoteStack>>([id](sqlite::Connection &db) -> std::optional<NoteStack> {
+        auto statement = db.cached("SELECT \"id\", \"name\", \"created_at\" FROM \"stacks\" WHERE \"id\" = ?;");
+        statement.bind(1, id);
+        if (!statement.step())
+            return std::nullopt;
+        return readStack(statement);
+    });
+}
+
 QCoro::Task<QList<Note>> AppDatabase::getNotesByStackDesc(qint64 stackId)
 {
     return read<QList<Note>>([stackId](sqlite::Connection &db) { return notesByStackDesc(db, stackId); });

@@ -67,6 +67,7 @@ public:
     // for every screenful scrolled, so it is not a task to await.
     void readNoteTexts(QList<qint64> ids, std::function<void(QHash<qint64, QString>)> done);
     QCoro::Task<std::optional<Note>> getNote(qint64 id);
+    QCoro::Task<std::optional<NoteStack>> getStack(qint64 id);
 
     struct NoteFields {
         std::optional<QString> attachmentType;

@@ -63,6 +63,7 @@ void Connection::close()
     for (auto &[sql, statement] : m_cache)
         sqlite3_finalize(statement);
     m_cache.clear();
+    m_functions.clear();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -114,6 +115,18 @@ Statement Connection::cached(const std::string &sql)
         it = m_cache.emplace(sql, statement).first;
     }
     return Statement(*this, it->second, false);
+}
+
+void Connection::defineFunction(const char *name, int argumentCount, FunctionBody body)
+{
+    const std::string key = std::string(name) + '/' + std::to_string(argumentCount);
+    if (m_functions.contains(key))
+        return;
+    const int code = sqlite3_create_function_v2(m_db, name, argumentCount, SQLITE_UTF8,
+                                                nullptr, body, nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK)
+        fail(code);
+    m_functions.insert(key);
 }
 
 qint64 Connection::lastInsertRowId() const

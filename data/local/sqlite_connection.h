@@ -8,9 +8,12 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_context;
+struct sqlite3_value;
 
 namespace quillery::sqlite {
 
@@ -41,6 +44,11 @@ public:
     // statement is reset when the returned handle goes.
     Statement cached(const std::string &sql);
 
+    // Makes an SQL function of the application's own known to this
+    // connection, once per opening; a later call with the same name does
+    // nothing.
+    using FunctionBody = void (*)(sqlite3_context *, int, sqlite3_value **);
+    void defineFunction(const char *name, int argumentCount, FunctionBody body);
     qint64 lastInsertRowId() const;
     int changes() const;
     sqlite3 *handle() const { return m_db; }
@@ -52,6 +60,7 @@ private:
     sqlite3 *m_db = nullptr;
     bool m_sawDamage = false;
     std::unordered_map<std::string, sqlite3_stmt *> m_cache;
+    std::unordered_set<std::string> m_functions;
 };
 
 } // namespace quillery::sqlite

@@ -57,6 +57,13 @@ void Statement::bindNull(int index)
         m_connection->fail(code);
 }
 
+void Statement::bindPointer(int index, void *pointer, const char *type)
+{
+    const int code = sqlite3_bind_pointer(m_statement, index, pointer, type, nullptr);
+    if (code != SQLITE_OK)
+        m_connection->fail(code);
+}
+
 bool Statement::step()
 {
     const int code = sqlite3_step(m_statement);

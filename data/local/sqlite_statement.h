@@ -25,6 +25,9 @@ public:
     void bind(int index, qint64 value);
     void bind(int index, const QString &value);
     void bindNull(int index);
+    // A pointer for a function of the application's own, of the named type;
+    // SQL sees it as NULL. It must outlive the statement's steps.
+    void bindPointer(int index, void *pointer, const char *type);
     template <class T>
     void bind(int index, const std::optional<T> &value)
     {

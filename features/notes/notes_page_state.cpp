@@ -340,6 +340,48 @@ QCoro::Task<> NotesPageState::threadFlow(qint64 noteId)
     co_await opening;
 }
 
+QCoro::Task<> NotesPageState::searchFlow()
+{
+    QPointer<NotesPageState> self(this);
+    // The search page hands its choice over and closes without waiting for it.
+    auto opening = Navigator::instance()->open(QString::fromLatin1(kSearchRoute), {}, [self](const QVariant &answer) {
+        if (self && answer.canConvert<SearchResult>())
+            self->run(self->searchResultFlow(answer.value<SearchResult>()));
+    });
+    co_await opening;
+}
+
+void NotesPageState::openSearch()
+{
+    Q_EMIT searchRequested();
+    run(searchFlow());
+}
+
+QCoro::Task<> NotesPageState::searchResultFlow(SearchResult result)
+{
+    QPointer<NotesPageState> self(this);
+    if (!m_database)
+        co_return;
+    if (result.type == SearchResultType::stack) {
+        auto reading = m_database->getStack(result.id);
+        const std::optional<NoteStack> stack = co_await reading;
+        if (!self || !stack || !m_controller || m_controller->currentStackId() == stack->id)
+            co_return;
+        auto switching = switchView(stack->id);
+        co_await switching;
+        co_return;
+    }
+    const std::optional<qint64> noteId = result.type == SearchResultType::note ? result.id : result.parentNoteId;
+    if (!noteId)
+        co_return;
+    auto reading = m_database->getNote(*noteId);
+    const std::optional<Note> note = co_await reading;
+    if (!self || !note)
+        co_return;
+    auto viewing = threadFlow(note->id);
+    co_await viewing;
+}
+
 void NotesPageState::viewThread(qint64 noteId)
 {
     if (m_controller && m_notes->rowOf(noteId) >= 0)

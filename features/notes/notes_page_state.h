@@ -5,6 +5,7 @@
 #include "data/local/app_database.h"
 #include "features/notes/dialogs/notes_dialog_presenter.h"
 #include "features/notes/notes_page_controller.h"
+#include "features/notes/search/search_result.h"
 #include "features/notes/store_problem.h"
 #include "features/notes/views/draft_receiver.h"
 #include "features/notes/views/note_actions.h"
@@ -24,8 +25,8 @@ namespace quillery {
 
 // The notes page's state and actions. NotesPage.qml creates it, binds to it
 // and forwards input. The page's dialogs open through its presenter, which
-// the page's NotesDialogLayer draws; the pages it opens (a thread, the
-// replayed tour) go through the Navigator.
+// the page's NotesDialogLayer draws; the pages it opens (a thread, search,
+// the replayed tour) go through the Navigator.
 class APP_EXPORT NotesPageState : public DraftReceiver {
     Q_OBJECT
     QML_ELEMENT
@@ -54,6 +55,7 @@ public:
     static constexpr int fadeMs = 200;
     // The routes of the pages this page opens on the Navigator.
     static constexpr auto kThreadRoute = "thread"; // noteId
+    static constexpr auto kSearchRoute = "search"; // answers with the chosen SearchResult
     static constexpr auto kTourRoute = "tour";
 
     explicit NotesPageState(QObject *parent = nullptr);
@@ -102,7 +104,7 @@ public:
     Q_INVOKABLE void promptCreateStack();
     Q_INVOKABLE void promptRenameStack(qint64 stackId);
     Q_INVOKABLE void confirmDeleteStack(qint64 stackId);
-    Q_INVOKABLE void openSearch() { Q_EMIT searchRequested(); }
+    Q_INVOKABLE void openSearch();
     Q_INVOKABLE void openSettings() { Q_EMIT settingsRequested(); }
     Q_INVOKABLE void showOnboardingReplay();
     // Loads the page again after a store problem that may have passed.
@@ -121,6 +123,7 @@ Q_SIGNALS:
     void viewChanged();
     void timelineSelectedChanged();
     void hasNotesChanged();
+    // The search page is being opened.
     void searchRequested();
     void settingsRequested();
     void onboardingChanged();
@@ -137,6 +140,10 @@ private:
     QCoro::Task<> deleteStackFlow(NoteStack stack);
     QCoro::Task<> moveNoteFlow(Note note);
     QCoro::Task<> threadFlow(qint64 noteId);
+    QCoro::Task<> searchFlow();
+    // Goes where a chosen search hit leads: its stack, or the thread of its
+    // note, or of the note a reply answers. A hit whose row has gone since does nothing.
+    QCoro::Task<> searchResultFlow(SearchResult result);
     QCoro::Task<> replayFlow();
     std::optional<NoteStack> stackById(qint64 stackId) const;
     void refresh();

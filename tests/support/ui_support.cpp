@@ -18,6 +18,7 @@ import QtQuick
 import QtQuick.Controls
 import Quillery.Chrome
 import Quillery.Notes
+import Quillery.Notes.Search
 import Quillery.Notes.Thread
 import Quillery.Onboarding
 PageStack {
@@ -25,7 +26,7 @@ PageStack {
     property alias database: gate.database
     property alias controller: gate.controller
     readonly property Item gate: gate
-    routes: ({ "thread": threadPage, "tour": tourPage, "blank": blankPage })
+    routes: ({ "thread": threadPage, "search": searchPage, "tour": tourPage, "blank": blankPage })
     function popPage() { pop() }
     initialItem: OnboardingGate {
         id: gate
@@ -42,6 +43,10 @@ PageStack {
     Component {
         id: threadPage
         ThreadViewPage { database: stack.database }
+    }
+    Component {
+        id: searchPage
+        MacOSSearchPage { database: stack.database }
     }
     Component {
         id: tourPage
