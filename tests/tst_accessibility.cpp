@@ -179,6 +179,24 @@ private Q_SLOTS:
             return !reachable(QAccessible::ListItem, QStringLiteral("paint the fence"))
                 && !reachable(QAccessible::Button, QStringLiteral("New Stack"));
         }));
+        QVERIFY(clickButton(QStringLiteral("Back")));
+        QVERIFY(waitUntil([&] { return reachable(QAccessible::ListItem, QStringLiteral("paint the fence")); }));
+
+        // Search covers the page as well; every row of its list is one item
+        // named by its title, kind and context, and described by its time.
+        notesState()->openSearch();
+        QVERIFY(waitUntil([&] { return reachable(QAccessible::StaticText, QStringLiteral("Search your notes")); }));
+        QVERIFY(reachable(QAccessible::EditableText, QStringLiteral("Search stacks, notes, and replies")));
+        QVERIFY2(unheardTexts().isEmpty(), qPrintable(unheardTexts().join(QStringLiteral(" | "))));
+        typeText(window(), QStringLiteral("paint"));
+        QVERIFY(waitUntil([&] { return reachable(QAccessible::ListItem, QStringLiteral("paint the fence, Note, Home")); }));
+        QVERIFY(reachable(QAccessible::ListItem, QStringLiteral("buy paint, Note")));
+        QVERIFY(reachable(QAccessible::Button, QStringLiteral("Clear search")));
+        QVERIFY(accessibleNodes(window(), QAccessible::ListItem, QStringLiteral("buy paint, Note"))
+                    .first()
+                    .description.contains(QRegularExpression(QStringLiteral("^\\d+:\\d\\d"))));
+        QVERIFY2(unheardTexts().isEmpty(), qPrintable(unheardTexts().join(QStringLiteral(" | "))));
+        QVERIFY(!reachable(QAccessible::ListItem, QStringLiteral("buy paint")));
     }
 
 private:

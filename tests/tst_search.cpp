@@ -383,7 +383,7 @@ private Q_SLOTS:
         QVERIFY(rowNamed(QStringLiteral("garden plan for spring, Note, Garden")));
         QVERIFY(rowNamed(QStringLiteral("Garden, Stack")));
         QCOMPARE(accessibleNodes(window(), QAccessible::ListItem, QStringLiteral("Old garden, Note")).size(), 1);
-        QVERIFY(showsText(currentPage(), QStringLiteral(" • Reply to: garden plan for spring")));
+        QVERIFY(showsText(currentPage(), QStringLiteral("Reply to: garden plan for spring")));
 
         QQuickItem *clear = itemNamed(window(), QStringLiteral("Clear search"));
         QVERIFY(clear);

@@ -262,6 +262,7 @@ FocusScope {
                     color: selected ? (Chrome.isDark ? "#1F3A5F" : "#E3EEFF") : "transparent"
                     Accessible.role: Accessible.ListItem
                     Accessible.name: accessibleName
+                    Accessible.description: timestamp
                     Accessible.selected: selected
                     Accessible.selectable: true
                     Accessible.onPressAction: page.searchState.pick(index)
@@ -312,10 +313,25 @@ FocusScope {
                                 font.weight: Font.Medium
                                 Accessible.ignored: true
                             }
-                            Text {
-                                width: parent.width - kind.width
+                            // " • " before the context, drawn as a dot so that
+                            // assistive tools read the row's name, not the bullet.
+                            Item {
+                                id: bullet
                                 visible: row.subtitle.length > 0
-                                text: " • " + row.subtitle
+                                width: 13
+                                height: kind.height
+                                Rectangle {
+                                    anchors.centerIn: parent
+                                    width: 3
+                                    height: 3
+                                    radius: 1.5
+                                    color: Chrome.secondaryText
+                                }
+                            }
+                            Text {
+                                width: parent.width - kind.width - bullet.width
+                                visible: row.subtitle.length > 0
+                                text: row.subtitle
                                 color: Chrome.secondaryText
                                 font.pixelSize: 12
                                 elide: Text.ElideRight
