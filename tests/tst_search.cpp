@@ -490,9 +490,42 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return searchState()->selectedIndex() == 2; }));
         // The selected row is drawn highlighted.
         QVERIFY(row->property("color").value<QColor>().alpha() > 0);
+
         QTest::keyClick(window(), Qt::Key_Return);
         QVERIFY(waitUntil([&] { return openThread() != nullptr; }));
         QCOMPARE(openThread()->noteId(), 11);
+    }
+
+    void rowsMovingUnderAPointerAtRestKeepTheKeyboardsChoice()
+    {
+        for (int i = 0; i < 30; ++i)
+            await(m_db->addNote(QStringLiteral("lantern %1").arg(i)));
+        QVERIFY(showPage());
+        QVERIFY(openSearch());
+        QVERIFY(search(QStringLiteral("lantern")));
+        QQuickItem *row = nullptr;
+        QVERIFY(waitUntil([&] { return (row = rowNamed(QStringLiteral("lantern 27, Note"))) != nullptr; }));
+        const QPoint resting = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+        QTest::mouseMove(window(), QPoint(5, 5));
+        QTest::mouseMove(window(), resting);
+        QVERIFY(waitUntil([&] { return searchState()->selectedIndex() == 2; }));
+        // Up wraps to the last row, and the list scrolls it into sight: other
+        // rows pass under the pointer, which has not moved.
+        QTest::keyClick(window(), Qt::Key_Up);
+        QTest::keyClick(window(), Qt::Key_Up);
+        QTest::keyClick(window(), Qt::Key_Up);
+        QCOMPARE(searchState()->selectedIndex(), 29);
+        auto *list = currentPage()->findChild<QQuickItem *>(QStringLiteral("searchResults"));
+        QVERIFY(waitUntil([&] { return list->property("atYEnd").toBool(); }));
+        QSignalSpy frames(window(), &QQuickWindow::frameSwapped);
+        for (int i = 0; i < 3; ++i) {
+            window()->contentItem()->update();
+            QVERIFY(frames.wait());
+        }
+        QCOMPARE(searchState()->selectedIndex(), 29);
+        // A move of the pointer selects the row now under it.
+        QTest::mouseMove(window(), resting + QPoint(4, 0));
+        QVERIFY(waitUntil([&] { return searchState()->selectedIndex() != 29; }));
     }
 
     void theListEndsAsTheNewestSearchSays()

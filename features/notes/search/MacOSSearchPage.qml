@@ -23,10 +23,10 @@ FocusScope {
     }
     readonly property alias queryField: field
 
-    // Where the pointer was at the last key press. A row takes the
-    // selection on hover only after the pointer has moved since: rows that
-    // come under a pointer at rest (a new list, a scroll by the arrow keys)
-    // must not take it from the keyboard.
+    // A row takes the selection on hover only when the pointer has moved
+    // since the last key press: rows that come under a pointer at rest (a
+    // new list, a scroll by the arrow keys) must not take it from the keyboard.
+    property point lastPointer: Qt.point(-1, -1)
     property point pointerAtLastKey: Qt.point(-1, -1)
 
     signal answered(var result)
@@ -40,11 +40,12 @@ FocusScope {
     }
 
     function noteKey(): void {
-        page.pointerAtLastKey = pointer.point.scenePosition
+        page.pointerAtLastKey = page.lastPointer
     }
 
-    function pointerMoved(): bool {
-        const at = pointer.point.scenePosition
+    // Where the pointer is now, in the window; true when it has moved since the last key.
+    function pointerAt(at: point): bool {
+        page.lastPointer = at
         return at.x !== page.pointerAtLastKey.x || at.y !== page.pointerAtLastKey.y
     }
 
@@ -74,7 +75,7 @@ FocusScope {
     Keys.onPressed: event => page.handleKey(event)
 
     HoverHandler {
-        id: pointer
+        onPointChanged: page.pointerAt(point.scenePosition)
     }
 
     // The field takes the keyboard once the page has been drawn.
@@ -355,11 +356,16 @@ FocusScope {
                     }
 
                     MouseArea {
+                        id: rowArea
                         anchors.fill: parent
                         hoverEnabled: true
                         cursorShape: Qt.PointingHandCursor
-                        onEntered: if (page.pointerMoved()) page.searchState.hover(row.index)
-                        onPositionChanged: if (!row.selected && page.pointerMoved()) page.searchState.hover(row.index)
+                        function pointed(): void {
+                            if (page.pointerAt(rowArea.mapToItem(null, rowArea.mouseX, rowArea.mouseY)) && !row.selected)
+                                page.searchState.hover(row.index)
+                        }
+                        onEntered: pointed()
+                        onPositionChanged: pointed()
                         onClicked: page.searchState.pick(row.index)
                     }
                 }
