@@ -122,8 +122,8 @@ void Connection::defineFunction(const char *name, int argumentCount, FunctionBod
     const std::string key = std::string(name) + '/' + std::to_string(argumentCount);
     if (m_functions.contains(key))
         return;
-    const int code = sqlite3_create_function_v2(m_db, name, argumentCount, SQLITE_UTF8,
-                                                nullptr, body, nullptr, nullptr, nullptr);
+    const int code =
+        sqlite3_create_function_v2(m_db, name, argumentCount, SQLITE_UTF8, nullptr, body, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK)
         fail(code);
     m_functions.insert(key);
