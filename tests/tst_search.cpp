@@ -565,6 +565,10 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return currentPage() == notesPage() && !notesState()->isBusy(); }));
         QVERIFY(notesState()->isTimeline());
         QCOMPARE(m_screen.root()->property("depth").toInt(), 1);
+        // The cursor is back in the composer, as before.
+        QVERIFY(waitUntil([&] {
+            return window()->activeFocusItem() && window()->activeFocusItem()->objectName() == QStringLiteral("composerField");
+        }));
 
         // The back button closes it too; the next visit starts empty.
         QVERIFY(openSearch());
