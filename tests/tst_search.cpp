@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Search: the letter-case-blind LIKE, the service over a real store, and the
-// search page driven with the keyboard and the mouse on top of the notes page.
+// search page driven with the keyboard and the mouse on top of the notes page,
+// in the application's frame.
 #include "chrome/navigator.h"
 #include "data/local/app_database.h"
 #include "features/notes/notes_page_state.h"
@@ -8,6 +9,10 @@
 #include "features/notes/search/search_page_state.h"
 #include "features/notes/search/search_service.h"
 #include "features/notes/thread/thread_view_state.h"
+#include "features/onboarding/onboarding_controller.h"
+#include "platform/preferences.h"
+#include "platform/service_registry.h"
+#include "tests/support/memory_preferences.h"
 #include "tests/support/notes_services.h"
 #include "tests/support/sqlite_fixture.h"
 #include "tests/support/test_support.h"
@@ -29,33 +34,6 @@ using namespace quillery;
 using namespace quillery::test;
 
 namespace {
-
-// The notes page as the application shows it, with the thread and search
-// pages that open on top of it.
-const char *kHost = R"(
-import QtQuick
-import QtQuick.Controls
-import Quillery.Chrome
-import Quillery.Data
-import Quillery.Notes
-import Quillery.Notes.Search
-import Quillery.Notes.Thread
-PageStack {
-    id: stack
-    property AppDatabase database
-    readonly property Item notesPage: notes
-    routes: ({ "thread": threadPage, "search": searchPage })
-    initialItem: NotesPage { id: notes; focus: true; database: stack.database }
-    Component {
-        id: threadPage
-        ThreadViewPage { database: stack.database }
-    }
-    Component {
-        id: searchPage
-        MacOSSearchPage { database: stack.database }
-    }
-}
-)";
 
 using Hit = std::pair<SearchResultType, qint64>;
 
@@ -100,11 +78,16 @@ class TestSearch : public QObject {
 
 private:
     QQuickWindow *window() const { return m_screen.window(); }
+    QQuickItem *gate() const { return qobject_cast<QQuickItem *>(m_screen.root()->property("gate").value<QObject *>()); }
     QQuickItem *notesPage() const
     {
-        return qobject_cast<QQuickItem *>(m_screen.root()->property("notesPage").value<QObject *>());
+        return gate() ? qobject_cast<QQuickItem *>(gate()->property("currentScreen").value<QObject *>()) : nullptr;
     }
-    NotesPageState *notesState() const { return notesPage()->property("pageState").value<NotesPageState *>(); }
+    NotesPageState *notesState() const
+    {
+        QQuickItem *page = notesPage();
+        return page ? page->property("pageState").value<NotesPageState *>() : nullptr;
+    }
     QQuickItem *currentPage() const
     {
         return qobject_cast<QQuickItem *>(m_screen.root()->property("currentItem").value<QObject *>());
@@ -149,14 +132,19 @@ private:
         return thread && !thread->isLoading() ? thread : nullptr;
     }
 
+    // The application's frame, past its slides, on the notes page.
     bool showPage()
     {
-        if (!m_screen.show(QUrl(QStringLiteral("qrc:/search_host.qml")), {{"database", QVariant::fromValue(m_db.get())}},
-                           QSize(900, 640), kHost)) {
+        m_preferences->values.insert(QStringLiteral("experience.onboarding.completed"), true);
+        m_controller = await(OnboardingController::load());
+        if (!m_screen.show(QUrl(QStringLiteral("qrc:/host.qml")),
+                           {{"database", QVariant::fromValue(m_db.get())},
+                            {"controller", QVariant::fromValue(m_controller.get())}},
+                           QSize(900, 640), kAppFrameQml)) {
             qWarning() << m_screen.error();
             return false;
         }
-        return waitUntil([&] { return notesState()->loaded(); });
+        return waitUntil([&] { return notesState() && notesState()->loaded(); });
     }
 
 private Q_SLOTS:
@@ -164,6 +152,8 @@ private Q_SLOTS:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         provideNotesServices(m_dir->path());
+        m_preferences = std::make_shared<MemoryPreferences>();
+        ServiceRegistry::instance().provide<Preferences>(m_preferences);
         m_db = openStoreIn(m_dir->path());
         await(m_db->hasAnyNotes()); // the schema exists
         fillStore(m_dir->path());
@@ -172,6 +162,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_screen.reset();
+        m_controller.reset();
         m_db.reset();
     }
 
@@ -471,7 +462,7 @@ private Q_SLOTS:
             QVERIFY(waitUntil([&] { return openThread() != nullptr; }));
             QCOMPARE(openThread()->noteId(), threadOf);
         } else {
-            QVERIFY(waitUntil([&] { return currentPage() == notesPage() && !notesState()->isBusy(); }));
+            QVERIFY(waitUntil([&] { return currentPage() == gate() && !notesState()->isBusy(); }));
             QCOMPARE(notesState()->controller()->currentStackId(), std::optional<qint64>(stack));
             // Command+K opens search over a stack as well.
             QVERIFY(openSearch());
@@ -562,7 +553,7 @@ private Q_SLOTS:
         QCOMPARE(asked.size(), 1);
         QVERIFY(search(QStringLiteral("garden")));
         QTest::keyClick(window(), Qt::Key_Escape);
-        QVERIFY(waitUntil([&] { return currentPage() == notesPage() && !notesState()->isBusy(); }));
+        QVERIFY(waitUntil([&] { return currentPage() == gate() && !notesState()->isBusy(); }));
         QVERIFY(notesState()->isTimeline());
         QCOMPARE(m_screen.root()->property("depth").toInt(), 1);
         // The cursor is back in the composer, as before.
@@ -574,12 +565,14 @@ private Q_SLOTS:
         QVERIFY(openSearch());
         QCOMPARE(searchField()->property("text").toString(), QString());
         clickItem(itemNamed(window(), QStringLiteral("Back")));
-        QVERIFY(waitUntil([&] { return currentPage() == notesPage() && !notesState()->isBusy(); }));
+        QVERIFY(waitUntil([&] { return currentPage() == gate() && !notesState()->isBusy(); }));
     }
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::shared_ptr<MemoryPreferences> m_preferences;
     std::unique_ptr<AppDatabase> m_db;
+    std::unique_ptr<OnboardingController> m_controller;
     QmlScreen m_screen;
 };
 

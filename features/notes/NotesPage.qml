@@ -21,8 +21,6 @@ FocusScope {
     // Whether this page is the one on top of the page stack; its shortcuts
     // act only then. A page in no stack is always on top.
     property bool isActivePage: !page.StackView.view || page.StackView.status === StackView.Active
-    // Back on top after a thread or search, the cursor is in the composer again, where it was.
-    onIsActivePageChanged: if (isActivePage && pageState.loaded) pageState.composer.focusComposer()
     readonly property NotesPageState pageState: NotesPageState {
         database: page.database
         onboarding: page.onboarding

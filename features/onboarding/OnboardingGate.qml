@@ -9,8 +9,9 @@ import Quillery.Onboarding
 
 // The home screen: the intro slides until they are finished, then (after the
 // starter-content check) the home page it is given, the notes page. A new
-// completed period brings a fresh home page.
-Item {
+// completed period brings a fresh home page. A focus scope: back on top of
+// the page stack, the keyboard returns to where it was in the home page.
+FocusScope {
     id: gate
 
     property AppDatabase database
