@@ -44,6 +44,10 @@ enum class ErrorKind {
     DirectoryUnavailable,
     // A platform service the application needs was not registered by the host.
     ServiceMissing,
+    // The recorder could not start, or the file it wrote cannot be used.
+    RecordingFailed,
+    // An audio file could not be opened for playback.
+    PlaybackFailed,
 };
 
 // The failures raised by Quillery's own services. `field` names the column a

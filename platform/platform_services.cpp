@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Out-of-line destructors anchor each service interface's vtable in App.
+#include "platform/audio_player.h"
+#include "platform/audio_recorder.h"
 #include "platform/directories.h"
 #include "platform/file_selector.h"
 #include "platform/haptics.h"
@@ -21,5 +23,9 @@ Haptics::~Haptics() = default;
 ScreenInfo::~ScreenInfo() = default;
 Sharing::~Sharing() = default;
 WindowManager::~WindowManager() = default;
+AudioRecorder::~AudioRecorder() = default;
+AudioRecorderFactory::~AudioRecorderFactory() = default;
+AudioPlayer::~AudioPlayer() = default;
+AudioPlayerFactory::~AudioPlayerFactory() = default;
 
 } // namespace quillery

@@ -82,8 +82,9 @@ private Q_SLOTS:
         QCOMPARE(registry.requestedRegistrars(), expected);
         QCOMPARE(host::pluginNames(), expected);
         QCOMPARE(registry.registeredServices(),
-                 (QStringList{QStringLiteral("file-selector"), QStringLiteral("package-info"), QStringLiteral("directories"),
-                              QStringLiteral("screen-info"), QStringLiteral("sharing"), QStringLiteral("preferences"),
+                 (QStringList{QStringLiteral("audio-player"), QStringLiteral("file-selector"),
+                              QStringLiteral("package-info"), QStringLiteral("directories"),
+                              QStringLiteral("audio-recorder"), QStringLiteral("screen-info"), QStringLiteral("sharing"), QStringLiteral("preferences"),
                               QStringLiteral("url-opener"), QStringLiteral("window-manager"),
                               QStringLiteral("haptics")}));
         QVERIFY(registry.find<WindowManager>());

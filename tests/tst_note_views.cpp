@@ -11,6 +11,7 @@
 #include "features/notes/views/note_list_model.h"
 #include "platform/file_selector.h"
 #include "platform/service_registry.h"
+#include "tests/support/fake_audio.h"
 #include "tests/support/fake_directories.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_support.h"
@@ -374,12 +375,17 @@ private Q_SLOTS:
         QCOMPARE(cleared.size(), 1);
 
         // A photo alone can be sent; while recording nothing can.
+        QTemporaryDir dir;
+        ServiceRegistry::instance().provide<Directories>(std::make_shared<FakeDirectories>(dir.path()));
+        ServiceRegistry::instance().provide<AudioRecorderFactory>(std::make_shared<FakeAudioRecorderFactory>());
         input.setAttachment(NoteAttachment{NoteAttachmentType::image, QStringLiteral("/p.jpg"), {}});
         QVERIFY(input.canSend());
-        input.setRecording(true);
+        input.toggleRecording();
+        QVERIFY(waitUntil([&] { return input.isRecording(); }));
         QVERIFY(!input.canSend());
         QVERIFY(!input.submit());
-        input.setRecording(false);
+        input.cancelRecording();
+        QVERIFY(waitUntil([&] { return !input.isRecording(); }));
         QVERIFY(input.submit());
         QCOMPARE(receiver.drafts.last().text, QString());
         QCOMPARE(receiver.drafts.last().attachment->path, QStringLiteral("/p.jpg"));

@@ -5,6 +5,8 @@
 #include "platform/plugin_registrar.h"
 #include "platform/service_registry.h"
 #include "platform/sharing.h"
+#include "runner/plugins/qt_audio_player.h"
+#include "runner/plugins/qt_audio_recorder.h"
 #include "runner/plugins/qt_directories.h"
 #include "runner/plugins/qt_file_selector.h"
 #include "runner/plugins/qt_package_info.h"
@@ -39,13 +41,15 @@ std::vector<std::pair<QString, Registration>> plugins(QQuickWindow *window, QQml
     // registrar and offer nothing, like the SQLite library always does.
     const Registration nothing = [](PluginRegistrar &) {};
     return {
-        {QStringLiteral("audio_player"), nothing},
+        {QStringLiteral("audio_player"),
+         [](PluginRegistrar &r) { r.provide<AudioPlayerFactory>(std::make_shared<QtAudioPlayerFactory>()); }},
         {QStringLiteral("file_picker"), nothing},
         {QStringLiteral("file_selector"),
          [window, engine](PluginRegistrar &r) { r.provide<FileSelector>(std::make_shared<QtFileSelector>(window, engine)); }},
         {QStringLiteral("package_info"), [](PluginRegistrar &r) { r.provide<PackageInfo>(std::make_shared<QtPackageInfo>()); }},
         {QStringLiteral("directories"), [](PluginRegistrar &r) { r.provide<Directories>(std::make_shared<QtDirectories>()); }},
-        {QStringLiteral("audio_recorder"), nothing},
+        {QStringLiteral("audio_recorder"),
+         [](PluginRegistrar &r) { r.provide<AudioRecorderFactory>(std::make_shared<QtAudioRecorderFactory>()); }},
         {QStringLiteral("screen_info"), [screens](PluginRegistrar &r) { r.provide<ScreenInfo>(screens); }},
         {QStringLiteral("sharing"), [](PluginRegistrar &r) { r.provide<Sharing>(std::make_shared<NoSharing>()); }},
         {QStringLiteral("preferences"), [](PluginRegistrar &r) { r.provide<Preferences>(std::make_shared<QtPreferences>()); }},

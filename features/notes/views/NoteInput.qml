@@ -135,6 +135,78 @@ Rectangle {
             }
         }
 
+        // The draft's voice note.
+        Rectangle {
+            id: voiceDraft
+            visible: inputState.hasAttachment && inputState.attachmentType === "audio"
+            width: Math.min(parent.width, 420)
+            height: visible ? 56 : 0
+            radius: 12
+            color: Chrome.surface
+            border.width: 1
+            border.color: Chrome.surfaceBorder
+
+            Rectangle {
+                id: waveBadge
+                x: 10
+                anchors.verticalCenter: parent.verticalCenter
+                width: 36
+                height: 36
+                radius: 18
+                color: Chrome.chip
+                IconImage {
+                    anchors.centerIn: parent
+                    width: 18
+                    height: 18
+                    sourceSize: Qt.size(18, 18)
+                    source: Chrome.icon("audio-lines")
+                    color: Chrome.accent
+                }
+            }
+            Column {
+                anchors { left: waveBadge.right; leftMargin: 10; verticalCenter: parent.verticalCenter }
+                spacing: 2
+                Text {
+                    text: "Voice note ready"
+                    color: Chrome.text
+                    font.pixelSize: 13
+                    font.weight: Font.DemiBold
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+                Row {
+                    spacing: 4
+                    IconImage {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 12
+                        height: 12
+                        sourceSize: Qt.size(12, 12)
+                        source: Chrome.icon("clock")
+                        color: Chrome.secondaryText
+                    }
+                    Text {
+                        text: inputState.attachmentDurationLabel
+                        color: Chrome.secondaryText
+                        font.pixelSize: 12
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                }
+            }
+            RoundButton {
+                anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }
+                width: 28
+                height: 28
+                icon.source: Chrome.icon("x")
+                display: AbstractButton.IconOnly
+                text: "Remove voice note"
+                Accessible.name: "Remove voice note"
+                ToolTip.visible: hovered
+                ToolTip.text: "Remove voice note"
+                onClicked: inputState.clearAttachment()
+            }
+        }
+
         Row {
             id: inputRow
             width: parent.width
@@ -153,6 +225,7 @@ Rectangle {
                 iconName: inputState.isRecording ? "square" : "mic"
                 tooltip: inputState.isRecording ? "Stop recording" : "Record voice note"
                 isActive: inputState.isRecording
+                onClicked: inputState.toggleRecording()
             }
 
             ScrollView {
@@ -236,6 +309,15 @@ Rectangle {
                 }
                 onClicked: inputState.submit()
             }
+        }
+
+        // While a voice note is recorded.
+        MacOSRecordingIndicator {
+            width: parent.width
+            visible: inputState.isRecording
+            elapsedLabel: inputState.recordingDisplayTime
+            onCancel: inputState.cancelRecording()
+            onStop: inputState.toggleRecording()
         }
     }
 

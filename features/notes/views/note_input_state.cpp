@@ -5,8 +5,11 @@
 #include "features/notes/link_preview/link_preview_parser.h"
 #include "features/notes/model/attachment_storage.h"
 #include "features/notes/model/note_text.h"
+#include "features/notes/model/voice_note_time.h"
 #include "platform/file_selector.h"
 #include "platform/service_registry.h"
+
+#include <QFile>
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -162,6 +165,172 @@ void NoteInputState::setAttachment(std::optional<NoteAttachment> attachment)
     m_attachment = std::move(attachment);
     Q_EMIT attachmentChanged();
     updateCanSend(couldSend);
+}
+
+NoteInputState::NoteInputState(QObject *parent)
+    : QObject(parent)
+{
+    m_recordingTimer.setInterval(recordingTickMs);
+    connect(&m_recordingTimer, &QTimer::timeout, this, &NoteInputState::tick);
+}
+
+namespace {
+
+// A recording whose composer has gone: stopped, and its file removed.
+QCoro::Task<> discardWith(std::shared_ptr<AudioRecorder> recorder)
+{
+    try {
+        auto cancelling = recorder->cancel();
+        co_await cancelling;
+    } catch (const std::exception &) {
+    }
+}
+
+} // namespace
+
+NoteInputState::~NoteInputState()
+{
+    if (m_isRecording && m_recorder)
+        discardWith(m_recorder);
+}
+
+QString NoteInputState::attachmentDurationLabel() const
+{
+    const auto length = m_attachment ? m_attachment->duration : std::nullopt;
+    return quillery::recordingDisplayTime(length.value_or(std::chrono::microseconds(0)));
+}
+
+QString NoteInputState::recordingDisplayTime() const
+{
+    return quillery::recordingDisplayTime(m_recordingDuration);
+}
+
+void NoteInputState::toggleRecording()
+{
+    if (m_recorderBusy)
+        return;
+    if (m_isRecording)
+        finishRecording();
+    else
+        startRecording();
+}
+
+void NoteInputState::cancelRecording()
+{
+    if (m_recorderBusy || !m_isRecording)
+        return;
+    discardRecording();
+}
+
+QCoro::Task<> NoteInputState::startRecording()
+{
+    QPointer<NoteInputState> self(this);
+    m_recorderBusy = true;
+    std::shared_ptr<AudioRecorder> recorder;
+    try {
+        if (!m_recorder)
+            m_recorder = ServiceRegistry::instance().get<AudioRecorderFactory>().create();
+        // Held here too: the composer may go while the recorder is still answering.
+        recorder = m_recorder;
+        auto asking = recorder->checkAccess();
+        const MicrophoneAccess access = co_await asking;
+        if (!self)
+            co_return;
+        if (access != MicrophoneAccess::Granted) {
+            m_recorderBusy = false;
+            NotificationUtils::showSnackBar(access == MicrophoneAccess::Denied
+                                                ? QStringLiteral("Microphone permission denied.")
+                                                : QStringLiteral("No microphone found."));
+            co_return;
+        }
+        auto naming = AttachmentStorage::createAudioFilePath();
+        const QString path = co_await naming;
+        if (!self)
+            co_return;
+        auto starting = recorder->start(AudioRecordingSettings{}, path);
+        co_await starting;
+        if (!self) {
+            discardWith(recorder);
+            co_return;
+        }
+        m_recordingTimer.stop();
+        m_recordingStartedAt.start();
+        m_recordingDuration = std::chrono::microseconds(0);
+        Q_EMIT recordingDurationChanged();
+        setRecording(true);
+        m_recordingTimer.start();
+        m_recorderBusy = false;
+    } catch (const std::exception &) {
+        if (!self) {
+            if (recorder)
+                discardWith(recorder);
+            co_return;
+        }
+        NotificationUtils::showSnackBar(QStringLiteral("Failed to start recording."));
+        m_recorderBusy = false;
+        if (m_recorder)
+            discardRecording();
+    }
+}
+
+QCoro::Task<> NoteInputState::finishRecording()
+{
+    QPointer<NoteInputState> self(this);
+    m_recordingTimer.stop();
+    m_recorderBusy = true;
+    std::shared_ptr<AudioRecorder> recorder = m_recorder;
+    std::optional<QString> path;
+    try {
+        auto stopping = recorder->stop();
+        path = co_await stopping;
+    } catch (const std::exception &) {
+        path.reset();
+    }
+    if (!self) {
+        if (path)
+            QFile::remove(*path);
+        co_return;
+    }
+    // The length the ticker measured last: up to one tick short of the recording.
+    const std::chrono::microseconds length = m_recordingDuration;
+    resetRecording();
+    m_recorderBusy = false;
+    if (!path) {
+        discardWith(recorder);
+        co_return;
+    }
+    // Replaces an earlier draft attachment; that file stays where it is.
+    setAttachment(NoteAttachment{NoteAttachmentType::audio, *path, length});
+}
+
+QCoro::Task<> NoteInputState::discardRecording()
+{
+    QPointer<NoteInputState> self(this);
+    m_recordingTimer.stop();
+    m_recorderBusy = true;
+    auto discarding = discardWith(m_recorder);
+    co_await discarding;
+    if (!self)
+        co_return;
+    m_recorderBusy = false;
+    resetRecording();
+}
+
+void NoteInputState::resetRecording()
+{
+    m_recordingTimer.stop();
+    m_recordingStartedAt.invalidate();
+    m_recordingDuration = std::chrono::microseconds(0);
+    Q_EMIT recordingDurationChanged();
+    setRecording(false);
+}
+
+void NoteInputState::tick()
+{
+    if (!m_recordingStartedAt.isValid())
+        return;
+    m_recordingDuration = std::chrono::microseconds(m_recordingStartedAt.nsecsElapsed() / 1000);
+    Q_EMIT recordingDurationChanged();
 }
 
 void NoteInputState::setRecording(bool recording)

@@ -4,9 +4,12 @@
 #include "features/notes/model/note_attachment.h"
 #include "features/notes/views/draft_receiver.h"
 #include "platform/app_export.h"
+#include "platform/audio_recorder.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
@@ -26,12 +29,15 @@ class APP_EXPORT NoteInputState : public QObject {
     Q_PROPERTY(bool hasText READ hasText NOTIFY textChanged)
     Q_PROPERTY(bool canSend READ canSend NOTIFY canSendChanged)
     Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged)
+    Q_PROPERTY(QString recordingDisplayTime READ recordingDisplayTime NOTIFY recordingDurationChanged)
     Q_PROPERTY(bool isSending READ isSending NOTIFY isSendingChanged)
     Q_PROPERTY(bool hasLongRun READ hasLongRun NOTIFY hasLongRunChanged)
     Q_PROPERTY(QString linkPreviewUrl READ linkPreviewUrl NOTIFY linkPreviewUrlChanged)
     Q_PROPERTY(bool hasAttachment READ hasAttachment NOTIFY attachmentChanged)
     Q_PROPERTY(QString attachmentType READ attachmentType NOTIFY attachmentChanged)
     Q_PROPERTY(QString attachmentPath READ attachmentPath NOTIFY attachmentChanged)
+    // A voice draft's length as its preview shows it ("01:05").
+    Q_PROPERTY(QString attachmentDurationLabel READ attachmentDurationLabel NOTIFY attachmentChanged)
 
 public:
     // The longest note the composer takes, in UTF-16 code units. The field
@@ -39,7 +45,11 @@ public:
     // line breaks keeps it busy for seconds.
     static constexpr int maxLength = 100000;
 
-    using QObject::QObject;
+    // How often the recording's clock is read.
+    static constexpr int recordingTickMs = 200;
+
+    explicit NoteInputState(QObject *parent = nullptr);
+    ~NoteInputState() override;
 
     DraftReceiver *receiver() const { return m_receiver; }
     void setReceiver(DraftReceiver *receiver);
@@ -53,10 +63,14 @@ public:
     // in good time (a pasted blob): the field wraps it anywhere instead.
     bool hasLongRun() const { return m_hasLongRun; }
     bool isRecording() const { return m_isRecording; }
+    // The recording's length as the ticker last measured it.
+    std::chrono::microseconds recordingDuration() const { return m_recordingDuration; }
+    QString recordingDisplayTime() const;
     QString linkPreviewUrl() const { return m_linkPreviewUrl; }
     bool hasAttachment() const { return m_attachment.has_value(); }
     QString attachmentType() const;
     QString attachmentPath() const { return m_attachment ? m_attachment->path : QString(); }
+    QString attachmentDurationLabel() const;
     const std::optional<NoteAttachment> &attachment() const { return m_attachment; }
 
     // Every edit the user makes in the field.
@@ -74,14 +88,20 @@ public:
     // says "Unable to pick image." when that fails.
     Q_INVOKABLE void pickImage();
 
+    // The microphone button and the indicator's Stop: starts a recording,
+    // or finishes the one running into the draft's voice note.
+    Q_INVOKABLE void toggleRecording();
+    // Stops the recording and drops its file; the draft stays as it was.
+    Q_INVOKABLE void cancelRecording();
+
     void setAttachment(std::optional<NoteAttachment> attachment);
-    void setRecording(bool recording);
 
 Q_SIGNALS:
     void receiverChanged();
     void textChanged();
     void canSendChanged();
     void isRecordingChanged();
+    void recordingDurationChanged();
     void isSendingChanged();
     void hasLongRunChanged();
     void linkPreviewUrlChanged();
@@ -96,12 +116,25 @@ private:
     QCoro::Task<> send(NoteDraft draft);
     void clearDraft();
     QCoro::Task<> pickImageAsync();
+    QCoro::Task<> startRecording();
+    QCoro::Task<> finishRecording();
+    QCoro::Task<> discardRecording();
+    void setRecording(bool recording);
+    void resetRecording();
+    void tick();
 
     QPointer<DraftReceiver> m_receiver;
     QString m_text;
     QString m_linkPreviewUrl;
     std::optional<NoteAttachment> m_attachment;
     bool m_isRecording = false;
+    // One recorder for the composer's life; made at the first recording.
+    std::shared_ptr<AudioRecorder> m_recorder;
+    // A start or stop is under way: the button does nothing meanwhile.
+    bool m_recorderBusy = false;
+    QTimer m_recordingTimer;
+    QElapsedTimer m_recordingStartedAt;
+    std::chrono::microseconds m_recordingDuration{0};
     bool m_isSending = false;
     bool m_hasLongRun = false;
 };

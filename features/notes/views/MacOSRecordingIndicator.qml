@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.impl
+import Quillery.Chrome
+
+// Shown under the composer's row while a voice note is recorded: a red card
+// with a pulsing microphone, the elapsed time, and Cancel and Stop.
+Rectangle {
+    id: indicator
+
+    property string elapsedLabel
+    signal cancel()
+    signal stop()
+
+    readonly property bool isHovered: hover.hovered
+    // Between 0.6 and 1.0, 1200 ms each way, for the badge's glow.
+    property real pulse: 0.6
+
+    implicitHeight: 56
+    radius: 12
+    color: Qt.rgba(1, 0.23, 0.19, Chrome.isDark ? 0.16 : 0.08)
+    border.width: isHovered ? 2 : 1
+    border.color: Qt.rgba(1, 0.23, 0.19, isHovered ? 0.7 : 0.35)
+    Behavior on border.color { ColorAnimation { duration: 150 } }
+
+    HoverHandler { id: hover }
+
+    SequentialAnimation on pulse {
+        running: indicator.visible
+        loops: Animation.Infinite
+        NumberAnimation { from: 0.6; to: 1.0; duration: 1200; easing.type: Easing.InOutQuad }
+        NumberAnimation { from: 1.0; to: 0.6; duration: 1200; easing.type: Easing.InOutQuad }
+    }
+
+    Row {
+        anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+        spacing: 12
+
+        Item {
+            width: 36
+            height: 36
+            anchors.verticalCenter: parent.verticalCenter
+            Rectangle {
+                anchors.centerIn: parent
+                width: 36 + 8 * indicator.pulse
+                height: width
+                radius: width / 2
+                color: Chrome.destructive
+                opacity: 0.25 * indicator.pulse
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: width / 2
+                color: Chrome.destructive
+                opacity: 0.55 + 0.45 * indicator.pulse
+                IconImage {
+                    anchors.centerIn: parent
+                    width: 18
+                    height: 18
+                    sourceSize: Qt.size(18, 18)
+                    source: Chrome.icon("mic")
+                    color: "white"
+                }
+            }
+        }
+
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+            Text {
+                text: "Recording"
+                color: Chrome.destructive
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            // As wide as the widest digits, so the label does not jump as it counts.
+            Text {
+                objectName: "recordingElapsed"
+                width: widest.width
+                text: indicator.elapsedLabel
+                color: Chrome.text
+                font.pixelSize: 13
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                TextMetrics {
+                    id: widest
+                    font.pixelSize: 13
+                    text: "00:00"
+                }
+            }
+        }
+    }
+
+    Row {
+        anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+        spacing: 8
+        RecordingButton {
+            label: "Cancel"
+            isPrimary: false
+            onActivated: indicator.cancel()
+        }
+        RecordingButton {
+            label: "Stop"
+            isPrimary: true
+            onActivated: indicator.stop()
+        }
+    }
+
+    // Acts on release, not on press; a press that leaves the button does nothing.
+    component RecordingButton: Rectangle {
+        id: button
+        property string label
+        property bool isPrimary
+        signal activated()
+
+        readonly property bool isHovered: area.containsMouse
+        readonly property bool isPressed: area.pressed && area.containsMouse
+
+        width: caption.implicitWidth + 28
+        height: 32
+        radius: 8
+        color: isPrimary
+               ? (isPressed ? Qt.darker(Chrome.destructive, 1.2) : isHovered ? Qt.lighter(Chrome.destructive, 1.15) : Chrome.destructive)
+               : (isPressed ? Qt.darker(Chrome.surface, 1.12) : isHovered ? Chrome.hoverFill : Chrome.surface)
+        border.width: isPrimary ? 0 : 1
+        border.color: Chrome.surfaceBorder
+        Behavior on color { ColorAnimation { duration: 150 } }
+        Accessible.role: Accessible.Button
+        Accessible.name: label
+        Accessible.onPressAction: button.activated()
+
+        Text {
+            id: caption
+            anchors.centerIn: parent
+            text: button.label
+            color: button.isPrimary ? "white" : Chrome.text
+            font.pixelSize: 13
+            font.weight: Font.Medium
+            Accessible.ignored: true
+        }
+        MouseArea {
+            id: area
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onReleased: if (containsMouse) button.activated()
+        }
+    }
+}

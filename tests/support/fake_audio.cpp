@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/support/fake_audio.h"
+
+#include <QFile>
+
+namespace quillery::test {
+
+namespace {
+
+class FakeAudioRecorder final : public AudioRecorder {
+public:
+    explicit FakeAudioRecorder(std::shared_ptr<FakeRecorderScript> script)
+        : m_script(std::move(script))
+    {
+    }
+
+    QCoro::Task<MicrophoneAccess> checkAccess() override
+    {
+        m_script->calls.append(QStringLiteral("access"));
+        if (m_script->accessCheckFails)
+            throw AppError(ErrorKind::RecordingFailed, "the access check failed");
+        co_return m_script->access;
+    }
+
+    QCoro::Task<> start(AudioRecordingSettings settings, QString path) override
+    {
+        m_script->calls.append(QStringLiteral("start ") + path);
+        m_script->lastSettings = settings;
+        m_script->lastPath = path;
+        if (m_script->startFails)
+            throw AppError(ErrorKind::RecordingFailed, "the recorder could not start");
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("fake m4a");
+        m_path = path;
+        co_return;
+    }
+
+    QCoro::Task<std::optional<QString>> stop() override
+    {
+        m_script->calls.append(QStringLiteral("stop"));
+        const QString path = std::exchange(m_path, QString());
+        if (m_script->stopGivesNothing || path.isEmpty()) {
+            QFile::remove(path);
+            co_return std::nullopt;
+        }
+        co_return path;
+    }
+
+    QCoro::Task<> cancel() override
+    {
+        m_script->calls.append(QStringLiteral("cancel"));
+        const QString path = std::exchange(m_path, QString());
+        if (!path.isEmpty())
+            QFile::remove(path);
+        co_return;
+    }
+
+private:
+    std::shared_ptr<FakeRecorderScript> m_script;
+    QString m_path;
+};
+
+} // namespace
+
+std::unique_ptr<AudioRecorder> FakeAudioRecorderFactory::create()
+{
+    return std::make_unique<FakeAudioRecorder>(script);
+}
+
+} // namespace quillery::test

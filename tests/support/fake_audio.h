@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/audio_recorder.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace quillery::test {
+
+// What the fake recorders do, shared by every recorder the factory makes, so
+// a test can change it while a composer holds its recorder.
+struct FakeRecorderScript {
+    MicrophoneAccess access = MicrophoneAccess::Granted;
+    bool accessCheckFails = false;
+    bool startFails = false;
+    // Stop reports no file (the backend wrote nothing).
+    bool stopGivesNothing = false;
+    // Every call in order: "access", "start <path>", "stop", "cancel".
+    QStringList calls;
+    AudioRecordingSettings lastSettings;
+    QString lastPath;
+};
+
+// A recorder without audio: start writes a small file at the path, stop
+// reports it, cancel removes it.
+class FakeAudioRecorderFactory : public AudioRecorderFactory {
+public:
+    std::shared_ptr<FakeRecorderScript> script = std::make_shared<FakeRecorderScript>();
+    std::unique_ptr<AudioRecorder> create() override;
+};
+
+} // namespace quillery::test
