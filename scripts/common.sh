@@ -6,7 +6,8 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${QUILLERY_BUILD_DIR:-$ROOT/build}
 
 # Debian packages: build tools, Qt 6 and its QML modules, the libraries App links,
-# fonts, and the tools the tests use (xvfb, unzip, python3).
+# fonts, and the tools the tests use (xvfb, unzip, python3, an audio server and
+# GStreamer's discoverer).
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
@@ -18,7 +19,8 @@ PACKAGES=(
   qml6-module-qtquick-dialogs
   libqt6svg6 libgl-dev
   qcoro-qt6-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libzip-dev libgumbo-dev
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-pulseaudio
+  pulseaudio pulseaudio-utils gstreamer1.0-plugins-base-apps
   fonts-lato fonts-roboto fonts-manrope
   libbenchmark-dev
   zip unzip python3 xvfb xauth x11-utils imagemagick

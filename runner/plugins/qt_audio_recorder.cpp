@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
+
 namespace quillery::host {
 
 namespace {
@@ -37,8 +39,10 @@ public:
     {
         if (m_recorder.recorderState() != QMediaRecorder::StoppedState) {
             m_recorder.stop();
-            if (!m_path.isEmpty())
+            if (!m_path.isEmpty()) {
                 QFile::remove(m_path);
+                QFile::remove(m_recorder.actualLocation().toLocalFile());
+            }
         }
     }
 
@@ -65,10 +69,13 @@ public:
         m_recorder.setOutputLocation(QUrl::fromLocalFile(path));
         m_path = path;
 
-        auto settled = settle(QMediaRecorder::RecordingState);
+        // The recorder says it records before its pipeline delivers sound;
+        // the recording has begun once the first audio has been written,
+        // which on a busy machine can be a second later.
+        auto settled = settle([this] { return m_recorder.duration() > 0; });
         m_recorder.record();
         co_await settled;
-        if (m_recorder.recorderState() != QMediaRecorder::RecordingState) {
+        if (m_recorder.recorderState() != QMediaRecorder::RecordingState || m_recorder.duration() <= 0) {
             const QString reason = m_recorder.errorString();
             m_recorder.stop();
             QFile::remove(path);
@@ -82,9 +89,23 @@ public:
         auto stopping = stopRecorder();
         co_await stopping;
         const QString path = std::exchange(m_path, QString());
-        const QFileInfo file(path);
-        if (path.isEmpty() || !file.exists() || file.size() == 0)
+        if (path.isEmpty())
             co_return std::nullopt;
+        // The backend names the file after the container (".m4a.mp4"); it
+        // gets the name it was asked to have.
+        const QString written = m_recorder.actualLocation().toLocalFile();
+        if (!written.isEmpty() && written != path && QFileInfo::exists(written)) {
+            QFile::remove(path);
+            if (!QFile::rename(written, path)) {
+                QFile::remove(written);
+                co_return std::nullopt;
+            }
+        }
+        const QFileInfo file(path);
+        if (!file.exists() || file.size() == 0) {
+            QFile::remove(path);
+            co_return std::nullopt;
+        }
         co_return path;
     }
 
@@ -93,21 +114,26 @@ public:
         auto stopping = stopRecorder();
         co_await stopping;
         const QString path = std::exchange(m_path, QString());
-        if (!path.isEmpty())
-            QFile::remove(path);
+        if (path.isEmpty())
+            co_return;
+        QFile::remove(path);
+        const QString written = m_recorder.actualLocation().toLocalFile();
+        if (!written.isEmpty())
+            QFile::remove(written);
     }
 
 private:
-    // Resumes once the recorder stands in `wanted`, fails, or the time is up.
-    QCoro::Task<> settle(QMediaRecorder::RecorderState wanted)
+    // Resumes once `reached` holds, the recorder fails, or the time is up.
+    QCoro::Task<> settle(std::function<bool()> reached)
     {
         PendingAnswer done;
-        auto give = [done, this, wanted]() mutable {
-            if (m_recorder.recorderState() == wanted || m_recorder.error() != QMediaRecorder::NoError)
+        auto give = [done, this, reached]() mutable {
+            if (reached() || m_recorder.error() != QMediaRecorder::NoError)
                 done.give(true);
         };
         QObject guard;
         QObject::connect(&m_recorder, &QMediaRecorder::recorderStateChanged, &guard, give);
+        QObject::connect(&m_recorder, &QMediaRecorder::durationChanged, &guard, give);
         QObject::connect(&m_recorder, &QMediaRecorder::errorOccurred, &guard, give);
         QTimer::singleShot(kSettleMs, &guard, [done]() mutable { done.give(false); });
         co_await done.wait();
@@ -117,7 +143,7 @@ private:
     {
         if (m_recorder.recorderState() == QMediaRecorder::StoppedState)
             co_return;
-        auto settled = settle(QMediaRecorder::StoppedState);
+        auto settled = settle([this] { return m_recorder.recorderState() == QMediaRecorder::StoppedState; });
         m_recorder.stop();
         co_await settled;
     }
@@ -129,6 +155,17 @@ private:
 };
 
 } // namespace
+
+QtAudioRecorderFactory::QtAudioRecorderFactory()
+{
+    static const char *const name = "GST_PLUGIN_FEATURE_RANK";
+    QByteArray ranks = qgetenv(name);
+    if (!ranks.contains("avenc_aac")) {
+        if (!ranks.isEmpty())
+            ranks += ',';
+        qputenv(name, ranks + "avenc_aac:primary");
+    }
+}
 
 std::unique_ptr<AudioRecorder> QtAudioRecorderFactory::create()
 {
