@@ -18,6 +18,8 @@ Column {
     property string attachmentPath
     property string kindLabel
     property bool isAttachmentAudio: false
+    // A voice note's stored length in milliseconds; -1 when it has none.
+    property real durationMs: -1
     property bool isMarkedForRemoval: false
 
     signal toggleRemoval()
@@ -40,6 +42,18 @@ Column {
             borderRadius: 12
             layer.enabled: block.isMarkedForRemoval
             layer.effect: Desaturate { desaturation: 1 }
+        }
+    }
+
+    Loader {
+        active: block.mediaKind === "audio"
+        visible: active
+        width: block.width
+        opacity: block.isMarkedForRemoval ? 0.4 : 1
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+        sourceComponent: MacOSVoiceNotePlayer {
+            path: block.attachmentPath
+            duration: block.durationMs
         }
     }
 

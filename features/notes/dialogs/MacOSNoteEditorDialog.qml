@@ -90,6 +90,8 @@ DialogCard {
                 attachmentPath: editor.attachmentPath
                 kindLabel: editor.kindLabel
                 isAttachmentAudio: editor.attachmentType === "audio"
+                durationMs: dialog.request && typeof dialog.request.args.attachmentDurationMs === "number"
+                            ? dialog.request.args.attachmentDurationMs : -1
                 isMarkedForRemoval: editor.removeAttachment
                 onToggleRemoval: editor.toggleAttachmentRemoval()
             }

@@ -20,6 +20,7 @@ Item {
     required property string timestamp
     required property string attachmentType
     required property string attachmentPath
+    required property real attachmentDurationMs
     required property string link
     required property string shownText
     required property bool isLong
@@ -203,6 +204,18 @@ Item {
                     path: bubble.attachmentPath
                     maxHeight: 320
                     borderRadius: 10
+                }
+            }
+
+            // Made only for a voice note: its player belongs to the bubble
+            // and stops when the bubble goes.
+            Loader {
+                active: bubble.attachmentType === "audio" && bubble.attachmentPath.length > 0
+                visible: active
+                width: Math.min(parent.width, 360)
+                sourceComponent: MacOSVoiceNotePlayer {
+                    path: bubble.attachmentPath
+                    duration: bubble.attachmentDurationMs
                 }
             }
 
