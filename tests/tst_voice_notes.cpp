@@ -4,12 +4,16 @@
 #include "chrome/toast_model.h"
 #include "features/notes/model/voice_note_time.h"
 #include "features/notes/views/note_input_state.h"
+#include "features/notes/views/voice_note_player_state.h"
 #include "platform/service_registry.h"
 #include "tests/support/fake_audio.h"
 #include "tests/support/fake_directories.h"
 #include "tests/support/test_support.h"
+#include "tests/support/ui_support.h"
 
 #include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -26,6 +30,7 @@ class TestVoiceNotes : public QObject {
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::shared_ptr<FakeAudioRecorderFactory> m_recorders;
+    std::shared_ptr<FakeAudioPlayerFactory> m_players;
     int m_toastsBefore = 0;
 
     FakeRecorderScript &script() { return *m_recorders->script; }
@@ -53,6 +58,26 @@ private:
         walk(m_dir->path());
         return found;
     }
+    QString voiceFile(const QString &name)
+    {
+        const QString path = QDir(m_dir->path()).filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("m4a");
+        return path;
+    }
+    // A player card's state over `path`, as QML makes it, once it has opened the file.
+    std::unique_ptr<VoiceNotePlayerState> playerFor(const QString &path, qint64 storedMs)
+    {
+        auto state = std::make_unique<VoiceNotePlayerState>();
+        state->classBegin();
+        state->setPath(path);
+        state->setStoredDurationMs(storedMs);
+        state->componentComplete();
+        return state;
+    }
+    FakeAudioPlayer *player() const { return m_players->made.isEmpty() ? nullptr : m_players->made.last().data(); }
+
     // Starts a recording and waits until the composer shows it.
     bool record(NoteInputState &input)
     {
@@ -68,6 +93,8 @@ private Q_SLOTS:
         ServiceRegistry::instance().provide<Directories>(std::make_shared<FakeDirectories>(m_dir->path()));
         m_recorders = std::make_shared<FakeAudioRecorderFactory>();
         ServiceRegistry::instance().provide<AudioRecorderFactory>(m_recorders);
+        m_players = std::make_shared<FakeAudioPlayerFactory>();
+        ServiceRegistry::instance().provide<AudioPlayerFactory>(m_players);
         m_toastsBefore = ToastModel::instance()->rowCount();
     }
 
@@ -228,6 +255,145 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return !newToasts().isEmpty(); }));
         QCOMPARE(newToasts(), QStringList{QStringLiteral("Failed to start recording.")});
         QVERIFY(!input.isRecording());
+    }
+
+    void aPlayerCardPlaysPausesSeeksAndEnds()
+    {
+        auto card = playerFor(voiceFile(QStringLiteral("ten.m4a")), 10000);
+        QVERIFY(waitUntil([&] { return player() && !player()->source.isEmpty() && card->durationMs() == 10000; }));
+        QVERIFY(!card->fileMissing());
+        QCOMPARE(card->durationLabel(), QStringLiteral("00:10"));
+        QCOMPARE(card->positionLabel(), QStringLiteral("00:00"));
+        QVERIFY(card->canSeek());
+
+        // The middle of the bar of a 10-second note is 5000 ms.
+        card->seekAt(150, 300);
+        QCOMPARE(player()->calls.last(), QStringLiteral("seek 5000"));
+        QCOMPARE(card->positionMs(), 5000);
+        QCOMPARE(card->progress(), 0.5);
+        // Presses beyond the ends are held to them.
+        card->seekAt(-20, 300);
+        QCOMPARE(player()->calls.last(), QStringLiteral("seek 0"));
+        card->seekAt(400, 300);
+        QCOMPARE(player()->calls.last(), QStringLiteral("seek 10000"));
+
+        card->togglePlayback();
+        // At the end: from the start.
+        QCOMPARE(player()->calls.mid(player()->calls.size() - 2),
+                 (QStringList{QStringLiteral("seek 0"), QStringLiteral("resume")}));
+        QVERIFY(card->isPlaying());
+        card->togglePlayback();
+        QCOMPARE(player()->calls.last(), QStringLiteral("pause"));
+        QVERIFY(!card->isPlaying());
+        card->togglePlayback();
+        QVERIFY(card->isPlaying());
+
+        // The end returns the button to play and the position to 00:00.
+        player()->reachEnd(10000);
+        QVERIFY(!card->isPlaying());
+        QCOMPARE(card->positionLabel(), QStringLiteral("00:00"));
+        card->togglePlayback();
+        QCOMPARE(player()->calls.last(), QStringLiteral("resume"));
+
+        // Speed: 1×, 1.5×, 2×, and round; the labels stay in the recording's time.
+        QCOMPARE(card->speedLabel(), QStringLiteral("1×"));
+        card->cycleSpeed();
+        QCOMPARE(card->speedLabel(), QStringLiteral("1.5×"));
+        QCOMPARE(player()->calls.last(), QStringLiteral("rate 1.5"));
+        card->cycleSpeed();
+        QCOMPARE(card->speedLabel(), QStringLiteral("2×"));
+        card->cycleSpeed();
+        QCOMPARE(card->speedLabel(), QStringLiteral("1×"));
+        QCOMPARE(card->durationLabel(), QStringLiteral("00:10"));
+    }
+
+    void theStoredLengthShowsUntilThePlayerTellsItsOwn()
+    {
+        auto card = playerFor(voiceFile(QStringLiteral("long.m4a")), -1);
+        QVERIFY(waitUntil([&] { return player() && !player()->source.isEmpty(); }));
+        QCOMPARE(card->durationLabel(), QStringLiteral("00:00"));
+        QVERIFY(!card->canSeek());
+        card->restart();
+        QVERIFY(!player()->calls.contains(QStringLiteral("seek 0"))); // nothing to restart yet
+        Q_EMIT player()->durationChanged((61 * 60 + 5) * 1000);
+        QCOMPARE(card->durationLabel(), QStringLiteral("61:05"));
+        QVERIFY(card->canSeek());
+        card->restart();
+        QCOMPARE(player()->calls.last(), QStringLiteral("seek 0"));
+    }
+
+    void aMissingFileSaysSoAndPlaysNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("deleted") << "gone.m4a";
+        QTest::newRow("cannot be opened") << "bad.broken";
+    }
+
+    void aMissingFileSaysSoAndPlaysNothing()
+    {
+        QFETCH(QString, name);
+        const QString path = name.endsWith(QStringLiteral(".broken")) ? voiceFile(name)
+                                                                      : QDir(m_dir->path()).filePath(name);
+        auto card = playerFor(path, 4000);
+        QVERIFY(waitUntil([&] { return card->fileMissing(); }));
+        card->togglePlayback();
+        QVERIFY(!card->isPlaying());
+        if (player())
+            QCOMPARE(player()->calls, QStringList());
+    }
+
+    void anotherPathBringsAnotherPlayer()
+    {
+        auto card = playerFor(voiceFile(QStringLiteral("a.m4a")), 3000);
+        QVERIFY(waitUntil([&] { return player() && !player()->source.isEmpty(); }));
+        card->cycleSpeed();
+        card->togglePlayback();
+        QPointer<FakeAudioPlayer> first = player();
+        card->setPath(voiceFile(QStringLiteral("b.m4a")));
+        QVERIFY(first.isNull()); // the first player, and its playback, went with its path
+        QVERIFY(waitUntil([&] { return player() && player()->source.endsWith(QStringLiteral("b.m4a")); }));
+        QVERIFY(!card->isPlaying());
+        QCOMPARE(card->speedLabel(), QStringLiteral("1×"));
+        QCOMPARE(card->positionMs(), 0);
+        card.reset();
+        QVERIFY(player() == nullptr);
+    }
+
+    void theCardIsHeardAndSaysWhenItsFileIsGone()
+    {
+        const QString path = voiceFile(QStringLiteral("card.m4a"));
+        QmlScreen screen;
+        const QByteArray qml = R"(
+import QtQuick
+import Quillery.Notes.Views
+Column {
+    property string path
+    width: 400
+    MacOSVoiceNotePlayer { width: 400; path: parent.path; duration: 10000 }
+    MacOSVoiceNotePlayer { width: 400; path: parent.path + ".gone"; duration: 10000 }
+}
+)";
+        QVERIFY2(screen.show(QUrl(QStringLiteral("qrc:/voice.qml")), {{"path", path}}, QSize(420, 200), qml),
+                 qPrintable(screen.error()));
+        QVERIFY(waitUntil([&] { return showsText(screen.root(), QStringLiteral("Voice note file not found")); }));
+        for (const QString &name : {QStringLiteral("Play"), QStringLiteral("Restart"), QStringLiteral("Playback speed")})
+            QCOMPARE(accessibleNodes(screen.window(), QAccessible::Button, name).size(), 1);
+        const auto bars = accessibleNodes(screen.window(), QAccessible::Slider, QStringLiteral("Position"));
+        QCOMPARE(bars.size(), 1);
+        QCOMPARE(bars.first().description, QStringLiteral("00:00 of 00:10"));
+        QVERIFY(showsText(screen.root(), QStringLiteral("Voice Note")));
+
+        // A press on the middle of the bar seeks there.
+        auto *bar = screen.root()->findChild<QQuickItem *>(QStringLiteral("voiceProgress"));
+        QVERIFY(bar);
+        QVERIFY(waitUntil([&] { return player() && !player()->source.isEmpty(); }));
+        QTest::mousePress(screen.window(), Qt::LeftButton, {},
+                          bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)).toPoint());
+        QVERIFY(player()->calls.contains(QStringLiteral("seek 5000")));
+        QTest::mouseRelease(screen.window(), Qt::LeftButton, {},
+                            bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)).toPoint());
+        clickItem(itemNamed(screen.window(), QStringLiteral("Play")));
+        QVERIFY(waitUntil([&] { return itemNamed(screen.window(), QStringLiteral("Pause")) != nullptr; }));
     }
 };
 

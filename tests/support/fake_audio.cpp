@@ -2,6 +2,7 @@
 #include "tests/support/fake_audio.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace quillery::test {
 
@@ -66,6 +67,55 @@ private:
 std::unique_ptr<AudioRecorder> FakeAudioRecorderFactory::create()
 {
     return std::make_unique<FakeAudioRecorder>(script);
+}
+
+QCoro::Task<> FakeAudioPlayer::setSource(QString path)
+{
+    if (!QFileInfo(path).isFile() || path.endsWith(QStringLiteral(".broken")))
+        throw AppError(ErrorKind::PlaybackFailed, "the fake player cannot open this file");
+    source = path;
+    co_return;
+}
+
+void FakeAudioPlayer::resume()
+{
+    calls.append(QStringLiteral("resume"));
+    state = State::Playing;
+    Q_EMIT stateChanged(state);
+}
+
+void FakeAudioPlayer::pause()
+{
+    calls.append(QStringLiteral("pause"));
+    state = State::Paused;
+    Q_EMIT stateChanged(state);
+}
+
+void FakeAudioPlayer::seek(qint64 positionMs)
+{
+    calls.append(QStringLiteral("seek %1").arg(positionMs));
+    Q_EMIT positionChanged(positionMs);
+}
+
+void FakeAudioPlayer::setRate(double rate)
+{
+    calls.append(QStringLiteral("rate %1").arg(rate));
+}
+
+void FakeAudioPlayer::reachEnd(qint64 durationMs)
+{
+    Q_EMIT positionChanged(durationMs);
+    state = State::Stopped;
+    Q_EMIT stateChanged(state);
+    Q_EMIT positionChanged(0);
+    Q_EMIT completed();
+}
+
+std::unique_ptr<AudioPlayer> FakeAudioPlayerFactory::create()
+{
+    auto player = std::make_unique<FakeAudioPlayer>();
+    made.append(player.get());
+    return player;
 }
 
 } // namespace quillery::test
