@@ -48,9 +48,14 @@ public:
 
     QCoro::Task<MicrophoneAccess> checkAccess() override
     {
-        // Linux asks no one for the microphone: a system that keeps it from
-        // the application shows it no input device at all.
-        co_return QMediaDevices::audioInputs().isEmpty() ? MicrophoneAccess::NoDevice : MicrophoneAccess::Granted;
+        // Linux asks no one for the microphone: a sandbox that keeps it from
+        // the application (Flatpak without audio access, a Snap without its
+        // audio-record plug) shows it no input device at all. Outside one,
+        // no input device means there is none.
+        if (!QMediaDevices::audioInputs().isEmpty())
+            co_return MicrophoneAccess::Granted;
+        const bool sandboxed = QFileInfo::exists(QStringLiteral("/.flatpak-info")) || qEnvironmentVariableIsSet("SNAP");
+        co_return sandboxed ? MicrophoneAccess::Denied : MicrophoneAccess::NoDevice;
     }
 
     QCoro::Task<> start(AudioRecordingSettings settings, QString path) override

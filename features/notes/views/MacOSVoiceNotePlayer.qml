@@ -64,7 +64,7 @@ Rectangle {
             hoverEnabled: true
             Accessible.name: card.playerState.isPlaying ? "Pause" : "Play"
             ToolTip.visible: hovered
-            ToolTip.text: Accessible.name
+            ToolTip.text: card.playerState.isPlaying ? "Pause" : "Play"
             ToolTip.delay: 600
             background: Rectangle {
                 radius: width / 2
