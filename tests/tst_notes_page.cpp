@@ -5,6 +5,7 @@
 #include "features/notes/notes_page_state.h"
 #include "platform/haptics.h"
 #include "platform/service_registry.h"
+#include "tests/support/fake_audio.h"
 #include "tests/support/fake_directories.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_support.h"
@@ -191,6 +192,45 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return bar->property("position").toReal() > 0.4; }));
         QQuickItem *shortBubble = itemsNamed(m_screen.root(), QStringLiteral("older note 4")).constFirst();
         QVERIFY(shownScrollBars(shortBubble).isEmpty());
+    }
+
+    void theNewestNoteStaysInSightWhenTheComposerGrowsAndShrinks()
+    {
+        for (int i = 0; i < 30; ++i)
+            await(m_db->addNote(QStringLiteral("note number %1").arg(i)));
+        QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 30; }));
+        QQuickItem *list = nullptr;
+        for (QQuickItem *item : m_screen.root()->findChildren<QQuickItem *>())
+            if (item->inherits("QQuickListView") && item->property("count").toInt() == 30)
+                list = item;
+        QVERIFY(list);
+        // The newest bubble's bottom edge lies within the list's.
+        auto newestWhole = [&] {
+            QQuickItem *newest = nullptr;
+            auto *content = list->property("contentItem").value<QQuickItem *>();
+            for (QQuickItem *item : content->childItems())
+                if (item->property("content").toString() == QStringLiteral("note number 29") && item->isVisible())
+                    newest = item;
+            if (!newest)
+                return false;
+            const qreal bottom = newest->mapToItem(list, QPointF(0, newest->height())).y();
+            return bottom <= list->height() + 0.5 && bottom > 0;
+        };
+        QVERIFY(waitUntil(newestWhole));
+
+        // A voice draft's preview makes the composer taller, and sending it shorter again.
+        ServiceRegistry::instance().provide<AudioRecorderFactory>(std::make_shared<FakeAudioRecorderFactory>());
+        const qreal before = list->height();
+        auto *composer = m_screen.root()->findChild<QObject *>(QStringLiteral("composerState"));
+        QVERIFY(composer);
+        QMetaObject::invokeMethod(composer, "toggleRecording");
+        QVERIFY(waitUntil([&] { return composer->property("isRecording").toBool(); }));
+        QMetaObject::invokeMethod(composer, "toggleRecording");
+        QVERIFY(waitUntil([&] { return composer->property("hasAttachment").toBool() && list->height() < before; }));
+        QVERIFY(waitUntil(newestWhole));
+        QMetaObject::invokeMethod(composer, "clearAttachment");
+        QVERIFY(waitUntil([&] { return list->height() == before; }));
+        QVERIFY(waitUntil(newestWhole));
     }
 
     void bubblesScrolledBackShowTheirOwnNotes()

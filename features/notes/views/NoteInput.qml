@@ -20,6 +20,7 @@ Rectangle {
 
     NoteInputState {
         id: inputState
+        objectName: "composerState"
         receiver: composer.receiver
         onTextCleared: {
             field.clear()

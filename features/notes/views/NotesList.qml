@@ -28,6 +28,17 @@ ListView {
     Accessible.role: Accessible.List
     Accessible.name: "Notes"
 
+    // Whether the newest note is in sight at the bottom edge. When the list
+    // grows or shrinks (a draft's preview comes and goes in the composer
+    // below it), a list that showed the newest note keeps showing it whole.
+    property bool showsNewest: true
+    property real _settledHeight: height
+    onContentYChanged: if (height === _settledHeight) showsNewest = atYEnd
+    onHeightChanged: {
+        _settledHeight = height
+        if (showsNewest && count > 0)
+            positionViewAtBeginning()
+    }
     header: Item { height: 8 }
     // Room above the oldest note for the actions of a short bubble, which reach up.
     footer: Item { height: 48 }
