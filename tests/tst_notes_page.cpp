@@ -225,6 +225,10 @@ private Q_SLOTS:
         QVERIFY(composer);
         QMetaObject::invokeMethod(composer, "toggleRecording");
         QVERIFY(waitUntil([&] { return composer->property("isRecording").toBool(); }));
+        // The recording's controls are named for assistive tools.
+        for (const QString &name : {QStringLiteral("Stop recording"), QStringLiteral("Cancel"), QStringLiteral("Stop")})
+            QVERIFY2(accessibleNodes(m_screen.window(), QAccessible::Button, name).size() == 1, qPrintable(name));
+        QVERIFY(!accessibleNodes(m_screen.window(), QAccessible::StaticText, QStringLiteral("Recording")).isEmpty());
         QMetaObject::invokeMethod(composer, "toggleRecording");
         QVERIFY(waitUntil([&] { return composer->property("hasAttachment").toBool() && list->height() < before; }));
         QVERIFY(waitUntil(newestWhole));
