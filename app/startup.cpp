@@ -4,6 +4,7 @@
 #include "app/my_app.h"
 #include "app/window_settings.h"
 #include "data/local/app_database.h"
+#include "features/notes/link_preview/link_preview_service.h"
 #include "features/onboarding/onboarding_controller.h"
 #include "platform/service_registry.h"
 #include "platform/window_manager.h"
@@ -51,6 +52,10 @@ QCoro::Task<> appMain(RootHost &host, AppObjects &objects)
 
     auto loadingOnboarding = OnboardingController::load();
     objects.onboarding = co_await loadingOnboarding;
+
+    // Before the first screen, so that the first bubbles find it.
+    objects.linkPreviews = LinkPreviewService::load();
+    LinkPreviewService::setCurrent(objects.linkPreviews.get());
 
     objects.windowPreparation.emplace(prepareWindow(&windowManager));
 

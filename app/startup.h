@@ -12,6 +12,7 @@
 namespace quillery {
 
 class AppDatabase;
+class LinkPreviewService;
 class MyApp;
 class OnboardingController;
 
@@ -25,6 +26,7 @@ struct APP_EXPORT AppObjects {
 
     std::unique_ptr<AppDatabase> database;
     std::unique_ptr<OnboardingController> onboarding;
+    std::unique_ptr<LinkPreviewService> linkPreviews;
     std::unique_ptr<MyApp> root;
     // Showing the window runs beside the root's first frames; kept so it finishes.
     std::optional<QCoro::Task<>> windowPreparation;

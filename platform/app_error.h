@@ -48,6 +48,8 @@ enum class ErrorKind {
     RecordingFailed,
     // An audio file could not be opened for playback.
     PlaybackFailed,
+    // A web page or its picture could not be read for a link's preview.
+    LinkPreviewUnavailable,
 };
 
 // The failures raised by Quillery's own services. `field` names the column a

@@ -24,7 +24,7 @@ private:
     QString m_path;
 };
 
-// Where the application keeps its files. Both answers are absolute paths of
+// Where the application keeps its files. The answers are absolute paths of
 // folders that exist; a folder that cannot be made throws DirectoryError.
 class APP_EXPORT Directories {
 public:
@@ -35,6 +35,9 @@ public:
     // The per-user documents folder: the database and the attachments live here.
     virtual QString documentsDirectory() = 0;
     virtual QString temporaryDirectory() = 0;
+    // Files the application can make again (link previews); the user may
+    // delete this folder at any time.
+    virtual QString cacheDirectory() = 0;
 };
 
 } // namespace quillery

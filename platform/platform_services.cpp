@@ -5,6 +5,7 @@
 #include "platform/directories.h"
 #include "platform/file_selector.h"
 #include "platform/haptics.h"
+#include "platform/link_preview_fetcher.h"
 #include "platform/package_info.h"
 #include "platform/preferences.h"
 #include "platform/screen_info.h"
@@ -19,6 +20,7 @@ Directories::~Directories() = default;
 FileSelector::~FileSelector() = default;
 PackageInfo::~PackageInfo() = default;
 UrlOpener::~UrlOpener() = default;
+LinkPreviewFetcher::~LinkPreviewFetcher() = default;
 Haptics::~Haptics() = default;
 ScreenInfo::~ScreenInfo() = default;
 Sharing::~Sharing() = default;

@@ -4,6 +4,7 @@
 #include "app/app_view.h"
 #include "app/window_settings.h"
 #include "platform/haptics.h"
+#include "platform/link_preview_fetcher.h"
 #include "platform/screen_info.h"
 #include "platform/service_registry.h"
 #include "platform/url_opener.h"
@@ -86,8 +87,9 @@ private Q_SLOTS:
                               QStringLiteral("package-info"), QStringLiteral("directories"),
                               QStringLiteral("audio-recorder"), QStringLiteral("screen-info"), QStringLiteral("sharing"), QStringLiteral("preferences"),
                               QStringLiteral("url-opener"), QStringLiteral("window-manager"),
-                              QStringLiteral("haptics")}));
+                              QStringLiteral("haptics"), QStringLiteral("link-preview-fetcher")}));
         QVERIFY(registry.find<WindowManager>());
+        QVERIFY(registry.find<LinkPreviewFetcher>());
         QVERIFY(registry.find<Haptics>());
     }
 

@@ -9,6 +9,7 @@
 #include "runner/plugins/qt_audio_recorder.h"
 #include "runner/plugins/qt_directories.h"
 #include "runner/plugins/qt_file_selector.h"
+#include "runner/plugins/qt_link_preview_fetcher.h"
 #include "runner/plugins/qt_package_info.h"
 #include "runner/plugins/qt_preferences.h"
 #include "runner/plugins/qt_screen_info.h"
@@ -85,6 +86,8 @@ void registerGeneratedPlugins(ServiceRegistry &registry, QQuickWindow *window, Q
     }
     // The toolkit's own feedback, not a plug-in.
     registry.provide<Haptics>(std::make_shared<NoHaptics>());
+    // Qt Network itself, not a plug-in.
+    registry.provide<LinkPreviewFetcher>(std::make_shared<QtLinkPreviewFetcher>());
 }
 
 } // namespace quillery::host

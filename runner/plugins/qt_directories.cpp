@@ -29,4 +29,9 @@ QString QtDirectories::temporaryDirectory()
     return existing(QStandardPaths::writableLocation(QStandardPaths::TempLocation), "temporary");
 }
 
+QString QtDirectories::cacheDirectory()
+{
+    return existing(QStandardPaths::writableLocation(QStandardPaths::CacheLocation), "cache");
+}
+
 } // namespace quillery::host

@@ -10,6 +10,7 @@ class QtDirectories final : public Directories {
 public:
     QString documentsDirectory() override;
     QString temporaryDirectory() override;
+    QString cacheDirectory() override;
 };
 
 } // namespace quillery::host

@@ -29,4 +29,13 @@ QString FakeDirectories::temporaryDirectory()
     return path;
 }
 
+QString FakeDirectories::cacheDirectory()
+{
+    if (failing)
+        throw DirectoryError("No cache folder on this test platform.");
+    const QString path = QDir(m_root).filePath(QStringLiteral("cache"));
+    QDir().mkpath(path);
+    return path;
+}
+
 } // namespace quillery::test

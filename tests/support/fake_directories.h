@@ -7,13 +7,14 @@
 
 namespace quillery::test {
 
-// Documents and temporary folders under a folder of the test's choosing.
+// Documents, temporary and cache folders under a folder of the test's choosing.
 class FakeDirectories final : public Directories {
 public:
     explicit FakeDirectories(QString root);
 
     QString documentsDirectory() override;
     QString temporaryDirectory() override;
+    QString cacheDirectory() override;
 
     // Makes the next calls fail as a platform without the folder would.
     bool failing = false;

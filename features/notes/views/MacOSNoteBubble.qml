@@ -6,9 +6,10 @@ import QtQuick.Controls
 import QtQuick.Controls.impl
 import Quillery.Chrome
 import Quillery.Data
+import Quillery.Notes.LinkPreview
 import Quillery.Notes.Views
 
-// One note: stack chip, text, photo (and later voice note and link card), the
+// One note: stack chip, text, photo, voice note and link card, the
 // time with the reply count, and a 32 px column of hover actions beside it.
 Item {
     id: bubble
@@ -76,10 +77,16 @@ Item {
     // A pooled bubble comes back as another note: shown at once, its text
     // scrolled to the top, its actions made again on the next hover.
     ListView.onReused: {
+        bubble._pooled = false
         entranceAnimation.complete()
         textView.contentY = 0
         bubble._hasBeenHovered = false
     }
+    // A bubble in the pool is off screen: its link card goes, so that a
+    // link scrolled past before its turn is never read.
+    property bool _pooled: false
+    ListView.onPooled: bubble._pooled = true
+
     NumberAnimation {
         id: entranceAnimation
         target: bubble
@@ -216,6 +223,16 @@ Item {
                 sourceComponent: MacOSVoiceNotePlayer {
                     path: bubble.attachmentPath
                     duration: bubble.attachmentDurationMs
+                }
+            }
+
+            Loader {
+                active: bubble.link.length > 0 && LinkPreviews.enabled && !bubble._pooled
+                visible: active
+                width: parent.width
+                sourceComponent: NoteLinkPreview {
+                    url: bubble.link
+                    compact: false
                 }
             }
 

@@ -5,6 +5,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
 import Quillery.Chrome
+import Quillery.Notes.LinkPreview
 import Quillery.Notes.Views
 
 // The composer: attach and microphone buttons, a field that grows from one to
@@ -205,6 +206,45 @@ Rectangle {
                 ToolTip.visible: hovered
                 ToolTip.text: "Remove voice note"
                 onClicked: inputState.clearAttachment()
+            }
+        }
+
+        // The compact card of the first link typed. A new link makes a new
+        // card; the last one stays while it fades out.
+        Item {
+            id: linkBlock
+            readonly property bool wanted: inputState.linkPreviewUrl.length > 0 && LinkPreviews.enabled
+            property string shownUrl
+            onWantedChanged: if (wanted) shownUrl = inputState.linkPreviewUrl
+            Connections {
+                target: inputState
+                function onLinkPreviewUrlChanged(): void {
+                    if (linkBlock.wanted)
+                        linkBlock.shownUrl = inputState.linkPreviewUrl
+                }
+            }
+            width: parent.width
+            height: wanted ? linkCards.height : 0
+            opacity: wanted ? 1 : 0
+            visible: opacity > 0
+            onVisibleChanged: if (!visible) shownUrl = ""
+            clip: true
+            Behavior on opacity { NumberAnimation { duration: 250 } }
+            Behavior on height { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
+
+            Column {
+                id: linkCards
+                width: parent.width
+                Repeater {
+                    model: linkBlock.shownUrl.length > 0 ? [linkBlock.shownUrl] : []
+                    delegate: NoteLinkPreview {
+                        required property string modelData
+                        width: linkCards.width
+                        url: modelData
+                        compact: true
+                        fetchDelay: 400
+                    }
+                }
             }
         }
 

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Window
+import QtQuick.Controls.impl
+import Quillery.Chrome
+import Quillery.Notes.LinkPreview
+
+// A page's card: in the full form its picture above the title and the
+// description; in the compact form the text alone. A click opens the link.
+Rectangle {
+    id: card
+
+    required property NoteLinkPreviewState preview
+    property bool compact: false
+
+    radius: 10
+    clip: true
+    color: Chrome.isDark ? "#2A2A2C" : "#F5F5F7"
+    border.color: Chrome.surfaceBorder
+    border.width: 1
+
+    Accessible.role: Accessible.Link
+    Accessible.name: card.preview.title
+    Accessible.description: card.preview.domain
+    Accessible.onPressAction: card.preview.open()
+
+    TapHandler { onTapped: card.preview.open() }
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+
+    // The text takes what it needs, up to about half the card; the picture
+    // has the rest.
+    readonly property real _textHeight: Math.min(textColumn.implicitHeight + 20,
+                                                 compact ? height : Math.max(height * 0.55, height - 120))
+
+    Item {
+        id: picture
+        visible: !card.compact
+        x: 1
+        y: 1
+        width: card.width - 2
+        height: Math.max(0, card.height - card._textHeight - 1)
+        clip: true
+
+        Rectangle {
+            anchors.fill: parent
+            visible: image.status !== Image.Ready
+            color: Chrome.isDark ? "#3A3A3C" : "#E5E5EA"
+            IconImage {
+                // No picture named, or none that could be read.
+                visible: card.preview.imageStatus === NoteLinkPreviewState.NoImage || image.status === Image.Error
+                anchors.centerIn: parent
+                width: 24
+                height: 24
+                sourceSize: Qt.size(24, 24)
+                source: Chrome.icon("image-off")
+                color: Chrome.secondaryText
+            }
+        }
+        Image {
+            id: image
+            anchors.fill: parent
+            source: card.compact ? "" : card.preview.imageSource
+            asynchronous: true
+            fillMode: Image.PreserveAspectCrop
+            sourceSize.width: width * Screen.devicePixelRatio
+            cache: false
+        }
+    }
+
+    Column {
+        id: textColumn
+        x: 12
+        y: card.compact ? Math.max(10, (card.height - height) / 2) : card.height - card._textHeight + 10
+        width: card.width - 24
+        height: card._textHeight - 20
+        spacing: 3
+        clip: true
+
+        Text {
+            id: titleText
+            width: parent.width
+            text: card.preview.title
+            color: Chrome.text
+            font.pixelSize: 13
+            font.weight: Font.Bold
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            textFormat: Text.PlainText
+            Accessible.ignored: true
+        }
+        Text {
+            width: parent.width
+            height: Math.min(implicitHeight, Math.max(0, textColumn.height - titleText.height - textColumn.spacing))
+            text: card.preview.description
+            color: Chrome.secondaryText
+            font.pixelSize: 12
+            wrapMode: Text.Wrap
+            elide: Text.ElideRight
+            maximumLineCount: card.compact ? 2 : 4
+            textFormat: Text.PlainText
+            Accessible.ignored: true
+        }
+    }
+}

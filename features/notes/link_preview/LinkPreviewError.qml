@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.impl
+import Quillery.Chrome
+
+// A link whose page could not be read, or says nothing about itself.
+Rectangle {
+    id: failure
+
+    property bool compact: false
+    property bool isDark: Chrome.isDark
+    property string url
+    // The link's host without "www."; shown only in the full form.
+    property string domain
+
+    implicitHeight: compact ? 96 : 160
+    radius: 10
+    color: isDark ? "#2A2A2C" : "#F0F0F2"
+    Accessible.role: Accessible.StaticText
+    Accessible.name: "Preview unavailable"
+    Accessible.description: domainText.visible ? failure.domain : ""
+
+    Column {
+        anchors.centerIn: parent
+        width: parent.width - 24
+        spacing: 6
+
+        IconImage {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 22
+            height: 22
+            sourceSize: Qt.size(22, 22)
+            source: Chrome.icon("link-2-off")
+            color: Chrome.secondaryText
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: "Preview unavailable"
+            color: Chrome.secondaryText
+            font.pixelSize: 12
+            font.weight: Font.Medium
+            Accessible.ignored: true
+        }
+        Text {
+            id: domainText
+            visible: !failure.compact && failure.domain.length > 0
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: failure.domain
+            color: Chrome.accent
+            font.pixelSize: 12
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            Accessible.ignored: true
+        }
+    }
+}

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Window
+import Quillery.Notes.LinkPreview
+
+// The preview of one link: the placeholder while its page is read, the
+// failure view, or the card, 15 % of the window's height in the compact form
+// (the composer) and 25 % in the full form (a note's bubble).
+Item {
+    id: root
+
+    property string url
+    property bool compact: false
+    // See NoteLinkPreviewState.fetchDelay.
+    property int fetchDelay: 0
+    readonly property alias previewState: preview
+
+    readonly property real _windowHeight: Window.height > 0 ? Window.height : 600
+    implicitHeight: preview.status === NoteLinkPreviewState.Loading ? (compact ? 96 : 180)
+                  : preview.status === NoteLinkPreviewState.Unavailable ? (compact ? 96 : 160)
+                  : preview.status === NoteLinkPreviewState.Card ? Math.round(_windowHeight * (compact ? 0.15 : 0.25))
+                  : 0
+    visible: preview.status !== NoteLinkPreviewState.Off
+
+    NoteLinkPreviewState {
+        id: preview
+        url: root.url
+        fetchDelay: root.fetchDelay
+    }
+
+    Loader {
+        anchors.fill: parent
+        sourceComponent: preview.status === NoteLinkPreviewState.Loading ? placeholder
+                       : preview.status === NoteLinkPreviewState.Unavailable ? failure
+                       : preview.status === NoteLinkPreviewState.Card ? card
+                       : null
+    }
+    Component {
+        id: placeholder
+        LinkPreviewPlaceholder { compact: root.compact }
+    }
+    Component {
+        id: failure
+        LinkPreviewError {
+            compact: root.compact
+            url: root.url
+            domain: preview.domain
+        }
+    }
+    Component {
+        id: card
+        LinkPreviewCard {
+            compact: root.compact
+            preview: preview
+        }
+    }
+}

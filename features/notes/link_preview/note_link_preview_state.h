@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "features/notes/link_preview/link_preview_service.h"
+#include "platform/app_export.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QTimer>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+namespace quillery {
+
+// What one preview card shows for its link: the placeholder while the page
+// is read, the failure view when the link is not a web address, the page
+// cannot be read or says nothing usable about itself, and otherwise the card.
+class APP_EXPORT NoteLinkPreviewState : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
+    // Milliseconds the card waits before it asks for its page. The composer
+    // waits while a link is being typed, so that "example.c" and
+    // "example.co" are never requested on the way to "example.com".
+    Q_PROPERTY(int fetchDelay READ fetchDelay WRITE setFetchDelay NOTIFY fetchDelayChanged)
+    Q_PROPERTY(Status status READ status NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString description READ description NOTIFY changed)
+    Q_PROPERTY(ImageStatus imageStatus READ imageStatus NOTIFY changed)
+    // A file: URL of the stored picture, once imageStatus is ImageReady.
+    Q_PROPERTY(QUrl imageSource READ imageSource NOTIFY changed)
+    // The link's host without "www."; empty when the link cannot be parsed.
+    Q_PROPERTY(QString domain READ domain NOTIFY urlChanged)
+
+public:
+    enum class Status {
+        // Previews are switched off: nothing is shown.
+        Off,
+        Loading,
+        Unavailable,
+        Card,
+    };
+    Q_ENUM(Status)
+    enum class ImageStatus { NoImage, ImageLoading, ImageReady };
+    Q_ENUM(ImageStatus)
+
+    static constexpr const char *missingTitle = "Something went wrong!";
+    static constexpr const char *missingDescription =
+        "Oops! Unable to parse the url. We have sent feedback to our developers & we will try to fix this in our "
+        "next release. Thanks!";
+
+    explicit NoteLinkPreviewState(QObject *parent = nullptr);
+    ~NoteLinkPreviewState() override;
+
+    QString url() const { return m_url; }
+    void setUrl(const QString &url);
+    int fetchDelay() const { return m_fetchDelay; }
+    void setFetchDelay(int milliseconds);
+
+    Status status() const { return m_status; }
+    QString title() const { return m_title; }
+    QString description() const { return m_description; }
+    ImageStatus imageStatus() const { return m_imageStatus; }
+    QUrl imageSource() const { return m_imageSource; }
+    QString domain() const { return domainOf(m_url); }
+
+    // Opens the link in the browser (http and https only); false when it was
+    // not opened, which the card does not show.
+    Q_INVOKABLE bool open() const;
+
+    static QString domainOf(const QString &url);
+
+    void classBegin() override { }
+    void componentComplete() override;
+
+Q_SIGNALS:
+    void urlChanged();
+    void fetchDelayChanged();
+    void changed();
+
+private:
+    void attach();
+    void detach();
+    void watchNow();
+    void update();
+
+    bool m_complete = false;
+    QString m_url;
+    int m_fetchDelay = 0;
+    QPointer<LinkPreviewService> m_service;
+    QPointer<LinkPreviewEntry> m_entry;
+    QTimer m_delay;
+    Status m_status = Status::Off;
+    QString m_title;
+    QString m_description;
+    ImageStatus m_imageStatus = ImageStatus::NoImage;
+    QUrl m_imageSource;
+};
+
+} // namespace quillery
