@@ -28,10 +28,16 @@ Rectangle {
     TapHandler { onTapped: card.preview.open() }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 
-    // The text takes what it needs, up to about half the card; the picture
-    // has the rest.
-    readonly property real _textHeight: Math.min(textColumn.implicitHeight + 20,
-                                                 compact ? height : Math.max(height * 0.55, height - 120))
+    // The text takes what it needs, up to about half the card (the
+    // description loses lines first); the picture has the rest.
+    readonly property real _textRoom: (compact ? height : Math.max(height * 0.55, height - 120)) - 20
+    readonly property int _descriptionLines: Math.max(1, Math.min(compact ? 2 : 4,
+        Math.floor((_textRoom - titleText.implicitHeight - 3) / descriptionMetrics.lineSpacing)))
+    readonly property real _textHeight: titleText.implicitHeight + 3 + descriptionText.implicitHeight + 20
+    FontMetrics {
+        id: descriptionMetrics
+        font.pixelSize: 12
+    }
 
     Item {
         id: picture
@@ -68,14 +74,12 @@ Rectangle {
         }
     }
 
-    Column {
-        id: textColumn
+    Item {
+        id: textBlock
         x: 12
         y: card.compact ? Math.max(10, (card.height - height) / 2) : card.height - card._textHeight + 10
         width: card.width - 24
         height: card._textHeight - 20
-        spacing: 3
-        clip: true
 
         Text {
             id: titleText
@@ -90,14 +94,15 @@ Rectangle {
             Accessible.ignored: true
         }
         Text {
+            id: descriptionText
+            y: titleText.implicitHeight + 3
             width: parent.width
-            height: Math.min(implicitHeight, Math.max(0, textColumn.height - titleText.height - textColumn.spacing))
             text: card.preview.description
             color: Chrome.secondaryText
             font.pixelSize: 12
             wrapMode: Text.Wrap
             elide: Text.ElideRight
-            maximumLineCount: card.compact ? 2 : 4
+            maximumLineCount: card._descriptionLines
             textFormat: Text.PlainText
             Accessible.ignored: true
         }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-pragma ComponentBehavior: Bound
+// Not "pragma ComponentBehavior: Bound": Qt 6.4 cannot make a Loader's
+// component of a bound file.
 import QtQuick
 import QtQuick.Window
 import Quillery.Notes.LinkPreview
@@ -45,14 +46,14 @@ Item {
         LinkPreviewError {
             compact: root.compact
             url: root.url
-            domain: preview.domain
+            domain: root.previewState.domain
         }
     }
     Component {
         id: card
         LinkPreviewCard {
             compact: root.compact
-            preview: preview
+            preview: root.previewState
         }
     }
 }
