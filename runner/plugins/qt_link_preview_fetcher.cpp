@@ -238,8 +238,8 @@ private:
         QNetworkReply *reply = m_reply;
         m_reply = nullptr;
         reply->disconnect(this);
-        if (!reply->isFinished())
-            reply->abort();
+        // Deleting a reply ends its transfer. abort() would too, but on an
+        // HTTP error status Qt then reports a second error and warns of it.
         reply->deleteLater();
     }
 
