@@ -10,6 +10,7 @@ import Quillery.Notes.LinkPreview
 // (the composer) and 25 % in the full form (a note's bubble).
 Item {
     id: root
+    objectName: "linkPreview"
 
     property string url
     property bool compact: false

@@ -25,9 +25,11 @@ constexpr qsizetype kMostKnownEntries = 2000;
 
 bool isFresh(const QDateTime &fetchedAt, const QDateTime &now, qint64 maxAgeMs)
 {
-    // An entry from the future (the clock was set back) counts as old.
+    // An entry more than a day in the future was written before the clock
+    // was set back; it counts as old rather than fresh for ever.
+    constexpr qint64 kDayMs = 24LL * 60 * 60 * 1000;
     const qint64 age = fetchedAt.msecsTo(now);
-    return fetchedAt.isValid() && age >= 0 && age < maxAgeMs;
+    return fetchedAt.isValid() && age < maxAgeMs && age > -kDayMs;
 }
 
 QJsonObject toJson(const CachedLinkPreview &entry)
@@ -79,9 +81,10 @@ qint64 fileSize(const QString &path)
 
 } // namespace
 
-LinkPreviewCache::LinkPreviewCache(QString directory, qint64 maxAgeMs, qint64 limitBytes, QObject *parent)
+LinkPreviewCache::LinkPreviewCache(QString directory, qint64 maxAgeMs, qint64 limitBytes, Clock clock, QObject *parent)
     : QObject(parent)
     , m_directory(std::move(directory))
+    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
     , m_maxAgeMs(maxAgeMs)
     , m_limitBytes(limitBytes)
 {
@@ -168,7 +171,7 @@ void LinkPreviewCache::store(const QString &url, const QDateTime &fetchedAt, con
             self->m_knownBytes += written;
             Q_EMIT self->stored(entry.url, entry.imagePath);
             if (self->m_knownBytes > self->m_limitBytes)
-                self->trim(entry.fetchedAt);
+                self->trim();
         }, Qt::QueuedConnection);
     });
     // Shown at once from memory; the files follow.
@@ -179,7 +182,7 @@ void LinkPreviewCache::store(const QString &url, const QDateTime &fetchedAt, con
     m_known.insert(url, shown);
 }
 
-void LinkPreviewCache::trim(const QDateTime &now)
+void LinkPreviewCache::trim()
 {
     if (m_trimPending || m_directory.isEmpty())
         return;
@@ -188,6 +191,7 @@ void LinkPreviewCache::trim(const QDateTime &now)
     const QString directory = m_directory;
     const qint64 maxAgeMs = m_maxAgeMs;
     const qint64 limitBytes = m_limitBytes;
+    const QDateTime now = m_clock();
     m_writer.start([self, directory, now, maxAgeMs, limitBytes] {
         const QDir folder(directory);
         struct Live {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <functional>
 #include <optional>
 
 namespace quillery {
@@ -34,7 +35,9 @@ class APP_EXPORT LinkPreviewCache : public QObject {
     Q_OBJECT
 
 public:
-    LinkPreviewCache(QString directory, qint64 maxAgeMs, qint64 limitBytes, QObject *parent = nullptr);
+    using Clock = std::function<QDateTime()>;
+
+    LinkPreviewCache(QString directory, qint64 maxAgeMs, qint64 limitBytes, Clock clock = {}, QObject *parent = nullptr);
     ~LinkPreviewCache() override;
 
     const QString &directory() const { return m_directory; }
@@ -46,7 +49,7 @@ public:
     void store(const QString &url, const QDateTime &fetchedAt, const LinkPreviewPage &page, const QImage &image);
     // Drops what has expired and, when the folder holds more than the limit,
     // the oldest entries until it holds no more than nine tenths of it.
-    void trim(const QDateTime &now);
+    void trim();
     // Waits for the background work asked so far; for tests and shutdown.
     void waitForWrites();
 
@@ -64,6 +67,7 @@ private:
     void forget(const QString &url);
 
     QString m_directory;
+    Clock m_clock;
     qint64 m_maxAgeMs;
     qint64 m_limitBytes;
     // What the folder holds by the last trim plus the writes since.

@@ -43,11 +43,11 @@ LinkPreviewService::LinkPreviewService(LinkPreviewFetcher *fetcher, Preferences 
     , m_options(options)
     , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
     , m_enabled(preferences && preferences->getBool(QString::fromLatin1(enabledKey)).value_or(true))
-    , m_cache(std::make_unique<LinkPreviewCache>(cacheDirectory, options.maxAgeMs, options.cacheLimitBytes))
+    , m_cache(std::make_unique<LinkPreviewCache>(cacheDirectory, options.maxAgeMs, options.cacheLimitBytes, m_clock))
 {
     connect(m_cache.get(), &LinkPreviewCache::stored, this, &LinkPreviewService::imageStored);
     // What expired while the app was closed goes now, in the background.
-    m_cache->trim(now());
+    m_cache->trim();
 }
 
 LinkPreviewService::~LinkPreviewService()
