@@ -16,6 +16,9 @@ With --scroll PROBE, it then runs `scroll_probe` on the same stores of
 10,000 notes and more: the real notes page scrolled up over 3,000 notes and
 back, with the frame intervals, the frames over 50 ms, the memory once loaded,
 at the peak and settled after the pass, and switching to a stack and back.
+On the largest store it scrolls once more with a link in every note and link
+previews on, read from a web server on 127.0.0.1 started here, and counts the
+pages read beside the rows that were shown.
 
 usage: startup.py QUILLERY FLOOR [--rounds N] [--sizes 0,10000,100000] [--scroll PROBE]
 """
@@ -26,9 +29,13 @@ import random
 import shutil
 import sqlite3
 import statistics
+import struct
 import subprocess
 import tempfile
+import threading
 import time
+import zlib
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 WORDS = ("note idea plan paint fence garden basil tide chapter shelf light wall measure call "
          "buy seeds remember meeting draft letter travel train ticket book read write think "
@@ -95,6 +102,34 @@ def make_store(quillery, home, count, env):
     connection.close()
 
 
+class PreviewPages(BaseHTTPRequestHandler):
+    """Any path is a page with Open Graph metadata; /hero.png its picture."""
+    @staticmethod
+    def _png(width=64, height=32):
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+        rows = b"".join(b"\x00" + bytes((99, 102, 241)) * width for _ in range(height))
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+    def do_GET(self):
+        if self.path == "/hero.png":
+            body, kind = self._png(), "image/png"
+        else:
+            body = (f"<html><head><meta property='og:title' content='Page {self.path}'>"
+                    "<meta property='og:description' content='What the page is about.'>"
+                    "<meta property='og:image' content='/hero.png'></head><body></body></html>").encode()
+            kind = "text/html; charset=utf-8"
+        self.send_response(200)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *args):
+        pass
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("quillery")
@@ -104,6 +139,7 @@ def main():
     parser.add_argument("--scroll", metavar="PROBE", help="scroll_probe, run on the stores of 10,000 notes or more")
     args = parser.parse_args()
     scrolled = []
+    previewed = None
 
     print(f"{'notes':>7} {'quillery s':>11} {'floor s':>8} {'ratio':>6} {'quillery MiB':>13} {'floor MiB':>10}")
     for count in (int(s) for s in args.sizes.split(",")):
@@ -136,6 +172,17 @@ def main():
                     probe = subprocess.run([args.scroll, database], env=env, check=True, capture_output=True, text=True)
                     passes.append(json.loads(probe.stdout))
                 scrolled.append((count, {key: statistics.median(p[key] for p in passes) for key in passes[0]}))
+                if count == max(int(s) for s in args.sizes.split(",")):
+                    server = ThreadingHTTPServer(("127.0.0.1", 0), PreviewPages)
+                    threading.Thread(target=server.serve_forever, daemon=True).start()
+                    base = f"http://127.0.0.1:{server.server_address[1]}"
+                    passes = []
+                    for _ in range(3):
+                        probe = subprocess.run([args.scroll, database, "--previews", base], env=env, check=True,
+                                               capture_output=True, text=True)
+                        passes.append(json.loads(probe.stdout))
+                    server.shutdown()
+                    previewed = (count, {key: statistics.median(p[key] for p in passes) for key in passes[0]})
         finally:
             shutil.rmtree(home, ignore_errors=True)
     if scrolled:
@@ -146,6 +193,12 @@ def main():
             print(f"{count:>7} {p['frames']:>6.0f} {p['p50_ms']:>5.1f} {p['p95_ms']:>5.1f} {p['max_ms']:>5.0f} "
                   f"{p['stalls_over_50ms']:>5.0f} {p['loaded_mib']:>6.0f} {p['peak_mib']:>5.0f} "
                   f"{p['settled_mib']:>7.0f} {p['switch_ms']:>6.0f} {p['switch_max_frame_ms']:>16.0f}")
+    if previewed:
+        count, p = previewed
+        print(f"\nthe same with a link in every note and previews on, {count} notes (medians of 3 passes)")
+        print(f"{'frames':>6} {'p50':>5} {'p95':>5} {'max':>5} {'>50ms':>5} {'peak':>5} {'rows shown':>10} {'pages read':>10}")
+        print(f"{p['frames']:>6.0f} {p['p50_ms']:>5.1f} {p['p95_ms']:>5.1f} {p['max_ms']:>5.0f} "
+              f"{p['stalls_over_50ms']:>5.0f} {p['peak_mib']:>5.0f} {p['rows_shown']:>10.0f} {p['page_reads']:>10.0f}")
 
 
 if __name__ == "__main__":

@@ -5,11 +5,19 @@
 // resident memory once loaded, at its peak and settled after the pass, and
 // what switching to a stack and back costs beyond the page's fade.
 //
-// usage: scroll_probe STORE [--notes N] [--step PIXELS]
+// With --previews BASE every note's text gains a link of its own under BASE
+// (a web server the caller runs), the page shows link previews read by the
+// real fetcher, and the line also counts the pages read ("page_reads") and
+// the rows drawn ("rows_shown").
+//
+// usage: scroll_probe STORE [--notes N] [--step PIXELS] [--previews BASE]
 #include "data/local/app_database.h"
+#include "features/notes/link_preview/link_preview_service.h"
 #include "features/notes/notes_page_state.h"
 #include "platform/service_registry.h"
+#include "runner/plugins/qt_link_preview_fetcher.h"
 #include "tests/support/fake_directories.h"
+#include "tests/support/memory_preferences.h"
 #include "tests/support/test_support.h"
 
 #include <QCommandLineParser>
@@ -22,6 +30,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -89,6 +99,35 @@ QQuickItem *findList(QQuickItem *item)
     return nullptr;
 }
 
+// The real fetcher, counting the pages it is asked for.
+class CountingFetcher final : public LinkPreviewFetcher {
+public:
+    QCoro::Task<LinkPreviewPage> fetchPage(QUrl url) override
+    {
+        ++pageReads;
+        return m_fetcher.fetchPage(std::move(url));
+    }
+    QCoro::Task<QImage> fetchImage(QUrl url, QSize maxSize) override
+    {
+        return m_fetcher.fetchImage(std::move(url), maxSize);
+    }
+    int pageReads = 0;
+
+private:
+    host::QtLinkPreviewFetcher m_fetcher;
+};
+
+bool addLinks(const QString &file, const QString &base)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK)
+        return false;
+    const QByteArray sql = "UPDATE notes SET content = content || ' ' || '" + base.toUtf8() + "/n' || id";
+    const bool ok = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -100,6 +139,8 @@ int main(int argc, char **argv)
                       QStringLiteral("3000")});
     parser.addOption({QStringLiteral("step"), QStringLiteral("Pixels per frame."), QStringLiteral("px"),
                       QStringLiteral("240")});
+    parser.addOption({QStringLiteral("previews"), QStringLiteral("Give every note a link under this address and show previews."),
+                      QStringLiteral("base")});
     parser.addHelpOption();
     parser.process(application);
     if (parser.positionalArguments().size() != 1)
@@ -115,6 +156,18 @@ int main(int argc, char **argv)
         return 1;
     }
     ServiceRegistry::instance().provide<Directories>(std::make_shared<test::FakeDirectories>(dir.path()));
+    const QString previewBase = parser.value(QStringLiteral("previews"));
+    CountingFetcher fetcher;
+    test::MemoryPreferences preferences;
+    std::unique_ptr<LinkPreviewService> previews;
+    if (!previewBase.isEmpty()) {
+        if (!addLinks(file, previewBase)) {
+            std::fprintf(stderr, "cannot add links to the store\n");
+            return 1;
+        }
+        previews = std::make_unique<LinkPreviewService>(&fetcher, &preferences, QDir(dir.path()).filePath(QStringLiteral("previews")));
+        LinkPreviewService::setCurrent(previews.get());
+    }
     AppDatabase database(AppDatabase::connectionTo([file] { return file; }));
 
     QQmlEngine engine;
@@ -153,6 +206,7 @@ int main(int argc, char **argv)
     // Frames are timed while the list moves or the view switches, not in the
     // idle time between.
     bool recording = true;
+    int highestRow = 0;
     const auto topRow = [&] {
         int row = -1;
         QMetaObject::invokeMethod(list, "indexAt", Q_RETURN_ARG(int, row), Q_ARG(qreal, list->width() / 2),
@@ -167,6 +221,7 @@ int main(int argc, char **argv)
         if (done)
             return;
         const qreal y = list->property("contentY").toReal();
+        highestRow = std::max(highestRow, topRow());
         if (goingUp) {
             if (list->property("atYBeginning").toBool() || topRow() >= notesToPass)
                 goingUp = false;
@@ -228,7 +283,12 @@ int main(int argc, char **argv)
         switchMs = percentile(times, 0.5);
     }
 
-    std::printf("{\"frames\": %zu, \"p50_ms\": %.1f, \"p95_ms\": %.1f, \"max_ms\": %.1f, \"stalls_over_50ms\": %ld, "
+    if (previews) {
+        std::printf("{\"page_reads\": %d, \"rows_shown\": %d, ", fetcher.pageReads, highestRow + 1);
+    } else {
+        std::printf("{");
+    }
+    std::printf("\"frames\": %zu, \"p50_ms\": %.1f, \"p95_ms\": %.1f, \"max_ms\": %.1f, \"stalls_over_50ms\": %ld, "
                 "\"loaded_mib\": %.0f, \"peak_mib\": %.0f, \"settled_mib\": %.0f, \"switch_ms\": %.0f, \"switch_max_frame_ms\": %.0f}\n",
                 frames, p50, p95, worst, long(stalls), loadedMiB, peakMiB, settledMiB, switchMs, switchWorstMs);
     return 0;
