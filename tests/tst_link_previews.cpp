@@ -219,6 +219,28 @@ private Q_SLOTS:
             m_service->unwatch(entry);
     }
 
+    void aPooledCardLetsGoOfItsLinkButKeepsItsLook()
+    {
+        m_fake.pages.insert(QStringLiteral("https://example.com/a"), {QStringLiteral("A"), {}, {}});
+        m_fake.pages.insert(QStringLiteral("https://example.com/b"), {QStringLiteral("B"), {}, {}});
+        m_service = makeService(&m_fake);
+        NoteLinkPreviewState card;
+        card.setUrl(QStringLiteral("https://example.com/a"));
+        card.componentComplete();
+        QVERIFY(waitUntil([&] { return card.status() == NoteLinkPreviewState::Status::Card; }));
+
+        // Pooled and given the next note's link before its turn came: the
+        // link is never read, and the card still shows what it showed.
+        card.setActive(false);
+        card.setUrl(QStringLiteral("https://example.com/b"));
+        settle();
+        QCOMPARE(card.title(), QStringLiteral("A"));
+        QCOMPARE(m_fake.pageRequests, QList<QString>{QStringLiteral("https://example.com/a")});
+        // Reused: it shows its new link.
+        card.setActive(true);
+        QVERIFY(waitUntil([&] { return card.title() == QStringLiteral("B"); }));
+    }
+
     void pageDataIsReusedForSevenDaysAcrossRestarts()
     {
         const QString link = QStringLiteral("https://example.com/article");

@@ -5,7 +5,7 @@
 // resident memory once loaded, at its peak and settled after the pass, and
 // what switching to a stack and back costs beyond the page's fade.
 //
-// With --previews BASE every note's text gains a link of its own under BASE
+// With --previews BASE every note's text starts with a link of its own under BASE
 // (a web server the caller runs), the page shows link previews read by the
 // real fetcher, and the line also counts the pages read ("page_reads") and
 // the rows drawn ("rows_shown").
@@ -122,7 +122,9 @@ bool addLinks(const QString &file, const QString &base)
     sqlite3 *db = nullptr;
     if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK)
         return false;
-    const QByteArray sql = "UPDATE notes SET content = content || ' ' || '" + base.toUtf8() + "/n' || id";
+    // In front, so that it is each note's first link: the store's own links
+    // lead out of this machine.
+    const QByteArray sql = "UPDATE notes SET content = '" + base.toUtf8() + "/n' || id || ' ' || content";
     const bool ok = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;

@@ -14,8 +14,9 @@ Item {
 
     property string url
     property bool compact: false
-    // See NoteLinkPreviewState.fetchDelay.
+    // See NoteLinkPreviewState.fetchDelay and .active.
     property int fetchDelay: 0
+    property bool active: true
     readonly property alias previewState: preview
 
     readonly property real _windowHeight: Window.height > 0 ? Window.height : 600
@@ -29,6 +30,7 @@ Item {
         id: preview
         url: root.url
         fetchDelay: root.fetchDelay
+        active: root.active
     }
 
     Loader {

@@ -145,8 +145,8 @@ void LinkPreviewCache::store(const QString &url, const QDateTime &fetchedAt, con
     const QString entryPath = folder.filePath(key + QStringLiteral(".json"));
 
     QPointer<LinkPreviewCache> self(this);
-    m_writer.start([self, entry, image, entryPath, folder]() mutable {
-        folder.mkpath(QStringLiteral("."));
+    m_writer.start([self, entry, image, entryPath, directory = m_directory]() mutable {
+        QDir().mkpath(directory);
         qint64 written = 0;
         if (!entry.imagePath.isEmpty()) {
             QSaveFile picture(entry.imagePath);
@@ -266,9 +266,8 @@ void LinkPreviewCache::forget(const QString &url)
     m_known.remove(url);
     if (m_directory.isEmpty())
         return;
-    const QDir folder(m_directory);
-    const QString key = keyFor(url);
-    m_writer.start([folder, key, url] {
+    m_writer.start([directory = m_directory, key = keyFor(url), url] {
+        const QDir folder(directory);
         // Only the entry of this link, and only while it is still the old one.
         const QString entryPath = folder.filePath(key + QStringLiteral(".json"));
         const auto entry = readEntry(entryPath, folder);

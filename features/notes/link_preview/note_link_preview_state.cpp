@@ -35,7 +35,7 @@ void NoteLinkPreviewState::setUrl(const QString &url)
         return;
     m_url = url;
     Q_EMIT urlChanged();
-    if (m_complete) {
+    if (m_complete && m_active) {
         detach();
         attach();
     }
@@ -49,6 +49,19 @@ void NoteLinkPreviewState::setFetchDelay(int milliseconds)
     Q_EMIT fetchDelayChanged();
 }
 
+void NoteLinkPreviewState::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    Q_EMIT activeChanged();
+    if (!m_complete)
+        return;
+    detach();
+    if (active)
+        attach();
+}
+
 void NoteLinkPreviewState::componentComplete()
 {
     m_complete = true;
@@ -56,10 +69,14 @@ void NoteLinkPreviewState::componentComplete()
     if (m_service) {
         connect(m_service, &LinkPreviewService::enabledChanged, this, [this] {
             detach();
-            attach();
+            if (m_active)
+                attach();
+            else
+                update();
         });
     }
-    attach();
+    if (m_active)
+        attach();
 }
 
 void NoteLinkPreviewState::attach()

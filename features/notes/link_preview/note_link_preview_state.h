@@ -25,6 +25,10 @@ class APP_EXPORT NoteLinkPreviewState : public QObject, public QQmlParserStatus 
     // waits while a link is being typed, so that "example.c" and
     // "example.co" are never requested on the way to "example.com".
     Q_PROPERTY(int fetchDelay READ fetchDelay WRITE setFetchDelay NOTIFY fetchDelayChanged)
+    // False while the card's bubble waits in the list's pool: it lets go of
+    // its link (a read still waiting for its turn is dropped) but keeps what
+    // it shows, so that its bubble keeps its height.
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     Q_PROPERTY(Status status READ status NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString description READ description NOTIFY changed)
@@ -58,6 +62,8 @@ public:
     void setUrl(const QString &url);
     int fetchDelay() const { return m_fetchDelay; }
     void setFetchDelay(int milliseconds);
+    bool active() const { return m_active; }
+    void setActive(bool active);
 
     Status status() const { return m_status; }
     QString title() const { return m_title; }
@@ -78,6 +84,7 @@ public:
 Q_SIGNALS:
     void urlChanged();
     void fetchDelayChanged();
+    void activeChanged();
     void changed();
 
 private:
@@ -89,6 +96,7 @@ private:
     bool m_complete = false;
     QString m_url;
     int m_fetchDelay = 0;
+    bool m_active = true;
     QPointer<LinkPreviewService> m_service;
     QPointer<LinkPreviewEntry> m_entry;
     QTimer m_delay;

@@ -82,8 +82,11 @@ Item {
         textView.contentY = 0
         bubble._hasBeenHovered = false
     }
-    // A bubble in the pool is off screen: its link card goes, so that a
-    // link scrolled past before its turn is never read.
+    // A bubble in the pool is off screen: its link card lets go of its link,
+    // so that a link scrolled past before its turn is never read. The card
+    // itself stays: made again on every reuse, it would change the bubble's
+    // height after the list placed it, and the list would keep trading
+    // bubbles at the edge of its buffer.
     property bool _pooled: false
     ListView.onPooled: bubble._pooled = true
 
@@ -227,12 +230,13 @@ Item {
             }
 
             Loader {
-                active: bubble.link.length > 0 && LinkPreviews.enabled && !bubble._pooled
+                active: bubble.link.length > 0 && LinkPreviews.enabled
                 visible: active
                 width: parent.width
                 sourceComponent: NoteLinkPreview {
                     url: bubble.link
                     compact: false
+                    active: !bubble._pooled
                 }
             }
 
