@@ -524,6 +524,7 @@ private Q_SLOTS:
         const auto cards = accessibleNodes(m_screen.window(), QAccessible::Link, QStringLiteral("Quiet Mornings"));
         QCOMPARE(cards.size(), 1);
         QCOMPARE(cards.first().description, QStringLiteral("127.0.0.1"));
+        QCOMPARE(accessibleNodes(m_screen.window(), QAccessible::StaticText, QStringLiteral("An essay about slow starts.")).size(), 1);
 
         // A click opens the link in the browser.
         clickItem(preview);

@@ -104,7 +104,10 @@ Rectangle {
             elide: Text.ElideRight
             maximumLineCount: card._descriptionLines
             textFormat: Text.PlainText
-            Accessible.ignored: true
+            // The card reads as its title and domain; its description is a
+            // text of its own within it.
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
 }
