@@ -19,6 +19,7 @@ public:
     // False when the address was refused or the system could not open it.
     virtual bool openUrl(const QUrl &url) = 0;
 
+    // http or https with a host; also the only addresses link previews read.
     static bool isOpenable(const QUrl &url);
 };
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runner/plugins/html_metadata.h"
 
+#include "platform/url_opener.h"
+
 #include <QStringDecoder>
 
 #include <gumbo.h>
@@ -412,8 +414,7 @@ LinkPreviewPage readLinkPreviewPage(const QByteArray &bytes, const QByteArray &c
     LinkPreviewPage page{metadata.title, metadata.description, {}};
     if (!metadata.image.isEmpty()) {
         const QUrl image = finalUrl.resolved(QUrl(metadata.image, QUrl::TolerantMode));
-        const QString scheme = image.scheme().toLower();
-        if (image.isValid() && !image.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+        if (UrlOpener::isOpenable(image))
             page.imageUrl = image;
     }
     return page;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runner/plugins/qt_link_preview_fetcher.h"
 
+#include "platform/url_opener.h"
 #include "runner/plugins/html_metadata.h"
 
 #include <QBuffer>
@@ -29,13 +30,6 @@ public:
     QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
     bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
 };
-
-bool isWebAddress(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
 
 // Where "</head" first appears from `from` on, in any letter case; -1 when not yet.
 qsizetype endOfHead(QByteArrayView body, qsizetype from)
@@ -107,7 +101,7 @@ public:
     void start()
     {
         m_deadline.start(m_limits.timeout);
-        if (!isWebAddress(m_url)) {
+        if (!UrlOpener::isOpenable(m_url)) {
             // Reported on the next turn of the loop, as every other outcome.
             QTimer::singleShot(0, this, [this] { fail(QStringLiteral("not an http or https address")); });
             return;
@@ -157,7 +151,7 @@ private:
             if (location.isEmpty())
                 return fail(QStringLiteral("a redirect without a Location"));
             const QUrl next = m_url.resolved(QUrl(QString::fromUtf8(location), QUrl::TolerantMode));
-            if (!isWebAddress(next))
+            if (!UrlOpener::isOpenable(next))
                 return fail(QStringLiteral("a redirect to ") + next.toString());
             if (++m_redirects > m_limits.maxRedirects)
                 return fail(QStringLiteral("too many redirects"));

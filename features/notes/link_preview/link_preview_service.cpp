@@ -4,6 +4,7 @@
 #include "platform/directories.h"
 #include "platform/preferences.h"
 #include "platform/service_registry.h"
+#include "platform/url_opener.h"
 
 #include <QDir>
 #include <QJSEngine>
@@ -21,10 +22,7 @@ QPointer<LinkPreviewService> s_current;
 
 bool isWebAddress(const QString &url)
 {
-    const QUrl parsed(url, QUrl::StrictMode);
-    const QString scheme = parsed.scheme().toLower();
-    return parsed.isValid() && !parsed.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return UrlOpener::isOpenable(QUrl(url, QUrl::StrictMode));
 }
 
 } // namespace
