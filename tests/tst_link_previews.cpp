@@ -544,7 +544,10 @@ private Q_SLOTS:
         QQuickItem *preview = previews().first();
         QCOMPARE(stateOf(preview)->status(), NoteLinkPreviewState::Status::Loading);
         QCOMPARE(preview->height(), 180.0);
-        QCOMPARE(accessibleNodes(m_screen.window(), QAccessible::Indicator, QStringLiteral("Loading link preview")).size(), 1);
+        // The spinner reaches the accessibility tree once its page has drawn it.
+        QVERIFY(waitUntil([&] {
+            return accessibleNodes(m_screen.window(), QAccessible::Indicator, QStringLiteral("Loading link preview")).size() == 1;
+        }));
         m_fake.release();
         QVERIFY(waitUntil([&] { return stateOf(preview)->status() == NoteLinkPreviewState::Status::Unavailable; }));
         QCOMPARE(preview->height(), 160.0);
