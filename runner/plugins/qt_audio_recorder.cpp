@@ -7,6 +7,7 @@
 #include <QAudioInput>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QMediaFormat>
@@ -21,28 +22,26 @@ namespace quillery::host {
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcRecorder, "quillery.host.recorder", QtWarningMsg)
+
 // How long the backend may take to begin or to finish writing a file.
 constexpr int kSettleMs = 5000;
+// How long a first try may go without sound before it counts as stalled.
+constexpr int kFirstSoundMs = 3000;
 
 // Qt Multimedia's recorder. Its encoder settings are the ones every voice
 // note uses; the input's gain control, echo cancellation and noise
 // suppression are not settable in this Qt version and stay as the system has them.
 class QtAudioRecorder final : public AudioRecorder {
 public:
-    QtAudioRecorder()
-    {
-        m_session.setAudioInput(&m_input);
-        m_session.setRecorder(&m_recorder);
-    }
+    QtAudioRecorder() { rebuild(); }
 
     ~QtAudioRecorder() override
     {
-        if (m_recorder.recorderState() != QMediaRecorder::StoppedState) {
-            m_recorder.stop();
-            if (!m_path.isEmpty()) {
-                QFile::remove(m_path);
-                QFile::remove(m_recorder.actualLocation().toLocalFile());
-            }
+        if (m_pipeline->recorder.recorderState() != QMediaRecorder::StoppedState) {
+            m_pipeline->recorder.stop();
+            if (!m_path.isEmpty())
+                removeWritten(m_path);
         }
     }
 
@@ -63,29 +62,34 @@ public:
         const QAudioDevice device = QMediaDevices::defaultAudioInput();
         if (device.isNull())
             throw AppError(ErrorKind::RecordingFailed, "There is no microphone.");
-        m_input.setDevice(device);
-        QMediaFormat format(QMediaFormat::MPEG4);
-        format.setAudioCodec(QMediaFormat::AudioCodec::AAC);
-        m_recorder.setMediaFormat(format);
-        m_recorder.setEncodingMode(QMediaRecorder::ConstantBitRateEncoding);
-        m_recorder.setAudioBitRate(settings.bitRate);
-        m_recorder.setAudioSampleRate(settings.sampleRate);
-        m_recorder.setAudioChannelCount(settings.channelCount);
-        m_recorder.setOutputLocation(QUrl::fromLocalFile(path));
         m_path = path;
 
         // The recorder says it records before its pipeline delivers sound;
         // the recording has begun once the first audio has been written,
-        // which on a busy machine can be a second later.
-        auto settled = settle([this] { return m_recorder.duration() > 0; });
-        m_recorder.record();
-        co_await settled;
-        if (m_recorder.recorderState() != QMediaRecorder::RecordingState || m_recorder.duration() <= 0) {
-            const QString reason = m_recorder.errorString();
-            m_recorder.stop();
-            QFile::remove(path);
-            m_path.clear();
-            throw AppError(ErrorKind::RecordingFailed, "The recording could not start: " + reason.toStdString());
+        // which on a busy machine can be a second later. Now and then a
+        // fresh pipeline stalls before its first buffer and never recovers;
+        // a new pipeline gets going where waiting longer would not.
+        for (int attempt = 1;; ++attempt) {
+            configure(settings, device, path);
+            QMediaRecorder &recorder = m_pipeline->recorder;
+            auto settled = settle([&recorder] { return recorder.duration() > 0; }, attempt == 1 ? kFirstSoundMs : kSettleMs);
+            recorder.record();
+            co_await settled;
+            if (recorder.recorderState() == QMediaRecorder::RecordingState && recorder.duration() > 0)
+                co_return;
+            const bool stalled = recorder.recorderState() == QMediaRecorder::RecordingState && recorder.error() == QMediaRecorder::NoError;
+            const QString reason = recorder.errorString();
+            auto stopping = stopRecorder();
+            co_await stopping;
+            removeWritten(path);
+            if (!stalled || attempt == 2) {
+                m_path.clear();
+                throw AppError(ErrorKind::RecordingFailed,
+                               "The recording could not start: "
+                                   + (reason.isEmpty() ? std::string("no sound arrived from the microphone") : reason.toStdString()));
+            }
+            qCWarning(lcRecorder) << "The recording pipeline stalled before its first sound; trying a new one.";
+            rebuild();
         }
     }
 
@@ -98,7 +102,7 @@ public:
             co_return std::nullopt;
         // The backend names the file after the container (".m4a.mp4"); it
         // gets the name it was asked to have.
-        const QString written = m_recorder.actualLocation().toLocalFile();
+        const QString written = m_pipeline->recorder.actualLocation().toLocalFile();
         if (!written.isEmpty() && written != path && QFileInfo::exists(written)) {
             QFile::remove(path);
             if (!QFile::rename(written, path)) {
@@ -119,43 +123,74 @@ public:
         auto stopping = stopRecorder();
         co_await stopping;
         const QString path = std::exchange(m_path, QString());
-        if (path.isEmpty())
-            co_return;
-        QFile::remove(path);
-        const QString written = m_recorder.actualLocation().toLocalFile();
-        if (!written.isEmpty())
-            QFile::remove(written);
+        if (!path.isEmpty())
+            removeWritten(path);
     }
 
 private:
+    void configure(const AudioRecordingSettings &settings, const QAudioDevice &device, const QString &path)
+    {
+        m_pipeline->input.setDevice(device);
+        QMediaRecorder &recorder = m_pipeline->recorder;
+        QMediaFormat format(QMediaFormat::MPEG4);
+        format.setAudioCodec(QMediaFormat::AudioCodec::AAC);
+        recorder.setMediaFormat(format);
+        recorder.setEncodingMode(QMediaRecorder::ConstantBitRateEncoding);
+        recorder.setAudioBitRate(settings.bitRate);
+        recorder.setAudioSampleRate(settings.sampleRate);
+        recorder.setAudioChannelCount(settings.channelCount);
+        recorder.setOutputLocation(QUrl::fromLocalFile(path));
+    }
+
+    // The file asked for and the one the backend named after its container.
+    void removeWritten(const QString &path)
+    {
+        QFile::remove(path);
+        const QString written = m_pipeline->recorder.actualLocation().toLocalFile();
+        if (!written.isEmpty() && written != path)
+            QFile::remove(written);
+    }
+
     // Resumes once `reached` holds, the recorder fails, or the time is up.
-    QCoro::Task<> settle(std::function<bool()> reached)
+    QCoro::Task<> settle(std::function<bool()> reached, int timeoutMs = kSettleMs)
     {
         PendingAnswer done;
         auto give = [done, this, reached]() mutable {
-            if (reached() || m_recorder.error() != QMediaRecorder::NoError)
+            if (reached() || m_pipeline->recorder.error() != QMediaRecorder::NoError)
                 done.give(true);
         };
         QObject guard;
-        QObject::connect(&m_recorder, &QMediaRecorder::recorderStateChanged, &guard, give);
-        QObject::connect(&m_recorder, &QMediaRecorder::durationChanged, &guard, give);
-        QObject::connect(&m_recorder, &QMediaRecorder::errorOccurred, &guard, give);
-        QTimer::singleShot(kSettleMs, &guard, [done]() mutable { done.give(false); });
+        QObject::connect(&m_pipeline->recorder, &QMediaRecorder::recorderStateChanged, &guard, give);
+        QObject::connect(&m_pipeline->recorder, &QMediaRecorder::durationChanged, &guard, give);
+        QObject::connect(&m_pipeline->recorder, &QMediaRecorder::errorOccurred, &guard, give);
+        QTimer::singleShot(timeoutMs, &guard, [done]() mutable { done.give(false); });
         co_await done.wait();
     }
 
     QCoro::Task<> stopRecorder()
     {
-        if (m_recorder.recorderState() == QMediaRecorder::StoppedState)
+        if (m_pipeline->recorder.recorderState() == QMediaRecorder::StoppedState)
             co_return;
-        auto settled = settle([this] { return m_recorder.recorderState() == QMediaRecorder::StoppedState; });
-        m_recorder.stop();
+        auto settled = settle([this] { return m_pipeline->recorder.recorderState() == QMediaRecorder::StoppedState; });
+        m_pipeline->recorder.stop();
         co_await settled;
     }
 
-    QMediaCaptureSession m_session;
-    QAudioInput m_input;
-    QMediaRecorder m_recorder;
+    // Qt's capture pipeline, made anew when one stalls.
+    struct Pipeline {
+        QMediaCaptureSession session;
+        QAudioInput input;
+        QMediaRecorder recorder;
+        Pipeline()
+        {
+            session.setAudioInput(&input);
+            session.setRecorder(&recorder);
+        }
+    };
+
+    void rebuild() { m_pipeline = std::make_unique<Pipeline>(); }
+
+    std::unique_ptr<Pipeline> m_pipeline;
     QString m_path;
 };
 
