@@ -10,6 +10,7 @@ import Quillery.Notes
 import Quillery.Notes.Search
 import Quillery.Notes.Thread
 import Quillery.Onboarding
+import Quillery.Settings
 
 // The application frame. Its pages fill it: the home screen first, and the
 // pages the Navigator opens on top; toasts float over them, and the window
@@ -17,9 +18,17 @@ import Quillery.Onboarding
 Item {
     id: root
 
-    readonly property bool isDark: palette.window.hslLightness < 0.5
-    onIsDarkChanged: Chrome.isDark = isDark
-    Component.onCompleted: Chrome.isDark = isDark
+    // The chosen appearance reaches every screen through the chrome's tokens;
+    // the toolkit's palette and font follow it in C++.
+    Binding { target: Chrome; property: "isDark"; value: MyApp.theme.isDark }
+    Binding { target: Chrome; property: "fontFamily"; value: MyApp.theme.fontFamily }
+    Binding { target: Chrome; property: "themePrimary"; value: MyApp.theme.currentTheme.primary }
+    Binding { target: Chrome; property: "themeOnPrimary"; value: MyApp.theme.currentTheme.onPrimary }
+    Binding { target: Chrome; property: "themeSurfaceContainer"; value: MyApp.theme.currentTheme.surfaceContainer }
+    Binding { target: Chrome; property: "themeSurfaceContainerHigh"; value: MyApp.theme.currentTheme.surfaceContainerHigh }
+    Binding { target: Chrome; property: "themeOnSurface"; value: MyApp.theme.currentTheme.onSurface }
+    Binding { target: Chrome; property: "themeOutlineVariant"; value: MyApp.theme.currentTheme.outlineVariant }
+    Component.onCompleted: Chrome.transitions = true
 
     Rectangle {
         anchors.fill: parent
@@ -30,7 +39,7 @@ Item {
         id: pages
         anchors.fill: parent
         focus: true
-        routes: ({ "thread": threadPage, "search": searchPage, "tour": tourPage })
+        routes: ({ "thread": threadPage, "search": searchPage, "tour": tourPage, "settings": settingsPage })
         initialItem: OnboardingGate {
             id: gate
             focus: true
@@ -61,6 +70,10 @@ Item {
     Component {
         id: searchPage
         MacOSSearchPage { database: MyApp.database }
+    }
+    Component {
+        id: settingsPage
+        SettingsPage { themeController: MyApp.theme }
     }
     Component {
         id: tourPage

@@ -13,9 +13,10 @@ namespace {
 QPointer<MyApp> s_current;
 }
 
-MyApp::MyApp(AppDatabase *database, OnboardingController *onboarding, QObject *parent)
+MyApp::MyApp(AppDatabase *database, ThemeController *theme, OnboardingController *onboarding, QObject *parent)
     : QObject(parent)
     , m_database(database)
+    , m_theme(theme)
     , m_onboarding(onboarding)
 {
 }

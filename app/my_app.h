@@ -3,6 +3,7 @@
 
 #include "data/local/app_database.h"
 #include "features/onboarding/onboarding_controller.h"
+#include "theme/theme_controller.h"
 #include "platform/app_export.h"
 
 #include <QObject>
@@ -22,13 +23,15 @@ class APP_EXPORT MyApp : public QObject {
     QML_SINGLETON
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(quillery::AppDatabase *database READ database CONSTANT)
+    Q_PROPERTY(quillery::ThemeController *theme READ theme CONSTANT)
     Q_PROPERTY(quillery::OnboardingController *onboarding READ onboarding CONSTANT)
 
 public:
-    MyApp(AppDatabase *database, OnboardingController *onboarding, QObject *parent = nullptr);
+    MyApp(AppDatabase *database, ThemeController *theme, OnboardingController *onboarding, QObject *parent = nullptr);
 
     QString title() const { return QStringLiteral("Quillery"); }
     AppDatabase *database() const { return m_database; }
+    ThemeController *theme() const { return m_theme; }
     OnboardingController *onboarding() const { return m_onboarding; }
 
     // The screens call this once the first screen a user meets is on its way
@@ -48,6 +51,7 @@ Q_SIGNALS:
 private:
     bool m_firstScreenReported = false;
     QPointer<AppDatabase> m_database;
+    QPointer<ThemeController> m_theme;
     QPointer<OnboardingController> m_onboarding;
 };
 

@@ -8,6 +8,8 @@
 #include "features/onboarding/onboarding_controller.h"
 #include "platform/service_registry.h"
 #include "platform/window_manager.h"
+#include "theme/theme_controller.h"
+#include "theme/toolkit_theme.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -50,6 +52,12 @@ QCoro::Task<> appMain(RootHost &host, AppObjects &objects)
 
     objects.database = std::make_unique<AppDatabase>(AppDatabase::openConnection());
 
+    // Before the first screen, so that it already has the stored mode and font.
+    registerBundledFonts();
+    auto loadingTheme = ThemeController::load();
+    objects.theme = co_await loadingTheme;
+    objects.toolkitTheme = std::make_unique<ToolkitTheme>(objects.theme.get());
+
     auto loadingOnboarding = OnboardingController::load();
     objects.onboarding = co_await loadingOnboarding;
 
@@ -59,7 +67,7 @@ QCoro::Task<> appMain(RootHost &host, AppObjects &objects)
 
     objects.windowPreparation.emplace(prepareWindow(&windowManager));
 
-    objects.root = std::make_unique<MyApp>(objects.database.get(), objects.onboarding.get());
+    objects.root = std::make_unique<MyApp>(objects.database.get(), objects.theme.get(), objects.onboarding.get());
     host.installRoot(objects.root.get());
 }
 

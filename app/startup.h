@@ -15,6 +15,8 @@ class AppDatabase;
 class LinkPreviewService;
 class MyApp;
 class OnboardingController;
+class ThemeController;
+class ToolkitTheme;
 
 // The objects start-up creates once. They live as long as the process; the
 // embedding keeps this for the window's lifetime, which is the process's.
@@ -25,6 +27,8 @@ struct APP_EXPORT AppObjects {
     AppObjects &operator=(const AppObjects &) = delete;
 
     std::unique_ptr<AppDatabase> database;
+    std::unique_ptr<ThemeController> theme;
+    std::unique_ptr<ToolkitTheme> toolkitTheme;
     std::unique_ptr<OnboardingController> onboarding;
     std::unique_ptr<LinkPreviewService> linkPreviews;
     std::unique_ptr<MyApp> root;

@@ -17,6 +17,7 @@ DialogCard {
         implicitHeight: messageText.implicitHeight + 44
         width: parent ? parent.width : 0
         Text {
+            font.family: Chrome.fontFamily
             id: messageText
             anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 22 }
             text: dialog.message

@@ -50,7 +50,7 @@ Popup {
     transformOrigin: Popup.Center
     scale: 0
 
-    Overlay.modal: Rectangle { color: Chrome.isDark ? "#80000000" : "#4D000000" }
+    Overlay.modal: Rectangle { color: Chrome.blend("#4D000000", "#80000000") }
 
     enter: Transition {
         NumberAnimation { property: "scale"; from: 0; to: 1; duration: 300; easing.type: Easing.OutCubic }
@@ -84,7 +84,7 @@ Popup {
 
     background: Rectangle {
         radius: 14
-        color: Chrome.isDark ? "#1C1C1E" : "#FCFCFD"
+        color: Chrome.blend("#FCFCFD", "#1C1C1E")
         border.color: Chrome.surfaceBorder
         border.width: 1
     }
@@ -114,6 +114,7 @@ Popup {
                 }
             }
             Text {
+                font.family: Chrome.fontFamily
                 anchors { left: bar.right; leftMargin: 10; right: closeButton.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                 text: card.title
                 color: Chrome.text

@@ -22,6 +22,7 @@ Rectangle {
     border.color: field.activeFocus ? Chrome.accent : Chrome.surfaceBorder
 
     TextField {
+        font.family: Chrome.fontFamily
         id: field
         objectName: "dialogField"
         anchors.fill: parent

@@ -31,8 +31,8 @@ AbstractButton {
 
     background: Rectangle {
         radius: 8
-        color: button._highlighted ? Chrome.accent : (button.isDark ? "#2C2C2E" : "#FFFFFF")
-        border.color: button._highlighted ? Chrome.accent : (button.isDark ? "#48484A" : "#D1D1D6")
+        color: button._highlighted ? Chrome.accent : (Chrome.blend("#FFFFFF", "#2C2C2E"))
+        border.color: button._highlighted ? Chrome.accent : (Chrome.blend("#D1D1D6", "#48484A"))
         border.width: 1
         Behavior on color { ColorAnimation { duration: 150 } }
         Behavior on border.color { ColorAnimation { duration: 150 } }
@@ -54,6 +54,7 @@ AbstractButton {
                 color: button._highlighted ? "white" : Chrome.text
             }
             Text {
+                font.family: Chrome.fontFamily
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.label
                 color: button._highlighted ? "white" : Chrome.text

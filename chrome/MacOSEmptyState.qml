@@ -33,6 +33,7 @@ Item {
             }
         }
         Text {
+            font.family: Chrome.fontFamily
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: emptyState.title
@@ -44,6 +45,7 @@ Item {
             Accessible.name: text
         }
         Text {
+            font.family: Chrome.fontFamily
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: emptyState.message

@@ -27,7 +27,7 @@ Item {
             width: 64
             height: 64
             radius: 16
-            color: Chrome.isDark ? "#3A2A2A" : "#FDECEC"
+            color: Chrome.blend("#FDECEC", "#3A2A2A")
             IconImage {
                 anchors.centerIn: parent
                 width: 28
@@ -38,6 +38,7 @@ Item {
             }
         }
         Text {
+            font.family: Chrome.fontFamily
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: errorState.title
@@ -49,6 +50,7 @@ Item {
             Accessible.name: text
         }
         Text {
+            font.family: Chrome.fontFamily
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: errorState.advice

@@ -63,6 +63,7 @@ Rectangle {
     }
 
     Text {
+        font.family: Chrome.fontFamily
         anchors.verticalCenter: parent.verticalCenter
         x: leading.x + leading.width + Math.max(0, (trailing.x - leading.x - leading.width - width) / 2)
         width: Math.min(implicitWidth, Math.max(0, trailing.x - leading.x - leading.width - 16))

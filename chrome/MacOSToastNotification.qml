@@ -15,8 +15,8 @@ Rectangle {
     width: Math.min(400, row.implicitWidth + 28)
     height: row.implicitHeight + 20
     radius: 12
-    color: Chrome.surface
-    border.color: Chrome.surfaceBorder
+    color: Chrome.themeSurfaceContainer
+    border.color: Chrome.themeOutlineVariant
     opacity: progress
     transform: Translate { y: -(1 - slide.progress) * card.height }
     Accessible.role: Accessible.AlertMessage
@@ -40,7 +40,7 @@ Rectangle {
             width: 20
             height: 20
             radius: 10
-            color: Chrome.accent
+            color: Chrome.themePrimary
             anchors.verticalCenter: parent.verticalCenter
             IconImage {
                 anchors.centerIn: parent
@@ -48,13 +48,14 @@ Rectangle {
                 height: 14
                 sourceSize: Qt.size(14, 14)
                 source: Chrome.icon("circle-check")
-                color: "white"
+                color: Chrome.themeOnPrimary
             }
         }
         Text {
+            font.family: Chrome.fontFamily
             width: Math.min(implicitWidth, 400 - 28 - 28)
             text: card.message
-            color: Chrome.text
+            color: Chrome.themeOnSurface
             font.pixelSize: 13
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter

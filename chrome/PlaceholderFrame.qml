@@ -14,7 +14,7 @@ Rectangle {
 
     implicitHeight: 160
     radius: borderRadius
-    color: Chrome.hoverFill
+    color: Chrome.themeSurfaceContainerHigh
     clip: true
 
     Item {

@@ -35,7 +35,7 @@ Popup {
     padding: 20
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
-    Overlay.modal: Rectangle { color: Chrome.isDark ? "#80000000" : "#4D000000" }
+    Overlay.modal: Rectangle { color: Chrome.blend("#4D000000", "#80000000") }
 
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 }
@@ -53,6 +53,7 @@ Popup {
     contentItem: Column {
         spacing: 10
         Text {
+            font.family: Chrome.fontFamily
             width: parent.width
             text: dialog.title
             color: Chrome.text
@@ -63,6 +64,7 @@ Popup {
             Accessible.name: text
         }
         Text {
+            font.family: Chrome.fontFamily
             width: parent.width
             text: dialog.message
             color: Chrome.secondaryText

@@ -5,11 +5,12 @@ import Quillery.Chrome
 
 // A section heading of the appearance settings.
 Text {
+    font.family: Chrome.fontFamily
     property string title
     property bool isDark: Chrome.isDark
 
     text: title
-    color: isDark ? "#F2F2F7" : "#1D1D1F"
+    color: Chrome.blend("#1D1D1F", "#F2F2F7")
     font.pixelSize: 15
     font.weight: Font.DemiBold
     Accessible.role: Accessible.Heading

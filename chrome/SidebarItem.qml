@@ -34,9 +34,10 @@ AbstractButton {
             height: 16
             sourceSize: Qt.size(16, 16)
             source: Chrome.icon(item.iconName)
-            color: item.isSelected ? item.palette.highlight : Chrome.secondaryText
+            color: item.isSelected ? Chrome.themePrimary : Chrome.secondaryText
         }
         Text {
+            font.family: Chrome.fontFamily
             anchors.verticalCenter: parent.verticalCenter
             text: item.label
             color: item.isSelected ? Chrome.text : Chrome.secondaryText

@@ -28,7 +28,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: 8
-        color: button.isActive ? "#1A007AFF" : (Chrome.isDark ? "#14FFFFFF" : "#0A000000")
+        color: button.isActive ? "#1A007AFF" : (Chrome.blend("#0A000000", "#14FFFFFF"))
     }
     contentItem: Item {
         IconImage {

@@ -10,6 +10,7 @@
 #include "platform/preferences.h"
 #include "platform/screen_info.h"
 #include "platform/sharing.h"
+#include "platform/system_appearance.h"
 #include "platform/url_opener.h"
 #include "platform/window_manager.h"
 
@@ -24,6 +25,7 @@ LinkPreviewFetcher::~LinkPreviewFetcher() = default;
 Haptics::~Haptics() = default;
 ScreenInfo::~ScreenInfo() = default;
 Sharing::~Sharing() = default;
+SystemAppearance::~SystemAppearance() = default;
 WindowManager::~WindowManager() = default;
 AudioRecorder::~AudioRecorder() = default;
 AudioRecorderFactory::~AudioRecorderFactory() = default;

@@ -351,6 +351,18 @@ QCoro::Task<> NotesPageState::searchFlow()
     co_await opening;
 }
 
+QCoro::Task<> NotesPageState::settingsFlow()
+{
+    auto opening = Navigator::instance()->open(QString::fromLatin1(kSettingsRoute));
+    co_await opening;
+}
+
+void NotesPageState::openSettings()
+{
+    Q_EMIT settingsRequested();
+    run(settingsFlow());
+}
+
 void NotesPageState::openSearch()
 {
     Q_EMIT searchRequested();

@@ -57,6 +57,7 @@ public:
     static constexpr auto kThreadRoute = "thread"; // noteId
     static constexpr auto kSearchRoute = "search"; // answers with the chosen SearchResult
     static constexpr auto kTourRoute = "tour";
+    static constexpr auto kSettingsRoute = "settings";
 
     explicit NotesPageState(QObject *parent = nullptr);
     ~NotesPageState() override;
@@ -105,7 +106,7 @@ public:
     Q_INVOKABLE void promptRenameStack(qint64 stackId);
     Q_INVOKABLE void confirmDeleteStack(qint64 stackId);
     Q_INVOKABLE void openSearch();
-    Q_INVOKABLE void openSettings() { Q_EMIT settingsRequested(); }
+    Q_INVOKABLE void openSettings();
     Q_INVOKABLE void showOnboardingReplay();
     // Loads the page again after a store problem that may have passed.
     Q_INVOKABLE void retryStore();
@@ -140,6 +141,7 @@ private:
     QCoro::Task<> deleteStackFlow(NoteStack stack);
     QCoro::Task<> moveNoteFlow(Note note);
     QCoro::Task<> threadFlow(qint64 noteId);
+    QCoro::Task<> settingsFlow();
     QCoro::Task<> searchFlow();
     // Goes where a chosen search hit leads: its stack, or the thread of its
     // note, or of the note a reply answers. A hit whose row has gone since does nothing.

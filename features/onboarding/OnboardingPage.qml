@@ -76,6 +76,7 @@ Rectangle {
                 }
                 Item { width: 1; height: 6 }
                 Text {
+                    font.family: Chrome.fontFamily
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: slide.title
@@ -87,6 +88,7 @@ Rectangle {
                     Accessible.name: text
                 }
                 Text {
+                    font.family: Chrome.fontFamily
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: slide.text
@@ -125,7 +127,7 @@ Rectangle {
         id: panel
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: panelColumn.implicitHeight + 48
-        color: Chrome.isDark ? "#232325" : "#FFFFFF"
+        color: Chrome.blend("#FFFFFF", "#232325")
         Rectangle { width: parent.width; height: 1; color: Chrome.hairline }
 
         Column {
@@ -144,7 +146,7 @@ Rectangle {
                         width: current ? 28 : 8
                         height: 8
                         radius: 4
-                        color: current ? Chrome.accent : (Chrome.isDark ? "#48484A" : "#D1D1D6")
+                        color: current ? Chrome.accent : (Chrome.blend("#D1D1D6", "#48484A"))
                         Behavior on width { NumberAnimation { duration: 200 } }
                         Behavior on color { ColorAnimation { duration: 200 } }
                         Rectangle {
@@ -199,6 +201,7 @@ Rectangle {
                 implicitWidth: caption.implicitWidth
                 implicitHeight: caption.implicitHeight
                 Text {
+                    font.family: Chrome.fontFamily
                     id: caption
                     visible: page.tourState.isLastSlide
                     text: "Ready to make yourself at home."

@@ -83,6 +83,7 @@ Column {
         Column {
             anchors { left: tile.right; leftMargin: 12; right: toggle.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
             Text {
+                font.family: Chrome.fontFamily
                 text: block.kindLabel
                 color: Chrome.text
                 font.pixelSize: 13
@@ -91,6 +92,7 @@ Column {
                 Accessible.name: text
             }
             Text {
+                font.family: Chrome.fontFamily
                 visible: block.isMarkedForRemoval
                 text: "Will be deleted on save"
                 color: Chrome.cardDestructive
@@ -122,6 +124,7 @@ Column {
                     color: block.isMarkedForRemoval ? Chrome.keepGreen : Chrome.cardDestructive
                 }
                 Text {
+                    font.family: Chrome.fontFamily
                     anchors.verticalCenter: parent.verticalCenter
                     text: toggle.text
                     font.pixelSize: 13

@@ -59,6 +59,7 @@ DialogCard {
                 FontMetrics { id: textMetrics; font: textArea.font }
 
                 TextArea {
+                    font.family: Chrome.fontFamily
                     id: textArea
                     objectName: "editorField"
                     anchors.fill: parent

@@ -100,6 +100,7 @@ DialogCard {
                             }
                         }
                         Text {
+                            font.family: Chrome.fontFamily
                             anchors { left: tile.right; leftMargin: 12; right: check.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                             text: entry.label
                             color: entry.isAccent ? Chrome.accent : Chrome.text

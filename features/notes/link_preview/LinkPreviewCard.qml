@@ -16,7 +16,7 @@ Rectangle {
 
     radius: 10
     clip: true
-    color: Chrome.isDark ? "#2A2A2C" : "#F5F5F7"
+    color: Chrome.blend("#F5F5F7", "#2A2A2C")
     border.color: Chrome.surfaceBorder
     border.width: 1
 
@@ -51,7 +51,7 @@ Rectangle {
         Rectangle {
             anchors.fill: parent
             visible: image.status !== Image.Ready
-            color: Chrome.isDark ? "#3A3A3C" : "#E5E5EA"
+            color: Chrome.blend("#E5E5EA", "#3A3A3C")
             IconImage {
                 // No picture named, or none that could be read.
                 visible: card.preview.imageStatus === NoteLinkPreviewState.NoImage || image.status === Image.Error
@@ -82,6 +82,7 @@ Rectangle {
         height: card._textHeight - 20
 
         Text {
+            font.family: Chrome.fontFamily
             id: titleText
             width: parent.width
             text: card.preview.title
@@ -94,6 +95,7 @@ Rectangle {
             Accessible.ignored: true
         }
         Text {
+            font.family: Chrome.fontFamily
             id: descriptionText
             y: titleText.implicitHeight + 3
             width: parent.width

@@ -16,7 +16,7 @@ Rectangle {
 
     implicitHeight: compact ? 96 : 160
     radius: 10
-    color: isDark ? "#2A2A2C" : "#F0F0F2"
+    color: Chrome.blend("#F0F0F2", "#2A2A2C")
     Accessible.role: Accessible.StaticText
     Accessible.name: "Preview unavailable"
     Accessible.description: domainText.visible ? failure.domain : ""
@@ -35,6 +35,7 @@ Rectangle {
             color: Chrome.secondaryText
         }
         Text {
+            font.family: Chrome.fontFamily
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: "Preview unavailable"
@@ -44,6 +45,7 @@ Rectangle {
             Accessible.ignored: true
         }
         Text {
+            font.family: Chrome.fontFamily
             id: domainText
             visible: !failure.compact && failure.domain.length > 0
             width: parent.width

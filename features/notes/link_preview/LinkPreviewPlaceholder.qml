@@ -13,7 +13,7 @@ Rectangle {
 
     implicitHeight: compact ? 96 : 180
     radius: 10
-    color: isDark ? "#2A2A2C" : "#F0F0F2"
+    color: Chrome.blend("#F0F0F2", "#2A2A2C")
 
     BusyIndicator {
         anchors.centerIn: parent

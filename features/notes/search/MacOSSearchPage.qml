@@ -120,6 +120,7 @@ FocusScope {
                 }
 
                 TextField {
+                    font.family: Chrome.fontFamily
                     id: field
                     objectName: "searchField"
                     anchors { left: glyph.right; right: clearButton.left; top: parent.top; bottom: parent.bottom }
@@ -260,7 +261,7 @@ FocusScope {
 
                     width: ListView.view.width
                     height: Math.max(64, column.implicitHeight + 20)
-                    color: selected ? (Chrome.isDark ? "#1F3A5F" : "#E3EEFF") : "transparent"
+                    color: selected ? (Chrome.blend("#E3EEFF", "#1F3A5F")) : "transparent"
                     Accessible.role: Accessible.ListItem
                     Accessible.name: accessibleName
                     Accessible.description: timestamp
@@ -293,6 +294,7 @@ FocusScope {
                         spacing: 3
 
                         Text {
+                            font.family: Chrome.fontFamily
                             width: parent.width
                             text: row.title
                             color: Chrome.text
@@ -307,6 +309,7 @@ FocusScope {
                         Row {
                             width: parent.width
                             Text {
+                                font.family: Chrome.fontFamily
                                 id: kind
                                 text: row.kindLabel
                                 color: Chrome.activeBlue
@@ -330,6 +333,7 @@ FocusScope {
                                 }
                             }
                             Text {
+                                font.family: Chrome.fontFamily
                                 width: parent.width - kind.width - bullet.width
                                 visible: row.subtitle.length > 0
                                 text: row.subtitle
@@ -342,6 +346,7 @@ FocusScope {
                             }
                         }
                         Text {
+                            font.family: Chrome.fontFamily
                             text: row.timestamp
                             color: Chrome.secondaryText
                             font.pixelSize: 11

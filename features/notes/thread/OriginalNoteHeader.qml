@@ -19,7 +19,7 @@ Rectangle {
     signal toggleExpanded()
 
     implicitHeight: column.implicitHeight + 28
-    color: Chrome.isDark ? "#252527" : "#FAFAFC"
+    color: Chrome.blend("#FAFAFC", "#252527")
 
     Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Chrome.hairline }
 
@@ -39,6 +39,7 @@ Rectangle {
                 color: Chrome.accent
             }
             Text {
+                font.family: Chrome.fontFamily
                 anchors { left: icon.right; leftMargin: 6; verticalCenter: parent.verticalCenter }
                 text: "Original Note"
                 color: Chrome.secondaryText
@@ -48,6 +49,7 @@ Rectangle {
                 Accessible.name: text
             }
             Text {
+                font.family: Chrome.fontFamily
                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                 text: header.timestamp
                 color: Chrome.secondaryText
@@ -58,6 +60,7 @@ Rectangle {
         }
 
         TextEdit {
+            font.family: Chrome.fontFamily
             width: parent.width
             visible: header.hasText
             text: header.text

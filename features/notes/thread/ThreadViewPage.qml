@@ -112,6 +112,7 @@ FocusScope {
                             color: Chrome.secondaryText
                         }
                         Text {
+                            font.family: Chrome.fontFamily
                             anchors.verticalCenter: parent.verticalCenter
                             text: page.threadState.repliesLabel
                             color: Chrome.secondaryText

@@ -55,6 +55,7 @@ Item {
                 color: Chrome.secondaryText
             }
             Text {
+                font.family: Chrome.fontFamily
                 text: parent.missing ? "Image unavailable" : "Could not open image"
                 color: Chrome.secondaryText
                 font.pixelSize: 12

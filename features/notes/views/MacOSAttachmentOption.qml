@@ -47,6 +47,7 @@ AbstractButton {
             }
         }
         Text {
+            font.family: Chrome.fontFamily
             anchors.verticalCenter: parent.verticalCenter
             text: option.label
             color: option.isDestructive ? Chrome.destructive : Chrome.text

@@ -129,6 +129,7 @@ Item {
                 radius: 10
                 color: Chrome.chip
                 Text {
+                    font.family: Chrome.fontFamily
                     id: chipText
                     anchors.centerIn: parent
                     text: bubble.stackLabel
@@ -168,6 +169,7 @@ Item {
                 }
 
                 TextEdit {
+                    font.family: Chrome.fontFamily
                     id: noteText
                     width: textView.width
                     text: bubble.shownText
@@ -243,6 +245,7 @@ Item {
             Row {
                 spacing: 6
                 Text {
+                    font.family: Chrome.fontFamily
                     text: bubble.timestamp
                     color: Chrome.secondaryText
                     font.pixelSize: 11
@@ -256,6 +259,7 @@ Item {
                     color: Chrome.secondaryText
                 }
                 Text {
+                    font.family: Chrome.fontFamily
                     visible: bubbleState.replyCount > 0
                     text: bubbleState.replyCount
                     color: Chrome.secondaryText

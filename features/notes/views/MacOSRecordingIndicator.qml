@@ -69,6 +69,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
             Text {
+                font.family: Chrome.fontFamily
                 text: "Recording"
                 color: Chrome.destructive
                 font.pixelSize: 13
@@ -78,6 +79,7 @@ Rectangle {
             }
             // As wide as the widest digits, so the label does not jump as it counts.
             Text {
+                font.family: Chrome.fontFamily
                 objectName: "recordingElapsed"
                 width: widest.width
                 text: indicator.elapsedLabel
@@ -133,6 +135,7 @@ Rectangle {
         Accessible.onPressAction: button.activated()
 
         Text {
+            font.family: Chrome.fontFamily
             id: caption
             anchors.centerIn: parent
             text: button.label

@@ -21,7 +21,7 @@ Rectangle {
     signal deleteStack(real stackId)
 
     implicitWidth: 200
-    color: Chrome.isDark ? "#232325" : "#EFEFF2"
+    color: Chrome.blend("#EFEFF2", "#232325")
 
     Rectangle {
         anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
@@ -36,6 +36,7 @@ Rectangle {
         spacing: 2
 
         Text {
+            font.family: Chrome.fontFamily
             x: 16
             height: 24
             text: "STACKS"
@@ -113,6 +114,7 @@ Rectangle {
                     color: Chrome.accent
                 }
                 Text {
+                    font.family: Chrome.fontFamily
                     anchors.verticalCenter: parent.verticalCenter
                     text: "New Stack"
                     color: Chrome.accent

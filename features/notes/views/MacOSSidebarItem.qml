@@ -55,6 +55,7 @@ AbstractButton {
             color: item.isSelected ? "white" : Chrome.secondaryText
         }
         Text {
+            font.family: Chrome.fontFamily
             anchors { left: icon.right; leftMargin: 9; right: actions.left; rightMargin: 4; verticalCenter: parent.verticalCenter }
             text: item.label
             elide: Text.ElideRight

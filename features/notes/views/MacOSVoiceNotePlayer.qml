@@ -42,6 +42,7 @@ Rectangle {
             color: Chrome.secondaryText
         }
         Text {
+            font.family: Chrome.fontFamily
             anchors.verticalCenter: parent.verticalCenter
             text: "Voice note file not found"
             color: Chrome.secondaryText
@@ -96,6 +97,7 @@ Rectangle {
                 width: parent.width
                 height: 20
                 Text {
+                    font.family: Chrome.fontFamily
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Voice Note"
                     color: Chrome.text
@@ -196,6 +198,7 @@ Rectangle {
                 width: parent.width
                 height: positionText.implicitHeight
                 Text {
+                    font.family: Chrome.fontFamily
                     id: positionText
                     text: card.playerState.positionLabel
                     color: Chrome.secondaryText
@@ -204,6 +207,7 @@ Rectangle {
                     Accessible.name: text
                 }
                 Text {
+                    font.family: Chrome.fontFamily
                     anchors.right: parent.right
                     text: card.playerState.durationLabel
                     color: Chrome.secondaryText

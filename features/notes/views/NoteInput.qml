@@ -127,6 +127,7 @@ Rectangle {
                         color: "white"
                     }
                     Text {
+                        font.family: Chrome.fontFamily
                         text: "Tap to preview"
                         color: "white"
                         font.pixelSize: 11
@@ -169,6 +170,7 @@ Rectangle {
                 anchors { left: waveBadge.right; leftMargin: 10; verticalCenter: parent.verticalCenter }
                 spacing: 2
                 Text {
+                    font.family: Chrome.fontFamily
                     text: "Voice note ready"
                     color: Chrome.text
                     font.pixelSize: 13
@@ -187,6 +189,7 @@ Rectangle {
                         color: Chrome.secondaryText
                     }
                     Text {
+                        font.family: Chrome.fontFamily
                         text: inputState.attachmentDurationLabel
                         color: Chrome.secondaryText
                         font.pixelSize: 12
@@ -275,6 +278,7 @@ Rectangle {
                 height: Math.min(field.implicitHeight, field.lineHeight * 4 + field.topPadding + field.bottomPadding)
 
                 TextArea {
+                    font.family: Chrome.fontFamily
                     id: field
                     objectName: "composerField"
 
@@ -379,7 +383,7 @@ Rectangle {
         x: 0
         y: parent ? parent.height - height : 0
         padding: 16
-        Overlay.modal: Rectangle { color: Chrome.isDark ? "#80000000" : "#4D000000" }
+        Overlay.modal: Rectangle { color: Chrome.blend("#4D000000", "#80000000") }
         enter: Transition {
             NumberAnimation { target: attachmentSheet; property: "rise"; from: 0; to: 1; duration: 250; easing.type: Easing.OutCubic }
         }
@@ -401,6 +405,7 @@ Rectangle {
             spacing: 8
             transform: Translate { y: attachmentSheet.drop }
             Text {
+                font.family: Chrome.fontFamily
                 text: "Add Attachment"
                 color: Chrome.text
                 font.pixelSize: 15

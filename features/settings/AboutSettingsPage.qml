@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import Quillery.Chrome
+import Quillery.Settings
+
+// Information about the application, and later its backups and updates, in
+// cards. The settings page shows it with exactly one of the two flags set.
+ScrollView {
+    id: about
+
+    property bool dataManagementOnly: false
+    property bool aboutOnly: false
+    readonly property AboutSettingsState aboutState: AboutSettingsState {}
+
+    contentWidth: availableWidth
+    clip: true
+
+    Column {
+        width: about.availableWidth
+        padding: 24
+        spacing: 16
+
+        Rectangle {
+            id: appCard
+            visible: about.aboutOnly
+            width: parent.width - 48
+            height: appColumn.implicitHeight + 40
+            radius: 12
+            color: Chrome.surface
+            border.color: Chrome.surfaceBorder
+
+            Column {
+                id: appColumn
+                anchors { left: parent.left; right: parent.right; top: parent.top; margins: 20 }
+                spacing: 16
+                Row {
+                    spacing: 16
+                    Rectangle {
+                        width: 64
+                        height: 64
+                        radius: 14
+                        gradient: Gradient {
+                            orientation: Gradient.Horizontal
+                            GradientStop { position: 0; color: Chrome.accent }
+                            GradientStop { position: 1; color: Chrome.accentEnd }
+                        }
+                        Accessible.role: Accessible.Graphic
+                        Accessible.name: "Quillery icon"
+                        IconImage {
+                            anchors.centerIn: parent
+                            width: 34
+                            height: 34
+                            sourceSize: Qt.size(34, 34)
+                            source: Chrome.icon("messages-square")
+                            color: "white"
+                        }
+                    }
+                    Column {
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 4
+                        Text {
+                            font.family: Chrome.fontFamily
+                            objectName: "appName"
+                            text: about.aboutState.appName
+                            color: Chrome.text
+                            font.pixelSize: 20
+                            font.bold: true
+                        }
+                        Text {
+                            font.family: Chrome.fontFamily
+                            objectName: "appVersion"
+                            text: about.aboutState.versionText
+                            color: Chrome.secondaryText
+                            font.pixelSize: 13
+                        }
+                    }
+                }
+                Rectangle {
+                    width: parent.width
+                    height: 1
+                    color: Chrome.hairline
+                }
+                Text {
+                    font.family: Chrome.fontFamily
+                    width: parent.width
+                    text: "A simple, elegant note-taking app with conversation-style threading."
+                    color: Chrome.text
+                    font.pixelSize: 13
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Not "pragma ComponentBehavior: Bound": the page layout's Loader makes the
+// section list's component, which a bound component does not allow.
+import QtQuick
+import QtQuick.Controls
+import Quillery.Chrome
+import Quillery.Settings
+import Quillery.Theme
+
+// The settings: a section list at the left, the chosen section beside it.
+// Opened over the notes page; its back button and Escape close it.
+FocusScope {
+    id: page
+
+    required property ThemeController themeController
+    readonly property SettingsPageState pageState: SettingsPageState {}
+
+    signal closeRequested()
+
+    function close(): void {
+        if (page.StackView.view)
+            page.StackView.view.pop()
+        else
+            page.closeRequested()
+    }
+
+    Keys.onEscapePressed: page.close()
+
+    MacOSPageLayout {
+        anchors.fill: parent
+        title: "Settings"
+        backAction: () => page.close()
+        sidebar: Component {
+            Rectangle {
+                implicitWidth: 200
+                color: "transparent"
+                Column {
+                    anchors { fill: parent; margins: 10 }
+                    spacing: 2
+                    Repeater {
+                        model: page.pageState.sections
+                        delegate: SidebarItem {
+                            required property var modelData
+                            objectName: "section_" + modelData.id
+                            width: parent.width
+                            iconName: modelData.icon
+                            label: modelData.label
+                            isSelected: page.pageState.selectedSection === modelData.id
+                            onClicked: page.pageState.selectedSection = modelData.id
+                        }
+                    }
+                }
+                Rectangle {
+                    anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
+                    width: 1
+                    color: Chrome.hairline
+                }
+            }
+        }
+
+        Loader {
+            anchors.fill: parent
+            sourceComponent: {
+                switch (page.pageState.selectedSection) {
+                case "data": return dataSection
+                case "about": return aboutSection
+                }
+                return appearanceSection
+            }
+        }
+    }
+
+    Component {
+        id: appearanceSection
+        MacOSThemeSettingsLayout {
+            objectName: "appearanceSection"
+            controller: page.themeController
+            PrivacySettings {
+                width: parent.width
+                pageState: page.pageState
+            }
+        }
+    }
+    Component {
+        id: dataSection
+        AboutSettingsPage {
+            objectName: "dataSection"
+            dataManagementOnly: true
+        }
+    }
+    Component {
+        id: aboutSection
+        AboutSettingsPage {
+            objectName: "aboutSection"
+            aboutOnly: true
+        }
+    }
+}

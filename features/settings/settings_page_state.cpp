@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/settings/settings_page_state.h"
+
+#include "chrome/notification_utils.h"
+#include "features/notes/link_preview/link_preview_service.h"
+#include "platform/package_info.h"
+#include "platform/service_registry.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace quillery {
+
+SettingsPageState::SettingsPageState(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QVariantList SettingsPageState::sections()
+{
+    auto section = [](const char *id, const char *label, const char *icon) {
+        return QVariantMap{{QStringLiteral("id"), QString::fromLatin1(id)},
+                           {QStringLiteral("label"), QString::fromUtf8(label)},
+                           {QStringLiteral("icon"), QString::fromLatin1(icon)}};
+    };
+    return {section("appearance", "Appearance", "paintbrush"), section("data", "Import & Export", "arrow-up-down"),
+            section("about", "About", "info")};
+}
+
+void SettingsPageState::setSelectedSection(const QString &id)
+{
+    if (id == m_selectedSection)
+        return;
+    for (const QVariant &section : sections()) {
+        if (section.toMap().value(QStringLiteral("id")).toString() == id) {
+            m_selectedSection = id;
+            Q_EMIT selectedSectionChanged();
+            return;
+        }
+    }
+}
+
+void SettingsPageState::setLinkPreviewsEnabled(bool enabled)
+{
+    LinkPreviewService *service = LinkPreviewService::current();
+    if (!service)
+        return;
+    try {
+        service->setEnabled(enabled);
+    } catch (const std::exception &) {
+        NotificationUtils::showSnackBar(QStringLiteral("Could not save the link preview setting."));
+    }
+}
+
+AboutSettingsState::AboutSettingsState(QObject *parent)
+    : QObject(parent)
+{
+    // After the page's first frame, as a read that may take its time would.
+    QTimer::singleShot(0, this, &AboutSettingsState::loadPackageInfo);
+}
+
+void AboutSettingsState::loadPackageInfo()
+{
+    const auto *info = ServiceRegistry::instance().find<PackageInfo>();
+    if (!info)
+        return;
+    m_appName = info->appName();
+    m_version = info->version();
+    m_buildNumber = info->buildNumber();
+    m_loaded = true;
+    Q_EMIT packageInfoChanged();
+}
+
+QString AboutSettingsState::versionText() const
+{
+    const QString version = m_loaded ? m_version : QStringLiteral("...");
+    const QString build = m_loaded ? QString::number(m_buildNumber) : QStringLiteral("...");
+    return QStringLiteral("Version %1 (%2)").arg(version, build);
+}
+
+} // namespace quillery

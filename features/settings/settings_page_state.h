@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/app_export.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace quillery {
+
+// The settings page's one choice: which section it shows. Every opening
+// starts on Appearance.
+class APP_EXPORT SettingsPageState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString selectedSection READ selectedSection WRITE setSelectedSection NOTIFY selectedSectionChanged)
+    Q_PROPERTY(QVariantList sections READ sections CONSTANT)
+
+public:
+    explicit SettingsPageState(QObject *parent = nullptr);
+
+    QString selectedSection() const { return m_selectedSection; }
+    // Unknown ids are ignored.
+    void setSelectedSection(const QString &id);
+    // id, label and icon of each section, in list order.
+    static QVariantList sections();
+
+    // The privacy switch: stores "linkPreviews.enabled"; a write that fails
+    // is told to the user and the switch stays as it was.
+    Q_INVOKABLE void setLinkPreviewsEnabled(bool enabled);
+
+Q_SIGNALS:
+    void selectedSectionChanged();
+
+private:
+    QString m_selectedSection = QStringLiteral("appearance");
+};
+
+// The application card's package information: "Quillery" and "..." until
+// it has been read.
+class APP_EXPORT AboutSettingsState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString appName READ appName NOTIFY packageInfoChanged)
+    Q_PROPERTY(QString versionText READ versionText NOTIFY packageInfoChanged)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY packageInfoChanged)
+
+public:
+    explicit AboutSettingsState(QObject *parent = nullptr);
+
+    QString appName() const { return m_appName.isEmpty() ? QStringLiteral("Quillery") : m_appName; }
+    // "Version 1.0.0 (1)", each part not yet read as "...".
+    QString versionText() const;
+    bool loaded() const { return m_loaded; }
+
+Q_SIGNALS:
+    void packageInfoChanged();
+
+private:
+    void loadPackageInfo();
+
+    bool m_loaded = false;
+    QString m_appName;
+    QString m_version;
+    int m_buildNumber = 0;
+};
+
+} // namespace quillery

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import Quillery.Chrome
+
+// One font on offer: its name and a sample line, both set in that font
+// whatever font the application uses; the selected card has an indigo border
+// and a check mark.
+AbstractButton {
+    id: card
+
+    property string fontId
+    property string label
+    property bool isSelected: false
+
+    implicitHeight: column.implicitHeight + 28
+    hoverEnabled: true
+    text: label
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: label
+    Accessible.checkable: true
+    Accessible.checked: isSelected
+
+    background: Rectangle {
+        radius: 10
+        color: !card.isSelected && card.hovered ? Chrome.hoverFill : Chrome.surface
+        border.width: card.isSelected ? 2 : 1
+        border.color: card.isSelected ? Chrome.accent : Chrome.surfaceBorder
+        Behavior on color { ColorAnimation { duration: 150 } }
+    }
+    contentItem: Item {
+        implicitHeight: column.implicitHeight
+        Column {
+            id: column
+            anchors { left: parent.left; right: check.left; leftMargin: 16; rightMargin: 8; verticalCenter: parent.verticalCenter }
+            spacing: 4
+            Text {
+                objectName: "fontLabel"
+                width: parent.width
+                text: card.label
+                color: Chrome.text
+                font.family: card.label
+                font.pixelSize: 17
+                font.weight: Font.DemiBold
+                elide: Text.ElideRight
+            }
+            Text {
+                objectName: "fontSample"
+                width: parent.width
+                text: "The quick brown fox jumps over the lazy dog"
+                color: Chrome.secondaryText
+                font.family: card.label
+                font.pixelSize: 13
+                elide: Text.ElideRight
+            }
+        }
+        IconImage {
+            id: check
+            anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+            width: 18
+            height: 18
+            sourceSize: Qt.size(18, 18)
+            source: Chrome.icon("circle-check")
+            color: Chrome.accent
+            visible: card.isSelected
+        }
+    }
+}

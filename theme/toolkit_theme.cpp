@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "theme/toolkit_theme.h"
+
+#include "theme/theme_controller.h"
+
+#include <QDirIterator>
+#include <QFontDatabase>
+#include <QGuiApplication>
+
+namespace quillery {
+
+namespace {
+
+QColor mix(const QColor &from, const QColor &to, double t)
+{
+    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t), float(from.greenF() + (to.greenF() - from.greenF()) * t),
+                            float(from.blueF() + (to.blueF() - from.blueF()) * t),
+                            float(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
+}
+
+QPalette mix(const QPalette &from, const QPalette &to, double t)
+{
+    QPalette palette = to;
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = QPalette::ColorGroup(group);
+            const auto r = QPalette::ColorRole(role);
+            palette.setColor(g, r, mix(from.color(g, r), to.color(g, r), t));
+        }
+    }
+    return palette;
+}
+
+} // namespace
+
+void registerBundledFonts()
+{
+    static const bool registered = [] {
+        QDirIterator files(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString file = files.next();
+            if (QFontDatabase::addApplicationFont(file) < 0)
+                qWarning("The font %s could not be loaded.", qPrintable(file));
+        }
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+ToolkitTheme::ToolkitTheme(ThemeController *controller, QObject *parent)
+    : QObject(parent)
+    , m_controller(controller)
+{
+    m_blend.setDuration(transitionMs);
+    m_blend.setStartValue(0.0);
+    m_blend.setEndValue(1.0);
+    connect(&m_blend, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        QGuiApplication::setPalette(mix(m_from, m_to, value.toDouble()));
+    });
+    connect(controller, &ThemeController::appearanceChanged, this, [this] { apply(true); });
+    apply(false);
+}
+
+void ToolkitTheme::apply(bool animated)
+{
+    if (!m_controller)
+        return;
+    QFont font = QGuiApplication::font();
+    if (font.families() != QStringList{m_controller->fontFamily()}) {
+        font.setFamilies(QStringList{m_controller->fontFamily()});
+        QGuiApplication::setFont(font);
+    }
+    const QPalette target = m_controller->currentTheme().toPalette();
+    if (target == m_to && m_blend.state() != QAbstractAnimation::Running)
+        return;
+    m_from = animated ? QGuiApplication::palette() : target;
+    m_to = target;
+    m_blend.stop();
+    if (animated) {
+        m_blend.start();
+    } else {
+        QGuiApplication::setPalette(target);
+    }
+}
+
+} // namespace quillery
