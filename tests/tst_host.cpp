@@ -87,7 +87,8 @@ private Q_SLOTS:
                               QStringLiteral("package-info"), QStringLiteral("directories"),
                               QStringLiteral("audio-recorder"), QStringLiteral("screen-info"), QStringLiteral("sharing"), QStringLiteral("preferences"),
                               QStringLiteral("url-opener"), QStringLiteral("window-manager"),
-                              QStringLiteral("haptics"), QStringLiteral("link-preview-fetcher")}));
+                              QStringLiteral("haptics"), QStringLiteral("link-preview-fetcher"),
+                              QStringLiteral("system-appearance")}));
         QVERIFY(registry.find<WindowManager>());
         QVERIFY(registry.find<LinkPreviewFetcher>());
         QVERIFY(registry.find<Haptics>());

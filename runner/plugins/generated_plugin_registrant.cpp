@@ -5,6 +5,7 @@
 #include "platform/plugin_registrar.h"
 #include "platform/service_registry.h"
 #include "platform/sharing.h"
+#include "runner/plugins/portal_system_appearance.h"
 #include "runner/plugins/qt_audio_player.h"
 #include "runner/plugins/qt_audio_recorder.h"
 #include "runner/plugins/qt_directories.h"
@@ -88,6 +89,8 @@ void registerGeneratedPlugins(ServiceRegistry &registry, QQuickWindow *window, Q
     registry.provide<Haptics>(std::make_shared<NoHaptics>());
     // Qt Network itself, not a plug-in.
     registry.provide<LinkPreviewFetcher>(std::make_shared<QtLinkPreviewFetcher>());
+    // The desktop portal over D-Bus, not a plug-in.
+    registry.provide<SystemAppearance>(std::make_shared<PortalSystemAppearance>());
 }
 
 } // namespace quillery::host
