@@ -21,7 +21,7 @@ PACKAGES=(
   qcoro-qt6-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libzip-dev libgumbo-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-pulseaudio
   pulseaudio pulseaudio-utils gstreamer1.0-plugins-base-apps
-  fonts-lato fonts-roboto fonts-manrope
+  fonts-lato fonts-roboto-unhinted fonts-manrope
   libbenchmark-dev
   zip unzip python3 xvfb xauth x11-utils imagemagick
 )

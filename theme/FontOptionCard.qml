@@ -15,7 +15,7 @@ AbstractButton {
     property string label
     property bool isSelected: false
 
-    implicitHeight: column.implicitHeight + 28
+    implicitHeight: Math.max(72, column.implicitHeight + 28)
     hoverEnabled: true
     text: label
     Accessible.role: Accessible.RadioButton

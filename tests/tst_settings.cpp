@@ -1,0 +1,243 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The settings page in the real program window, driven as a user would: the
+// sections, the appearance mode and fonts, the privacy switch and About.
+#include "app/app_view.h"
+#include "app/my_app.h"
+#include "features/notes/link_preview/link_preview_service.h"
+#include "platform/service_registry.h"
+#include "runner/main_window.h"
+#include "runner/plugins/qt_preferences.h"
+#include "tests/support/test_support.h"
+#include "tests/support/ui_support.h"
+#include "theme/theme_controller.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace quillery;
+using namespace quillery::test;
+
+namespace {
+
+QString configFile(const IsolatedHome &home)
+{
+    return QDir(home.configHome()).filePath(QStringLiteral("Quillery/Quillery.conf"));
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The texts on screen that are not the font cards' own previews.
+QList<QQuickItem *> visibleTexts(QQuickItem *root)
+{
+    QList<QQuickItem *> texts;
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible() || child->opacity() <= 0)
+            continue;
+        if (child->inherits("QQuickText") && !child->property("text").toString().isEmpty()
+            && child->objectName() != QStringLiteral("fontLabel") && child->objectName() != QStringLiteral("fontSample")) {
+            texts.append(child);
+        }
+        texts.append(visibleTexts(child));
+    }
+    return texts;
+}
+
+QQuickItem *itemWithObjectName(QQuickItem *root, const QString &name)
+{
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = itemWithObjectName(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The page stack takes no input while a page slides in or out.
+bool pageStackBusy(QQuickWindow *window)
+{
+    const QList<QQuickItem *> stacks = window->contentItem()->findChildren<QQuickItem *>();
+    return std::any_of(stacks.begin(), stacks.end(), [](QQuickItem *item) {
+        return item->inherits("QQuickStackView") && item->property("busy").toBool();
+    });
+}
+
+bool isSelected(QQuickWindow *window, const QString &name)
+{
+    QQuickItem *item = itemNamed(window, name);
+    return item && item->property("isSelected").toBool();
+}
+
+} // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+private:
+    // The real window over `home`, its tour already finished, on the notes page.
+    static bool startOnNotes(host::MainWindow &window)
+    {
+        ServiceRegistry::instance().clear();
+        window.setUp();
+        QSignalSpy started(window.view(), &AppView::started);
+        return started.wait(5000) && waitUntil([&] { return window.isVisible(); }) && QTest::qWaitForWindowExposed(&window)
+            && waitUntil([&] { return itemNamed(&window, QStringLiteral("Settings")) != nullptr; });
+    }
+
+    static void finishedTour()
+    {
+        host::QtPreferences().setBool(QStringLiteral("experience.onboarding.completed"), true);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Quillery"));
+    }
+
+    void opensOnAppearanceAndSwitchesSections()
+    {
+        IsolatedHome home;
+        finishedTour();
+        host::MainWindow window;
+        QVERIFY(startOnNotes(window));
+
+        for (int opening = 0; opening < 2; ++opening) {
+            QVERIFY(clickNamed(&window, QStringLiteral("Settings")));
+            QVERIFY(waitUntil([&] { return isSelected(&window, QStringLiteral("Appearance")); }));
+            QVERIFY(!isSelected(&window, QStringLiteral("Import & Export")));
+            QVERIFY(!isSelected(&window, QStringLiteral("About")));
+            QVERIFY(waitUntil([&] { return showsText(window.contentItem(), QStringLiteral("Appearance mode")); }));
+            QVERIFY(showsText(window.contentItem(), QStringLiteral("Typography")));
+            // The page below is hidden from screen readers.
+            QVERIFY(accessibleNodes(&window, QAccessible::Button, QStringLiteral("Search")).isEmpty());
+            for (const QString &mode : {QStringLiteral("System"), QStringLiteral("Light"), QStringLiteral("Dark")})
+                QCOMPARE(accessibleNodes(&window, QAccessible::Button, mode).size(), 1);
+            for (const QString &font : {QStringLiteral("Space Grotesk"), QStringLiteral("Lato"), QStringLiteral("Roboto"),
+                                        QStringLiteral("Merriweather"), QStringLiteral("Manrope")})
+                QCOMPARE(accessibleNodes(&window, QAccessible::Button, font).size(), 1);
+            QCOMPARE(accessibleNodes(&window, QAccessible::CheckBox, QStringLiteral("Show link previews")).size(), 1);
+
+            QVERIFY(clickNamed(&window, QStringLiteral("About")));
+            QVERIFY(waitUntil([&] { return showsText(window.contentItem(), QStringLiteral("Version 1.0.0 (1)")); }));
+            QVERIFY(showsText(window.contentItem(), QStringLiteral("Quillery")));
+            QVERIFY(showsText(window.contentItem(),
+                              QStringLiteral("A simple, elegant note-taking app with conversation-style threading.")));
+            QVERIFY(!showsText(window.contentItem(), QStringLiteral("Appearance mode")));
+            QVERIFY(isSelected(&window, QStringLiteral("About")));
+            QVERIFY(clickNamed(&window, QStringLiteral("Import & Export")));
+            QVERIFY(waitUntil([&] { return isSelected(&window, QStringLiteral("Import & Export")); }));
+            QVERIFY(!showsText(window.contentItem(), QStringLiteral("Version 1.0.0 (1)")));
+
+            // Back to the notes; the next opening starts on Appearance again.
+            QVERIFY(clickNamed(&window, QStringLiteral("Back")));
+            QVERIFY(waitUntil([&] { return itemNamed(&window, QStringLiteral("Appearance")) == nullptr; }));
+        }
+    }
+
+    void darkModeAndFontReachEveryScreenAndAreRemembered()
+    {
+        IsolatedHome home;
+        finishedTour();
+        {
+            host::MainWindow window;
+            QVERIFY(startOnNotes(window));
+            ThemeController *theme = MyApp::current()->theme();
+            QCOMPARE(theme->themeMode(), ThemeController::ThemeMode::System);
+            QVERIFY(clickNamed(&window, QStringLiteral("Settings")));
+            QVERIFY(waitUntil([&] { return isSelected(&window, QStringLiteral("System")); }));
+
+            QVERIFY(clickNamed(&window, QStringLiteral("Dark")));
+            QVERIFY(waitUntil([&] { return isSelected(&window, QStringLiteral("Dark")); }));
+            QCOMPARE(host::QtPreferences().getString(QStringLiteral("appearance.themeMode")), std::optional<QString>(QStringLiteral("dark")));
+            QVERIFY(!isSelected(&window, QStringLiteral("System")));
+            // The whole window turns dark: the toolkit's palette and the page behind the controls.
+            QVERIFY(waitUntil([&] { return QGuiApplication::palette().color(QPalette::Window) == theme->darkTheme().surface; }));
+            QVERIFY(waitUntil([&] {
+                const QImage frame = window.grabWindow();
+                return QColor(frame.pixel(frame.width() - 10, frame.height() - 10)).lightnessF() < 0.25;
+            }));
+
+            // The selected font writes nothing and tells no one.
+            QSignalSpy changed(theme, &ThemeController::changed);
+            const QByteArray stored = readAll(configFile(home));
+            QVERIFY(clickNamed(&window, QStringLiteral("Space Grotesk")));
+            QVERIFY(clickNamed(&window, QStringLiteral("Lato")));
+            QVERIFY(waitUntil([&] { return changed.size() == 1; }));
+            QCOMPARE(theme->selectedFontId(), QStringLiteral("lato"));
+            QVERIFY(readAll(configFile(home)) != stored);
+
+            QVERIFY(clickNamed(&window, QStringLiteral("Merriweather")));
+            QVERIFY(waitUntil([&] { return isSelected(&window, QStringLiteral("Merriweather")); }));
+            // Each card still shows its own font.
+            QList<QQuickItem *> labels;
+            for (QQuickItem *card : itemsNamed(window.contentItem(), QStringLiteral("Lato"))) {
+                if (QQuickItem *label = itemWithObjectName(card, QStringLiteral("fontLabel")))
+                    labels.append(label);
+            }
+            QCOMPARE(labels.size(), 1);
+            QCOMPARE(labels.first()->property("font").value<QFont>().family(), QStringLiteral("Lato"));
+
+            // Every other text of the page and of the notes page under it.
+            QVERIFY(clickNamed(&window, QStringLiteral("Back")));
+            QVERIFY(waitUntil([&] { return itemNamed(&window, QStringLiteral("Appearance")) == nullptr; }));
+            const auto texts = visibleTexts(window.contentItem());
+            QVERIFY(texts.size() > 3);
+            for (QQuickItem *text : texts) {
+                QVERIFY2(text->property("font").value<QFont>().family() == QStringLiteral("Merriweather"),
+                         qPrintable(text->property("text").toString()));
+            }
+        }
+        // A restart comes up dark and in Merriweather.
+        host::MainWindow again;
+        QVERIFY(startOnNotes(again));
+        QVERIFY(MyApp::current()->theme()->isDark());
+        QCOMPARE(MyApp::current()->theme()->fontFamily(), QStringLiteral("Merriweather"));
+        QCOMPARE(QGuiApplication::palette().color(QPalette::Window), MyApp::current()->theme()->darkTheme().surface);
+    }
+
+    void thePrivacySwitchTurnsLinkPreviewsOff()
+    {
+        IsolatedHome home;
+        finishedTour();
+        host::MainWindow window;
+        QVERIFY(startOnNotes(window));
+        QVERIFY(LinkPreviewService::current()->enabled());
+        QVERIFY(clickNamed(&window, QStringLiteral("Settings")));
+        QVERIFY(waitUntil([&] { return showsText(window.contentItem(), QStringLiteral("Link previews fetch the linked page from the web.")); }));
+        QVERIFY(showsText(window.contentItem(), QStringLiteral("Privacy")));
+        QQuickItem *toggle = nullptr;
+        QVERIFY(waitUntil([&] { return (toggle = itemNamed(&window, QStringLiteral("Show link previews"))) != nullptr; }));
+        // Scrolled into view, as a user would.
+        QQuickItem *section = itemWithObjectName(window.contentItem(), QStringLiteral("appearanceSection"));
+        QVERIFY(section);
+        auto *flickable = section->property("contentItem").value<QQuickItem *>();
+        QVERIFY(flickable && flickable->inherits("QQuickFlickable"));
+        flickable->setProperty("contentY", flickable->property("contentHeight").toReal() - flickable->height());
+        QVERIFY(waitUntil([&] { return toggle->mapToScene(toggle->boundingRect().bottomRight()).y() < window.height(); }));
+        QVERIFY(toggle->property("checked").toBool());
+        QVERIFY(waitUntil([&] { return !flickable->property("moving").toBool() && !pageStackBusy(&window); }));
+        // By keyboard, as a keyboard user turns it.
+        toggle->forceActiveFocus();
+        QTest::keyClick(&window, Qt::Key_Space);
+        QVERIFY(waitUntil([&] { return !LinkPreviewService::current()->enabled(); }));
+        QCOMPARE(host::QtPreferences().getBool(QStringLiteral("linkPreviews.enabled")), std::optional<bool>(false));
+        QVERIFY(!toggle->property("checked").toBool());
+        QTest::keyClick(&window, Qt::Key_Space);
+        QVERIFY(waitUntil([&] { return LinkPreviewService::current()->enabled(); }));
+        QCOMPARE(host::QtPreferences().getBool(QStringLiteral("linkPreviews.enabled")), std::optional<bool>(true));
+    }
+};
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"
