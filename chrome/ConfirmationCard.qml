@@ -17,8 +17,8 @@ DialogCard {
         implicitHeight: messageText.implicitHeight + 44
         width: parent ? parent.width : 0
         Text {
-            font.family: Chrome.fontFamily
             id: messageText
+            font.family: Chrome.fontFamily
             anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 22 }
             text: dialog.message
             color: Chrome.secondaryText

@@ -22,9 +22,9 @@ Rectangle {
     border.color: field.activeFocus ? Chrome.accent : Chrome.surfaceBorder
 
     TextField {
-        font.family: Chrome.fontFamily
         id: field
         objectName: "dialogField"
+        font.family: Chrome.fontFamily
         anchors.fill: parent
         anchors.margins: 2
         focus: true

@@ -201,8 +201,8 @@ Rectangle {
                 implicitWidth: caption.implicitWidth
                 implicitHeight: caption.implicitHeight
                 Text {
-                    font.family: Chrome.fontFamily
                     id: caption
+                    font.family: Chrome.fontFamily
                     visible: page.tourState.isLastSlide
                     text: "Ready to make yourself at home."
                     color: Chrome.secondaryText

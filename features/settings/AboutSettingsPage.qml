@@ -62,16 +62,16 @@ ScrollView {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 4
                         Text {
-                            font.family: Chrome.fontFamily
                             objectName: "appName"
+                            font.family: Chrome.fontFamily
                             text: about.aboutState.appName
                             color: Chrome.text
                             font.pixelSize: 20
                             font.bold: true
                         }
                         Text {
-                            font.family: Chrome.fontFamily
                             objectName: "appVersion"
+                            font.family: Chrome.fontFamily
                             text: about.aboutState.versionText
                             color: Chrome.secondaryText
                             font.pixelSize: 13

@@ -59,9 +59,9 @@ DialogCard {
                 FontMetrics { id: textMetrics; font: textArea.font }
 
                 TextArea {
-                    font.family: Chrome.fontFamily
                     id: textArea
                     objectName: "editorField"
+                    font.family: Chrome.fontFamily
                     anchors.fill: parent
                     anchors.margins: 2
                     focus: true

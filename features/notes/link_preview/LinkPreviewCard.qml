@@ -82,8 +82,8 @@ Rectangle {
         height: card._textHeight - 20
 
         Text {
-            font.family: Chrome.fontFamily
             id: titleText
+            font.family: Chrome.fontFamily
             width: parent.width
             text: card.preview.title
             color: Chrome.text
@@ -95,8 +95,8 @@ Rectangle {
             Accessible.ignored: true
         }
         Text {
-            font.family: Chrome.fontFamily
             id: descriptionText
+            font.family: Chrome.fontFamily
             y: titleText.implicitHeight + 3
             width: parent.width
             text: card.preview.description

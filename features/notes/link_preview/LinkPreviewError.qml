@@ -45,8 +45,8 @@ Rectangle {
             Accessible.ignored: true
         }
         Text {
-            font.family: Chrome.fontFamily
             id: domainText
+            font.family: Chrome.fontFamily
             visible: !failure.compact && failure.domain.length > 0
             width: parent.width
             horizontalAlignment: Text.AlignHCenter

@@ -120,9 +120,9 @@ FocusScope {
                 }
 
                 TextField {
-                    font.family: Chrome.fontFamily
                     id: field
                     objectName: "searchField"
+                    font.family: Chrome.fontFamily
                     anchors { left: glyph.right; right: clearButton.left; top: parent.top; bottom: parent.bottom }
                     anchors.leftMargin: 4
                     focus: true
@@ -309,8 +309,8 @@ FocusScope {
                         Row {
                             width: parent.width
                             Text {
-                                font.family: Chrome.fontFamily
                                 id: kind
+                                font.family: Chrome.fontFamily
                                 text: row.kindLabel
                                 color: Chrome.activeBlue
                                 font.pixelSize: 12

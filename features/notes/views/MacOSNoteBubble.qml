@@ -129,8 +129,8 @@ Item {
                 radius: 10
                 color: Chrome.chip
                 Text {
-                    font.family: Chrome.fontFamily
                     id: chipText
+                    font.family: Chrome.fontFamily
                     anchors.centerIn: parent
                     text: bubble.stackLabel
                     color: Chrome.accent
@@ -169,8 +169,8 @@ Item {
                 }
 
                 TextEdit {
-                    font.family: Chrome.fontFamily
                     id: noteText
+                    font.family: Chrome.fontFamily
                     width: textView.width
                     text: bubble.shownText
                     readOnly: true

@@ -79,8 +79,8 @@ Rectangle {
             }
             // As wide as the widest digits, so the label does not jump as it counts.
             Text {
-                font.family: Chrome.fontFamily
                 objectName: "recordingElapsed"
+                font.family: Chrome.fontFamily
                 width: widest.width
                 text: indicator.elapsedLabel
                 color: Chrome.text
@@ -135,8 +135,8 @@ Rectangle {
         Accessible.onPressAction: button.activated()
 
         Text {
-            font.family: Chrome.fontFamily
             id: caption
+            font.family: Chrome.fontFamily
             anchors.centerIn: parent
             text: button.label
             color: button.isPrimary ? "white" : Chrome.text

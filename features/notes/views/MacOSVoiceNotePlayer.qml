@@ -198,8 +198,8 @@ Rectangle {
                 width: parent.width
                 height: positionText.implicitHeight
                 Text {
-                    font.family: Chrome.fontFamily
                     id: positionText
+                    font.family: Chrome.fontFamily
                     text: card.playerState.positionLabel
                     color: Chrome.secondaryText
                     font.pixelSize: 11

@@ -278,9 +278,9 @@ Rectangle {
                 height: Math.min(field.implicitHeight, field.lineHeight * 4 + field.topPadding + field.bottomPadding)
 
                 TextArea {
-                    font.family: Chrome.fontFamily
                     id: field
                     objectName: "composerField"
+                    font.family: Chrome.fontFamily
 
                     readonly property real lineHeight: fontMetrics.lineSpacing
 
