@@ -73,7 +73,7 @@ Item {
     }
     Component {
         id: settingsPage
-        SettingsPage { themeController: MyApp.theme }
+        SettingsPage { themeController: MyApp.theme; database: MyApp.database }
     }
     Component {
         id: tourPage

@@ -14,6 +14,8 @@ AbstractButton {
     property string iconName
     property bool isDark: Chrome.isDark
     property bool isLoading: false
+    // Shown beside the spinner while busy (a long operation's per cent).
+    property string progressText
     readonly property bool _isHovered: hovered
     readonly property bool _highlighted: _isHovered && !isLoading
 
@@ -62,12 +64,25 @@ AbstractButton {
                 font.weight: Font.Medium
             }
         }
-        BusyIndicator {
+        Row {
             anchors.centerIn: parent
-            width: 20
-            height: 20
-            running: button.isLoading
-            visible: running
+            spacing: 6
+            visible: button.isLoading
+            BusyIndicator {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 20
+                height: 20
+                running: button.isLoading
+                visible: running
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                font.family: Chrome.fontFamily
+                visible: button.progressText.length > 0
+                text: button.progressText
+                color: Chrome.text
+                font.pixelSize: 12
+            }
         }
     }
 }

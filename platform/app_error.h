@@ -50,6 +50,10 @@ enum class ErrorKind {
     PlaybackFailed,
     // A web page or its picture could not be read for a link's preview.
     LinkPreviewUnavailable,
+    // A backup could not be written, or the user gave no place for it.
+    BackupNotSaved,
+    // A file given for import is not a backup this version can read.
+    BackupInvalid,
 };
 
 // The failures raised by Quillery's own services. `field` names the column a

@@ -54,6 +54,7 @@ public:
         // A copy: QCoro moves from whatever co_return names.
         co_return std::optional<QString>(choice);
     }
+    QCoro::Task<std::optional<QString>> saveFile(QString, QString, QStringList) override { co_return std::nullopt; }
     std::optional<QString> choice;
     QStringList offered;
 };

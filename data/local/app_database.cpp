@@ -419,6 +419,87 @@ QCoro::Task<qint64> AppDatabase::insertNote(NotesCompanion row)
     });
 }
 
+namespace {
+
+// Runs `job` inside one transaction: all of it is written, or none.
+template <class T>
+T inTransaction(sqlite::Connection &db, const std::function<T()> &job)
+{
+    db.exec("BEGIN IMMEDIATE;");
+    try {
+        T result = job();
+        db.exec("COMMIT;");
+        return result;
+    } catch (...) {
+        db.exec("ROLLBACK;");
+        throw;
+    }
+}
+
+} // namespace
+
+QCoro::Task<QList<qint64>> AppDatabase::insertNotes(QList<NotesCompanion> rows)
+{
+    return write<QList<qint64>>(NotesTable, [rows = std::move(rows)](sqlite::Connection &db) {
+        for (const NotesCompanion &row : rows)
+            row.validate(true);
+        return inTransaction<QList<qint64>>(db, [&] {
+            QList<qint64> ids;
+            ids.reserve(rows.size());
+            for (const NotesCompanion &row : rows) {
+                ColumnList columns;
+                columns.add("id", row.id);
+                columns.add("content", row.content);
+                columns.add("created_at", row.createdAt, toSeconds);
+                columns.add("attachment_type", row.attachmentType);
+                columns.add("attachment_path", row.attachmentPath);
+                columns.add("attachment_duration_ms", row.attachmentDurationMs);
+                columns.add("stack_id", row.stackId);
+                columns.add("reply_to_id", row.replyToId);
+                ids.append(columns.insertInto(db, "notes"));
+            }
+            return ids;
+        });
+    });
+}
+
+QCoro::Task<QList<qint64>> AppDatabase::insertStacks(QList<StacksCompanion> rows)
+{
+    return write<QList<qint64>>(StacksTable, [rows = std::move(rows)](sqlite::Connection &db) {
+        for (const StacksCompanion &row : rows)
+            row.validate(true);
+        return inTransaction<QList<qint64>>(db, [&] {
+            QList<qint64> ids;
+            ids.reserve(rows.size());
+            for (const StacksCompanion &row : rows) {
+                ColumnList columns;
+                columns.add("id", row.id);
+                columns.add("name", row.name);
+                columns.add("created_at", row.createdAt, toSeconds);
+                ids.append(columns.insertInto(db, "stacks"));
+            }
+            return ids;
+        });
+    });
+}
+
+QCoro::Task<int> AppDatabase::setReplyTargets(QList<QPair<qint64, qint64>> links)
+{
+    return write<int>(NotesTable, [links = std::move(links)](sqlite::Connection &db) {
+        return inTransaction<int>(db, [&] {
+            int changed = 0;
+            for (const auto &[noteId, targetId] : links) {
+                auto statement = db.cached("UPDATE \"notes\" SET \"reply_to_id\" = ? WHERE \"id\" = ?;");
+                statement.bind(1, targetId);
+                statement.bind(2, noteId);
+                statement.step();
+                changed += db.changes();
+            }
+            return changed;
+        });
+    });
+}
+
 QCoro::Task<int> AppDatabase::updateNote(qint64 id, QString content, NoteFields fields)
 {
     return write<int>(NotesTable, [id, content = std::move(content), fields](sqlite::Connection &db) {

@@ -96,6 +96,13 @@ public:
     // Partial-row writes for the backup import; checked before anything is written.
     QCoro::Task<qint64> insertNote(NotesCompanion row);
     QCoro::Task<qint64> insertStack(StacksCompanion row);
+    // The same for many rows in one transaction, so watchers read the tables
+    // again once per batch. Yields the new ids in row order; a row that fails
+    // its checks writes none of the batch.
+    QCoro::Task<QList<qint64>> insertNotes(QList<NotesCompanion> rows);
+    QCoro::Task<QList<qint64>> insertStacks(QList<StacksCompanion> rows);
+    // Sets each (note id, reply target id) pair's reply reference, in one transaction.
+    QCoro::Task<int> setReplyTargets(QList<QPair<qint64, qint64>> links);
 
     // Statements of the search service, the backup import and look-ups by id go
     // through the same worker. A write names the tables it changes, foreign-key

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
 import Quillery.Chrome
+import Quillery.Data
 import Quillery.Settings
 
 // Information about the application, and later its backups and updates, in
@@ -13,7 +14,11 @@ ScrollView {
 
     property bool dataManagementOnly: false
     property bool aboutOnly: false
+    property AppDatabase database
     readonly property AboutSettingsState aboutState: AboutSettingsState {}
+    readonly property DataManagementState dataState: DataManagementState {
+        database: about.database
+    }
 
     contentWidth: availableWidth
     clip: true
@@ -22,6 +27,52 @@ ScrollView {
         width: about.availableWidth
         padding: 24
         spacing: 16
+
+        Rectangle {
+            id: dataCard
+            visible: about.dataManagementOnly
+            width: parent.width - 48
+            height: dataColumn.implicitHeight + 40
+            radius: 12
+            color: Chrome.surface
+            border.color: Chrome.surfaceBorder
+
+            Column {
+                id: dataColumn
+                anchors { left: parent.left; right: parent.right; top: parent.top; margins: 20 }
+                spacing: 12
+                SectionHeader {
+                    title: "Data Management"
+                }
+                Text {
+                    font.family: Chrome.fontFamily
+                    width: parent.width
+                    text: "Export your data as a .quillery file for backup, or import a backup to restore your notes."
+                    color: Chrome.secondaryText
+                    font.pixelSize: 13
+                    wrapMode: Text.Wrap
+                }
+                Row {
+                    spacing: 12
+                    MacOSButton {
+                        objectName: "exportButton"
+                        label: "Export Data"
+                        iconName: "file-up"
+                        isLoading: about.dataState.isExporting
+                        progressText: about.dataState.exportProgressText
+                        onPressedAction: about.dataState.exportData()
+                    }
+                    MacOSButton {
+                        objectName: "importButton"
+                        label: "Import Data"
+                        iconName: "file-down"
+                        isLoading: about.dataState.isImporting
+                        progressText: about.dataState.importProgressText
+                        onPressedAction: about.dataState.importData()
+                    }
+                }
+            }
+        }
 
         Rectangle {
             id: appCard

@@ -4,6 +4,7 @@
 import QtQuick
 import QtQuick.Controls
 import Quillery.Chrome
+import Quillery.Data
 import Quillery.Settings
 import Quillery.Theme
 
@@ -13,6 +14,7 @@ FocusScope {
     id: page
 
     required property ThemeController themeController
+    property AppDatabase database
     readonly property SettingsPageState pageState: SettingsPageState {}
 
     signal closeRequested()
@@ -86,6 +88,7 @@ FocusScope {
         AboutSettingsPage {
             objectName: "dataSection"
             dataManagementOnly: true
+            database: page.database
         }
     }
     Component {

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runner/plugins/qt_file_selector.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QQmlComponent>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <qcoro/qcorosignal.h>
@@ -31,21 +34,27 @@ QStringList QtFileSelector::patternsFor(const QStringList &extensions)
     return patterns;
 }
 
-QCoro::Task<std::optional<QString>> QtFileSelector::openFile(QString title, QStringList extensions)
+QCoro::Task<std::optional<QString>> QtFileSelector::runDialog(bool saving, QString title, QStringList nameFilters,
+                                                               QUrl proposed)
 {
     if (!m_engine || !m_window)
         throw std::runtime_error("There is no window to show the file dialog in.");
 
     QQmlComponent component(m_engine);
-    component.setData(QByteArrayLiteral("import QtQuick.Dialogs\nFileDialog { fileMode: FileDialog.OpenFile }\n"),
+    component.setData(saving ? QByteArrayLiteral("import QtQuick.Dialogs\nFileDialog { fileMode: FileDialog.SaveFile }\n")
+                             : QByteArrayLiteral("import QtQuick.Dialogs\nFileDialog { fileMode: FileDialog.OpenFile }\n"),
                       QUrl(QStringLiteral("qrc:/quillery/host/FileSelector.qml")));
     std::unique_ptr<QObject> dialog(component.create());
     if (!dialog)
         throw std::runtime_error(component.errorString().toStdString());
 
-    dialog->setProperty("title", title);
-    dialog->setProperty("nameFilters", QStringList{QStringLiteral("Images (%1)").arg(patternsFor(extensions).join(
-                                                       QLatin1Char(' ')))});
+    if (!title.isEmpty())
+        dialog->setProperty("title", title);
+    dialog->setProperty("nameFilters", nameFilters);
+    if (proposed.isValid()) {
+        dialog->setProperty("currentFolder", proposed.adjusted(QUrl::RemoveFilename));
+        dialog->setProperty("selectedFile", proposed);
+    }
     dialog->setProperty("parentWindow", QVariant::fromValue<QWindow *>(m_window.data()));
 
     DialogAnswer answer;
@@ -60,6 +69,32 @@ QCoro::Task<std::optional<QString>> QtFileSelector::openFile(QString title, QStr
     if (!chosen.isLocalFile())
         co_return std::nullopt;
     co_return chosen.toLocalFile();
+}
+
+QCoro::Task<std::optional<QString>> QtFileSelector::openFile(QString title, QStringList extensions)
+{
+    QStringList filters;
+    if (!extensions.isEmpty())
+        filters.append(QStringLiteral("Images (%1)").arg(patternsFor(extensions).join(QLatin1Char(' '))));
+    auto choosing = runDialog(false, title, filters, {});
+    co_return co_await choosing;
+}
+
+QCoro::Task<std::optional<QString>> QtFileSelector::saveFile(QString title, QString suggestedName, QStringList extensions)
+{
+    QStringList filters;
+    if (!extensions.isEmpty())
+        filters.append(QStringLiteral("Quillery Backup (%1)").arg(patternsFor(extensions).join(QLatin1Char(' '))));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QUrl proposed = QUrl::fromLocalFile(QDir(documents).filePath(suggestedName));
+    auto choosing = runDialog(true, title, filters, proposed);
+    std::optional<QString> chosen = co_await choosing;
+    if (chosen && !extensions.isEmpty()) {
+        const QString suffix = QFileInfo(*chosen).suffix().toLower();
+        if (!extensions.contains(suffix, Qt::CaseInsensitive))
+            *chosen += QLatin1Char('.') + extensions.first();
+    }
+    co_return chosen;
 }
 
 } // namespace quillery::host

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QUrl>
 
 namespace quillery::host {
 
@@ -29,11 +30,14 @@ public:
     QtFileSelector(QQuickWindow *window, QQmlEngine *engine);
 
     QCoro::Task<std::optional<QString>> openFile(QString title, QStringList extensions) override;
+    QCoro::Task<std::optional<QString>> saveFile(QString title, QString suggestedName, QStringList extensions) override;
 
     // The dialog's name patterns: each extension in lower and in upper case.
     static QStringList patternsFor(const QStringList &extensions);
 
 private:
+    QCoro::Task<std::optional<QString>> runDialog(bool saving, QString title, QStringList nameFilters, QUrl proposed);
+
     QPointer<QQuickWindow> m_window;
     QPointer<QQmlEngine> m_engine;
 };

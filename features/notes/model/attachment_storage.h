@@ -51,10 +51,13 @@ public:
     // empty when there is none (a leading dot alone does not count).
     static QString extensionOf(const QString &path);
 
+    // The folder of one kind of attachment ("images", "audio"), made when missing.
+    static QString ensureSubDir(const QString &name);
+    // A file name no other attachment has: the prefix, a unique part, the extension.
+    static QString uniqueName(const QString &prefix, const QString &extension);
+
 private:
     static QString attachmentsRoot();
-    static QString ensureSubDir(const QString &name);
-    static QString uniqueName(const QString &prefix, const QString &extension);
 };
 
 } // namespace quillery

@@ -1,0 +1,329 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/backup/backup_archive.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <zip.h>
+
+#include <array>
+
+namespace quillery {
+
+namespace {
+
+constexpr qint64 kChunk = 256 * 1024;
+
+[[noreturn]] void failWith(ErrorKind kind, const QString &text)
+{
+    throw BackupError(kind, text.toStdString());
+}
+
+QString describe(zip_error_t *error)
+{
+    return QString::fromUtf8(zip_error_strerror(error));
+}
+
+QString describe(zip *archive)
+{
+    return QString::fromUtf8(zip_strerror(archive));
+}
+
+int compressionLevel(ArchiveWriter::Level level)
+{
+    // 0 asks the ZIP library for zlib's default level (6).
+    return level == ArchiveWriter::Level::Fastest ? 1 : 0;
+}
+
+} // namespace
+
+ArchiveWriter::ArchiveWriter(const QString &path, const QDateTime &time)
+    : m_path(path)
+{
+    int error = 0;
+    m_archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!m_archive) {
+        zip_error_t details;
+        zip_error_init_with_code(&details, error);
+        const QString text = describe(&details);
+        zip_error_fini(&details);
+        failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not create %1: %2").arg(path, text));
+    }
+    // DOS fields in local time, two-second steps.
+    const QDate date = time.date();
+    const QTime clock = time.time();
+    m_dosTime = quint16((clock.hour() << 11) | (clock.minute() << 5) | (clock.second() / 2));
+    m_dosDate = quint16(((std::max(date.year(), 1980) - 1980) << 9) | (date.month() << 5) | date.day());
+}
+
+ArchiveWriter::~ArchiveWriter()
+{
+    if (m_archive)
+        zip_discard(m_archive);
+}
+
+qint64 ArchiveWriter::add(const QString &name, zip_source_t *source, Level level)
+{
+    const QByteArray utf8 = name.toUtf8();
+    qint64 index = m_indexByName.value(name, -1);
+    if (index >= 0) {
+        if (zip_file_replace(m_archive, zip_uint64_t(index), source, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(source);
+            failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not add %1: %2").arg(name, describe(m_archive)));
+        }
+    } else {
+        index = zip_file_add(m_archive, utf8.constData(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not add %1: %2").arg(name, describe(m_archive)));
+        }
+        m_indexByName.insert(name, index);
+    }
+    const auto at = zip_uint64_t(index);
+    if (zip_set_file_compression(m_archive, at, ZIP_CM_DEFLATE, zip_uint32_t(compressionLevel(level))) < 0
+        || zip_file_set_dostime(m_archive, at, m_dosTime, m_dosDate, 0) < 0
+        || zip_file_set_external_attributes(m_archive, at, 0, ZIP_OPSYS_UNIX, zip_uint32_t(0100644) << 16) < 0) {
+        failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not set up %1: %2").arg(name, describe(m_archive)));
+    }
+    return index;
+}
+
+void ArchiveWriter::addBytes(const QString &name, QByteArray bytes, Level level)
+{
+    // The library reads the buffer when the archive is closed; it lives here until then.
+    m_buffers.push_back(std::make_unique<QByteArray>(std::move(bytes)));
+    const QByteArray &kept = *m_buffers.back();
+    zip_source_t *source = zip_source_buffer(m_archive, kept.constData(), zip_uint64_t(kept.size()), 0);
+    if (!source)
+        failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not add %1: %2").arg(name, describe(m_archive)));
+    add(name, source, level);
+}
+
+void ArchiveWriter::addFile(const QString &name, const QString &path, Level level)
+{
+    zip_source_t *source = zip_source_file(m_archive, QFile::encodeName(path).constData(), 0, -1);
+    if (!source)
+        failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not read %1: %2").arg(path, describe(m_archive)));
+    add(name, source, level);
+}
+
+void ArchiveWriter::close(const ArchiveProgress &progress)
+{
+    struct Callbacks {
+        const ArchiveProgress *progress;
+        bool stopped = false;
+    } callbacks{&progress};
+    if (progress) {
+        zip_register_progress_callback_with_state(
+            m_archive, 0.005,
+            [](zip_t *, double done, void *state) {
+                auto *c = static_cast<Callbacks *>(state);
+                if (!(*c->progress)(done))
+                    c->stopped = true;
+            },
+            nullptr, &callbacks);
+        zip_register_cancel_callback_with_state(
+            m_archive, [](zip_t *, void *state) { return static_cast<Callbacks *>(state)->stopped ? 1 : 0; }, nullptr,
+            &callbacks);
+    }
+    if (zip_close(m_archive) < 0) {
+        const QString text = callbacks.stopped ? QStringLiteral("stopped") : describe(m_archive);
+        zip_discard(m_archive);
+        m_archive = nullptr;
+        QFile::remove(m_path);
+        failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not write %1: %2").arg(m_path, text));
+    }
+    m_archive = nullptr;
+    m_buffers.clear();
+    markNamesUtf8(m_path);
+}
+
+ArchiveReader::ArchiveReader(const QString &path)
+{
+    int error = 0;
+    m_archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!m_archive) {
+        zip_error_t details;
+        zip_error_init_with_code(&details, error);
+        const QString text = error == ZIP_ER_NOZIP ? QStringLiteral("The file is not a Quillery backup (not a ZIP archive).")
+                                                   : QStringLiteral("The backup cannot be read: %1.").arg(describe(&details));
+        zip_error_fini(&details);
+        failWith(ErrorKind::BackupInvalid, text);
+    }
+}
+
+ArchiveReader::~ArchiveReader()
+{
+    if (m_archive)
+        zip_discard(m_archive);
+}
+
+qint64 ArchiveReader::indexOf(const QString &name) const
+{
+    return zip_name_locate(m_archive, name.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
+}
+
+bool ArchiveReader::contains(const QString &name) const
+{
+    return indexOf(name) >= 0;
+}
+
+qint64 ArchiveReader::declaredSize(const QString &name) const
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    const qint64 index = indexOf(name);
+    if (index < 0 || zip_stat_index(m_archive, zip_uint64_t(index), 0, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE))
+        return -1;
+    return qint64(std::min<zip_uint64_t>(stat.size, zip_uint64_t(std::numeric_limits<qint64>::max())));
+}
+
+void ArchiveReader::readChunks(const QString &name, qint64 limit, const std::function<void(const char *, qint64)> &sink) const
+{
+    const qint64 index = indexOf(name);
+    if (index < 0)
+        failWith(ErrorKind::BackupInvalid, QStringLiteral("The backup has no entry %1.").arg(name));
+    const qint64 declared = declaredSize(name);
+    if (declared < 0 || declared > limit)
+        failWith(ErrorKind::BackupInvalid, QStringLiteral("The backup's entry %1 is too large (%2 bytes).").arg(name).arg(declared));
+    zip_file_t *file = zip_fopen_index(m_archive, zip_uint64_t(index), 0);
+    if (!file)
+        failWith(ErrorKind::BackupInvalid, QStringLiteral("The backup's entry %1 cannot be read: %2.").arg(name, describe(m_archive)));
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t *)> closing(file, zip_fclose);
+    std::vector<char> buffer(static_cast<size_t>(kChunk));
+    qint64 total = 0;
+    for (;;) {
+        // The library stops at the declared size and checks the checksum at the end.
+        const zip_int64_t got = zip_fread(file, buffer.data(), zip_uint64_t(buffer.size()));
+        if (got < 0) {
+            failWith(ErrorKind::BackupInvalid,
+                     QStringLiteral("The backup's entry %1 is damaged: %2.").arg(name, QString::fromUtf8(zip_file_strerror(file))));
+        }
+        if (got == 0)
+            break;
+        total += got;
+        if (total > declared)
+            failWith(ErrorKind::BackupInvalid, QStringLiteral("The backup's entry %1 is larger than it says.").arg(name));
+        sink(buffer.data(), got);
+    }
+    if (total != declared)
+        failWith(ErrorKind::BackupInvalid, QStringLiteral("The backup's entry %1 is shorter than it says.").arg(name));
+}
+
+QByteArray ArchiveReader::read(const QString &name, qint64 limit) const
+{
+    QByteArray bytes;
+    readChunks(name, limit, [&](const char *data, qint64 size) { bytes.append(data, size); });
+    return bytes;
+}
+
+void ArchiveReader::extract(const QString &name, const QString &destination, qint64 limit) const
+{
+    QSaveFile out(destination);
+    if (!out.open(QIODevice::WriteOnly))
+        failWith(ErrorKind::AttachmentNotStored, QStringLiteral("Could not write %1: %2").arg(destination, out.errorString()));
+    readChunks(name, limit, [&](const char *data, qint64 size) {
+        if (out.write(data, size) != size)
+            failWith(ErrorKind::AttachmentNotStored, QStringLiteral("Could not write %1: %2").arg(destination, out.errorString()));
+    });
+    if (!out.commit())
+        failWith(ErrorKind::AttachmentNotStored, QStringLiteral("Could not write %1: %2").arg(destination, out.errorString()));
+}
+
+namespace {
+
+quint16 le16(const uchar *p)
+{
+    return quint16(p[0] | (p[1] << 8));
+}
+quint32 le32(const uchar *p)
+{
+    return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
+}
+quint64 le64(const uchar *p)
+{
+    return quint64(le32(p)) | (quint64(le32(p + 4)) << 32);
+}
+
+} // namespace
+
+void markNamesUtf8(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not finish %1: %2").arg(path, file.errorString()));
+    const qint64 size = file.size();
+    // The end-of-central-directory record: at the end, as no comment is written.
+    const qint64 tailSize = std::min<qint64>(size, 22 + 20 + 56);
+    file.seek(size - tailSize);
+    const QByteArray tail = file.read(tailSize);
+    const auto *t = reinterpret_cast<const uchar *>(tail.constData());
+    const qint64 eocd = tailSize - 22;
+    if (eocd < 0 || le32(t + eocd) != 0x06054b50)
+        failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not finish %1: no central directory.").arg(path));
+    quint64 entries = le16(t + eocd + 10);
+    quint64 directorySize = le32(t + eocd + 12);
+    quint64 directoryOffset = le32(t + eocd + 16);
+    if (eocd >= 20 && le32(t + eocd - 20) == 0x07064b50) {
+        // Zip64: the real values are in the Zip64 end record.
+        const quint64 zip64End = le64(t + eocd - 20 + 8);
+        file.seek(qint64(zip64End));
+        const QByteArray record = file.read(56);
+        const auto *r = reinterpret_cast<const uchar *>(record.constData());
+        if (record.size() != 56 || le32(r) != 0x06064b50)
+            failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not finish %1: bad Zip64 record.").arg(path));
+        entries = le64(r + 32);
+        directorySize = le64(r + 40);
+        directoryOffset = le64(r + 48);
+    }
+    file.seek(qint64(directoryOffset));
+    QByteArray directory = file.read(qint64(directorySize));
+    if (quint64(directory.size()) != directorySize)
+        failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not finish %1: short central directory.").arg(path));
+    auto *d = reinterpret_cast<uchar *>(directory.data());
+    qint64 at = 0;
+    for (quint64 i = 0; i < entries; ++i) {
+        if (at + 46 > directory.size() || le32(d + at) != 0x02014b50)
+            failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not finish %1: bad central header.").arg(path));
+        const quint16 flags = le16(d + at + 8) | 0x0800;
+        d[at + 8] = uchar(flags & 0xff);
+        d[at + 9] = uchar(flags >> 8);
+        const quint16 nameLength = le16(d + at + 28);
+        const quint16 extraLength = le16(d + at + 30);
+        const quint16 commentLength = le16(d + at + 32);
+        quint64 localOffset = le32(d + at + 42);
+        if (localOffset == 0xFFFFFFFFu) {
+            // In the Zip64 extra field, after the sizes that are also escaped.
+            qint64 extra = at + 46 + nameLength;
+            const qint64 extraEnd = extra + extraLength;
+            while (extra + 4 <= extraEnd) {
+                const quint16 id = le16(d + extra);
+                const quint16 length = le16(d + extra + 2);
+                if (id == 0x0001) {
+                    qint64 field = extra + 4;
+                    if (le32(d + at + 24) == 0xFFFFFFFFu)
+                        field += 8;
+                    if (le32(d + at + 20) == 0xFFFFFFFFu)
+                        field += 8;
+                    localOffset = le64(d + field);
+                    break;
+                }
+                extra += 4 + length;
+            }
+        }
+        std::array<uchar, 2> localFlags{};
+        file.seek(qint64(localOffset) + 6);
+        if (file.read(reinterpret_cast<char *>(localFlags.data()), 2) != 2)
+            failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not finish %1: bad local header.").arg(path));
+        const quint16 local = le16(localFlags.data()) | 0x0800;
+        localFlags = {uchar(local & 0xff), uchar(local >> 8)};
+        file.seek(qint64(localOffset) + 6);
+        file.write(reinterpret_cast<const char *>(localFlags.data()), 2);
+        at += 46 + nameLength + extraLength + commentLength;
+    }
+    file.seek(qint64(directoryOffset));
+    if (file.write(directory) != directory.size() || !file.flush())
+        failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not finish %1: %2").arg(path, file.errorString()));
+}
+
+} // namespace quillery

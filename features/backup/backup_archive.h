@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/app_error.h"
+#include "platform/app_export.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+struct zip;
+struct zip_source;
+
+namespace quillery {
+
+class APP_EXPORT BackupError : public AppError {
+public:
+    BackupError(ErrorKind kind, const std::string &message)
+        : AppError(kind, message)
+    {
+    }
+};
+
+// Fraction done, 0..1; returning false stops the work (it then fails).
+using ArchiveProgress = std::function<bool(double)>;
+
+// Writes a backup archive to a file, entry by entry. Entries are deflated
+// file entries with UTF-8 names, 0644 permissions, the given time and no
+// comments; file entries are read from disk in chunks while the archive is
+// written, so an archive of any size needs little memory. Not thread-safe;
+// one thread at a time.
+class APP_EXPORT ArchiveWriter {
+public:
+    enum class Level { Fastest, Default };
+
+    ArchiveWriter(const QString &path, const QDateTime &time);
+    ~ArchiveWriter();
+    ArchiveWriter(const ArchiveWriter &) = delete;
+    ArchiveWriter &operator=(const ArchiveWriter &) = delete;
+
+    void addBytes(const QString &name, QByteArray bytes, Level level);
+    // A second file of the same name replaces the first one's content and
+    // keeps its place.
+    void addFile(const QString &name, const QString &path, Level level);
+    // Writes everything out; the file is complete when this returns.
+    void close(const ArchiveProgress &progress = {});
+
+private:
+    qint64 add(const QString &name, ::zip_source *source, Level level);
+
+    QString m_path;
+    zip *m_archive = nullptr;
+    quint16 m_dosTime = 0;
+    quint16 m_dosDate = 0;
+    QHash<QString, qint64> m_indexByName;
+    std::vector<std::unique_ptr<QByteArray>> m_buffers;
+};
+
+// Reads a backup archive entry by entry from its file. Every read checks the
+// entry's checksum and stops at its declared size.
+class APP_EXPORT ArchiveReader {
+public:
+    explicit ArchiveReader(const QString &path);
+    ~ArchiveReader();
+    ArchiveReader(const ArchiveReader &) = delete;
+    ArchiveReader &operator=(const ArchiveReader &) = delete;
+
+    bool contains(const QString &name) const;
+    // The uncompressed size the archive declares for the entry.
+    qint64 declaredSize(const QString &name) const;
+    // The whole entry; refuses one that declares more than `limit` bytes.
+    QByteArray read(const QString &name, qint64 limit) const;
+    // Streams the entry into `destination` (created or truncated).
+    void extract(const QString &name, const QString &destination, qint64 limit) const;
+
+private:
+    qint64 indexOf(const QString &name) const;
+    void readChunks(const QString &name, qint64 limit, const std::function<void(const char *, qint64)> &sink) const;
+
+    zip *m_archive = nullptr;
+};
+
+// Marks every entry's name as UTF-8 (general-purpose flag bit 11) in the
+// local and central headers, also for names that are plain ASCII, which the
+// ZIP library leaves unmarked. Sizes, checksums and offsets are untouched.
+APP_EXPORT void markNamesUtf8(const QString &path);
+
+} // namespace quillery

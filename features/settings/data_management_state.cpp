@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/settings/data_management_state.h"
+
+#include "chrome/notification_utils.h"
+#include "features/backup/import_export_service.h"
+
+#include <cmath>
+#include <memory>
+
+namespace quillery {
+
+DataManagementState::DataManagementState(QObject *parent)
+    : QObject(parent)
+{
+    for (Operation *operation : {&m_export, &m_import}) {
+        operation->delay.setSingleShot(true);
+        operation->delay.setInterval(progressDelayMs);
+        connect(&operation->delay, &QTimer::timeout, this, [this, operation] {
+            operation->showsProgress = operation->running;
+            Q_EMIT stateChanged();
+        });
+    }
+}
+
+void DataManagementState::setDatabase(AppDatabase *database)
+{
+    if (database == m_database)
+        return;
+    m_database = database;
+    Q_EMIT databaseChanged();
+}
+
+QString DataManagementState::Operation::text() const
+{
+    if (!running || !showsProgress)
+        return QString();
+    return QStringLiteral("%1 %").arg(int(std::floor(fraction * 100)));
+}
+
+void DataManagementState::begin(Operation &operation)
+{
+    operation.running = true;
+    operation.showsProgress = false;
+    operation.fraction = 0;
+    operation.delay.start();
+    Q_EMIT stateChanged();
+}
+
+void DataManagementState::end(Operation &operation)
+{
+    operation.running = false;
+    operation.showsProgress = false;
+    operation.delay.stop();
+    Q_EMIT stateChanged();
+}
+
+void DataManagementState::exportData()
+{
+    if (m_export.running || !m_database)
+        return;
+    runExport();
+}
+
+void DataManagementState::importData()
+{
+    if (m_import.running || !m_database)
+        return;
+    runImport();
+}
+
+QCoro::Task<> DataManagementState::runExport()
+{
+    QPointer<DataManagementState> self(this);
+    begin(m_export);
+    // The service outlives the page: leaving it does not stop the export.
+    auto service = std::make_shared<ImportExportService>(m_database.data());
+    connect(service.get(), &ImportExportService::progressChanged, this, [this](double fraction) {
+        m_export.fraction = fraction;
+        if (m_export.showsProgress)
+            Q_EMIT stateChanged();
+    });
+    QString failure;
+    try {
+        auto exporting = service->exportData();
+        co_await exporting;
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!self)
+        co_return;
+    if (!failure.isNull())
+        NotificationUtils::showSnackBar(QStringLiteral("Export failed: Exception: ") + failure);
+    end(m_export);
+}
+
+QCoro::Task<> DataManagementState::runImport()
+{
+    QPointer<DataManagementState> self(this);
+    begin(m_import);
+    auto service = std::make_shared<ImportExportService>(m_database.data());
+    connect(service.get(), &ImportExportService::progressChanged, this, [this](double fraction) {
+        m_import.fraction = fraction;
+        if (m_import.showsProgress)
+            Q_EMIT stateChanged();
+    });
+    QString message;
+    try {
+        auto importing = service->importData();
+        message = co_await importing;
+    } catch (const std::exception &error) {
+        message = QStringLiteral("Import failed: Exception: ") + QString::fromUtf8(error.what());
+    }
+    if (!self)
+        co_return;
+    if (!message.isEmpty())
+        NotificationUtils::showSnackBar(message);
+    end(m_import);
+}
+
+} // namespace quillery

@@ -1,0 +1,501 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The backup archive against real files: stores in temporary folders,
+// archives checked by `unzip -t` and Python's zipfile, and hostile archives
+// written here with Python's zipfile.
+#include "data/local/app_database.h"
+#include "features/backup/import_export_service.h"
+#include "platform/file_selector.h"
+#include "platform/package_info.h"
+#include "platform/service_registry.h"
+#include "tests/support/notes_services.h"
+#include "tests/support/test_support.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quillery;
+using namespace quillery::test;
+
+namespace {
+
+class ScriptedFileSelector final : public FileSelector {
+public:
+    QCoro::Task<std::optional<QString>> openFile(QString title, QStringList extensions) override
+    {
+        openAsked = {title, extensions.join(QLatin1Char(','))};
+        co_return std::optional<QString>(openChoice);
+    }
+    QCoro::Task<std::optional<QString>> saveFile(QString title, QString suggestedName, QStringList extensions) override
+    {
+        saveAsked = {title, suggestedName, extensions.join(QLatin1Char(','))};
+        co_return std::optional<QString>(saveChoice);
+    }
+    std::optional<QString> openChoice;
+    std::optional<QString> saveChoice;
+    QStringList openAsked;
+    QStringList saveAsked;
+};
+
+class FixedPackageInfo final : public PackageInfo {
+public:
+    QString appName() const override { return QStringLiteral("Quillery"); }
+    QString version() const override { return QStringLiteral("1.0.0"); }
+    int buildNumber() const override { return 1; }
+};
+
+// 2025-03-14 09:26:53.123456 local time.
+std::chrono::system_clock::time_point exportMoment()
+{
+    const QDateTime local(QDate(2025, 3, 14), QTime(9, 26, 53, 123), Qt::LocalTime);
+    return std::chrono::system_clock::time_point(std::chrono::microseconds(local.toMSecsSinceEpoch() * 1000 + 456));
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Runs Python with the script; its standard output, or the failure.
+QString python(const QString &script, const QStringList &arguments = {})
+{
+    QProcess process;
+    process.start(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), script} + arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput()) + QString::fromUtf8(process.readAllStandardError());
+}
+
+// Every file below `root` with its size, except the attachments folder and
+// the stores: what an import must never touch.
+QStringList filesOutside(const QString &root)
+{
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.contains(QStringLiteral("/attachments/")) || path.contains(QStringLiteral(".sqlite")))
+            continue;
+        files.append(path + QLatin1Char(' ') + QString::number(QFileInfo(path).size()));
+    }
+    files.sort();
+    return files;
+}
+
+} // namespace
+
+class TestBackup : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::shared_ptr<ScriptedFileSelector> m_files;
+    std::unique_ptr<AppDatabase> m_source;
+    std::unique_ptr<AppDatabase> m_target;
+    int m_stores = 0;
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    std::unique_ptr<AppDatabase> newStore()
+    {
+        const QString file = path(QStringLiteral("store-%1.sqlite").arg(++m_stores));
+        return std::make_unique<AppDatabase>(AppDatabase::connectionTo([file] { return file; }));
+    }
+
+    ImportExportService::Options options() const
+    {
+        ImportExportService::Options options;
+        options.clock = exportMoment;
+        options.temporaryDirectory = path(QStringLiteral("tmp"));
+        QDir().mkpath(options.temporaryDirectory);
+        return options;
+    }
+
+    QString exportTo(AppDatabase &store, const QString &name)
+    {
+        m_files->saveChoice = path(name);
+        ImportExportService service(&store, options());
+        await(service.exportData());
+        return path(name);
+    }
+
+    QString importFrom(AppDatabase &store, const QString &archive, ImportExportService::Options opts)
+    {
+        m_files->openChoice = archive;
+        ImportExportService service(&store, std::move(opts));
+        return await(service.importData());
+    }
+
+    // The import's failure text, or "" when it did not fail.
+    QString importFailure(AppDatabase &store, const QString &archive, ImportExportService::Options opts)
+    {
+        try {
+            importFrom(store, archive, std::move(opts));
+        } catch (const std::exception &error) {
+            return QString::fromUtf8(error.what());
+        }
+        return QString();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        provideNotesServices(path(QStringLiteral("home")));
+        m_files = std::make_shared<ScriptedFileSelector>();
+        ServiceRegistry::instance().provide<FileSelector>(m_files);
+        ServiceRegistry::instance().provide<PackageInfo>(std::make_shared<FixedPackageInfo>());
+        m_source = newStore();
+        m_target = newStore();
+    }
+
+    void cleanup()
+    {
+        m_source.reset();
+        m_target.reset();
+    }
+
+    void roundTripBringsEverythingBack()
+    {
+        AppDatabase &store = *m_source;
+        const qint64 work = await(store.createStack(QStringLiteral("Work")));
+        const qint64 ideas = await(store.createStack(QStringLiteral("Idées 🎉")));
+
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        const QString picturePath = path(QStringLiteral("originals/photo.png"));
+        QDir().mkpath(path(QStringLiteral("originals")));
+        QVERIFY(picture.save(picturePath));
+        QByteArray audio(300 * 1024, Qt::Uninitialized);
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(audio.data()), audio.size() / 4);
+        const QString audioPath = path(QStringLiteral("originals/voice.m4a"));
+        writeFile(audioPath, audio);
+
+        const QDateTime base(QDate(2024, 5, 1), QTime(8, 0, 0), Qt::LocalTime);
+        auto add = [&](QString text, int minutes, AppDatabase::NoteFields fields) {
+            return await(store.insertNote(NotesCompanion::insert(
+                std::move(text), base.addSecs(minutes * 60), Value<QString>(fields.attachmentType),
+                Value<QString>(fields.attachmentPath), Value<qint64>(fields.attachmentDurationMs), Value<qint64>(fields.stackId),
+                Value<qint64>(fields.replyToId))));
+        };
+        const qint64 photo = add(QStringLiteral("A photo"), 1, {QStringLiteral("image"), picturePath, std::nullopt, work, std::nullopt});
+        add(QStringLiteral("Café ☕ \"quoted\" 🎉"), 2, {std::nullopt, std::nullopt, std::nullopt, ideas, std::nullopt});
+        add(QStringLiteral("A voice note"), 3, {QStringLiteral("audio"), audioPath, 4200, std::nullopt, std::nullopt});
+        add(QStringLiteral("A reply"), 4, {std::nullopt, std::nullopt, std::nullopt, std::nullopt, photo});
+        add(QStringLiteral("Its picture is gone"), 5,
+            {QStringLiteral("image"), path(QStringLiteral("originals/gone.jpg")), 5, std::nullopt, std::nullopt});
+
+        writeFile(path(QStringLiteral("backup.quillery")), "an older backup that is replaced");
+        const QString archive = exportTo(store, QStringLiteral("backup.quillery"));
+        QCOMPARE(m_files->saveAsked,
+                 (QStringList{QStringLiteral("Save Quillery Backup"),
+                              QStringLiteral("quillery_backup_2025-03-14T09-26-53-123456.quillery"), QStringLiteral("quillery")}));
+        // The temporary archive does not stay behind.
+        QVERIFY(QDir(path(QStringLiteral("tmp"))).isEmpty());
+
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-t"), archive});
+        QVERIFY(unzip.waitForFinished(30000));
+        QVERIFY2(unzip.exitCode() == 0, unzip.readAllStandardOutput().constData());
+
+        const QString report = python(QStringLiteral("\n"
+"import sys, zipfile, json\n"
+"z = zipfile.ZipFile(sys.argv[1])\n"
+"for i in z.infolist():\n"
+"    print(i.filename, i.compress_type, hex(i.flag_bits & 0x800), oct(i.external_attr >> 16), i.date_time, i.is_dir(), len(i.comment), len(i.extra))\n"
+"print(z.read('manifest.json').decode())\n"
+"notes = z.read('notes.json').decode()\n"
+"print('compact', '\\n' not in notes and ', ' not in notes and '\": ' not in notes)\n"
+"print('raw', 'Café ☕' in notes)\n"
+"print('notes', len(json.loads(notes)), 'stacks', len(json.loads(z.read('stacks.json'))))\n"
+"print('comment', len(z.comment))\n"
+""), {archive});
+        const QString entry = QStringLiteral(" 8 0x800 0o100644 (2025, 3, 14, 9, 26, 52) False 0 0\n");
+        const QString expected = QStringLiteral("manifest.json") + entry + QStringLiteral("notes.json") + entry
+                                 + QStringLiteral("stacks.json") + entry + QStringLiteral("attachments/voice.m4a") + entry
+                                 + QStringLiteral("attachments/photo.png") + entry
+                                 + QStringLiteral("{\"appVersion\":\"1.0.0\",\"schemaVersion\":4,\"exportDate\":\"2025-03-14T09:26:53.123456\"}")
+                                 + QStringLiteral("\ncompact True\nraw True\nnotes 5 stacks 2\ncomment 0\n");
+        QCOMPARE(report, expected);
+
+        const QDateTime beforeImport = QDateTime::currentDateTime().addSecs(-1);
+        QCOMPARE(importFrom(*m_target, archive, options()), QStringLiteral("Successfully imported 2 stacks and 5 notes."));
+
+        const QList<NoteStack> stacks = await(m_target->getAllStacks());
+        QCOMPARE(stacks.size(), 2);
+        QStringList names;
+        for (const NoteStack &stack : stacks) {
+            names.append(stack.name);
+            QVERIFY(stack.createdAt() >= beforeImport.addSecs(-1));
+        }
+        names.sort();
+        QCOMPARE(names, (QStringList{QStringLiteral("Idées 🎉"), QStringLiteral("Work")}));
+        auto stackNamed = [&](const QString &name) {
+            for (const NoteStack &stack : stacks) {
+                if (stack.name == name)
+                    return stack.id;
+            }
+            return qint64(-1);
+        };
+
+        QHash<QString, Note> byText;
+        for (const Note &note : await(m_target->getAllNotesDesc()))
+            byText.insert(note.content, note);
+        QCOMPARE(byText.size(), 5);
+        for (const Note &original : await(store.getAllNotesDesc()))
+            QCOMPARE(byText.value(original.content).createdAtMs, original.createdAtMs);
+
+        const Note restoredPhoto = byText.value(QStringLiteral("A photo"));
+        QCOMPARE(restoredPhoto.stackId, std::optional<qint64>(stackNamed(QStringLiteral("Work"))));
+        QCOMPARE(restoredPhoto.attachmentType, std::optional<QString>(QStringLiteral("image")));
+        QVERIFY(restoredPhoto.attachmentPath->endsWith(QStringLiteral(".jpg")));
+        QVERIFY(restoredPhoto.attachmentPath->contains(QStringLiteral("/attachments/images/")));
+        QCOMPARE(fileBytes(*restoredPhoto.attachmentPath), fileBytes(picturePath));
+        QCOMPARE(byText.value(QStringLiteral("Café ☕ \"quoted\" 🎉")).stackId, std::optional<qint64>(stackNamed(QStringLiteral("Idées 🎉"))));
+
+        const Note restoredVoice = byText.value(QStringLiteral("A voice note"));
+        QVERIFY(restoredVoice.attachmentPath->endsWith(QStringLiteral(".m4a")));
+        QVERIFY(restoredVoice.attachmentPath->contains(QStringLiteral("/attachments/audio/")));
+        QCOMPARE(fileBytes(*restoredVoice.attachmentPath), audio);
+        QCOMPARE(restoredVoice.attachmentDurationMs, std::optional<qint64>(4200));
+
+        QCOMPARE(byText.value(QStringLiteral("A reply")).replyToId, std::optional<qint64>(restoredPhoto.id));
+        const Note gone = byText.value(QStringLiteral("Its picture is gone"));
+        QCOMPARE(gone.attachmentType, std::nullopt);
+        QCOMPARE(gone.attachmentPath, std::nullopt);
+        QCOMPARE(gone.attachmentDurationMs, std::optional<qint64>(5));
+
+        // A second import doubles everything; equal stack names are not merged.
+        QCOMPARE(importFrom(*m_target, archive, options()), QStringLiteral("Successfully imported 2 stacks and 5 notes."));
+        QCOMPARE(await(m_target->getAllStacks()).size(), 4);
+        QCOMPARE(await(m_target->getAllNotesDesc()).size(), 10);
+    }
+
+    void anEmptyStoreMakesAnEmptyBackup()
+    {
+        const QString archive = exportTo(*m_source, QStringLiteral("empty.quillery"));
+        const QString report = python(QStringLiteral("\n"
+"import sys, zipfile\n"
+"z = zipfile.ZipFile(sys.argv[1])\n"
+"print([i.filename for i in z.infolist()], z.read('notes.json'), z.read('stacks.json'))\n"
+""), {archive});
+        QCOMPARE(report, QStringLiteral("['manifest.json', 'notes.json', 'stacks.json'] b'[]' b'[]'\n"));
+        QCOMPARE(importFrom(*m_target, archive, options()), QStringLiteral("Successfully imported 0 stacks and 0 notes."));
+    }
+
+    void cancelledDialogs()
+    {
+        m_files->saveChoice.reset();
+        ImportExportService service(m_source.get(), options());
+        try {
+            await(service.exportData());
+            QFAIL("the export went on without a place to save");
+        } catch (const std::exception &error) {
+            QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Save cancelled."));
+        }
+        QVERIFY(QDir(path(QStringLiteral("tmp"))).isEmpty());
+
+        m_files->openChoice.reset();
+        QCOMPARE(await(service.importData()), QStringLiteral("Import cancelled."));
+        QCOMPARE(m_files->openAsked, (QStringList{QString(), QString()}));
+        QCOMPARE(m_target->writesIssued(), quint64(0));
+    }
+
+    void importWritesInBatches()
+    {
+        // 1,200 notes, 600 of them replies, and 3 stacks: with batches of 500
+        // that is one stack write, three note writes and two reply writes.
+        QList<NotesCompanion> rows;
+        const qint64 stack = await(m_source->createStack(QStringLiteral("S")));
+        await(m_source->createStack(QStringLiteral("T")));
+        await(m_source->createStack(QStringLiteral("U")));
+        for (int i = 0; i < 600; ++i)
+            rows.append(NotesCompanion::insert(QStringLiteral("note %1").arg(i), {}, {}, {}, {}, Value<qint64>(stack)));
+        const QList<qint64> parents = await(m_source->insertNotes(rows));
+        rows.clear();
+        for (int i = 0; i < 600; ++i)
+            rows.append(NotesCompanion::insert(QStringLiteral("reply %1").arg(i), {}, {}, {}, {}, {}, Value<qint64>(parents.at(i))));
+        await(m_source->insertNotes(rows));
+        const QString archive = exportTo(*m_source, QStringLiteral("batches.quillery"));
+
+        const quint64 before = m_target->writesIssued();
+        QCOMPARE(importFrom(*m_target, archive, options()), QStringLiteral("Successfully imported 3 stacks and 1200 notes."));
+        QCOMPARE(m_target->writesIssued() - before, quint64(1 + 3 + 2));
+        int replies = 0;
+        for (const Note &note : await(m_target->getAllNotesDesc())) {
+            if (note.replyToId)
+                ++replies;
+        }
+        QCOMPARE(replies, 600);
+    }
+
+    void badArchivesAreRefused_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("stacksAfter");
+        QTest::addColumn<int>("notesAfter");
+
+        // Each script writes sys.argv[1]. `M` is a valid manifest, `S` two stacks.
+        const QString head = QStringLiteral("\n"
+"import sys, zipfile, json\n"
+"M = json.dumps({\"appVersion\": \"1.0.0\", \"schemaVersion\": 4, \"exportDate\": \"2025-03-14T09:26:53.120\"})\n"
+"S = json.dumps([{\"id\": 1, \"name\": \"One\", \"createdAt\": 0}, {\"id\": 2, \"name\": \"Two\", \"createdAt\": 0}])\n"
+"def note(i, **extra):\n"
+"    n = {\"id\": i, \"content\": \"note %s\" % i, \"createdAt\": 1700000000000, \"attachmentType\": None, \"attachmentPath\": None,\n"
+"         \"attachmentDurationMs\": None, \"stackId\": None, \"replyToId\": None}\n"
+"    n.update(extra)\n"
+"    return n\n"
+"def archive(entries, method=zipfile.ZIP_DEFLATED):\n"
+"    with zipfile.ZipFile(sys.argv[1], 'w', method) as z:\n"
+"        for name, data in entries:\n"
+"            z.writestr(name, data)\n"
+"");
+        auto row = [&](const char *name, const QString &body, const char *message, int stacks, int notes) {
+            QTest::newRow(name) << head + body << QString::fromUtf8(message) << stacks << notes;
+        };
+        row("not a zip", QStringLiteral("open(sys.argv[1], 'w').write('hello, this is text')"),
+            "The file is not a Quillery backup (not a ZIP archive).", 0, 0);
+        row("truncated",
+            QStringLiteral("archive([('manifest.json', M), ('stacks.json', S), ('notes.json', json.dumps([note(1)]))])\n"
+                           "d = open(sys.argv[1], 'rb').read(); open(sys.argv[1], 'wb').write(d[:len(d) // 2])"),
+            "The file is not a Quillery backup (not a ZIP archive).", 0, 0);
+        row("no manifest", QStringLiteral("archive([('stacks.json', S), ('notes.json', '[]')])"),
+            "Invalid backup: manifest.json missing.", 0, 0);
+        row("newer schema",
+            QStringLiteral("archive([('manifest.json', json.dumps({'schemaVersion': 5})), ('stacks.json', S), ('notes.json', '[]')])"),
+            "Backup file is from a newer version of the app and cannot be imported.", 0, 0);
+        row("schema as text",
+            QStringLiteral("archive([('manifest.json', json.dumps({'schemaVersion': '4'})), ('stacks.json', S), ('notes.json', '[]')])"),
+            "Invalid backup: manifest.json has no numeric schemaVersion.", 0, 0);
+        row("no stacks", QStringLiteral("archive([('manifest.json', M), ('notes.json', '[]')])"), "Invalid backup: stacks.json missing.", 0, 0);
+        row("no notes", QStringLiteral("archive([('manifest.json', M), ('stacks.json', S)])"), "Invalid backup: notes.json missing.", 2, 0);
+        row("stack of the wrong type",
+            QStringLiteral("archive([('manifest.json', M), ('stacks.json', json.dumps([{'id': 1, 'name': 5, 'createdAt': 0}])), ('notes.json', '[]')])"),
+            "name", 0, 0);
+        row("stacks not a list", QStringLiteral("archive([('manifest.json', M), ('stacks.json', '{}'), ('notes.json', '[]')])"),
+            "stacks.json is not a JSON array.", 0, 0);
+        row("note of the wrong type",
+            QStringLiteral("archive([('manifest.json', M), ('stacks.json', S), ('notes.json', json.dumps([note(1), note('x')]))])"),
+            "id", 2, 0);
+        row("note list holds a number",
+            QStringLiteral("archive([('manifest.json', M), ('stacks.json', S), ('notes.json', json.dumps([note(1), 7]))])"),
+            "notes.json holds an element that is not an object.", 2, 0);
+        row("invalid UTF-8",
+            QStringLiteral("archive([('manifest.json', M), ('stacks.json', S), ('notes.json', b'[{\"id\":1,\"content\":\"\\xff\\xfe\"}]')])"),
+            "notes.json is not valid JSON", 2, 0);
+        row("bad checksum",
+            QStringLiteral("archive([('manifest.json', M), ('stacks.json', S), ('notes.json', json.dumps([note(1)]))], zipfile.ZIP_STORED)\n"
+                           "d = bytearray(open(sys.argv[1], 'rb').read()); i = d.index(b'note 1'); d[i] = ord('N')\n"
+                           "open(sys.argv[1], 'wb').write(d)"),
+            "The backup's entry notes.json is damaged", 2, 0);
+        row("unknown attachment type",
+            QStringLiteral("archive([('manifest.json', M), ('stacks.json', S), ('attachments/a.bin', b'xyz'),\n"
+                           "  ('notes.json', json.dumps([note(1), note(2, attachmentType='video', attachmentPath='/p/a.bin')]))])"),
+            "Unknown attachment type during import", 2, 0);
+        row("attachment without a type",
+            QStringLiteral("archive([('manifest.json', M), ('stacks.json', S), ('attachments/a.m4a', b'xyz'),\n"
+                           "  ('notes.json', json.dumps([note(1, attachmentPath='/p/a.m4a')]))])"),
+            "Unknown attachment type during import", 2, 0);
+        // Deflated zeros whose declared size is patched small: the reader stops at it and the checksum fails.
+        row("bomb under a small declared size",
+            QStringLiteral("archive([('manifest.json', M), ('stacks.json', S), ('attachments/z.m4a', b'\\0' * (64 << 20)),\n"
+                           "  ('notes.json', json.dumps([note(1, attachmentType='audio', attachmentPath='/p/z.m4a')]))])\n"
+                           "import struct\n"
+                           "d = bytearray(open(sys.argv[1], 'rb').read())\n"
+                           "for sig, off in ((b'PK\\x03\\x04', 22), (b'PK\\x01\\x02', 24)):\n"
+                           "    i = 0\n"
+                           "    while True:\n"
+                           "        i = d.find(sig, i)\n"
+                           "        if i < 0: break\n"
+                           "        if struct.unpack_from('<I', d, i + off)[0] == 64 << 20: struct.pack_into('<I', d, i + off, 1000)\n"
+                           "        i += 4\n"
+                           "open(sys.argv[1], 'wb').write(d)"),
+            "The backup's entry attachments/z.m4a is", 2, 0);
+        row("traversal names",
+            QStringLiteral("archive([('manifest.json', M), ('stacks.json', S), ('attachments/../../escaped.m4a', b'evil'),\n"
+                           "  ('/tmp/absolute.m4a', b'evil'), ('../outside.m4a', b'evil'),\n"
+                           "  ('notes.json', json.dumps([note(1, attachmentType='audio', attachmentPath='/x/../../escaped.m4a'),\n"
+                           "                            note(2, attachmentType='audio', attachmentPath='../outside.m4a'),\n"
+                           "                            note(3, attachmentType='audio', attachmentPath='..')]))])"),
+            "", 2, 3);
+        row("missing stack and parent",
+            QStringLiteral("archive([('manifest.json', M), ('stacks.json', S),\n"
+                           "  ('notes.json', json.dumps([note(1, stackId=99, replyToId=77), note(2, stackId=2)]))])"),
+            "", 2, 2);
+        row("older schema", QStringLiteral("archive([('manifest.json', json.dumps({'schemaVersion': 3})), ('stacks.json', '[]'), ('notes.json', '[]')])"),
+            "", 0, 0);
+    }
+
+    void badArchivesAreRefused()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, message);
+        QFETCH(int, stacksAfter);
+        QFETCH(int, notesAfter);
+        const QString archive = path(QStringLiteral("crafted.quillery"));
+        QFile::remove(archive);
+        const QString output = python(script, {archive});
+        QVERIFY2(QFileInfo::exists(archive), qPrintable(output));
+
+        const QStringList before = filesOutside(m_dir.path());
+        const QString failure = importFailure(*m_target, archive, options());
+        if (message.isEmpty())
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        else
+            QVERIFY2(failure.contains(message), qPrintable(failure));
+        QCOMPARE(filesOutside(m_dir.path()), before);
+        QCOMPARE(int(await(m_target->getAllStacks()).size()), stacksAfter);
+        const QList<Note> notes = await(m_target->getAllNotesDesc());
+        QCOMPARE(int(notes.size()), notesAfter);
+        for (const Note &note : notes) {
+            // Nothing of the crafted names came in; only the store's own names do.
+            if (note.attachmentPath)
+                QVERIFY(note.attachmentPath->contains(QStringLiteral("/attachments/")));
+            if (note.content == QStringLiteral("note 1") && QTest::currentDataTag() == QStringLiteral("missing stack and parent")) {
+                QCOMPARE(note.stackId, std::nullopt);
+                QCOMPARE(note.replyToId, std::nullopt);
+            }
+        }
+    }
+
+    void anAbsurdDeclaredSizeIsRefusedBeforeWriting()
+    {
+        const QString archive = path(QStringLiteral("huge.quillery"));
+        python(QStringLiteral("\n"
+"import sys, zipfile, json\n"
+"with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+"    z.writestr('manifest.json', json.dumps({'schemaVersion': 4}))\n"
+"    z.writestr('stacks.json', '[]')\n"
+"    z.writestr('attachments/big.m4a', b'\\0' * (8 << 20))\n"
+"    z.writestr('notes.json', json.dumps([{\"id\": 1, \"content\": \"x\", \"createdAt\": 0, \"attachmentType\": \"audio\",\n"
+"        \"attachmentPath\": \"/big.m4a\", \"attachmentDurationMs\": None, \"stackId\": None, \"replyToId\": None}]))\n"
+""), {archive});
+        // Leave less free room than the entry says it needs.
+        ImportExportService::Options tight = options();
+        QStorageInfo storage(path(QStringLiteral("home")));
+        tight.reservedBytes = storage.bytesAvailable() - (4 << 20);
+        const QDir audio(path(QStringLiteral("home/documents/attachments/audio")));
+        const QStringList before = audio.entryList(QDir::Files);
+        const QString failure = importFailure(*m_target, archive, tight);
+        QCOMPARE(failure, QStringLiteral("There is not enough free disk space to import this backup."));
+        QCOMPARE(audio.entryList(QDir::Files), before);
+    }
+};
+
+QTEST_MAIN(TestBackup)
+#include "tst_backup.moc"
