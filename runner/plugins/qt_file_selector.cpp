@@ -50,10 +50,16 @@ QCoro::Task<std::optional<QString>> QtFileSelector::runDialog(bool saving, QStri
 
     if (!title.isEmpty())
         dialog->setProperty("title", title);
+    if (saving)
+        dialog->setProperty("acceptLabel", QStringLiteral("Save"));
     dialog->setProperty("nameFilters", nameFilters);
     if (proposed.isValid()) {
         dialog->setProperty("currentFolder", proposed.adjusted(QUrl::RemoveFilename));
         dialog->setProperty("selectedFile", proposed);
+    } else {
+        // Where backups are saved by default; better than wherever the program was started.
+        dialog->setProperty("currentFolder",
+                            QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
     }
     dialog->setProperty("parentWindow", QVariant::fromValue<QWindow *>(m_window.data()));
 
