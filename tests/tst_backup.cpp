@@ -3,7 +3,10 @@
 // archives checked by `unzip -t` and Python's zipfile, and hostile archives
 // written here with Python's zipfile.
 #include "data/local/app_database.h"
+#include "chrome/pending_answer.h"
+#include "chrome/toast_model.h"
 #include "features/backup/import_export_service.h"
+#include "features/settings/data_management_state.h"
 #include "platform/file_selector.h"
 #include "platform/package_info.h"
 #include "platform/service_registry.h"
@@ -42,6 +45,25 @@ public:
     std::optional<QString> saveChoice;
     QStringList openAsked;
     QStringList saveAsked;
+};
+
+// A file dialog the test answers when it chooses, as a person takes their time.
+class HeldFileSelector final : public FileSelector {
+public:
+    QCoro::Task<std::optional<QString>> openFile(QString, QStringList) override
+    {
+        PendingAnswer answer = openAnswer;
+        co_await answer.wait();
+        co_return openAnswer.value().isNull() ? std::nullopt : std::optional<QString>(openAnswer.value().toString());
+    }
+    QCoro::Task<std::optional<QString>> saveFile(QString, QString, QStringList) override
+    {
+        PendingAnswer answer = saveAnswer;
+        co_await answer.wait();
+        co_return saveAnswer.value().isNull() ? std::nullopt : std::optional<QString>(saveAnswer.value().toString());
+    }
+    PendingAnswer openAnswer;
+    PendingAnswer saveAnswer;
 };
 
 class FixedPackageInfo final : public PackageInfo {
@@ -471,6 +493,43 @@ private Q_SLOTS:
                 QCOMPARE(note.replyToId, std::nullopt);
             }
         }
+    }
+
+    void theCardKeepsEachOperationBusyOnItsOwn()
+    {
+        auto held = std::make_shared<HeldFileSelector>();
+        ServiceRegistry::instance().provide<FileSelector>(held);
+        auto toastTexts = [] {
+            QStringList texts;
+            ToastModel *toasts = ToastModel::instance();
+            for (int row = 0; row < toasts->rowCount(); ++row)
+                texts.append(toasts->data(toasts->index(row), Qt::DisplayRole).toString());
+            return texts;
+        };
+        DataManagementState card;
+        card.setDatabase(m_source.get());
+        QSignalSpy changed(&card, &DataManagementState::stateChanged);
+
+        card.exportData();
+        QVERIFY(waitUntil([&] { return card.isExporting(); }));
+        QVERIFY(!card.isImporting());
+        // A second press while busy starts nothing.
+        card.exportData();
+        card.importData();
+        QVERIFY(card.isImporting() && card.isExporting());
+        // Past a second the buttons show how far they are.
+        QVERIFY(waitUntil([&] { return !card.exportProgressText().isEmpty(); }, 3000));
+        QVERIFY(card.exportProgressText().endsWith(QStringLiteral(" %")));
+
+        held->saveAnswer.give(QVariant());
+        QVERIFY(waitUntil([&] { return !card.isExporting(); }));
+        QVERIFY(card.isImporting());
+        QVERIFY(toastTexts().contains(QStringLiteral("Export failed: Exception: Save cancelled.")));
+
+        held->openAnswer.give(QVariant());
+        QVERIFY(waitUntil([&] { return !card.isImporting(); }));
+        QVERIFY(toastTexts().contains(QStringLiteral("Import cancelled.")));
+        QVERIFY(card.exportProgressText().isEmpty() && card.importProgressText().isEmpty());
     }
 
     void anAbsurdDeclaredSizeIsRefusedBeforeWriting()
