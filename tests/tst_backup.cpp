@@ -307,6 +307,28 @@ private Q_SLOTS:
         QCOMPARE(await(m_target->getAllNotesDesc()).size(), 10);
     }
 
+    void oneEntryPerFileNameWithTheLaterFilesBytes()
+    {
+        writeFile(path(QStringLiteral("a/same.m4a")), "bytes of the newer note");
+        writeFile(path(QStringLiteral("b/same.m4a")), "bytes of the older note");
+        writeFile(path(QStringLiteral("b/other.m4a")), "another file");
+        const QDateTime base(QDate(2024, 5, 1), QTime(8, 0, 0), Qt::LocalTime);
+        auto add = [&](const QString &text, int minutes, const QString &file) {
+            await(m_source->insertNote(NotesCompanion::insert(text, base.addSecs(minutes * 60), Value<QString>(QStringLiteral("audio")),
+                                                              Value<QString>(path(file)))));
+        };
+        add(QStringLiteral("newest"), 3, QStringLiteral("a/same.m4a"));
+        add(QStringLiteral("middle"), 2, QStringLiteral("b/other.m4a"));
+        add(QStringLiteral("oldest"), 1, QStringLiteral("b/same.m4a"));
+        const QString archive = exportTo(*m_source, QStringLiteral("same.quillery"));
+        // Notes go newest first, so the oldest note's file is the later one.
+        const QString report = python(QStringLiteral("import sys, zipfile\n"
+                                                     "z = zipfile.ZipFile(sys.argv[1])\n"
+                                                     "print([i.filename for i in z.infolist()][3:], z.read('attachments/same.m4a'))\n"),
+                                      {archive});
+        QCOMPARE(report, QStringLiteral("['attachments/same.m4a', 'attachments/other.m4a'] b'bytes of the older note'\n"));
+    }
+
     void anEmptyStoreMakesAnEmptyBackup()
     {
         const QString archive = exportTo(*m_source, QStringLiteral("empty.quillery"));
