@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/updates/update_checker.h"
+
+#include "platform/build_settings.h"
+#include "platform/package_info.h"
+#include "platform/service_registry.h"
+
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QStringDecoder>
+
+#include <qcoro/qcoronetworkreply.h>
+
+namespace quillery {
+
+Q_LOGGING_CATEGORY(lcUpdates, "quillery.updates")
+
+namespace {
+
+// The Content-Type's charset rule: UTF-8 for JSON that names none, the named
+// one otherwise, Latin-1 when nothing is named.
+std::optional<QString> decodeBody(const QByteArray &body, const QString &contentType)
+{
+    const QStringList parts = contentType.split(QLatin1Char(';'));
+    const QString mime = parts.value(0).trimmed().toLower();
+    QString charset;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QString parameter = parts.at(i).trimmed();
+        if (parameter.startsWith(QStringLiteral("charset="), Qt::CaseInsensitive)) {
+            charset = parameter.mid(8).trimmed();
+            if (charset.size() >= 2 && charset.startsWith(QLatin1Char('"')) && charset.endsWith(QLatin1Char('"')))
+                charset = charset.mid(1, charset.size() - 2);
+        }
+    }
+    if (charset.isEmpty())
+        charset = mime == QStringLiteral("application/json") ? QStringLiteral("UTF-8") : QStringLiteral("ISO-8859-1");
+    QStringDecoder decoder(charset.toLatin1().constData());
+    if (!decoder.isValid())
+        return std::nullopt;
+    QString text = decoder.decode(body);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+UpdateChecker::UpdateChecker(Options options, QObject *parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+    , m_network(new QNetworkAccessManager(this))
+{
+    if (m_options.baseUrl.isEmpty())
+        m_options.baseUrl = updateServerBaseUrl();
+    // Never from https to http; the feed carries the download address.
+    m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+UpdateChecker::~UpdateChecker() = default;
+
+QString UpdateChecker::feedPath()
+{
+#if defined(Q_OS_MACOS)
+    return QStringLiteral("/api/updates/macos/latest.json");
+#elif defined(Q_OS_WIN)
+    return QStringLiteral("/api/updates/windows/latest.json");
+#else
+    return QStringLiteral("/api/updates/linux/latest.json");
+#endif
+}
+
+QUrl UpdateChecker::feedUrl() const
+{
+    QUrl url = m_options.baseUrl;
+    url.setPath(feedPath());
+    return url;
+}
+
+QCoro::Task<> UpdateChecker::initialize()
+{
+    const auto &info = ServiceRegistry::instance().get<PackageInfo>();
+    m_currentVersion = info.version();
+    m_currentBuildNumber = info.buildNumber();
+    co_return;
+}
+
+QCoro::Task<std::optional<UpdateInfo>> UpdateChecker::checkForUpdates()
+{
+    auto checking = check();
+    const Result result = co_await checking;
+    co_return result.update;
+}
+
+QCoro::Task<UpdateChecker::Result> UpdateChecker::check()
+{
+    QPointer<UpdateChecker> self(this);
+    if (!m_currentVersion || !m_currentBuildNumber) {
+        auto initializing = initialize();
+        co_await initializing;
+    }
+    const std::optional<qint64> running = m_currentBuildNumber;
+
+    QNetworkRequest request(feedUrl());
+    request.setRawHeader("Accept", "application/json");
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    QNetworkReply *reply = m_network->get(request);
+    QPointer<QNetworkReply> guard(reply);
+    // One limit for the whole request, answer included.
+    QTimer::singleShot(m_options.timeLimit, reply, [reply] { reply->abort(); });
+    co_await reply;
+    if (!self || !guard)
+        co_return Result{};
+    reply->deleteLater();
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() == QNetworkReply::NoError || status != 0)
+        qCDebug(lcUpdates).noquote() << "Update check response:" << status;
+    if (status != 200)
+        co_return Result{};
+    const std::optional<QString> text = decodeBody(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toString());
+    if (!text)
+        co_return Result{};
+    try {
+        const UpdateInfo info = UpdateInfo::fromJson(nlohmann::json::parse(text->toStdString()));
+        if (!running)
+            co_return Result{};
+        if (*running < info.buildNumber)
+            co_return Result{Outcome::UpdateAvailable, info};
+        co_return Result{Outcome::UpToDate, std::nullopt};
+    } catch (const std::exception &) {
+        co_return Result{};
+    }
+}
+
+void UpdateChecker::startPeriodicChecks(std::function<void(const UpdateInfo &)> onUpdate)
+{
+    stopPeriodicChecks();
+    m_onUpdate = std::move(onUpdate);
+    m_timer = new QTimer(this);
+    m_timer->setInterval(m_options.period);
+    connect(m_timer, &QTimer::timeout, this, [this] { tick(); });
+    m_timer->start();
+}
+
+void UpdateChecker::stopPeriodicChecks()
+{
+    if (!m_timer)
+        return;
+    m_timer->stop();
+    m_timer->deleteLater();
+    m_timer = nullptr;
+}
+
+QCoro::Task<> UpdateChecker::tick()
+{
+    QPointer<UpdateChecker> self(this);
+    std::optional<UpdateInfo> update;
+    try {
+        auto checking = checkForUpdates();
+        update = co_await checking;
+    } catch (const std::exception &) {
+        co_return;
+    }
+    if (self && update && m_onUpdate)
+        m_onUpdate(*update);
+}
+
+} // namespace quillery
