@@ -11,6 +11,7 @@ import Quillery.Notes.Search
 import Quillery.Notes.Thread
 import Quillery.Onboarding
 import Quillery.Settings
+import Quillery.Updates
 
 // The application frame. Its pages fill it: the home screen first, and the
 // pages the Navigator opens on top; toasts float over them, and the window
@@ -35,29 +36,35 @@ Item {
         color: Chrome.pageBackground
     }
 
-    PageStack {
-        id: pages
+    // The automatic update check around everything the user sees.
+    UpdateCheckerView {
         anchors.fill: parent
-        focus: true
-        routes: ({ "thread": threadPage, "search": searchPage, "tour": tourPage, "settings": settingsPage })
-        initialItem: OnboardingGate {
-            id: gate
+        controller: MyApp.updates
+
+        PageStack {
+            id: pages
+            anchors.fill: parent
             focus: true
-            database: MyApp.database
-            controller: MyApp.onboarding
-            // The slides are the first screen of a first start.
-            readonly property bool showsSlides: gateState.screen === OnboardingGateState.Slides
-            onShowsSlidesChanged: if (showsSlides) MyApp.reportFirstScreen()
-            Component.onCompleted: if (showsSlides) MyApp.reportFirstScreen()
-            home: Component {
-                NotesPage {
-                    focus: true
-                    database: MyApp.database
-                    onboarding: MyApp.onboarding
-                    isActivePage: gate.isActivePage
-                    // Loaded, or telling what is wrong with the store.
-                    readonly property bool isReady: pageState.loaded || pageState.hasStoreProblem
-                    onIsReadyChanged: if (isReady) MyApp.reportFirstScreen()
+            routes: ({ "thread": threadPage, "search": searchPage, "tour": tourPage, "settings": settingsPage })
+            initialItem: OnboardingGate {
+                id: gate
+                focus: true
+                database: MyApp.database
+                controller: MyApp.onboarding
+                // The slides are the first screen of a first start.
+                readonly property bool showsSlides: gateState.screen === OnboardingGateState.Slides
+                onShowsSlidesChanged: if (showsSlides) MyApp.reportFirstScreen()
+                Component.onCompleted: if (showsSlides) MyApp.reportFirstScreen()
+                home: Component {
+                    NotesPage {
+                        focus: true
+                        database: MyApp.database
+                        onboarding: MyApp.onboarding
+                        isActivePage: gate.isActivePage
+                        // Loaded, or telling what is wrong with the store.
+                        readonly property bool isReady: pageState.loaded || pageState.hasStoreProblem
+                        onIsReadyChanged: if (isReady) MyApp.reportFirstScreen()
+                    }
                 }
             }
         }
@@ -73,7 +80,7 @@ Item {
     }
     Component {
         id: settingsPage
-        SettingsPage { themeController: MyApp.theme; database: MyApp.database }
+        SettingsPage { themeController: MyApp.theme; database: MyApp.database; updates: MyApp.updates }
     }
     Component {
         id: tourPage

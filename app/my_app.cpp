@@ -13,11 +13,13 @@ namespace {
 QPointer<MyApp> s_current;
 }
 
-MyApp::MyApp(AppDatabase *database, ThemeController *theme, OnboardingController *onboarding, QObject *parent)
+MyApp::MyApp(AppDatabase *database, ThemeController *theme, OnboardingController *onboarding, UpdateController *updates,
+             QObject *parent)
     : QObject(parent)
     , m_database(database)
     , m_theme(theme)
     , m_onboarding(onboarding)
+    , m_updates(updates)
 {
 }
 

@@ -3,6 +3,7 @@
 
 #include "data/local/app_database.h"
 #include "features/onboarding/onboarding_controller.h"
+#include "features/updates/update_controller.h"
 #include "theme/theme_controller.h"
 #include "platform/app_export.h"
 
@@ -25,14 +26,17 @@ class APP_EXPORT MyApp : public QObject {
     Q_PROPERTY(quillery::AppDatabase *database READ database CONSTANT)
     Q_PROPERTY(quillery::ThemeController *theme READ theme CONSTANT)
     Q_PROPERTY(quillery::OnboardingController *onboarding READ onboarding CONSTANT)
+    Q_PROPERTY(quillery::UpdateController *updates READ updates CONSTANT)
 
 public:
-    MyApp(AppDatabase *database, ThemeController *theme, OnboardingController *onboarding, QObject *parent = nullptr);
+    MyApp(AppDatabase *database, ThemeController *theme, OnboardingController *onboarding, UpdateController *updates,
+          QObject *parent = nullptr);
 
     QString title() const { return QStringLiteral("Quillery"); }
     AppDatabase *database() const { return m_database; }
     ThemeController *theme() const { return m_theme; }
     OnboardingController *onboarding() const { return m_onboarding; }
+    UpdateController *updates() const { return m_updates; }
 
     // The screens call this once the first screen a user meets is on its way
     // to the window: the loaded notes page, the slides, or a store problem.
@@ -53,6 +57,7 @@ private:
     QPointer<AppDatabase> m_database;
     QPointer<ThemeController> m_theme;
     QPointer<OnboardingController> m_onboarding;
+    QPointer<UpdateController> m_updates;
 };
 
 } // namespace quillery

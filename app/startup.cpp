@@ -6,6 +6,8 @@
 #include "data/local/app_database.h"
 #include "features/notes/link_preview/link_preview_service.h"
 #include "features/onboarding/onboarding_controller.h"
+#include "features/updates/update_controller.h"
+#include "platform/app_log.h"
 #include "platform/service_registry.h"
 #include "platform/window_manager.h"
 #include "theme/theme_controller.h"
@@ -61,13 +63,23 @@ QCoro::Task<> appMain(RootHost &host, AppObjects &objects)
     auto loadingOnboarding = OnboardingController::load();
     objects.onboarding = co_await loadingOnboarding;
 
+    auto loadingUpdates = UpdateController::load();
+    objects.updates = co_await loadingUpdates;
+    try {
+        auto initializing = objects.updates->initialize();
+        co_await initializing;
+    } catch (const std::exception &error) {
+        // The checks read the package information again; start-up goes on without it.
+        qCWarning(lcApp) << "The package information could not be read:" << error.what();
+    }
+
     // Before the first screen, so that the first bubbles find it.
     objects.linkPreviews = LinkPreviewService::load();
     LinkPreviewService::setCurrent(objects.linkPreviews.get());
 
     objects.windowPreparation.emplace(prepareWindow(&windowManager));
 
-    objects.root = std::make_unique<MyApp>(objects.database.get(), objects.theme.get(), objects.onboarding.get());
+    objects.root = std::make_unique<MyApp>(objects.database.get(), objects.theme.get(), objects.onboarding.get(), objects.updates.get());
     host.installRoot(objects.root.get());
 }
 

@@ -17,6 +17,7 @@ class MyApp;
 class OnboardingController;
 class ThemeController;
 class ToolkitTheme;
+class UpdateController;
 
 // The objects start-up creates once. They live as long as the process; the
 // embedding keeps this for the window's lifetime, which is the process's.
@@ -30,6 +31,7 @@ struct APP_EXPORT AppObjects {
     std::unique_ptr<ThemeController> theme;
     std::unique_ptr<ToolkitTheme> toolkitTheme;
     std::unique_ptr<OnboardingController> onboarding;
+    std::unique_ptr<UpdateController> updates;
     std::unique_ptr<LinkPreviewService> linkPreviews;
     std::unique_ptr<MyApp> root;
     // Showing the window runs beside the root's first frames; kept so it finishes.

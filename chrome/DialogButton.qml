@@ -14,6 +14,10 @@ AbstractButton {
     property bool isPrimary: false
     property bool isDestructive: false
     property bool isEnabled: true
+    // A primary button of one colour instead of the accent gradient (blue for
+    // an update's download); transparent keeps the gradient.
+    property color solidColor: "transparent"
+    readonly property bool _solid: isPrimary && solidColor.a > 0
 
     signal triggered()
 
@@ -33,6 +37,7 @@ AbstractButton {
         border.width: button.isPrimary ? 0 : 1
         border.color: Chrome.surfaceBorder
         color: !button.isPrimary ? (button.hovered ? Chrome.hoverFill : Chrome.surface)
+             : button._solid ? button.solidColor
              : button.isDestructive ? Chrome.cardDestructive
              : button.isEnabled ? Chrome.accent : Chrome.neutralButton
         Behavior on color { ColorAnimation { duration: 200 } }
@@ -40,7 +45,7 @@ AbstractButton {
         Rectangle {
             anchors.fill: parent
             radius: parent.radius
-            visible: button.isPrimary && !button.isDestructive
+            visible: button.isPrimary && !button.isDestructive && !button._solid
             opacity: button.isEnabled ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 200 } }
             gradient: Gradient {
@@ -53,6 +58,7 @@ AbstractButton {
     contentItem: Text {
         id: labelText
         text: button.label
+        font.family: Chrome.fontFamily
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         font.pixelSize: 13

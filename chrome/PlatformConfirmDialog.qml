@@ -86,6 +86,7 @@ Popup {
                 Accessible.name: text
                 contentItem: Text {
                     id: cancelText
+                    font.family: Chrome.fontFamily
                     text: cancelButton.text
                     color: Chrome.secondaryText
                     font.pixelSize: 13
@@ -104,6 +105,7 @@ Popup {
                 Accessible.name: text
                 contentItem: Text {
                     id: confirmText
+                    font.family: Chrome.fontFamily
                     text: confirmButton.text
                     color: "white"
                     font.pixelSize: 13

@@ -183,6 +183,7 @@ Rectangle {
                     opacity: nextButton.down ? 0.85 : 1
                 }
                 contentItem: Text {
+                    font.family: Chrome.fontFamily
                     text: nextButton.text
                     color: "white"
                     font.pixelSize: 15

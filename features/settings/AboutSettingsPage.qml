@@ -6,6 +6,7 @@ import QtQuick.Controls.impl
 import Quillery.Chrome
 import Quillery.Data
 import Quillery.Settings
+import Quillery.Updates
 
 // Information about the application, and later its backups and updates, in
 // cards. The settings page shows it with exactly one of the two flags set.
@@ -15,6 +16,7 @@ ScrollView {
     property bool dataManagementOnly: false
     property bool aboutOnly: false
     property AppDatabase database
+    property UpdateController updates
     readonly property AboutSettingsState aboutState: AboutSettingsState {}
     readonly property DataManagementState dataState: DataManagementState {
         database: about.database
@@ -143,6 +145,12 @@ ScrollView {
                     wrapMode: Text.Wrap
                 }
             }
+        }
+
+        UpdatesCard {
+            visible: about.aboutOnly
+            width: parent.width - 48
+            controller: about.updates
         }
     }
 }

@@ -7,6 +7,7 @@ import Quillery.Chrome
 import Quillery.Data
 import Quillery.Settings
 import Quillery.Theme
+import Quillery.Updates
 
 // The settings: a section list at the left, the chosen section beside it.
 // Opened over the notes page; its back button and Escape close it.
@@ -15,6 +16,7 @@ FocusScope {
 
     required property ThemeController themeController
     property AppDatabase database
+    property UpdateController updates
     readonly property SettingsPageState pageState: SettingsPageState {}
 
     signal closeRequested()
@@ -96,6 +98,7 @@ FocusScope {
         AboutSettingsPage {
             objectName: "aboutSection"
             aboutOnly: true
+            updates: page.updates
         }
     }
 }

@@ -86,6 +86,7 @@ Rectangle {
             onClicked: header.toggleExpanded()
             contentItem: Text {
                 id: toggleText
+                font.family: Chrome.fontFamily
                 text: toggle.text
                 color: Chrome.accent
                 font.pixelSize: 12

@@ -197,6 +197,7 @@ Item {
                 onClicked: bubble.expansionToggled()
                 contentItem: Text {
                     id: moreText
+                    font.family: Chrome.fontFamily
                     text: moreToggle.text
                     color: Chrome.accent
                     font.pixelSize: 12

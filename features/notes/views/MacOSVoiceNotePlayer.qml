@@ -125,6 +125,7 @@ Rectangle {
                         }
                         contentItem: Text {
                             id: speedText
+                            font.family: Chrome.fontFamily
                             text: card.playerState.speedLabel
                             color: Chrome.accent
                             font.pixelSize: 11

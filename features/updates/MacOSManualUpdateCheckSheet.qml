@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Not "pragma ComponentBehavior: Bound": see UpdateCard.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import Quillery.Chrome
+import Quillery.Updates
+
+// "Check for Updates": checks at once, then says what it found. A feed that
+// could not be read ends in "Check Failed" with "Try Again".
+UpdateCard {
+    id: sheet
+
+    property UpdateController controller
+    readonly property ManualUpdateCheckState checkState: ManualUpdateCheckState { controller: sheet.controller }
+    readonly property int state_: checkState.checkState
+
+    // "View Update": the found update in the (never forced) update dialog.
+    signal viewUpdateRequested(var updateInfo)
+
+    cardWidth: 420
+    maxCardHeight: 400
+    title: "Check for Updates"
+    accent: state_ === ManualUpdateCheckState.UpToDate ? "#10B981"
+          : state_ === ManualUpdateCheckState.UpdateAvailable ? "#3B82F6"
+          : state_ === ManualUpdateCheckState.Error ? "#EF4444" : "#6366F1"
+
+    onOpened: checkState.checkForUpdates()
+
+    Column {
+        width: parent.width
+        spacing: 10
+        topPadding: 8
+        bottomPadding: 8
+        Item {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 44
+            height: 44
+            BusyIndicator {
+                anchors.fill: parent
+                running: sheet.visible && sheet.state_ === ManualUpdateCheckState.Checking
+                visible: running
+            }
+            IconImage {
+                anchors.fill: parent
+                visible: sheet.state_ !== ManualUpdateCheckState.Checking
+                sourceSize: Qt.size(44, 44)
+                source: Chrome.icon(sheet.state_ === ManualUpdateCheckState.UpToDate ? "circle-check"
+                                  : sheet.state_ === ManualUpdateCheckState.UpdateAvailable ? "circle-arrow-down"
+                                  : "triangle-alert")
+                color: sheet.accent
+            }
+        }
+        Text {
+            font.family: Chrome.fontFamily
+            objectName: "checkTitle"
+            visible: text.length > 0
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: sheet.checkState.title
+            color: Chrome.text
+            font.pixelSize: 16
+            font.weight: Font.DemiBold
+        }
+        Text {
+            font.family: Chrome.fontFamily
+            objectName: "checkText"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: sheet.checkState.text
+            color: Chrome.secondaryText
+            font.pixelSize: 13
+            wrapMode: Text.Wrap
+        }
+    }
+
+    footer: [
+        DialogButton {
+            visible: sheet.state_ === ManualUpdateCheckState.UpToDate || sheet.state_ === ManualUpdateCheckState.Error
+            label: "Close"
+            onTriggered: sheet.closeAnimated()
+        },
+        DialogButton {
+            visible: sheet.state_ === ManualUpdateCheckState.Error
+            label: "Try Again"
+            isPrimary: true
+            onTriggered: sheet.checkState.checkForUpdates()
+        },
+        DialogButton {
+            visible: sheet.state_ === ManualUpdateCheckState.UpdateAvailable
+            label: "Later"
+            onTriggered: sheet.closeAnimated()
+        },
+        DialogButton {
+            visible: sheet.state_ === ManualUpdateCheckState.UpdateAvailable
+            label: "View Update"
+            isPrimary: true
+            onTriggered: {
+                const info = sheet.checkState.updateInfo
+                sheet.close()
+                sheet.viewUpdateRequested(info)
+            }
+        }
+    ]
+}

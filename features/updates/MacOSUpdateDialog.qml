@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Not "pragma ComponentBehavior: Bound": see UpdateCard.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import Quillery.Chrome
+import Quillery.Updates
+
+// A newer build: its version and notes, and the way to download it. A forced
+// update (the running version is below the release's minimum) cannot be put
+// off: no "Later", no cross, the backdrop and Escape do nothing, and the
+// dialog stays after the download has been opened.
+UpdateCard {
+    id: dialog
+
+    property var updateInfo
+    property bool isForced: false
+    readonly property bool isCritical: updateInfo ? updateInfo.critical : false
+
+    accent: isCritical ? "#EF4444" : "#3B82F6"
+    title: isForced ? "Update Required" : "Update Available"
+    subtitle: "Version " + (updateInfo ? updateInfo.version : "")
+    closable: !isForced
+
+    UpdateDownload { id: download }
+
+    function handleLater(): void {
+        if (!dialog.isForced)
+            dialog.closeAnimated()
+    }
+    function handleDownload(): void {
+        if (!download.open(dialog.updateInfo ? dialog.updateInfo.downloadUrl : ""))
+            return
+        if (!dialog.isForced)
+            dialog.close()
+    }
+
+    Rectangle {
+        visible: dialog.isForced
+        width: parent.width
+        height: notice.implicitHeight + 24
+        radius: 8
+        color: "#1AEF4444"
+        border.color: "#4DEF4444"
+        Row {
+            id: notice
+            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 12 }
+            spacing: 8
+            IconImage {
+                width: 16
+                height: 16
+                sourceSize: Qt.size(16, 16)
+                source: Chrome.icon("triangle-alert")
+                color: "#EF4444"
+            }
+            Text {
+                font.family: Chrome.fontFamily
+                width: parent.width - 24
+                text: "Your version is no longer supported. Please update to continue."
+                color: Chrome.text
+                font.pixelSize: 13
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+    Text {
+        font.family: Chrome.fontFamily
+        objectName: "releaseNotes"
+        visible: text.length > 0
+        width: parent.width
+        text: dialog.updateInfo ? dialog.updateInfo.releaseNotes : ""
+        textFormat: Text.PlainText
+        color: Chrome.text
+        font.pixelSize: 13
+        wrapMode: Text.Wrap
+    }
+
+    footer: [
+        DialogButton {
+            visible: !dialog.isForced
+            label: "Later"
+            onTriggered: dialog.handleLater()
+        },
+        DialogButton {
+            label: "Download Update"
+            isPrimary: true
+            solidColor: dialog.isCritical ? "#EF4444" : "#3B82F6"
+            onTriggered: dialog.handleDownload()
+        }
+    ]
+}

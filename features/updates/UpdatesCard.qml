@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Not "pragma ComponentBehavior: Bound": it makes dialogs from components.
+import QtQuick
+import Quillery.Chrome
+import Quillery.Updates
+
+// The updates card of the About section: what the automatic checks do, and
+// the manual check.
+Rectangle {
+    id: card
+
+    property UpdateController controller
+
+    height: column.implicitHeight + 40
+    radius: 12
+    color: Chrome.surface
+    border.color: Chrome.surfaceBorder
+
+    Column {
+        id: column
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 20 }
+        spacing: 12
+        SectionHeader {
+            title: "Updates"
+        }
+        Text {
+            font.family: Chrome.fontFamily
+            width: parent.width
+            text: "Quillery automatically checks for updates in the background. You can also manually check for updates at any time."
+            color: Chrome.secondaryText
+            font.pixelSize: 13
+            wrapMode: Text.Wrap
+        }
+        MacOSButton {
+            label: "Check for Updates"
+            iconName: "circle-arrow-down"
+            onPressedAction: {
+                const sheet = sheetComponent.createObject(card)
+                sheet.dismissed.connect(() => sheet.destroy())
+                sheet.viewUpdateRequested.connect(info => {
+                    const dialog = dialogComponent.createObject(card, { updateInfo: info, isForced: false })
+                    dialog.dismissed.connect(() => dialog.destroy())
+                    dialog.open()
+                })
+                sheet.open()
+            }
+        }
+    }
+
+    Component {
+        id: sheetComponent
+        MacOSManualUpdateCheckSheet { controller: card.controller }
+    }
+    Component {
+        id: dialogComponent
+        MacOSUpdateDialog {}
+    }
+}

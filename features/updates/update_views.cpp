@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/updates/update_views.h"
+
+#include "platform/haptics.h"
+#include "platform/package_info.h"
+#include "platform/service_registry.h"
+#include "platform/url_opener.h"
+
+#include <qcoro/qcorotimer.h>
+
+namespace quillery {
+
+UpdateCheckerViewState::UpdateCheckerViewState(QObject *parent)
+    : QObject(parent)
+{
+}
+
+UpdateCheckerViewState::~UpdateCheckerViewState()
+{
+    if (m_initialCheckDone && m_controller)
+        m_controller->stopPeriodicChecks();
+}
+
+void UpdateCheckerViewState::setController(UpdateController *controller)
+{
+    if (controller == m_controller)
+        return;
+    m_controller = controller;
+    Q_EMIT controllerChanged();
+    setShown(m_shown);
+}
+
+void UpdateCheckerViewState::setShown(bool shown)
+{
+    if (shown != m_shown) {
+        m_shown = shown;
+        Q_EMIT shownChanged();
+    }
+    if (m_shown && m_controller && !m_scheduled) {
+        m_scheduled = true;
+        runInitialCheck();
+    }
+}
+
+QCoro::Task<> UpdateCheckerViewState::runInitialCheck()
+{
+    QPointer<UpdateCheckerViewState> self(this);
+    QTimer delay;
+    delay.setSingleShot(true);
+    delay.start(m_initialDelayMs);
+    co_await delay;
+    if (!self || !m_shown || !m_controller)
+        co_return;
+    if (const auto *info = ServiceRegistry::instance().find<PackageInfo>())
+        m_currentVersion = info->version();
+    auto checking = m_controller->checkForUpdates();
+    const std::optional<UpdateInfo> update = co_await checking;
+    if (!self)
+        co_return;
+    if (update && m_shown && m_controller && m_controller->shouldShowUpdate()) {
+        show(*update);
+        // Only here: a first check that shows nothing starts no periodic checks.
+        m_controller->startPeriodicChecks([self](const UpdateInfo &found) {
+            if (self && self->m_shown && self->m_controller && self->m_controller->shouldShowUpdate())
+                self->show(found);
+        });
+    }
+    m_initialCheckDone = true;
+    Q_EMIT initialCheckDoneChanged();
+}
+
+void UpdateCheckerViewState::show(const UpdateInfo &info)
+{
+    const bool forced = m_currentVersion && info.requiresForceUpdate(*m_currentVersion);
+    Q_EMIT showUpdate(info, forced);
+}
+
+void UpdateCheckerViewState::dialogClosed(const QString &version, bool forced)
+{
+    if (forced || !m_controller)
+        return;
+    runDismiss(version);
+}
+
+QCoro::Task<> UpdateCheckerViewState::runDismiss(QString version)
+{
+    QPointer<UpdateController> controller = m_controller;
+    try {
+        auto dismissing = controller->dismissUpdate(version);
+        co_await dismissing;
+    } catch (const std::exception &) {
+        // Not remembered: the update shows again at the next start.
+    }
+}
+
+bool UpdateDownload::open(const QString &address)
+{
+    requestLightImpact();
+    const QUrl url(address, QUrl::StrictMode);
+    auto *opener = ServiceRegistry::instance().find<UrlOpener>();
+    if (!opener || !UrlOpener::isOpenable(url))
+        return false;
+    return opener->openUrl(url);
+}
+
+ManualUpdateCheckState::ManualUpdateCheckState(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void ManualUpdateCheckState::setController(UpdateController *controller)
+{
+    if (controller == m_controller)
+        return;
+    m_controller = controller;
+    Q_EMIT controllerChanged();
+}
+
+QString ManualUpdateCheckState::title() const
+{
+    switch (m_state) {
+    case CheckState::Checking:
+        return QString();
+    case CheckState::UpToDate:
+        return QStringLiteral("You're up to date!");
+    case CheckState::UpdateAvailable:
+        return QStringLiteral("Update Available");
+    case CheckState::Error:
+        break;
+    }
+    return QStringLiteral("Check Failed");
+}
+
+QString ManualUpdateCheckState::text() const
+{
+    switch (m_state) {
+    case CheckState::Checking:
+        return QStringLiteral("Checking for updates...");
+    case CheckState::UpToDate:
+        return QStringLiteral("You have the latest version of Quillery.");
+    case CheckState::UpdateAvailable: {
+        const QString version = m_updateInfo && !m_updateInfo->version.isEmpty() ? m_updateInfo->version : QStringLiteral("Unknown");
+        return QStringLiteral("Version ") + version + QStringLiteral(" is now available.");
+    }
+    case CheckState::Error:
+        break;
+    }
+    return m_errorMessage.value_or(QStringLiteral("An error occurred."));
+}
+
+void ManualUpdateCheckState::checkForUpdates()
+{
+    runCheck();
+}
+
+QCoro::Task<> ManualUpdateCheckState::runCheck()
+{
+    QPointer<ManualUpdateCheckState> self(this);
+    const quint64 generation = ++m_generation;
+    m_state = CheckState::Checking;
+    m_updateInfo.reset();
+    m_errorMessage.reset();
+    Q_EMIT stateChanged();
+    if (!m_controller) {
+        m_state = CheckState::Error;
+        m_errorMessage = QStringLiteral("Failed to check for updates. Please try again.");
+        Q_EMIT stateChanged();
+        co_return;
+    }
+    auto checking = m_controller->checkForUpdatesWithOutcome();
+    const UpdateChecker::Result result = co_await checking;
+    if (!self || generation != m_generation)
+        co_return;
+    switch (result.outcome) {
+    case UpdateChecker::Outcome::UpdateAvailable:
+        m_state = CheckState::UpdateAvailable;
+        m_updateInfo = result.update;
+        break;
+    case UpdateChecker::Outcome::UpToDate:
+        m_state = CheckState::UpToDate;
+        break;
+    case UpdateChecker::Outcome::Failed:
+        // A feed that could not be read is not "up to date".
+        m_state = CheckState::Error;
+        m_errorMessage = QStringLiteral("Failed to check for updates. Please try again.");
+        break;
+    }
+    Q_EMIT stateChanged();
+}
+
+} // namespace quillery
