@@ -71,12 +71,17 @@ QCoro::Task<> UpdateCheckerViewState::runInitialCheck()
 
 void UpdateCheckerViewState::show(const UpdateInfo &info)
 {
+    // A tick that finds the update again while its dialog is still up shows no second one.
+    if (m_dialogShown)
+        return;
+    m_dialogShown = true;
     const bool forced = m_currentVersion && info.requiresForceUpdate(*m_currentVersion);
     Q_EMIT showUpdate(info, forced);
 }
 
 void UpdateCheckerViewState::dialogClosed(const QString &version, bool forced)
 {
+    m_dialogShown = false;
     if (forced || !m_controller)
         return;
     runDismiss(version);

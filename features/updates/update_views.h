@@ -52,6 +52,7 @@ private:
     bool m_shown = false;
     bool m_scheduled = false;
     bool m_initialCheckDone = false;
+    bool m_dialogShown = false;
     int m_initialDelayMs = 5000;
     std::optional<QString> m_currentVersion;
 };
