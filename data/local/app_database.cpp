@@ -402,24 +402,31 @@ QCoro::Task<qint64> AppDatabase::addNote(QString content, NoteFields fields)
     return insertNote(std::move(row));
 }
 
-QCoro::Task<qint64> AppDatabase::insertNote(NotesCompanion row)
+namespace {
+
+// One row's present fields; the row has been checked.
+qint64 insertNoteRow(sqlite::Connection &db, const NotesCompanion &row)
 {
-    return write<qint64>(NotesTable, [row = std::move(row)](sqlite::Connection &db) {
-        row.validate(true);
-        ColumnList columns;
-        columns.add("id", row.id);
-        columns.add("content", row.content);
-        columns.add("created_at", row.createdAt, toSeconds);
-        columns.add("attachment_type", row.attachmentType);
-        columns.add("attachment_path", row.attachmentPath);
-        columns.add("attachment_duration_ms", row.attachmentDurationMs);
-        columns.add("stack_id", row.stackId);
-        columns.add("reply_to_id", row.replyToId);
-        return columns.insertInto(db, "notes");
-    });
+    ColumnList columns;
+    columns.add("id", row.id);
+    columns.add("content", row.content);
+    columns.add("created_at", row.createdAt, toSeconds);
+    columns.add("attachment_type", row.attachmentType);
+    columns.add("attachment_path", row.attachmentPath);
+    columns.add("attachment_duration_ms", row.attachmentDurationMs);
+    columns.add("stack_id", row.stackId);
+    columns.add("reply_to_id", row.replyToId);
+    return columns.insertInto(db, "notes");
 }
 
-namespace {
+qint64 insertStackRow(sqlite::Connection &db, const StacksCompanion &row)
+{
+    ColumnList columns;
+    columns.add("id", row.id);
+    columns.add("name", row.name);
+    columns.add("created_at", row.createdAt, toSeconds);
+    return columns.insertInto(db, "stacks");
+}
 
 // Runs `job` inside one transaction: all of it is written, or none.
 template <class T>
@@ -438,6 +445,15 @@ T inTransaction(sqlite::Connection &db, const std::function<T()> &job)
 
 } // namespace
 
+QCoro::Task<qint64> AppDatabase::insertNote(NotesCompanion row)
+{
+    return write<qint64>(NotesTable, [row = std::move(row)](sqlite::Connection &db) {
+        row.validate(true);
+        return insertNoteRow(db, row);
+    });
+}
+
+
 QCoro::Task<QList<qint64>> AppDatabase::insertNotes(QList<NotesCompanion> rows)
 {
     return write<QList<qint64>>(NotesTable, [rows = std::move(rows)](sqlite::Connection &db) {
@@ -446,18 +462,8 @@ QCoro::Task<QList<qint64>> AppDatabase::insertNotes(QList<NotesCompanion> rows)
         return inTransaction<QList<qint64>>(db, [&] {
             QList<qint64> ids;
             ids.reserve(rows.size());
-            for (const NotesCompanion &row : rows) {
-                ColumnList columns;
-                columns.add("id", row.id);
-                columns.add("content", row.content);
-                columns.add("created_at", row.createdAt, toSeconds);
-                columns.add("attachment_type", row.attachmentType);
-                columns.add("attachment_path", row.attachmentPath);
-                columns.add("attachment_duration_ms", row.attachmentDurationMs);
-                columns.add("stack_id", row.stackId);
-                columns.add("reply_to_id", row.replyToId);
-                ids.append(columns.insertInto(db, "notes"));
-            }
+            for (const NotesCompanion &row : rows)
+                ids.append(insertNoteRow(db, row));
             return ids;
         });
     });
@@ -471,13 +477,8 @@ QCoro::Task<QList<qint64>> AppDatabase::insertStacks(QList<StacksCompanion> rows
         return inTransaction<QList<qint64>>(db, [&] {
             QList<qint64> ids;
             ids.reserve(rows.size());
-            for (const StacksCompanion &row : rows) {
-                ColumnList columns;
-                columns.add("id", row.id);
-                columns.add("name", row.name);
-                columns.add("created_at", row.createdAt, toSeconds);
-                ids.append(columns.insertInto(db, "stacks"));
-            }
+            for (const StacksCompanion &row : rows)
+                ids.append(insertStackRow(db, row));
             return ids;
         });
     });
@@ -551,11 +552,7 @@ QCoro::Task<qint64> AppDatabase::insertStack(StacksCompanion row)
 {
     return write<qint64>(StacksTable, [row = std::move(row)](sqlite::Connection &db) {
         row.validate(true);
-        ColumnList columns;
-        columns.add("id", row.id);
-        columns.add("name", row.name);
-        columns.add("created_at", row.createdAt, toSeconds);
-        return columns.insertInto(db, "stacks");
+        return insertStackRow(db, row);
     });
 }
 
