@@ -10,6 +10,7 @@
 #include "platform/package_info.h"
 #include "platform/service_registry.h"
 #include "tests/support/fake_directories.h"
+#include "tests/support/fixed_services.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
@@ -34,12 +35,6 @@ public:
     QString save;
 };
 
-class FixedPackageInfo final : public PackageInfo {
-public:
-    QString appName() const override { return QStringLiteral("Quillery"); }
-    QString version() const override { return QStringLiteral("1.0.0"); }
-    int buildNumber() const override { return 1; }
-};
 
 // Resident memory now, and the peak since the last reset, in bytes.
 qint64 statusField(const char *name)
@@ -83,7 +78,7 @@ struct Services {
         registry.clear();
         registry.provide<Directories>(std::make_shared<test::FakeDirectories>(home.path()));
         registry.provide<FileSelector>(files);
-        registry.provide<PackageInfo>(std::make_shared<FixedPackageInfo>());
+        registry.provide<PackageInfo>(std::make_shared<test::FixedPackageInfo>());
     }
 };
 

@@ -10,6 +10,7 @@
 #include "platform/file_selector.h"
 #include "platform/package_info.h"
 #include "platform/service_registry.h"
+#include "tests/support/fixed_services.h"
 #include "tests/support/notes_services.h"
 #include "tests/support/test_support.h"
 
@@ -66,12 +67,6 @@ public:
     PendingAnswer saveAnswer;
 };
 
-class FixedPackageInfo final : public PackageInfo {
-public:
-    QString appName() const override { return QStringLiteral("Quillery"); }
-    QString version() const override { return QStringLiteral("1.0.0"); }
-    int buildNumber() const override { return 1; }
-};
 
 // 2025-03-14 09:26:53.123456 local time.
 std::chrono::system_clock::time_point exportMoment()

@@ -12,6 +12,7 @@
 #include "platform/url_opener.h"
 #include "runner/plugins/qt_link_preview_fetcher.h"
 #include "tests/support/fake_link_preview_fetcher.h"
+#include "tests/support/fixed_services.h"
 #include "tests/support/memory_preferences.h"
 #include "tests/support/notes_services.h"
 #include "tests/support/test_support.h"
@@ -36,15 +37,6 @@ namespace {
 
 constexpr qint64 kDayMs = 24LL * 60 * 60 * 1000;
 
-class RecordingUrlOpener final : public UrlOpener {
-public:
-    bool openUrl(const QUrl &url) override
-    {
-        opened.append(url);
-        return true;
-    }
-    QList<QUrl> opened;
-};
 
 QImage noise(QSize size)
 {

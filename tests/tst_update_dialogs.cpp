@@ -8,6 +8,8 @@
 #include "platform/package_info.h"
 #include "platform/service_registry.h"
 #include "platform/url_opener.h"
+#include "tests/support/counting_haptics.h"
+#include "tests/support/fixed_services.h"
 #include "tests/support/memory_preferences.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_support.h"
@@ -23,27 +25,8 @@ using namespace quillery::test;
 
 namespace {
 
-class FixedPackageInfo final : public PackageInfo {
-public:
-    QString appName() const override { return QStringLiteral("Quillery"); }
-    QString version() const override { return QStringLiteral("1.2.0"); }
-    int buildNumber() const override { return 5; }
-};
 
-class RecordingUrlOpener final : public UrlOpener {
-public:
-    bool openUrl(const QUrl &url) override
-    {
-        opened.append(url);
-        return true;
-    }
-    QList<QUrl> opened;
-};
 
-class NoTaps final : public Haptics {
-public:
-    void lightImpact() override {}
-};
 
 QByteArray feed(qint64 build, const QString &minimum, const QString &version, bool critical = false,
                 const QString &download = QStringLiteral("https://quillery.app/download"))
@@ -124,10 +107,10 @@ private Q_SLOTS:
     {
         auto &registry = ServiceRegistry::instance();
         registry.clear();
-        registry.provide<PackageInfo>(std::make_shared<FixedPackageInfo>());
+        registry.provide<PackageInfo>(std::make_shared<FixedPackageInfo>(QStringLiteral("1.2.0"), 5));
         m_opener = std::make_shared<RecordingUrlOpener>();
         registry.provide<UrlOpener>(m_opener);
-        registry.provide<Haptics>(std::make_shared<NoTaps>());
+        registry.provide<Haptics>(std::make_shared<CountingHaptics>());
         m_preferences = MemoryPreferences();
         newController();
     }

@@ -6,6 +6,7 @@
 #include "platform/package_info.h"
 #include "platform/preferences.h"
 #include "platform/service_registry.h"
+#include "tests/support/fixed_services.h"
 #include "tests/support/memory_preferences.h"
 #include "tests/support/test_support.h"
 #include "tests/support/web_server.h"
@@ -22,12 +23,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class FixedPackageInfo final : public PackageInfo {
-public:
-    QString appName() const override { return QStringLiteral("Quillery"); }
-    QString version() const override { return QStringLiteral("1.2.0"); }
-    int buildNumber() const override { return 5; }
-};
 
 QByteArray feed(qint64 build, const QString &minimum = QStringLiteral("1.0.0"), const QString &version = QStringLiteral("1.3.0"))
 {
@@ -71,7 +66,7 @@ private Q_SLOTS:
     void init()
     {
         ServiceRegistry::instance().clear();
-        ServiceRegistry::instance().provide<PackageInfo>(std::make_shared<FixedPackageInfo>());
+        ServiceRegistry::instance().provide<PackageInfo>(std::make_shared<FixedPackageInfo>(QStringLiteral("1.2.0"), 5));
     }
 
     void theBuildNumberDecides_data()
