@@ -14,6 +14,7 @@
 #include "theme/toolkit_theme.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QLocale>
 
 #include <stdexcept>
@@ -25,11 +26,18 @@ AppObjects::~AppObjects() = default;
 
 namespace {
 
+constexpr int kPictureDecodeLimitMb = 256;
+
 void initializeToolkit()
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         throw std::logic_error("Quillery needs a QGuiApplication before it starts.");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // A picture whose decoded pixels would pass this is refused (the photo
+    // shows its failure frame): a small file can declare 30000 x 30000
+    // pixels. Photos decode at the size they are shown, so real ones stay far
+    // below it; the full-window preview of a 48-megapixel photo still fits.
+    QImageReader::setAllocationLimit(kPictureDecodeLimitMb);
 }
 
 QCoro::Task<> prepareWindow(WindowManager *windowManager)

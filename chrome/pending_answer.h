@@ -25,6 +25,12 @@ public:
     // Returns whether this was the first answer.
     bool give(const QVariant &value);
 
+    // At shutdown, once the event loop has ended: answers every wait still
+    // open with nothing (a dismissed dialog, a closed page) and resumes the
+    // waiters at once, so their coroutines run to their end and free their
+    // frames instead of staying suspended for ever. Returns how many resumed.
+    static int dismissAllWaiting();
+
     struct State;
     struct Awaiter {
         std::shared_ptr<State> state;

@@ -23,7 +23,8 @@ function(quillery_room target)
   target_compile_definitions(${target} PRIVATE QUILLERY_APP_LIBRARY)
   target_link_libraries(${target} PUBLIC quillery_build_options ${ROOM_USES})
 
-  if(ROOM_URI)
+  # The fuzz build reads no QML: its rooms are C++ only.
+  if(ROOM_URI AND NOT QUILLERY_FUZZ)
     foreach(singleton IN LISTS ROOM_QML_SINGLETONS)
       set_source_files_properties(${singleton} PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
     endforeach()

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "chrome/pending_answer.h"
 #include "runner/app_delegate.h"
 #include "runner/main_window.h"
 #include "runner/single_instance.h"
@@ -36,5 +37,10 @@ int main(int argc, char *argv[])
         });
     }
 
-    return application.exec();
+    const int status = application.exec();
+    // A dialog or page still open when the window closed leaves a coroutine
+    // waiting on it; dismissed now, it runs to its end while everything it
+    // may touch is still there.
+    quillery::PendingAnswer::dismissAllWaiting();
+    return status;
 }

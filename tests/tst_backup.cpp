@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 using namespace quillery;
 using namespace quillery::test;
 
@@ -307,6 +309,7 @@ private Q_SLOTS:
         writeFile(path(QStringLiteral("a/same.m4a")), "bytes of the newer note");
         writeFile(path(QStringLiteral("b/same.m4a")), "bytes of the older note");
         writeFile(path(QStringLiteral("b/other.m4a")), "another file");
+        writeFile(path(QStringLiteral("b/empty.jpg")), QByteArray());
         const QDateTime base(QDate(2024, 5, 1), QTime(8, 0, 0), Qt::LocalTime);
         auto add = [&](const QString &text, int minutes, const QString &file) {
             await(m_source->insertNote(NotesCompanion::insert(text, base.addSecs(minutes * 60), Value<QString>(QStringLiteral("audio")),
@@ -315,13 +318,69 @@ private Q_SLOTS:
         add(QStringLiteral("newest"), 3, QStringLiteral("a/same.m4a"));
         add(QStringLiteral("middle"), 2, QStringLiteral("b/other.m4a"));
         add(QStringLiteral("oldest"), 1, QStringLiteral("b/same.m4a"));
+        add(QStringLiteral("an empty photo"), 0, QStringLiteral("b/empty.jpg"));
         const QString archive = exportTo(*m_source, QStringLiteral("same.quillery"));
         // Notes go newest first, so the oldest note's file is the later one.
         const QString report = python(QStringLiteral("import sys, zipfile\n"
                                                      "z = zipfile.ZipFile(sys.argv[1])\n"
-                                                     "print([i.filename for i in z.infolist()][3:], z.read('attachments/same.m4a'))\n"),
+                                                     "print([i.filename for i in z.infolist()][3:], z.read('attachments/same.m4a'),\n"
+                                                     "      z.read('attachments/empty.jpg'), z.testzip())\n"),
                                       {archive});
-        QCOMPARE(report, QStringLiteral("['attachments/same.m4a', 'attachments/other.m4a'] b'bytes of the older note'\n"));
+        QCOMPARE(report, QStringLiteral("['attachments/same.m4a', 'attachments/other.m4a', 'attachments/empty.jpg'] "
+                                        "b'bytes of the older note' b'' None\n"));
+    }
+
+    // The finished archive takes the chosen file's place whole, whether the
+    // temporary folder is on the same filesystem (a rename) or not (a copy),
+    // and a chosen link keeps pointing at the backup it names.
+    void theBackupReplacesTheChosenFile_data()
+    {
+        QTest::addColumn<bool>("otherFilesystem");
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("same filesystem") << false << false;
+        QTest::newRow("same filesystem, a link") << false << true;
+        QTest::newRow("other filesystem") << true << false;
+        QTest::newRow("other filesystem, a link") << true << true;
+    }
+
+    void theBackupReplacesTheChosenFile()
+    {
+        QFETCH(bool, otherFilesystem);
+        QFETCH(bool, throughLink);
+        std::optional<QTemporaryDir> shm;
+        ImportExportService::Options opts = options();
+        if (otherFilesystem) {
+            shm.emplace(QStringLiteral("/dev/shm/quillery-test-XXXXXX"));
+            if (!shm->isValid() || QStorageInfo(shm->path()).device() == QStorageInfo(m_dir.path()).device())
+                QSKIP("no second filesystem for the temporary archive here");
+            opts.temporaryDirectory = shm->path();
+        }
+        QByteArray voice(2 * 1024 * 1024 + 17, Qt::Uninitialized);
+        QRandomGenerator(3).fillRange(reinterpret_cast<quint32 *>(voice.data()), voice.size() / 4);
+        writeFile(path(QStringLiteral("originals/voice.m4a")), voice);
+        await(m_source->insertNote(NotesCompanion::insert(QStringLiteral("voice"), QDateTime::currentDateTime(),
+                                                          Value<QString>(QStringLiteral("audio")),
+                                                          Value<QString>(path(QStringLiteral("originals/voice.m4a"))))));
+
+        const QString real = path(QStringLiteral("saved/backup.quillery"));
+        writeFile(real, "an older backup that is replaced");
+        const QString chosen = throughLink ? path(QStringLiteral("link.quillery")) : real;
+        if (throughLink) {
+            QFile::remove(chosen);
+            QVERIFY(QFile::link(real, chosen));
+        }
+        m_files->saveChoice = chosen;
+        ImportExportService service(m_source.get(), opts);
+        await(service.exportData());
+
+        QCOMPARE(QFileInfo(chosen).isSymLink(), throughLink);
+        QCOMPARE(python(QStringLiteral("import sys, zipfile\n"
+                                       "z = zipfile.ZipFile(sys.argv[1])\n"
+                                       "print(z.testzip(), len(z.read('attachments/voice.m4a')))\n"),
+                        {real}),
+                 QStringLiteral("None %1\n").arg(voice.size()));
+        QVERIFY(QDir(opts.temporaryDirectory).isEmpty());
+        QCOMPARE(QDir(path(QStringLiteral("saved"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("backup.quillery")});
     }
 
     void anEmptyStoreMakesAnEmptyBackup()

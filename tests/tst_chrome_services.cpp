@@ -2,6 +2,8 @@
 // What every screen leans on: the toast text chosen from a failure's kind,
 // the action runner, and the navigator that opens pages and waits for them.
 #include "chrome/action_runner.h"
+#include "chrome/dialog_presenter.h"
+#include "chrome/pending_answer.h"
 #include "chrome/navigator.h"
 #include "chrome/toast_model.h"
 #include "chrome/user_message.h"
@@ -208,6 +210,46 @@ private Q_SLOTS:
         asked->follow(nullptr);
         QVERIFY(waitUntil([&] { return returned; }));
         disconnect(listening);
+    }
+
+    // At shutdown nothing will answer an open dialog or close an open page;
+    // their waiters are dismissed and run to their end, frames freed.
+    void waitsLeftOpenAtShutdownRunToTheirEnd()
+    {
+        DialogPresenter presenter;
+        auto heard = connect(&presenter, &DialogPresenter::requested, this, [](DialogRequest *) {});
+        auto listening = connect(Navigator::instance(), &Navigator::openRequested, this,
+                                 [](PageRequest *request) { request->follow(new QObject(request)); });
+        std::optional<std::optional<bool>> confirmed;
+        bool pageClosed = false;
+        auto confirming = [&]() -> QCoro::Task<> {
+            auto asking = presenter.confirm({QStringLiteral("Delete?"), QStringLiteral("Gone for good."),
+                                             QStringLiteral("Delete"), QStringLiteral("Cancel")});
+            confirmed = co_await asking;
+            // A second question after the first: dismissed in turn.
+            auto again = presenter.confirm({QStringLiteral("Sure?"), QString(), QStringLiteral("Yes"), QStringLiteral("No")});
+            co_await again;
+        };
+        auto opening = [&]() -> QCoro::Task<> {
+            auto open = Navigator::instance()->open(QStringLiteral("thread"), {{QStringLiteral("noteId"), 3}});
+            co_await open;
+            pageClosed = true;
+        };
+        auto dialogFlow = confirming();
+        auto pageFlow = opening();
+        QCoreApplication::processEvents();
+        QVERIFY(!confirmed && !pageClosed);
+
+        QCOMPARE(PendingAnswer::dismissAllWaiting(), 3);
+        QCOMPARE(confirmed, std::optional<std::optional<bool>>(std::optional<bool>()));
+        QVERIFY(pageClosed);
+        QVERIFY(dialogFlow.isReady());
+        QVERIFY(pageFlow.isReady());
+        QCOMPARE(PendingAnswer::dismissAllWaiting(), 0);
+        disconnect(heard);
+        disconnect(listening);
+        for (PageRequest *request : Navigator::instance()->pending())
+            request->finish();
     }
 };
 

@@ -29,6 +29,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <unistd.h>
+
 #include <algorithm>
 
 using namespace quillery;
@@ -339,6 +341,79 @@ private Q_SLOTS:
 
         reopened.remove(QStringLiteral("appearance.themeMode"));
         QVERIFY(!host::QtPreferences().containsKey(QStringLiteral("appearance.themeMode")));
+    }
+
+    // What a damaged preferences file gives: the defaults, and the user's
+    // bytes kept (beside it, when it is written over) or left as they were.
+    void damagedPreferenceFilesKeepWhatTheUserHad_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("binary garbage") << "garbage" << true;
+        QTest::newRow("wrong value types") << "types" << true;
+        QTest::newRow("unreadable file") << "unreadable" << false;
+        QTest::newRow("the folder is a file") << "folder" << false;
+    }
+
+    void damagedPreferenceFilesKeepWhatTheUserHad()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, writable);
+        IsolatedHome home;
+        const QString folder = QDir(home.configHome()).filePath(QStringLiteral("Quillery"));
+        const QString file = QDir(folder).filePath(QStringLiteral("Quillery.conf"));
+        QByteArray original;
+        QString kept = file;
+        if (damage == QLatin1String("folder")) {
+            original = "[General]\nexperience.onboarding.completed=true\n";
+            kept = folder;
+            QVERIFY(QDir().mkpath(home.configHome()));
+            QFile plain(folder);
+            QVERIFY(plain.open(QIODevice::WriteOnly));
+            plain.write(original);
+        } else {
+            QVERIFY(QDir().mkpath(folder));
+            if (damage == QLatin1String("garbage")) {
+                original = QByteArray::fromHex("00ff13a9c3280000deadbeef5b47656e6572616c5d0a") + QByteArray(300, '\x01');
+            } else {
+                original = "[General]\nexperience.onboarding.completed=banana\nupdates.lastCheckTime=@ByteArray(xyz)\n"
+                           "appearance.themeMode=dark\n";
+            }
+            QFile conf(file);
+            QVERIFY(conf.open(QIODevice::WriteOnly));
+            conf.write(original);
+            conf.close();
+            if (damage == QLatin1String("unreadable")) {
+                if (geteuid() == 0)
+                    QSKIP("permissions do not stop the superuser");
+                QVERIFY(QFile::setPermissions(file, QFileDevice::WriteOwner));
+            }
+        }
+        auto bytesOf = [](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+
+        host::QtPreferences preferences;
+        // The defaults: nothing readable as the asked type.
+        QCOMPARE(preferences.getBool(QStringLiteral("experience.onboarding.completed")), std::nullopt);
+        QCOMPARE(preferences.getInt(QStringLiteral("updates.lastCheckTime")), std::nullopt);
+        if (writable) {
+            preferences.setBool(QStringLiteral("experience.onboarding.completed"), true);
+            QCOMPARE(host::QtPreferences().getBool(QStringLiteral("experience.onboarding.completed")), std::optional<bool>(true));
+            if (damage == QLatin1String("garbage")) {
+                QCOMPARE(bytesOf(file + QStringLiteral(".damaged")), original);
+            } else {
+                // Readable keys survive the write; nothing needed keeping aside.
+                QCOMPARE(host::QtPreferences().getString(QStringLiteral("appearance.themeMode")), std::optional<QString>(QStringLiteral("dark")));
+                QVERIFY(!QFile::exists(file + QStringLiteral(".damaged")));
+            }
+        } else {
+            QVERIFY_THROWS_EXCEPTION(PreferencesError, preferences.setBool(QStringLiteral("experience.onboarding.completed"), true));
+            QVERIFY_THROWS_EXCEPTION(PreferencesError, preferences.remove(QStringLiteral("appearance.themeMode")));
+            QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QCOMPARE(bytesOf(kept), original);
+        }
     }
 
     void failedPreferenceWriteReachesTheCaller()

@@ -129,6 +129,7 @@ private Q_SLOTS:
         QTest::newRow("newer version") << "newer" << "This notes database was made by a newer version of Quillery."
                                        << false;
         QTest::newRow("damaged inside") << "damaged" << "Your notes database is damaged." << false;
+        QTest::newRow("cut short") << "truncated" << "Your notes database is damaged." << false;
     }
 
     void thePageSaysWhatIsWrong()
@@ -160,6 +161,10 @@ private Q_SLOTS:
             QVERIFY(broken.size() > 40 * 4096);
             broken.seek(20 * 4096); // a page of zeros in the middle of the notes
             broken.write(QByteArray(4096, '\0'));
+        } else if (problem == QLatin1String("truncated")) {
+            writeNotes(300);
+            QFile cut(file());
+            QVERIFY(cut.resize(cut.size() / 2));
         }
         const QByteArray before = fingerprint(file());
 

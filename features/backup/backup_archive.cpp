@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/backup/backup_archive.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <array>
+#include <vector>
 
 namespace quillery {
 
@@ -29,11 +32,140 @@ QString describe(zip *archive)
     return QString::fromUtf8(zip_strerror(archive));
 }
 
-int compressionLevel(ArchiveWriter::Level level)
-{
-    // 0 asks the ZIP library for zlib's default level (6).
-    return level == ArchiveWriter::Level::Fastest ? 1 : 0;
-}
+// Hands the ZIP library an entry that is deflated already, at zlib's level 0:
+// stored blocks, still method 8. Photos and voice notes do not shrink under
+// deflate, and its fastest compressing level runs at a few per cent of the
+// disk's speed on them; stored blocks are written at copy speed. The library
+// takes data whose method matches the entry's as it is, so the checksum and
+// size of the original bytes are reported here once they are all read.
+class StoredDeflateSource {
+public:
+    explicit StoredDeflateSource(std::unique_ptr<QIODevice> input)
+        : m_input(std::move(input))
+        , m_buffer(static_cast<size_t>(kChunk))
+    {
+        zip_error_init(&m_error);
+    }
+    ~StoredDeflateSource()
+    {
+        end();
+        zip_error_fini(&m_error);
+    }
+    StoredDeflateSource(const StoredDeflateSource &) = delete;
+    StoredDeflateSource &operator=(const StoredDeflateSource &) = delete;
+
+    static zip_int64_t call(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        return static_cast<StoredDeflateSource *>(state)->handle(data, length, command);
+    }
+
+private:
+    zip_int64_t handle(void *data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+            return open();
+        case ZIP_SOURCE_READ:
+            return read(static_cast<Bytef *>(data), length);
+        case ZIP_SOURCE_CLOSE:
+            end();
+            m_input->close();
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto *stat = static_cast<zip_stat_t *>(data);
+            stat->valid |= ZIP_STAT_COMP_METHOD | ZIP_STAT_SIZE;
+            stat->comp_method = ZIP_CM_DEFLATE;
+            stat->size = zip_uint64_t(m_finished ? m_read : m_input->size());
+            if (m_finished) {
+                stat->valid |= ZIP_STAT_CRC | ZIP_STAT_COMP_SIZE;
+                stat->crc = zip_uint32_t(m_crc);
+                stat->comp_size = m_stream.total_out;
+            }
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&m_error, data, length);
+        case ZIP_SOURCE_FREE:
+            delete this;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            zip_error_set(&m_error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+
+    zip_int64_t open()
+    {
+        if (!m_input->isOpen() && !m_input->open(QIODevice::ReadOnly))
+            return fail(ZIP_ER_OPEN, errno);
+        m_input->seek(0);
+        end();
+        m_stream = z_stream{};
+        if (deflateInit2(&m_stream, 0, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            return fail(ZIP_ER_ZLIB, 0);
+        m_deflating = true;
+        m_crc = crc32(0L, Z_NULL, 0);
+        m_read = 0;
+        m_inputDone = false;
+        m_finished = false;
+        return 0;
+    }
+
+    zip_int64_t read(Bytef *out, zip_uint64_t length)
+    {
+        if (m_finished)
+            return 0;
+        m_stream.next_out = out;
+        m_stream.avail_out = uInt(std::min<zip_uint64_t>(length, std::numeric_limits<uInt>::max()));
+        while (m_stream.avail_out > 0) {
+            if (m_stream.avail_in == 0 && !m_inputDone) {
+                const qint64 got = m_input->read(m_buffer.data(), qint64(m_buffer.size()));
+                if (got < 0)
+                    return fail(ZIP_ER_READ, errno);
+                if (got == 0)
+                    m_inputDone = true;
+                m_crc = crc32_z(m_crc, reinterpret_cast<const Bytef *>(m_buffer.data()), size_t(got));
+                m_read += got;
+                m_stream.next_in = reinterpret_cast<Bytef *>(m_buffer.data());
+                m_stream.avail_in = uInt(got);
+            }
+            const int status = deflate(&m_stream, m_inputDone ? Z_FINISH : Z_NO_FLUSH);
+            if (status == Z_STREAM_END) {
+                m_finished = true;
+                break;
+            }
+            if (status != Z_OK && status != Z_BUF_ERROR)
+                return fail(ZIP_ER_ZLIB, 0);
+        }
+        return zip_int64_t(m_stream.next_out - out);
+    }
+
+    zip_int64_t fail(int code, int system)
+    {
+        zip_error_set(&m_error, code, system);
+        return -1;
+    }
+
+    void end()
+    {
+        if (m_deflating)
+            deflateEnd(&m_stream);
+        m_deflating = false;
+    }
+
+    std::unique_ptr<QIODevice> m_input;
+    std::vector<char> m_buffer;
+    z_stream m_stream{};
+    bool m_deflating = false;
+    bool m_inputDone = false;
+    bool m_finished = false;
+    uLong m_crc = 0;
+    qint64 m_read = 0;
+    zip_error_t m_error;
+};
 
 } // namespace
 
@@ -62,7 +194,7 @@ ArchiveWriter::~ArchiveWriter()
         zip_discard(m_archive);
 }
 
-qint64 ArchiveWriter::add(const QString &name, zip_source_t *source, Level level)
+qint64 ArchiveWriter::add(const QString &name, zip_source_t *source)
 {
     const QByteArray utf8 = name.toUtf8();
     qint64 index = m_indexByName.value(name, -1);
@@ -80,7 +212,9 @@ qint64 ArchiveWriter::add(const QString &name, zip_source_t *source, Level level
         m_indexByName.insert(name, index);
     }
     const auto at = zip_uint64_t(index);
-    if (zip_set_file_compression(m_archive, at, ZIP_CM_DEFLATE, zip_uint32_t(compressionLevel(level))) < 0
+    // 0 asks the library for zlib's default level (6); level 0 itself comes
+    // from the stored-deflate source, as the library cannot ask zlib for it.
+    if (zip_set_file_compression(m_archive, at, ZIP_CM_DEFLATE, 0) < 0
         || zip_file_set_dostime(m_archive, at, m_dosTime, m_dosDate, 0) < 0
         || zip_file_set_external_attributes(m_archive, at, 0, ZIP_OPSYS_UNIX, zip_uint32_t(0100644) << 16) < 0) {
         failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not set up %1: %2").arg(name, describe(m_archive)));
@@ -88,23 +222,35 @@ qint64 ArchiveWriter::add(const QString &name, zip_source_t *source, Level level
     return index;
 }
 
+zip_source_t *ArchiveWriter::storedSource(std::unique_ptr<QIODevice> input)
+{
+    auto *state = new StoredDeflateSource(std::move(input));
+    zip_source_t *source = zip_source_function(m_archive, &StoredDeflateSource::call, state);
+    if (!source)
+        delete state;
+    return source;
+}
+
 void ArchiveWriter::addBytes(const QString &name, QByteArray bytes, Level level)
 {
     // The library reads the buffer when the archive is closed; it lives here until then.
     m_buffers.push_back(std::make_unique<QByteArray>(std::move(bytes)));
     const QByteArray &kept = *m_buffers.back();
-    zip_source_t *source = zip_source_buffer(m_archive, kept.constData(), zip_uint64_t(kept.size()), 0);
+    zip_source_t *source = level == Level::Fastest
+                               ? storedSource(std::make_unique<QBuffer>(const_cast<QByteArray *>(&kept)))
+                               : zip_source_buffer(m_archive, kept.constData(), zip_uint64_t(kept.size()), 0);
     if (!source)
         failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not add %1: %2").arg(name, describe(m_archive)));
-    add(name, source, level);
+    add(name, source);
 }
 
 void ArchiveWriter::addFile(const QString &name, const QString &path, Level level)
 {
-    zip_source_t *source = zip_source_file(m_archive, QFile::encodeName(path).constData(), 0, -1);
+    zip_source_t *source = level == Level::Fastest ? storedSource(std::make_unique<QFile>(path))
+                                                    : zip_source_file(m_archive, QFile::encodeName(path).constData(), 0, -1);
     if (!source)
         failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not read %1: %2").arg(path, describe(m_archive)));
-    add(name, source, level);
+    add(name, source);
 }
 
 void ArchiveWriter::close(const ArchiveProgress &progress)

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
+#include <QIODevice>
 #include <QString>
 
 #include <functional>
@@ -35,6 +36,8 @@ using ArchiveProgress = std::function<bool(double)>;
 // one thread at a time.
 class APP_EXPORT ArchiveWriter {
 public:
+    // Fastest is zlib's level 0: deflate's stored blocks, for bytes that are
+    // compressed already. Default is zlib's level 6.
     enum class Level { Fastest, Default };
 
     ArchiveWriter(const QString &path, const QDateTime &time);
@@ -50,7 +53,8 @@ public:
     void close(const ArchiveProgress &progress = {});
 
 private:
-    qint64 add(const QString &name, ::zip_source *source, Level level);
+    qint64 add(const QString &name, ::zip_source *source);
+    ::zip_source *storedSource(std::unique_ptr<QIODevice> input);
 
     QString m_path;
     zip *m_archive = nullptr;

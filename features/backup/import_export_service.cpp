@@ -16,7 +16,12 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <sys/sendfile.h>
+
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 
@@ -104,6 +109,44 @@ qint64 availableBytes(const QString &folder)
     QStorageInfo storage(folder);
     storage.refresh();
     return storage.isValid() ? storage.bytesAvailable() : std::numeric_limits<qint64>::max();
+}
+
+// Puts the finished archive in the chosen place whole: a full disk or a
+// crash leaves the earlier file there, never half a backup. On one
+// filesystem that is a rename; across filesystems the kernel copies it
+// beside the chosen file, and the copy is renamed over it. Returns the
+// failure, or nothing.
+QString placeArchive(const QString &temporary, const QString &destination)
+{
+    // A link to a backup stays a link; the file it names is replaced.
+    const QFileInfo chosen(destination);
+    const QString target = chosen.isSymLink() ? chosen.symLinkTarget() : destination;
+    if (!QFileInfo(target).isDir() && ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) == 0)
+        return {};
+
+    QFile source(temporary);
+    if (!source.open(QIODevice::ReadOnly))
+        return QStringLiteral("Could not read %1: %2").arg(temporary, source.errorString());
+    QSaveFile copy(target);
+    if (!copy.open(QIODevice::WriteOnly))
+        return QStringLiteral("Could not write %1: %2").arg(destination, copy.errorString());
+    qint64 left = source.size();
+    while (left > 0) {
+        const ssize_t sent = ::sendfile(copy.handle(), source.handle(), nullptr, size_t(std::min<qint64>(left, 1 << 30)));
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0) {
+            const QString reason = sent < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("the file ended early");
+            copy.cancelWriting();
+            return QStringLiteral("Could not write %1: %2").arg(destination, reason);
+        }
+        left -= sent;
+    }
+    if (!copy.commit())
+        return QStringLiteral("Could not write %1: %2").arg(destination, copy.errorString());
+    source.close();
+    QFile::remove(temporary);
+    return {};
 }
 
 } // namespace
@@ -230,28 +273,7 @@ QCoro::Task<> ImportExportService::exportData()
         throw BackupError(ErrorKind::BackupNotSaved, "Save cancelled.");
     }
 
-    // Written beside the chosen file and put in its place whole: a full disk
-    // leaves the earlier file there, not half a backup.
-    auto copying = QtConcurrent::run([temporary, destination = *chosen]() -> QString {
-        QFile source(temporary);
-        if (!source.open(QIODevice::ReadOnly))
-            return QStringLiteral("Could not read %1: %2").arg(temporary, source.errorString());
-        QSaveFile target(destination);
-        if (!target.open(QIODevice::WriteOnly))
-            return QStringLiteral("Could not write %1: %2").arg(destination, target.errorString());
-        QByteArray chunk;
-        while (!(chunk = source.read(4 * 1024 * 1024)).isEmpty()) {
-            if (target.write(chunk) != chunk.size())
-                return QStringLiteral("Could not write %1: %2").arg(destination, target.errorString());
-        }
-        if (source.error() != QFileDevice::NoError)
-            return QStringLiteral("Could not read %1: %2").arg(temporary, source.errorString());
-        if (!target.commit())
-            return QStringLiteral("Could not write %1: %2").arg(destination, target.errorString());
-        source.close();
-        QFile::remove(temporary);
-        return QString();
-    });
+    auto copying = QtConcurrent::run([temporary, destination = *chosen] { return placeArchive(temporary, destination); });
     const QString copyFailure = co_await copying;
     if (!copyFailure.isEmpty())
         throw BackupError(ErrorKind::BackupNotSaved, copyFailure.toStdString());

@@ -10,7 +10,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QStringDecoder>
 
 #include <qcoro/qcoronetworkreply.h>
 
@@ -18,35 +17,6 @@ namespace quillery {
 
 Q_LOGGING_CATEGORY(lcUpdates, "quillery.updates")
 
-namespace {
-
-// The Content-Type's charset rule: UTF-8 for JSON that names none, the named
-// one otherwise, Latin-1 when nothing is named.
-std::optional<QString> decodeBody(const QByteArray &body, const QString &contentType)
-{
-    const QStringList parts = contentType.split(QLatin1Char(';'));
-    const QString mime = parts.value(0).trimmed().toLower();
-    QString charset;
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        const QString parameter = parts.at(i).trimmed();
-        if (parameter.startsWith(QStringLiteral("charset="), Qt::CaseInsensitive)) {
-            charset = parameter.mid(8).trimmed();
-            if (charset.size() >= 2 && charset.startsWith(QLatin1Char('"')) && charset.endsWith(QLatin1Char('"')))
-                charset = charset.mid(1, charset.size() - 2);
-        }
-    }
-    if (charset.isEmpty())
-        charset = mime == QStringLiteral("application/json") ? QStringLiteral("UTF-8") : QStringLiteral("ISO-8859-1");
-    QStringDecoder decoder(charset.toLatin1().constData());
-    if (!decoder.isValid())
-        return std::nullopt;
-    QString text = decoder.decode(body);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
-} // namespace
 
 UpdateChecker::UpdateChecker(Options options, QObject *parent)
     : QObject(parent)
@@ -120,19 +90,12 @@ QCoro::Task<UpdateChecker::Result> UpdateChecker::check()
         qCDebug(lcUpdates).noquote() << "Update check response:" << status;
     if (status != 200)
         co_return Result{};
-    const std::optional<QString> text = decodeBody(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toString());
-    if (!text)
+    const std::optional<UpdateInfo> info = UpdateInfo::fromFeed(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toString());
+    if (!info || !running)
         co_return Result{};
-    try {
-        const UpdateInfo info = UpdateInfo::fromJson(nlohmann::json::parse(text->toStdString()));
-        if (!running)
-            co_return Result{};
-        if (*running < info.buildNumber)
-            co_return Result{Outcome::UpdateAvailable, info};
-        co_return Result{Outcome::UpToDate, std::nullopt};
-    } catch (const std::exception &) {
-        co_return Result{};
-    }
+    if (*running < info->buildNumber)
+        co_return Result{Outcome::UpdateAvailable, *info};
+    co_return Result{Outcome::UpToDate, std::nullopt};
 }
 
 void UpdateChecker::startPeriodicChecks(std::function<void(const UpdateInfo &)> onUpdate)

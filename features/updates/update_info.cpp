@@ -2,6 +2,7 @@
 #include "features/updates/update_info.h"
 
 #include <QDateTime>
+#include <QStringDecoder>
 
 #include <stdexcept>
 
@@ -49,6 +50,48 @@ UpdateInfo UpdateInfo::fromJson(const nlohmann::json &json)
         throw std::invalid_argument("\"critical\" is not a boolean");
     info.critical = critical.get<bool>();
     return info;
+}
+
+namespace {
+
+// The Content-Type's charset rule: UTF-8 for JSON that names none, the named
+// one otherwise, Latin-1 when nothing is named.
+std::optional<QString> decodeBody(const QByteArray &body, const QString &contentType)
+{
+    const QStringList parts = contentType.split(QLatin1Char(';'));
+    const QString mime = parts.value(0).trimmed().toLower();
+    QString charset;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QString parameter = parts.at(i).trimmed();
+        if (parameter.startsWith(QStringLiteral("charset="), Qt::CaseInsensitive)) {
+            charset = parameter.mid(8).trimmed();
+            if (charset.size() >= 2 && charset.startsWith(QLatin1Char('"')) && charset.endsWith(QLatin1Char('"')))
+                charset = charset.mid(1, charset.size() - 2);
+        }
+    }
+    if (charset.isEmpty())
+        charset = mime == QStringLiteral("application/json") ? QStringLiteral("UTF-8") : QStringLiteral("ISO-8859-1");
+    QStringDecoder decoder(charset.toLatin1().constData());
+    if (!decoder.isValid())
+        return std::nullopt;
+    QString text = decoder.decode(body);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+std::optional<UpdateInfo> UpdateInfo::fromFeed(const QByteArray &body, const QString &contentType)
+{
+    const std::optional<QString> text = decodeBody(body, contentType);
+    if (!text)
+        return std::nullopt;
+    try {
+        return fromJson(nlohmann::json::parse(text->toStdString()));
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
 }
 
 QList<int> UpdateInfo::parseVersion(const QString &text)

@@ -3,11 +3,14 @@
 
 #include "platform/app_export.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QMetaType>
 #include <QString>
 
 #include <nlohmann/json.hpp>
+
+#include <optional>
 
 namespace quillery {
 
@@ -34,6 +37,9 @@ public:
     // All seven keys, each with exactly its JSON type, and a release date that
     // parses; throws std::invalid_argument otherwise.
     static UpdateInfo fromJson(const nlohmann::json &json);
+    // The feed's body as served: decoded by its Content-Type's charset, then
+    // read by fromJson. Nothing when it cannot be decoded or read.
+    static std::optional<UpdateInfo> fromFeed(const QByteArray &body, const QString &contentType);
 
     // Whether `currentVersion` is below `minimumVersion`, by the first three
     // numeric components.

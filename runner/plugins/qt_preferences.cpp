@@ -2,7 +2,11 @@
 #include "runner/plugins/qt_preferences.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 namespace quillery::host {
 
@@ -12,11 +16,67 @@ namespace {
 // missing key; a marker keeps "empty list" and "no list" apart.
 const QString kEmptyList = QStringLiteral("@EmptyList()");
 
+Q_LOGGING_CATEGORY(lcPreferences, "quillery.preferences")
+
+// Text an editor or this program wrote: valid UTF-8 without NUL bytes.
+bool looksLikeText(const QByteArray &bytes)
+{
+    if (bytes.contains('\0'))
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    (void)decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+// Copies the file to "<name>.damaged" (".damaged.2" and on when an earlier,
+// different copy is there); the path of the copy, or nothing when it failed.
+QString keepAside(const QString &filePath, const QByteArray &bytes)
+{
+    for (int n = 1; n < 100; ++n) {
+        const QString candidate = filePath + QStringLiteral(".damaged") + (n == 1 ? QString() : QStringLiteral(".%1").arg(n));
+        QFile existing(candidate);
+        if (!existing.exists())
+            return QFile::copy(filePath, candidate) ? candidate : QString();
+        if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes)
+            return candidate;
+    }
+    return {};
+}
+
 } // namespace
 
 QtPreferences::QtPreferences(const QString &filePath)
-    : m_settings(filePath, QSettings::IniFormat)
+    : m_refusal(prepareFile(filePath))
+    , m_settings(filePath, QSettings::IniFormat)
 {
+}
+
+QString QtPreferences::prepareFile(const QString &filePath)
+{
+    const QFileInfo info(filePath);
+    if (!info.exists() || info.isDir())
+        return {};
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        const QString refusal = QStringLiteral("%1 cannot be read (%2), so it is not written over").arg(filePath, file.errorString());
+        qCWarning(lcPreferences).noquote() << refusal << "; the defaults are used until it can be read.";
+        return refusal;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    if (looksLikeText(bytes) && QSettings(filePath, QSettings::IniFormat).status() == QSettings::NoError)
+        return {};
+    // QSettings never writes over a file it could not parse, so every later
+    // change would fail. The user's bytes are kept beside it, and the
+    // preferences start again from the defaults in a new file.
+    const QString copy = keepAside(filePath, bytes);
+    if (copy.isEmpty() || !QFile::remove(filePath)) {
+        const QString refusal = QStringLiteral("%1 is damaged and could not be set aside, so it is not written over").arg(filePath);
+        qCWarning(lcPreferences).noquote() << refusal;
+        return refusal;
+    }
+    qCWarning(lcPreferences).noquote() << filePath << "was damaged; the defaults are used and it is kept as" << copy;
+    return {};
 }
 
 QString QtPreferences::defaultFilePath()
@@ -96,12 +156,16 @@ void QtPreferences::setStringList(const QString &key, const QStringList &value)
 
 void QtPreferences::remove(const QString &key)
 {
+    if (!m_refusal.isEmpty())
+        throw PreferencesError("Could not save the preference \"" + key.toStdString() + "\": " + m_refusal.toStdString());
     m_settings.remove(key);
     commit(key);
 }
 
 void QtPreferences::store(const QString &key, const QVariant &value)
 {
+    if (!m_refusal.isEmpty())
+        throw PreferencesError("Could not save the preference \"" + key.toStdString() + "\": " + m_refusal.toStdString());
     m_settings.setValue(key, value);
     commit(key);
 }

@@ -30,6 +30,13 @@ private:
     void store(const QString &key, const QVariant &value);
     void commit(const QString &key);
 
+    // Looks at the file before it is read: a damaged one is set aside. Yields
+    // why writes must be refused, or nothing.
+    static QString prepareFile(const QString &filePath);
+
+    // Why writes are refused, when the file is there but cannot be read:
+    // writing it would replace what the user had with only the new keys.
+    QString m_refusal;
     mutable QSettings m_settings;
 };
 

@@ -22,6 +22,9 @@ Item {
     // The picture is on screen (not loading, missing or broken).
     readonly property bool isShown: imageState.status === AttachmentImageState.Ready && !decodeFailed
     readonly property bool decodeFailed: picture.status === Image.Error
+    // Nothing is being read or decoded any more: the picture, or a frame, is final.
+    readonly property bool settled: imageState.status !== AttachmentImageState.Loading
+                                    && picture.status !== Image.Loading
     readonly property size fitted: imageState.fittedSize(width, maxHeight, imageState.aspectRatio,
                                                          Window.window ? Window.window.width : 0)
     readonly property alias preview: preview
