@@ -7,6 +7,38 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 
+#include <atomic>
+#include <cstdlib>
+
+#include <unistd.h>
+
+namespace {
+
+// Set while the event loop runs. Qt ends the process with exit() from inside
+// the loop when the display connection breaks; the static destructors would
+// then run while the window, the store and its worker thread still live, and
+// race them. A process leaving that way leaves at once instead: the store is
+// safe against an end at any moment, like a kill.
+std::atomic<bool> running{false};
+QtMessageHandler previousHandler = nullptr;
+
+void leaveAtOnceIfRunning()
+{
+    if (running.load())
+        _exit(1);
+}
+
+void handleMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (previousHandler)
+        previousHandler(type, context, message);
+    // Said right before that exit(); statics registered after ours would go first.
+    if (running.load() && message.startsWith(QLatin1String("The X11 connection broke")))
+        _exit(1);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QGuiApplication::setApplicationName(QStringLiteral("Quillery"));
@@ -37,7 +69,11 @@ int main(int argc, char *argv[])
         });
     }
 
+    previousHandler = qInstallMessageHandler(handleMessage);
+    std::atexit(leaveAtOnceIfRunning);
+    running = true;
     const int status = application.exec();
+    running = false;
     // A dialog or page still open when the window closed leaves a coroutine
     // waiting on it; dismissed now, it runs to its end while everything it
     // may touch is still there.

@@ -4,6 +4,8 @@
 // store file while the test kills it with SIGKILL at random moments, then
 // reads the file with plain SQLite: the file is intact, and every note the
 // writer reported as stored is there; an upgrade is either not begun or done.
+// Started with --quit, it quits while writes are queued: it must end
+// normally, the store's worker stopped before what it uses goes.
 //
 // QUILLERY_KILLS sets the number of kills (30 unless given) and
 // QUILLERY_KILL_SEED the random seed, printed on every run.
@@ -58,6 +60,34 @@ int runWriter(const QString &file)
             await(store->deleteStack(stack));
     }
     return 0;
+}
+
+// Writes until 50 notes are stored, then sends twenty more batches on their
+// way and quits while they are queued or running, as closing the window
+// does; main returns and every destructor runs.
+int runQuitWhileWriting(const QString &file)
+{
+    auto store = openStore(file);
+    std::vector<QCoro::Task<QList<qint64>>> inFlight;
+    auto writing = [&]() -> QCoro::Task<> {
+        for (int round = 0;; ++round) {
+            QList<NotesCompanion> rows;
+            for (int i = 0; i < 10; ++i)
+                rows.append(NotesCompanion::insert(QStringLiteral("quit %1.%2").arg(round).arg(i), QDateTime::currentDateTime()));
+            auto batch = store->insertNotes(rows);
+            for (const qint64 id : co_await batch)
+                std::printf("stored %lld\n", static_cast<long long>(id));
+            std::fflush(stdout);
+            if (round == 5) {
+                for (int more = 0; more < 20; ++more)
+                    inFlight.push_back(store->insertNotes(rows));
+                QCoreApplication::quit();
+                co_return;
+            }
+        }
+    };
+    auto task = writing();
+    return QCoreApplication::exec();
 }
 
 // Opens the store, which upgrades an older file, reads it through and says so.
@@ -158,6 +188,33 @@ private Q_SLOTS:
         QVERIFY(reported.size() >= m_kills);
     }
 
+    void quittingWhileWritingEndsCleanly()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("quitting.sqlite"));
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            QProcess writer;
+            writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            writer.start(selfPath, {QStringLiteral("--quit"), file});
+            QVERIFY(writer.waitForFinished(30000));
+            QCOMPARE(writer.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(writer.exitCode(), 0);
+            QSet<qint64> reported;
+            for (const QByteArray &line : writer.readAllStandardOutput().split('\n')) {
+                if (line.startsWith("stored "))
+                    reported.insert(line.mid(7).toLongLong());
+            }
+            QCOMPARE(reported.size(), 60);
+            RawDatabase raw(file);
+            QCOMPARE(raw.scalar(QStringLiteral("PRAGMA integrity_check;")).toString(), QStringLiteral("ok"));
+            QSet<qint64> present;
+            for (const QVariant &id : raw.column(QStringLiteral("SELECT id FROM notes;")))
+                present.insert(id.toLongLong());
+            QVERIFY((reported - present).isEmpty());
+            // The queued batches went in whole or not at all.
+            QCOMPARE(raw.scalar(QStringLiteral("SELECT count(*) % 10 FROM notes;")).toInt(), 0);
+        }
+    }
+
     void killedWhileUpgradingIsWhollyOldOrWhollyNew()
     {
         // A version-1 file large enough that its upgrade takes a while.
@@ -231,10 +288,15 @@ private Q_SLOTS:
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && (qstrcmp(argv[1], "--write") == 0 || qstrcmp(argv[1], "--upgrade") == 0)) {
+    const QByteArray mode = argc == 3 ? QByteArray(argv[1]) : QByteArray();
+    if (mode == "--write" || mode == "--upgrade" || mode == "--quit") {
         QCoreApplication app(argc, argv);
         const QString file = QString::fromLocal8Bit(argv[2]);
-        return qstrcmp(argv[1], "--write") == 0 ? runWriter(file) : runUpgrade(file);
+        if (mode == "--write")
+            return runWriter(file);
+        if (mode == "--upgrade")
+            return runUpgrade(file);
+        return runQuitWhileWriting(file);
     }
     QCoreApplication app(argc, argv);
     selfPath = QCoreApplication::applicationFilePath();

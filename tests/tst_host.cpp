@@ -27,6 +27,7 @@
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <unistd.h>
@@ -263,6 +264,52 @@ private Q_SLOTS:
         QCOMPARE(third->state(), QProcess::Running);
         third->terminate();
         third->waitForFinished(5000);
+    }
+
+    // The display going away ends the program with a failing status, never
+    // through a crash in its exit handlers.
+    void losingTheDisplayEndsWithoutACrash()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+            QSKIP("no Xvfb to lose");
+        IsolatedHome home;
+        QDir().mkpath(home.configHome() + QStringLiteral("/Quillery"));
+        QFile conf(home.configHome() + QStringLiteral("/Quillery/Quillery.conf"));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("[General]\nexperience.onboarding.completed=true\n");
+        conf.close();
+
+        // A display of its own, on the first free number.
+        int number = 90 + int(QCoreApplication::applicationPid() % 200);
+        while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+            ++number;
+        QProcess display;
+        display.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
+                                              QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        QVERIFY(display.waitForStarted(10000));
+        QVERIFY(waitUntil([&] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)); }, 10000));
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(number));
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quillery.host.debug=true"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QStringLiteral(QUILLERY_PROGRAM), {});
+        QByteArray says;
+        // Up, with its notes open.
+        QVERIFY(waitUntil([&] {
+            says += program.readAll();
+            return says.contains("a second start comes here") && QFile::exists(home.dataHome() + QStringLiteral("/Quillery/quillery.sqlite"));
+        }, 20000));
+
+        display.kill();
+        QVERIFY(display.waitForFinished(10000));
+        QVERIFY(program.waitForFinished(20000));
+        says += program.readAll();
+        QVERIFY2(program.exitStatus() == QProcess::NormalExit, says.constData());
+        QCOMPARE(program.exitCode(), 1);
     }
 
     void mainWindowShowsAppWithItsOwnWindowButtons()

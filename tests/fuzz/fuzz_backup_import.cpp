@@ -127,14 +127,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     ImportExportService service(space.database.get());
     bool done = false;
-    auto running = [&]() -> QCoro::Task<> {
+    // Named: the coroutine keeps using the lambda's captures.
+    auto importing = [&]() -> QCoro::Task<> {
         try {
             co_await service.importData();
         } catch (const std::exception &) {
             // Refused with a reason.
         }
         done = true;
-    }();
+    };
+    auto running = importing();
     QEventLoop loop;
     while (!done)
         loop.processEvents(QEventLoop::WaitForMoreEvents);
