@@ -123,6 +123,7 @@ const char *const kFrame = "import QtQuick\n"
                            "    popExit: Transition {}\n"
                            "    routes: ({ thread: threadPage, search: searchPage, settings: settingsPage })\n"
                            "    initialItem: Item {}\n"
+                           "    function closeTop() { pop() }\n"
                            "    Component { id: threadPage; ThreadViewPage { database: stack.database } }\n"
                            "    Component { id: searchPage; MacOSSearchPage { database: stack.database } }\n"
                            "    Component { id: settingsPage; SettingsPage { themeController: stack.themeController; database: stack.database } }\n"
@@ -168,17 +169,23 @@ void BM_PageOpenCloseCycles(benchmark::State &state)
                     closed = true;
                 };
                 auto opening = open();
-                while (stack->property("depth").toInt() < 2)
-                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                if (!test::waitUntil([&] { return stack->property("depth").toInt() == 2; }, 20000)) {
+                    state.SkipWithError(qPrintable(QStringLiteral("the %1 page did not open").arg(route)));
+                    return;
+                }
                 // One frame of the page, as a person would see it.
                 bool drawn = false;
                 QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { drawn = true; }, Qt::SingleShotConnection);
                 window.requestUpdate();
-                while (!drawn)
-                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-                QMetaObject::invokeMethod(stack, "pop", Q_ARG(QVariant, QVariant()));
-                while (!closed)
-                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                if (!test::waitUntil([&] { return drawn; }, 20000)) {
+                    state.SkipWithError(qPrintable(QStringLiteral("the %1 page was not drawn").arg(route)));
+                    return;
+                }
+                QMetaObject::invokeMethod(stack, "closeTop");
+                if (!test::waitUntil([&] { return closed; }, 20000)) {
+                    state.SkipWithError(qPrintable(QStringLiteral("the %1 page did not close").arg(route)));
+                    return;
+                }
             }
             if (cycle == 99)
                 settled = memoryNow();

@@ -85,6 +85,10 @@ bool PendingAnswer::Awaiter::await_ready() const noexcept
 
 void PendingAnswer::Awaiter::await_suspend(std::coroutine_handle<> waiter) noexcept
 {
+    // Whatever ends the application (a test, or a host that does not call
+    // dismissAllWaiting itself) leaves no suspended frame behind.
+    static const bool cleanedAtExit = (qAddPostRoutine([] { PendingAnswer::dismissAllWaiting(); }), true);
+    Q_UNUSED(cleanedAtExit);
     state->waiter = waiter;
     waiting().insert(state.get());
 }

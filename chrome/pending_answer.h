@@ -29,6 +29,7 @@ public:
     // open with nothing (a dismissed dialog, a closed page) and resumes the
     // waiters at once, so their coroutines run to their end and free their
     // frames instead of staying suspended for ever. Returns how many resumed.
+    // The application object's destruction calls it too, for what is left.
     static int dismissAllWaiting();
 
     struct State;

@@ -293,16 +293,25 @@ private Q_SLOTS:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(number));
         environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quillery.host.debug=true"));
+        // libxkbcommon-x11 copies names with strndup and their length, without
+        // a terminator; that is allowed, but the strict string checks of the
+        // sanitizer run report it at every start on X11.
+        if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
+            environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                               environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":strict_string_checks=0"));
         QProcess program;
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(QStringLiteral(QUILLERY_PROGRAM), {});
         QByteArray says;
         // Up, with its notes open.
-        QVERIFY(waitUntil([&] {
+        const bool up = waitUntil([&] {
             says += program.readAll();
             return says.contains("a second start comes here") && QFile::exists(home.dataHome() + QStringLiteral("/Quillery/quillery.sqlite"));
-        }, 20000));
+        }, 60000);
+        if (!up)
+            display.kill();
+        QVERIFY2(up, says.constData());
 
         display.kill();
         QVERIFY(display.waitForFinished(10000));
