@@ -194,8 +194,10 @@ void BM_PageOpenCloseCycles(benchmark::State &state)
     report(state, settled, memoryNow());
 }
 
-BENCHMARK(BM_CaptureDeleteCycles)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_PageOpenCloseCycles)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond);
+// Once each, whatever scripts/bench asks: a run is minutes long, and what it
+// reports is a growth, not a time.
+BENCHMARK(BM_CaptureDeleteCycles)->Arg(10000)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PageOpenCloseCycles)->Arg(1000)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
