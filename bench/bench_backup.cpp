@@ -136,15 +136,20 @@ void BM_AttachmentsAgainstCp(benchmark::State &state)
     ImportExportService::Options options;
     options.temporaryDirectory = services.home.path();
 
-    double cpSeconds = 0, exportSeconds = 0, importSeconds = 0, exportPeak = 0, importPeak = 0;
+    double cpSeconds = 0, cpSyncSeconds = 0, exportSeconds = 0, importSeconds = 0, exportPeak = 0, importPeak = 0;
     int runs = 0;
     for (auto _ : state) {
         QDir(copies).removeRecursively();
         QFile::remove(archive);
         const QString targetFile = QDir(services.home.path()).filePath(QStringLiteral("target%1.sqlite").arg(runs));
         QDir(QDir(services.home.path()).filePath(QStringLiteral("documents/attachments"))).removeRecursively();
-        // All three read files the page cache already holds.
+        // All three read files the page cache already holds, and start with
+        // nothing else waiting to be written.
+        QProcess::execute(QStringLiteral("sync"), {});
         cpSeconds += measured([&] { QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), originals, copies}); }).first;
+        // Export and import return once their files are on disk; cp does not
+        // wait for that, so it is also timed with the flush of its copies.
+        cpSyncSeconds += measured([&] { QProcess::execute(QStringLiteral("sync"), {}); }).first;
         services.files->save = archive;
         {
             ImportExportService service(&store, options);
@@ -164,10 +169,12 @@ void BM_AttachmentsAgainstCp(benchmark::State &state)
         state.SetIterationTime(exportSeconds / runs);
     }
     state.counters["cp_s"] = cpSeconds / runs;
+    state.counters["cp_sync_s"] = (cpSeconds + cpSyncSeconds) / runs;
     state.counters["export_s"] = exportSeconds / runs;
     state.counters["import_s"] = importSeconds / runs;
     // Export's throughput as a share of cp's (higher is better), and import's time over export's.
     state.counters["export_vs_cp"] = cpSeconds / exportSeconds;
+    state.counters["export_vs_cp_sync"] = (cpSeconds + cpSyncSeconds) / exportSeconds;
     state.counters["import_over_export"] = importSeconds / exportSeconds;
     state.counters["export_peak_MB"] = exportPeak / 1e6;
     state.counters["import_peak_MB"] = importPeak / 1e6;

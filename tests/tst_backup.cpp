@@ -116,6 +116,20 @@ QStringList filesOutside(const QString &root)
     return files;
 }
 
+// The files an import left in the attachments folder below `root`.
+QStringList attachmentFiles(const QString &root)
+{
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.contains(QStringLiteral("/attachments/")))
+            files.append(QFileInfo(path).absoluteFilePath());
+    }
+    files.sort();
+    return files;
+}
+
 } // namespace
 
 class TestBackup : public QObject {
@@ -252,6 +266,7 @@ private Q_SLOTS:
         QCOMPARE(report, expected);
 
         const QDateTime beforeImport = QDateTime::currentDateTime().addSecs(-1);
+        const QStringList attachmentsBefore = attachmentFiles(m_dir.path());
         QCOMPARE(importFrom(*m_target, archive, options()), QStringLiteral("Successfully imported 2 stacks and 5 notes."));
 
         const QList<NoteStack> stacks = await(m_target->getAllStacks());
@@ -291,6 +306,11 @@ private Q_SLOTS:
         QVERIFY(restoredVoice.attachmentPath->contains(QStringLiteral("/attachments/audio/")));
         QCOMPARE(fileBytes(*restoredVoice.attachmentPath), audio);
         QCOMPARE(restoredVoice.attachmentDurationMs, std::optional<qint64>(4200));
+        // The photo's extracted copy became the stored picture; no scratch file stays.
+        QStringList restored = attachmentsBefore;
+        restored << QFileInfo(*restoredPhoto.attachmentPath).absoluteFilePath() << QFileInfo(*restoredVoice.attachmentPath).absoluteFilePath();
+        restored.sort();
+        QCOMPARE(attachmentFiles(m_dir.path()), restored);
 
         QCOMPARE(byText.value(QStringLiteral("A reply")).replyToId, std::optional<qint64>(restoredPhoto.id));
         const Note gone = byText.value(QStringLiteral("Its picture is gone"));
@@ -524,6 +544,40 @@ private Q_SLOTS:
                            "        i += 4\n"
                            "open(sys.argv[1], 'wb').write(d)"),
             "The backup's entry attachments/z.m4a is", 2, 0);
+        // Deflated in stored blocks, so the bytes can be changed without breaking the stream: only the checksum tells.
+        row("deflated entry with a bad checksum",
+            QStringLiteral("with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED, compresslevel=0) as z:\n"
+                           "    for name, data in (('manifest.json', M), ('stacks.json', S), ('notes.json', json.dumps([note(1)]))):\n"
+                           "        z.writestr(name, data)\n"
+                           "d = bytearray(open(sys.argv[1], 'rb').read()); i = d.index(b'note 1'); d[i] = ord('N')\n"
+                           "open(sys.argv[1], 'wb').write(d)"),
+            "The backup's entry notes.json is damaged: CRC error.", 2, 0);
+        row("deflated entry cut short",
+            QStringLiteral("archive([('manifest.json', M), ('stacks.json', S), ('attachments/v.m4a', bytes(range(256)) * 4000),\n"
+                           "  ('notes.json', json.dumps([note(1, attachmentType='audio', attachmentPath='/p/v.m4a')]))])\n"
+                           "import struct\n"
+                           "d = bytearray(open(sys.argv[1], 'rb').read())\n"
+                           "i = d.index(b'PK\\x03\\x04attachments/v.m4a'[:4], d.index(b'attachments/v.m4a') - 30)\n"
+                           "size = struct.unpack_from('<I', d, i + 18)[0]\n"
+                           "start = i + 30 + struct.unpack_from('<H', d, i + 26)[0] + struct.unpack_from('<H', d, i + 28)[0]\n"
+                           "del d[start + size // 2:start + size]\n"
+                           "d[start + size // 2:start + size // 2] = bytes(size - size // 2)\n"
+                           "open(sys.argv[1], 'wb').write(d)"),
+            "The backup's entry attachments/v.m4a is", 2, 0);
+        // Two good files come out before the damaged third; the failed batch keeps none of them.
+        row("damaged attachment after good ones",
+            QStringLiteral("good = bytes(range(256)) * 2000\n"
+                           "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED, compresslevel=0) as z:\n"
+                           "    for name, data in (('manifest.json', M), ('stacks.json', S), ('attachments/a.jpg', good), ('attachments/b.m4a', good),\n"
+                           "                       ('attachments/c.m4a', b'BAD!' + good), ('attachments/d.jpg', good),\n"
+                           "                       ('notes.json', json.dumps([note(1, attachmentType='image', attachmentPath='/p/a.jpg'),\n"
+                           "                                                  note(2, attachmentType='audio', attachmentPath='/p/b.m4a'),\n"
+                           "                                                  note(3, attachmentType='audio', attachmentPath='/p/c.m4a'),\n"
+                           "                                                  note(4, attachmentType='image', attachmentPath='/p/d.jpg')]))):\n"
+                           "        z.writestr(name, data)\n"
+                           "d = bytearray(open(sys.argv[1], 'rb').read()); i = d.index(b'BAD!'); d[i] = ord('b')\n"
+                           "open(sys.argv[1], 'wb').write(d)"),
+            "The backup's entry attachments/c.m4a is damaged: CRC error.", 2, 0);
         row("traversal names",
             QStringLiteral("archive([('manifest.json', M), ('stacks.json', S), ('attachments/../../escaped.m4a', b'evil'),\n"
                            "  ('/tmp/absolute.m4a', b'evil'), ('../outside.m4a', b'evil'),\n"
@@ -551,12 +605,16 @@ private Q_SLOTS:
         QVERIFY2(QFileInfo::exists(archive), qPrintable(output));
 
         const QStringList before = filesOutside(m_dir.path());
+        const QStringList attachmentsBefore = attachmentFiles(m_dir.path());
         const QString failure = importFailure(*m_target, archive, options());
         if (message.isEmpty())
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
         else
             QVERIFY2(failure.contains(message), qPrintable(failure));
         QCOMPARE(filesOutside(m_dir.path()), before);
+        // A refused import keeps no file of the notes it did not store.
+        if (!message.isEmpty())
+            QCOMPARE(attachmentFiles(m_dir.path()), attachmentsBefore);
         QCOMPARE(int(await(m_target->getAllStacks()).size()), stacksAfter);
         const QList<Note> notes = await(m_target->getAllNotesDesc());
         QCOMPARE(int(notes.size()), notesAfter);

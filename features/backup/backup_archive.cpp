@@ -3,12 +3,16 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
 
 #include <zip.h>
 #include <zlib.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace quillery {
@@ -167,20 +171,163 @@ private:
     zip_error_t m_error;
 };
 
+// Where the ZIP library writes the archive. The library hands over a few
+// kilobytes at a time, and a system call for each made writing a gigabyte
+// take seconds; they are gathered here into large writes. The kernel is told
+// to start writing each stretch to disk at once, so the flush before the
+// archive is put in place finds little left to do.
+class ArchiveFileSink {
+public:
+    explicit ArchiveFileSink(QString path)
+        : m_path(std::move(path))
+    {
+        zip_error_init(&m_error);
+        m_buffer.reserve(kSinkBuffer);
+    }
+    ~ArchiveFileSink()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        zip_error_fini(&m_error);
+    }
+    ArchiveFileSink(const ArchiveFileSink &) = delete;
+    ArchiveFileSink &operator=(const ArchiveFileSink &) = delete;
+
+    static zip_int64_t call(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        return static_cast<ArchiveFileSink *>(state)->handle(data, length, command);
+    }
+
+private:
+    static constexpr size_t kSinkBuffer = 1024 * 1024;
+    static constexpr qint64 kWritebackStep = 8 * 1024 * 1024;
+
+    zip_int64_t handle(void *data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        switch (command) {
+        case ZIP_SOURCE_STAT:
+            // A new archive every time: nothing to read first.
+            return fail(ZIP_ER_READ, ENOENT);
+        case ZIP_SOURCE_BEGIN_WRITE:
+            m_fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (m_fd < 0)
+                return fail(ZIP_ER_OPEN, errno);
+            m_position = m_bufferStart = m_end = m_hinted = 0;
+            m_buffer.clear();
+            return 0;
+        case ZIP_SOURCE_WRITE:
+            return write(static_cast<const char *>(data), length);
+        case ZIP_SOURCE_SEEK_WRITE: {
+            if (!flush())
+                return -1;
+            const zip_int64_t to = zip_source_seek_compute_offset(zip_uint64_t(m_position), zip_uint64_t(m_end), data, length, &m_error);
+            if (to < 0)
+                return -1;
+            m_position = m_bufferStart = qint64(to);
+            return 0;
+        }
+        case ZIP_SOURCE_TELL_WRITE:
+            return m_position;
+        case ZIP_SOURCE_COMMIT_WRITE: {
+            if (!flush())
+                return -1;
+            const int closing = ::close(m_fd);
+            m_fd = -1;
+            return closing == 0 ? 0 : fail(ZIP_ER_WRITE, errno);
+        }
+        case ZIP_SOURCE_ROLLBACK_WRITE:
+        case ZIP_SOURCE_REMOVE:
+            if (m_fd >= 0)
+                ::close(m_fd);
+            m_fd = -1;
+            ::unlink(QFile::encodeName(m_path).constData());
+            return 0;
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&m_error, data, length);
+        case ZIP_SOURCE_FREE:
+            delete this;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return ZIP_SOURCE_SUPPORTS_WRITABLE;
+        default:
+            // Reading the archive back is never asked of a new one.
+            return fail(ZIP_ER_OPNOTSUPP, 0);
+        }
+    }
+
+    zip_int64_t write(const char *data, zip_uint64_t length)
+    {
+        if (m_bufferStart + qint64(m_buffer.size()) != m_position && !flush())
+            return -1;
+        if (m_buffer.empty())
+            m_bufferStart = m_position;
+        m_buffer.insert(m_buffer.end(), data, data + length);
+        m_position += qint64(length);
+        m_end = std::max(m_end, m_position);
+        if (m_buffer.size() >= kSinkBuffer && !flush())
+            return -1;
+        return zip_int64_t(length);
+    }
+
+    bool flush()
+    {
+        size_t done = 0;
+        while (done < m_buffer.size()) {
+            const ssize_t wrote = ::pwrite(m_fd, m_buffer.data() + done, m_buffer.size() - done, off_t(m_bufferStart + qint64(done)));
+            if (wrote < 0 && errno == EINTR)
+                continue;
+            if (wrote <= 0) {
+                fail(ZIP_ER_WRITE, wrote < 0 ? errno : ENOSPC);
+                return false;
+            }
+            done += size_t(wrote);
+        }
+        m_buffer.clear();
+        m_bufferStart = m_position;
+        if (m_end - m_hinted >= kWritebackStep) {
+            ::sync_file_range(m_fd, m_hinted, m_end - m_hinted, SYNC_FILE_RANGE_WRITE);
+            m_hinted = m_end;
+        }
+        return true;
+    }
+
+    zip_int64_t fail(int code, int system)
+    {
+        zip_error_set(&m_error, code, system);
+        return -1;
+    }
+
+    QString m_path;
+    int m_fd = -1;
+    std::vector<char> m_buffer;
+    qint64 m_bufferStart = 0;
+    qint64 m_position = 0;
+    qint64 m_end = 0;
+    qint64 m_hinted = 0;
+    zip_error_t m_error;
+};
+
 } // namespace
 
 ArchiveWriter::ArchiveWriter(const QString &path, const QDateTime &time)
     : m_path(path)
 {
-    int error = 0;
-    m_archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_error_t details;
+    zip_error_init(&details);
+    auto *sink = new ArchiveFileSink(path);
+    zip_source_t *destination = zip_source_function_create(&ArchiveFileSink::call, sink, &details);
+    if (!destination)
+        delete sink;
+    else
+        m_archive = zip_open_from_source(destination, ZIP_CREATE | ZIP_TRUNCATE, &details);
     if (!m_archive) {
-        zip_error_t details;
-        zip_error_init_with_code(&details, error);
+        if (destination)
+            zip_source_free(destination);
         const QString text = describe(&details);
         zip_error_fini(&details);
         failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not create %1: %2").arg(path, text));
     }
+    zip_error_fini(&details);
     // DOS fields in local time, two-second steps.
     const QDate date = time.date();
     const QTime clock = time.time();
@@ -306,7 +453,9 @@ ArchiveReader::~ArchiveReader()
 
 qint64 ArchiveReader::indexOf(const QString &name) const
 {
-    return zip_name_locate(m_archive, name.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
+    const QByteArray utf8 = name.toUtf8();
+    const std::lock_guard<std::mutex> locked(m_lock);
+    return zip_name_locate(m_archive, utf8.constData(), ZIP_FL_ENC_UTF_8);
 }
 
 bool ArchiveReader::contains(const QString &name) const
@@ -319,9 +468,33 @@ qint64 ArchiveReader::declaredSize(const QString &name) const
     zip_stat_t stat;
     zip_stat_init(&stat);
     const qint64 index = indexOf(name);
-    if (index < 0 || zip_stat_index(m_archive, zip_uint64_t(index), 0, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE))
+    if (index < 0)
         return -1;
+    {
+        const std::lock_guard<std::mutex> locked(m_lock);
+        if (zip_stat_index(m_archive, zip_uint64_t(index), 0, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE))
+            return -1;
+    }
     return qint64(std::min<zip_uint64_t>(stat.size, zip_uint64_t(std::numeric_limits<qint64>::max())));
+}
+
+ArchiveReader::EntryFile ArchiveReader::open(const QString &name, qint64 index, zip_flags_t flags) const
+{
+    const std::lock_guard<std::mutex> locked(m_lock);
+    zip_file_t *file = zip_fopen_index(m_archive, zip_uint64_t(index), flags);
+    if (!file)
+        failWith(ErrorKind::BackupInvalid, QStringLiteral("The backup's entry %1 cannot be read: %2.").arg(name, describe(m_archive)));
+    return EntryFile(file, [this](zip_file_t *opened) {
+        const std::lock_guard<std::mutex> closing(m_lock);
+        zip_fclose(opened);
+    });
+}
+
+zip_int64_t ArchiveReader::readSome(zip_file_t *file, char *into, size_t size) const
+{
+    // Entries share the archive's one file handle: reads take turns.
+    const std::lock_guard<std::mutex> locked(m_lock);
+    return zip_fread(file, into, zip_uint64_t(size));
 }
 
 void ArchiveReader::readChunks(const QString &name, qint64 limit, const std::function<void(const char *, qint64)> &sink) const
@@ -332,18 +505,26 @@ void ArchiveReader::readChunks(const QString &name, qint64 limit, const std::fun
     const qint64 declared = declaredSize(name);
     if (declared < 0 || declared > limit)
         failWith(ErrorKind::BackupInvalid, QStringLiteral("The backup's entry %1 is too large (%2 bytes).").arg(name).arg(declared));
-    zip_file_t *file = zip_fopen_index(m_archive, zip_uint64_t(index), 0);
-    if (!file)
-        failWith(ErrorKind::BackupInvalid, QStringLiteral("The backup's entry %1 cannot be read: %2.").arg(name, describe(m_archive)));
-    std::unique_ptr<zip_file_t, int (*)(zip_file_t *)> closing(file, zip_fclose);
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    std::unique_lock<std::mutex> locked(m_lock);
+    const bool known = zip_stat_index(m_archive, zip_uint64_t(index), 0, &stat) == 0;
+    locked.unlock();
+    if (known && (stat.valid & ZIP_STAT_COMP_METHOD)
+        && (stat.valid & ZIP_STAT_CRC) && (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.comp_method == ZIP_CM_DEFLATE
+        && stat.encryption_method == ZIP_EM_NONE) {
+        inflateChunks(name, index, declared, quint32(stat.crc), sink);
+        return;
+    }
+    const EntryFile file = open(name, index, 0);
     std::vector<char> buffer(static_cast<size_t>(kChunk));
     qint64 total = 0;
     for (;;) {
         // The library stops at the declared size and checks the checksum at the end.
-        const zip_int64_t got = zip_fread(file, buffer.data(), zip_uint64_t(buffer.size()));
+        const zip_int64_t got = readSome(file.get(), buffer.data(), buffer.size());
         if (got < 0) {
             failWith(ErrorKind::BackupInvalid,
-                     QStringLiteral("The backup's entry %1 is damaged: %2.").arg(name, QString::fromUtf8(zip_file_strerror(file))));
+                     QStringLiteral("The backup's entry %1 is damaged: %2.").arg(name, QString::fromUtf8(zip_file_strerror(file.get()))));
         }
         if (got == 0)
             break;
@@ -356,6 +537,59 @@ void ArchiveReader::readChunks(const QString &name, qint64 limit, const std::fun
         failWith(ErrorKind::BackupInvalid, QStringLiteral("The backup's entry %1 is shorter than it says.").arg(name));
 }
 
+void ArchiveReader::inflateChunks(const QString &name, qint64 index, qint64 declared, quint32 crc,
+                                  const std::function<void(const char *, qint64)> &sink) const
+{
+    // The library inflates through buffers of a few kilobytes, which made
+    // reading a large photo or voice note cost more than writing it; its raw
+    // bytes are inflated here in large steps, with the same checks: never
+    // past the declared size, and the checksum at the end.
+    auto damaged = [&](const QString &why) {
+        failWith(ErrorKind::BackupInvalid, QStringLiteral("The backup's entry %1 is damaged: %2.").arg(name, why));
+    };
+    const EntryFile file = open(name, index, ZIP_FL_COMPRESSED);
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        damaged(QStringLiteral("Zlib error: out of memory"));
+    std::unique_ptr<z_stream, int (*)(z_stream *)> ending(&stream, inflateEnd);
+    std::vector<char> input(static_cast<size_t>(kChunk));
+    std::vector<char> output(static_cast<size_t>(kChunk));
+    uLong sum = crc32(0L, Z_NULL, 0);
+    qint64 total = 0;
+    bool ended = false;
+    bool inputDone = false;
+    while (!ended) {
+        if (stream.avail_in == 0 && !inputDone) {
+            const zip_int64_t got = readSome(file.get(), input.data(), input.size());
+            if (got < 0)
+                damaged(QString::fromUtf8(zip_file_strerror(file.get())));
+            inputDone = got == 0;
+            stream.next_in = reinterpret_cast<Bytef *>(input.data());
+            stream.avail_in = uInt(got);
+        }
+        stream.next_out = reinterpret_cast<Bytef *>(output.data());
+        stream.avail_out = uInt(output.size());
+        const int status = ::inflate(&stream, Z_NO_FLUSH);
+        if (status == Z_STREAM_END)
+            ended = true;
+        else if (status == Z_BUF_ERROR && inputDone)
+            failWith(ErrorKind::BackupInvalid, QStringLiteral("The backup's entry %1 is shorter than it says.").arg(name));
+        else if (status != Z_OK && status != Z_BUF_ERROR)
+            damaged(QStringLiteral("Zlib error: %1").arg(QString::fromUtf8(stream.msg ? stream.msg : "data error")));
+        const qint64 produced = qint64(output.size()) - qint64(stream.avail_out);
+        total += produced;
+        if (total > declared)
+            failWith(ErrorKind::BackupInvalid, QStringLiteral("The backup's entry %1 is larger than it says.").arg(name));
+        sum = crc32_z(sum, reinterpret_cast<const Bytef *>(output.data()), size_t(produced));
+        if (produced > 0)
+            sink(output.data(), produced);
+    }
+    if (total != declared)
+        failWith(ErrorKind::BackupInvalid, QStringLiteral("The backup's entry %1 is shorter than it says.").arg(name));
+    if (quint32(sum) != crc)
+        damaged(QStringLiteral("CRC error"));
+}
+
 QByteArray ArchiveReader::read(const QString &name, qint64 limit) const
 {
     QByteArray bytes;
@@ -365,15 +599,31 @@ QByteArray ArchiveReader::read(const QString &name, qint64 limit) const
 
 void ArchiveReader::extract(const QString &name, const QString &destination, qint64 limit) const
 {
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
-        failWith(ErrorKind::AttachmentNotStored, QStringLiteral("Could not write %1: %2").arg(destination, out.errorString()));
-    readChunks(name, limit, [&](const char *data, qint64 size) {
-        if (out.write(data, size) != size)
-            failWith(ErrorKind::AttachmentNotStored, QStringLiteral("Could not write %1: %2").arg(destination, out.errorString()));
+    // A new name only: whatever already goes by it, a link included, is never written through.
+    const int fd = ::open(QFile::encodeName(destination).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        failWith(ErrorKind::AttachmentNotStored, QStringLiteral("Could not write %1: %2").arg(destination, QString::fromLocal8Bit(strerror(errno))));
+    std::unique_ptr<int, void (*)(int *)> closing(new int(fd), [](int *descriptor) {
+        ::close(*descriptor);
+        delete descriptor;
     });
-    if (!out.commit())
-        failWith(ErrorKind::AttachmentNotStored, QStringLiteral("Could not write %1: %2").arg(destination, out.errorString()));
+    auto failed = [&](int code) {
+        failWith(ErrorKind::AttachmentNotStored, QStringLiteral("Could not write %1: %2").arg(destination, QString::fromLocal8Bit(strerror(code))));
+    };
+    readChunks(name, limit, [&](const char *data, qint64 size) {
+        while (size > 0) {
+            const ssize_t wrote = ::write(fd, data, size_t(size));
+            if (wrote < 0 && errno == EINTR)
+                continue;
+            if (wrote <= 0)
+                failed(wrote < 0 ? errno : ENOSPC);
+            data += wrote;
+            size -= wrote;
+        }
+    });
+    // The disk starts on this file while the next one is read; the caller
+    // waits for it once for a whole batch of files.
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 namespace {

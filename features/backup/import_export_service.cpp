@@ -16,12 +16,15 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <fcntl.h>
 #include <sys/sendfile.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <unordered_map>
 
@@ -40,6 +43,7 @@ constexpr int kSchemaVersion = 4;
 // far below this.
 constexpr qint64 kManifestLimit = 1024 * 1024;
 constexpr qint64 kListLimit = 1024LL * 1024 * 1024;
+constexpr size_t kParallelExtractions = 2;
 
 [[noreturn]] void invalid(const QString &text)
 {
@@ -121,6 +125,13 @@ QString placeArchive(const QString &temporary, const QString &destination)
     // A link to a backup stays a link; the file it names is replaced.
     const QFileInfo chosen(destination);
     const QString target = chosen.isSymLink() ? chosen.symLinkTarget() : destination;
+    // On disk before it takes the earlier file's name: after a power cut the
+    // name holds one backup or the other, not an empty file.
+    {
+        QFile written(temporary);
+        if (!written.open(QIODevice::ReadWrite) || ::fdatasync(written.handle()) != 0)
+            return QStringLiteral("Could not write %1: %2").arg(temporary, QString::fromLocal8Bit(std::strerror(errno)));
+    }
     if (!QFileInfo(target).isDir() && ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) == 0)
         return {};
 
@@ -146,6 +157,21 @@ QString placeArchive(const QString &temporary, const QString &destination)
         return QStringLiteral("Could not write %1: %2").arg(destination, copy.errorString());
     source.close();
     QFile::remove(temporary);
+    return {};
+}
+
+// Waits until the files' data is on disk: one flush of their filesystem for
+// the whole batch, where a flush per file made the disk wait on each.
+// Returns the failure, or nothing.
+QString syncToDisk(const QStringList &paths)
+{
+    const int fd = ::open(QFile::encodeName(paths.first()).constData(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::syncfs(fd) == 0;
+    const int code = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced)
+        return QStringLiteral("Could not write %1: %2").arg(paths.first(), QString::fromLocal8Bit(std::strerror(code)));
     return {};
 }
 
@@ -387,29 +413,48 @@ QCoro::Task<QString> ImportExportService::importData()
     std::unordered_map<qint64, qint64> noteIds;
     for (qsizetype start = 0; start < noteCount; start += batch) {
         const qsizetype end = std::min(noteCount, start + batch);
-        QList<NotesCompanion> rows;
-        for (qsizetype i = start; i < end; ++i) {
-            const Note &note = notes[size_t(i)];
-            std::optional<QString> newPath;
-            if (note.attachmentPath) {
+        // Two attachments are read at a time, the next one while the last is
+        // finished, so a large backup keeps the disk and a second core busy.
+        struct Extraction {
+            qsizetype index;
+            bool image;
+            QString target;
+            qint64 size;
+            QFuture<std::exception_ptr> done;
+        };
+        std::deque<Extraction> running;
+        std::vector<std::optional<QString>> paths(size_t(end - start));
+        QStringList written;
+        std::exception_ptr failure;
+        qsizetype next = start;
+        while ((!failure && next < end) || !running.empty()) {
+            if (!failure && next < end && running.size() < kParallelExtractions) {
+                const qsizetype i = next++;
+                const Note &note = notes[size_t(i)];
+                if (!note.attachmentPath)
+                    continue;
                 const QString entry = kAttachments + lastComponent(*note.attachmentPath);
-                if (reader->contains(entry)) {
+                if (!reader->contains(entry))
+                    continue;
+                try {
                     const QString type = note.attachmentType.value_or(QString());
                     if (type != QStringLiteral("image") && type != QStringLiteral("audio"))
                         throw BackupError(ErrorKind::BackupInvalid, "Unknown attachment type during import");
+                    const bool image = type == QStringLiteral("image");
                     const qint64 size = reader->declaredSize(entry);
-                    const QString folder = AttachmentStorage::ensureSubDir(type == QStringLiteral("image") ? QStringLiteral("images")
-                                                                                                    : QStringLiteral("audio"));
-                    const qint64 room = availableBytes(folder) - reserved;
+                    const QString folder = AttachmentStorage::ensureSubDir(image ? QStringLiteral("images") : QStringLiteral("audio"));
+                    qint64 room = availableBytes(folder) - reserved;
+                    for (const Extraction &other : running)
+                        room -= other.size;
                     if (size < 0 || size > room)
                         throw BackupError(ErrorKind::AttachmentNotStored, "There is not enough free disk space to import this backup.");
                     // Under a new name of the store's own: the entry's name is never a path.
                     QString target;
-                    if (type == QStringLiteral("audio")) {
+                    if (image) {
+                        target = QDir(folder).filePath(AttachmentStorage::uniqueName(QStringLiteral("import_"), QStringLiteral(".jpg")));
+                    } else {
                         auto naming = AttachmentStorage::createAudioFilePath();
                         target = co_await naming;
-                    } else {
-                        target = QDir(folder).filePath(AttachmentStorage::uniqueName(QStringLiteral("import_"), QStringLiteral(".jpg")));
                     }
                     auto extracting = QtConcurrent::run([reader, entry, target, room]() -> std::exception_ptr {
                         try {
@@ -420,26 +465,49 @@ QCoro::Task<QString> ImportExportService::importData()
                             return std::current_exception();
                         }
                     });
-                    const std::exception_ptr failure = co_await extracting;
-                    if (failure)
-                        std::rethrow_exception(failure);
-                    if (type == QStringLiteral("image")) {
-                        // Stored the way every picture is, as image data without a name: a ".jpg".
-                        auto saving = AttachmentStorage::saveImage(PickedFile::onDisk(target));
-                        try {
-                            newPath = co_await saving;
-                        } catch (...) {
-                            QFile::remove(target);
-                            throw;
-                        }
-                        QFile::remove(target);
-                    } else {
-                        newPath = target;
-                    }
-                    doneBytes += size;
-                    report();
+                    running.push_back(Extraction{i, image, target, size, extracting});
+                } catch (...) {
+                    failure = std::current_exception();
                 }
+                continue;
             }
+            Extraction oldest = std::move(running.front());
+            running.pop_front();
+            const std::exception_ptr failed = co_await oldest.done;
+            if (failure || failed) {
+                // Whatever else was under way is finished and thrown away.
+                if (!failed)
+                    QFile::remove(oldest.target);
+                if (!failure)
+                    failure = failed;
+                continue;
+            }
+            try {
+                QString path = oldest.target;
+                if (oldest.image) {
+                    // Stored the way every picture is, as image data without a name: a ".jpg".
+                    auto saving = AttachmentStorage::saveImage(PickedFile::takeOver(oldest.target));
+                    path = co_await saving;
+                }
+                paths[size_t(oldest.index - start)] = path;
+                written.append(path);
+                doneBytes += oldest.size;
+                report();
+            } catch (...) {
+                QFile::remove(oldest.target);
+                failure = std::current_exception();
+            }
+        }
+        if (failure) {
+            // The batch's notes are not stored, so neither are its files.
+            for (const QString &path : std::as_const(written))
+                QFile::remove(path);
+            std::rethrow_exception(failure);
+        }
+        QList<NotesCompanion> rows;
+        for (qsizetype i = start; i < end; ++i) {
+            const Note &note = notes[size_t(i)];
+            const std::optional<QString> &newPath = paths[size_t(i - start)];
             std::optional<qint64> stackId;
             if (note.stackId) {
                 if (const auto found = stackIds.find(*note.stackId); found != stackIds.end())
@@ -449,6 +517,13 @@ QCoro::Task<QString> ImportExportService::importData()
                                                newPath ? Value<QString>(*note.attachmentType) : Value<QString>(std::nullopt),
                                                newPath ? Value<QString>(*newPath) : Value<QString>(std::nullopt),
                                                Value<qint64>(note.attachmentDurationMs), stackId ? Value<qint64>(*stackId) : Value<qint64>(std::nullopt)));
+        }
+        if (!written.isEmpty()) {
+            // The batch's files reach the disk before the notes that name them.
+            auto flushing = QtConcurrent::run([written] { return syncToDisk(written); });
+            const QString flushFailure = co_await flushing;
+            if (!flushFailure.isEmpty())
+                throw BackupError(ErrorKind::AttachmentNotStored, flushFailure.toStdString());
         }
         if (!database)
             co_return QString();

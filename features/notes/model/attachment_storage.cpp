@@ -14,6 +14,8 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <cstdio>
+
 namespace quillery {
 
 QString AttachmentStorage::extensionOf(const QString &path)
@@ -67,6 +69,9 @@ QCoro::Task<QString> AttachmentStorage::saveImage(PickedFile file)
                 return QStringLiteral("Could not write %1: %2").arg(destination, out.errorString());
             return QString();
         }
+        // A scratch copy on the same disk needs no second writing.
+        if (file.owned && ::rename(QFile::encodeName(file.path).constData(), QFile::encodeName(destination).constData()) == 0)
+            return QString();
         QFile source(file.path);
         if (!source.copy(destination))
             return QStringLiteral("Could not copy %1: %2").arg(file.path, source.errorString());

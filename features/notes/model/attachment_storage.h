@@ -26,9 +26,13 @@ public:
 struct APP_EXPORT PickedFile {
     QString path;
     std::optional<QByteArray> bytes;
+    // The file is the app's own scratch copy (a backup's extracted picture):
+    // it is moved into place instead of copied, and is gone afterwards.
+    bool owned = false;
 
     static PickedFile onDisk(QString path) { return PickedFile{std::move(path), std::nullopt}; }
     static PickedFile inMemory(QByteArray bytes) { return PickedFile{QString(), std::move(bytes)}; }
+    static PickedFile takeOver(QString path) { return PickedFile{std::move(path), std::nullopt, true}; }
 };
 
 // The folder of attachment files below the documents directory. Every stored
