@@ -420,6 +420,34 @@ private Q_SLOTS:
         QVERIFY(dropped.lists.isEmpty());
     }
 
+    // Statements still unanswered when the store goes: each awaiting caller is
+    // resumed with an error once the store is gone, never from inside its
+    // destructor and never left waiting (its coroutine would leak).
+    void answersOutstandingWhenTheStoreGoesComeBackAsErrors()
+    {
+        QStringList failures;
+        int finished = 0;
+        auto adding = [&](QString text) -> QCoro::Task<> {
+            try {
+                co_await m_db->addNote(std::move(text));
+            } catch (const std::exception &error) {
+                failures.append(QString::fromUtf8(error.what()));
+            }
+            ++finished;
+        };
+        auto first = adding(QStringLiteral("one"));
+        auto second = adding(QStringLiteral("two"));
+        m_db.reset();
+        QCOMPARE(finished, 0);
+        QVERIFY(waitUntil([&] { return finished == 2; }));
+        QCOMPARE(failures, QStringList(2, QStringLiteral("The notes store was closed before it answered.")));
+
+        // The statements themselves ran before the store closed.
+        const QString file = QDir(m_dir->path()).filePath(QStringLiteral("quillery.sqlite"));
+        m_db = std::make_unique<AppDatabase>(AppDatabase::connectionTo([file] { return file; }));
+        QCOMPARE(contents(await(m_db->getAllNotesDesc())), (QStringList{"two", "one"}));
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<AppDatabase> m_db;

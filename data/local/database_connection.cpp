@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/local/database_connection.h"
 
+#include "data/local/database_error.h"
 #include "data/local/database_worker.h"
 
+#include <QCoreApplication>
 #include <QThread>
+
+#include <utility>
 
 namespace quillery {
 
@@ -15,19 +19,118 @@ DatabaseConnection::DatabaseConnection(PathResolver resolvePath, Opener prepare,
 {
 }
 
+namespace {
+
+// Replies of closed connections, answered with an error once the store is
+// gone: on the event loop's next turn, or when the application object goes
+// if no turn comes. Whoever awaited one then unwinds instead of waiting
+// forever (and its coroutine is freed instead of leaked).
+class ClosedReplies {
+public:
+    static void add(std::deque<std::function<void(bool)>> replies)
+    {
+        auto &self = instance();
+        {
+            const std::lock_guard<std::mutex> locked(self.m_lock);
+            for (auto &reply : replies)
+                self.m_waiting.push_back(std::move(reply));
+        }
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app) {
+            deliver();
+            return;
+        }
+        if (!self.m_atExit.exchange(true))
+            qAddPostRoutine(&ClosedReplies::deliver);
+        QMetaObject::invokeMethod(app, &ClosedReplies::deliver, Qt::QueuedConnection);
+    }
+
+private:
+    static ClosedReplies &instance()
+    {
+        static ClosedReplies replies;
+        return replies;
+    }
+
+    static void deliver()
+    {
+        auto &self = instance();
+        for (;;) {
+            std::function<void(bool)> next;
+            {
+                const std::lock_guard<std::mutex> locked(self.m_lock);
+                if (self.m_waiting.empty())
+                    break;
+                next = std::move(self.m_waiting.front());
+                self.m_waiting.pop_front();
+            }
+            next(true);
+        }
+        // The routine is gone with the application object; a later one registers again.
+        if (!QCoreApplication::instance() || QCoreApplication::closingDown())
+            self.m_atExit = false;
+    }
+
+    std::mutex m_lock;
+    std::deque<std::function<void(bool)>> m_waiting;
+    std::atomic<bool> m_atExit{false};
+};
+
+} // namespace
+
+void DatabaseConnection::Outbox::send(QObject *receiver, Delivery delivery)
+{
+    {
+        const std::lock_guard<std::mutex> locked(m_lock);
+        m_waiting.push_back(std::move(delivery));
+    }
+    // Each call delivers the oldest reply, so they arrive in the order the worker sent them.
+    QMetaObject::invokeMethod(receiver, [this] { deliverOne(); }, Qt::QueuedConnection);
+}
+
+void DatabaseConnection::Outbox::deliverOne()
+{
+    Delivery next;
+    {
+        const std::lock_guard<std::mutex> locked(m_lock);
+        if (m_waiting.empty())
+            return;
+        next = std::move(m_waiting.front());
+        m_waiting.pop_front();
+    }
+    next(false);
+}
+
+std::deque<DatabaseConnection::Delivery> DatabaseConnection::Outbox::takeAll()
+{
+    const std::lock_guard<std::mutex> locked(m_lock);
+    return std::exchange(m_waiting, {});
+}
+
+std::exception_ptr DatabaseConnection::closedError()
+{
+    return std::make_exception_ptr(DatabaseError(ErrorKind::DatabaseFailed, "The notes store was closed before it answered."));
+}
+
 DatabaseConnection::~DatabaseConnection()
 {
-    // Replies still queued for the UI thread are dropped with their receiver.
-    const std::unique_ptr<QObject> replies(m_replies);
-    if (!m_thread)
-        return;
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker] {
-        worker->shutDown();
-        delete worker;
-    }, Qt::BlockingQueuedConnection);
-    m_thread->quit();
-    m_thread->wait();
-    delete m_thread;
+    if (m_thread) {
+        // Every statement already submitted runs first, and sends its reply.
+        QMetaObject::invokeMethod(m_worker, [worker = m_worker] {
+            worker->shutDown();
+            delete worker;
+        }, Qt::BlockingQueuedConnection);
+        m_thread->quit();
+        m_thread->wait();
+        delete m_thread;
+    }
+    // The receiver goes with its queued calls; the replies they were to
+    // deliver are answered with an error once this store is gone, not from
+    // inside its destructor, where whoever resumed would still find it.
+    delete m_replies;
+    std::deque<Delivery> undelivered = m_outbox->takeAll();
+    if (!undelivered.empty())
+        ClosedReplies::add(std::move(undelivered));
 }
 
 void DatabaseConnection::post(Job job)

@@ -7,9 +7,11 @@
 #include <QObject>
 
 #include <atomic>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 
@@ -60,8 +62,8 @@ public:
     void run(std::function<T(sqlite::Connection &)> job, std::function<void(StoreReply<T>)> done,
              std::shared_ptr<std::atomic<bool>> skip = {})
     {
-        post([job = std::move(job), done = std::move(done), skip = std::move(skip),
-              replies = m_replies](sqlite::Connection *connection, std::exception_ptr openError) mutable {
+        post([job = std::move(job), done = std::move(done), skip = std::move(skip), replies = m_replies,
+              outbox = m_outbox](sqlite::Connection *connection, std::exception_ptr openError) mutable {
             StoreReply<T> reply;
             if (!(skip && skip->load())) {
                 try {
@@ -77,14 +79,35 @@ public:
                     reply.error = std::current_exception();
                 }
             }
-            QMetaObject::invokeMethod(
-                replies, [done = std::move(done), reply = std::move(reply)]() mutable { done(std::move(reply)); },
-                Qt::QueuedConnection);
+            outbox->send(replies, [done = std::move(done), reply = std::move(reply)](bool closed) mutable {
+                if (closed)
+                    reply = StoreReply<T>{std::nullopt, closedError()};
+                done(std::move(reply));
+            });
         });
     }
 
 private:
     using Job = std::function<void(sqlite::Connection *, std::exception_ptr)>;
+    using Delivery = std::function<void(bool closed)>;
+
+    // Replies on their way from the worker to the connection's thread, kept
+    // here and not only in Qt's event queue: when the connection goes, those
+    // not yet delivered are still at hand, to be answered with an error.
+    class APP_EXPORT Outbox {
+    public:
+        // From the worker: queues the reply and asks `receiver`'s thread to deliver it.
+        void send(QObject *receiver, Delivery delivery);
+        // The replies never delivered, in order; none are delivered after this.
+        std::deque<Delivery> takeAll();
+
+    private:
+        void deliverOne();
+        std::mutex m_lock;
+        std::deque<Delivery> m_waiting;
+    };
+
+    static std::exception_ptr closedError();
     void post(Job job);
 
     PathResolver m_resolvePath;
@@ -96,6 +119,7 @@ private:
     DatabaseWorker *m_worker = nullptr;
     // Lives on the creating thread; replies are delivered through it.
     QObject *m_replies;
+    std::shared_ptr<Outbox> m_outbox = std::make_shared<Outbox>();
 };
 
 } // namespace quillery
