@@ -249,7 +249,7 @@ private Q_SLOTS:
 "import sys, zipfile, json\n"
 "z = zipfile.ZipFile(sys.argv[1])\n"
 "for i in z.infolist():\n"
-"    print(i.filename, i.compress_type, hex(i.flag_bits & 0x800), oct(i.external_attr >> 16), i.date_time, i.is_dir(), len(i.comment), len(i.extra))\n"
+"    print(i.filename, i.compress_type, hex(i.flag_bits), oct(i.external_attr >> 16), i.date_time, i.is_dir(), len(i.comment), len(i.extra))\n"
 "print(z.read('manifest.json').decode())\n"
 "notes = z.read('notes.json').decode()\n"
 "print('compact', '\\n' not in notes and ', ' not in notes and '\": ' not in notes)\n"

@@ -22,6 +22,7 @@
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQuickItem>
@@ -156,6 +157,23 @@ private Q_SLOTS:
         QCOMPARE(window.size(), QSize(1600, 900));
         drag(QPoint(window.width() - 2, window.height() / 2), QPoint(-3000, 0)); // and below the minimum
         QCOMPARE(window.width(), 400);
+    }
+
+    // A home without a documents folder: the save dialog must not open in a
+    // folder that is not there (saving into it fails).
+    void theDialogsOpenInAFolderThatExists()
+    {
+        QTemporaryDir home;
+        const QByteArray savedHome = qgetenv("HOME");
+        const QByteArray savedDocuments = qgetenv("XDG_DOCUMENTS_DIR");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qunsetenv("XDG_DOCUMENTS_DIR");
+        QCOMPARE(host::QtFileSelector::startFolder(), home.path());
+        QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+        QCOMPARE(host::QtFileSelector::startFolder(), QDir(home.path()).filePath(QStringLiteral("Documents")));
+        qputenv("HOME", savedHome);
+        if (!savedDocuments.isEmpty())
+            qputenv("XDG_DOCUMENTS_DIR", savedDocuments);
     }
 
     void thePhotoFilterMatchesEitherCase()

@@ -359,9 +359,10 @@ qint64 ArchiveWriter::add(const QString &name, zip_source_t *source)
         m_indexByName.insert(name, index);
     }
     const auto at = zip_uint64_t(index);
-    // 0 asks the library for zlib's default level (6); level 0 itself comes
-    // from the stored-deflate source, as the library cannot ask zlib for it.
-    if (zip_set_file_compression(m_archive, at, ZIP_CM_DEFLATE, 0) < 0
+    // zlib's default level, named: the library's own default is the slowest,
+    // level 9. Level 0 comes from the stored-deflate source, as the library
+    // cannot ask zlib for it.
+    if (zip_set_file_compression(m_archive, at, ZIP_CM_DEFLATE, 6) < 0
         || zip_file_set_dostime(m_archive, at, m_dosTime, m_dosDate, 0) < 0
         || zip_file_set_external_attributes(m_archive, at, 0, ZIP_OPSYS_UNIX, zip_uint32_t(0100644) << 16) < 0) {
         failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not set up %1: %2").arg(name, describe(m_archive)));

@@ -20,6 +20,12 @@ QtFileSelector::QtFileSelector(QQuickWindow *window, QQmlEngine *engine)
 {
 }
 
+QString QtFileSelector::startFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 QStringList QtFileSelector::patternsFor(const QStringList &extensions)
 {
     // Cameras name their files IMG_1234.JPG; filters match letter case exactly.
@@ -58,8 +64,7 @@ QCoro::Task<std::optional<QString>> QtFileSelector::runDialog(bool saving, QStri
         dialog->setProperty("selectedFile", proposed);
     } else {
         // Where backups are saved by default; better than wherever the program was started.
-        dialog->setProperty("currentFolder",
-                            QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+        dialog->setProperty("currentFolder", QUrl::fromLocalFile(startFolder()));
     }
     dialog->setProperty("parentWindow", QVariant::fromValue<QWindow *>(m_window.data()));
 
@@ -91,8 +96,7 @@ QCoro::Task<std::optional<QString>> QtFileSelector::saveFile(QString title, QStr
     QStringList filters;
     if (!extensions.isEmpty())
         filters.append(QStringLiteral("Quillery Backup (%1)").arg(patternsFor(extensions).join(QLatin1Char(' '))));
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QUrl proposed = QUrl::fromLocalFile(QDir(documents).filePath(suggestedName));
+    const QUrl proposed = QUrl::fromLocalFile(QDir(startFolder()).filePath(suggestedName));
     auto choosing = runDialog(true, title, filters, proposed);
     std::optional<QString> chosen = co_await choosing;
     if (chosen && !extensions.isEmpty()) {

@@ -34,6 +34,8 @@ public:
 
     // The dialog's name patterns: each extension in lower and in upper case.
     static QStringList patternsFor(const QStringList &extensions);
+    // Where the dialogs open: the documents folder, or home on a system that has none.
+    static QString startFolder();
 
 private:
     QCoro::Task<std::optional<QString>> runDialog(bool saving, QString title, QStringList nameFilters, QUrl proposed);
