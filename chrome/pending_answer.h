@@ -42,6 +42,10 @@ public:
     // What a coroutine awaits to get the answer.
     Awaiter wait() const { return Awaiter{m_state}; }
 
+    // A pause on the event loop: answers true after `ms`, or nothing when the
+    // application ends first (then the waiter should stop).
+    static Awaiter delay(int ms);
+
 private:
     std::shared_ptr<State> m_state;
 };

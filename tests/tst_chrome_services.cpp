@@ -251,6 +251,43 @@ private Q_SLOTS:
         for (PageRequest *request : Navigator::instance()->pending())
             request->finish();
     }
+
+    // An answer given just before the end: its waiter's resumption is queued
+    // on an event loop that never turns again. A pause still running: its
+    // waiter hears nothing, and stops. Both run to their end at shutdown.
+    void answersAndPausesQueuedAtShutdownRunToTheirEnd()
+    {
+        PendingAnswer answer;
+        QVariant heard;
+        auto answered = [&]() -> QCoro::Task<> {
+            auto waiting = answer.wait();
+            heard = co_await waiting;
+        };
+        std::optional<bool> elapsed;
+        auto pausing = [&](int ms) -> QCoro::Task<> {
+            auto pause = PendingAnswer::delay(ms);
+            elapsed = (co_await pause).toBool();
+        };
+        auto answerFlow = answered();
+        auto longPause = pausing(3'600'000);
+        answer.give(QStringLiteral("yes"));
+        QVERIFY(!answerFlow.isReady());
+
+        QCOMPARE(PendingAnswer::dismissAllWaiting(), 2);
+        QVERIFY(answerFlow.isReady());
+        QCOMPARE(heard, QVariant(QStringLiteral("yes")));
+        QVERIFY(longPause.isReady());
+        QCOMPARE(elapsed, std::optional<bool>(false));
+        // The queued resumption, when the loop turns after all, finds nothing to do.
+        QCoreApplication::processEvents();
+        QCOMPARE(PendingAnswer::dismissAllWaiting(), 0);
+
+        // A pause that runs its course says so.
+        elapsed.reset();
+        auto shortPause = pausing(10);
+        QVERIFY(waitUntil([&] { return elapsed.has_value(); }));
+        QCOMPARE(elapsed, std::optional<bool>(true));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestChromeServices)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/notes/notes_page_controller.h"
 
+#include "chrome/pending_answer.h"
 #include "data/local/live_query.h"
 #include "features/notes/dialogs/notes_dialogs.h"
 #include "features/notes/model/note_operations.h"
@@ -111,9 +112,19 @@ QCoro::Task<> NotesPageController::awaitFreshNotes()
     QPointer<NotesPageController> self(this);
     const quint64 target = m_database->writesIssued();
     while (self && m_notesSubscription && m_notesSubscription->deliveredAsOf() < target) {
-        auto delivered = qCoro(this, &NotesPageController::notesRunFinished);
-        const bool failed = co_await delivered;
-        if (failed)
+        // The controller's end (or the application's) ends the wait as well:
+        // a wait on its signal alone would never resume after it.
+        PendingAnswer delivered;
+        const QMetaObject::Connection run =
+            connect(this, &NotesPageController::notesRunFinished, this, [delivered](bool failed) mutable { delivered.give(failed); });
+        const QMetaObject::Connection end = connect(this, &QObject::destroyed, [delivered]() mutable { delivered.give(true); });
+        auto waiting = delivered.wait();
+        const QVariant failed = co_await waiting;
+        if (!self)
+            co_return;
+        disconnect(run);
+        disconnect(end);
+        if (!failed.isValid() || failed.toBool())
             co_return;
     }
 }

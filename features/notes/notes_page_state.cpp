@@ -3,6 +3,7 @@
 
 #include "chrome/navigator.h"
 #include "chrome/notification_utils.h"
+#include "chrome/pending_answer.h"
 #include "chrome/user_message.h"
 #include "platform/app_error.h"
 
@@ -165,11 +166,8 @@ QCoro::Task<> NotesPageState::switchView(std::optional<qint64> stackId)
     m_stacks->setSelectedStackId(m_controller->currentStackId());
     m_notesVisible = false;
     Q_EMIT notesVisibleChanged();
-    QTimer fade;
-    fade.setSingleShot(true);
-    fade.start(fadeMs);
-    co_await fade;
-    if (!self)
+    auto fadingOut = PendingAnswer::delay(fadeMs);
+    if (!(co_await fadingOut).toBool() || !self)
         co_return;
     Q_EMIT viewChanged();
     m_viewSwitch = ViewSwitch::AwaitingList;
@@ -177,9 +175,8 @@ QCoro::Task<> NotesPageState::switchView(std::optional<qint64> stackId)
     m_notesVisible = true;
     Q_EMIT notesVisibleChanged();
     // The cursor goes back into the composer once the notes have faded in.
-    fade.start(fadeMs);
-    co_await fade;
-    if (self)
+    auto fadingIn = PendingAnswer::delay(fadeMs);
+    if ((co_await fadingIn).toBool() && self)
         m_composer->focusComposer();
 }
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/updates/update_views.h"
 
+#include "chrome/pending_answer.h"
 #include "platform/haptics.h"
 #include "platform/package_info.h"
 #include "platform/service_registry.h"
 #include "platform/url_opener.h"
 
-#include <qcoro/qcorotimer.h>
 
 namespace quillery {
 
@@ -45,11 +45,10 @@ void UpdateCheckerViewState::setShown(bool shown)
 QCoro::Task<> UpdateCheckerViewState::runInitialCheck()
 {
     QPointer<UpdateCheckerViewState> self(this);
-    QTimer delay;
-    delay.setSingleShot(true);
-    delay.start(m_initialDelayMs);
-    co_await delay;
-    if (!self || !m_shown || !m_controller)
+    // A pause that also ends with the application, so no frame stays waiting.
+    auto pausing = PendingAnswer::delay(m_initialDelayMs);
+    const bool elapsed = (co_await pausing).toBool();
+    if (!elapsed || !self || !m_shown || !m_controller)
         co_return;
     if (const auto *info = ServiceRegistry::instance().find<PackageInfo>())
         m_currentVersion = info->version();

@@ -132,6 +132,10 @@ private:
         request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
         request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
         m_reply = m_network->get(request);
+        // The network thread reads no further ahead than this while the UI
+        // thread is busy: a page that never ends costs its limit, not whatever
+        // arrived before the reading stopped.
+        m_reply->setReadBufferSize(256 * 1024);
         connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpFetch::checkHeaders);
         connect(m_reply, &QNetworkReply::readyRead, this, &HttpFetch::readBody);
         connect(m_reply, &QNetworkReply::finished, this, &HttpFetch::replyFinished);
