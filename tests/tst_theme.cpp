@@ -393,6 +393,7 @@ private Q_SLOTS:
         QVERIFY(appearance.prefersDark());
 
         QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+        service.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
         QDBusConnection::disconnectFromBus(QStringLiteral("portal"));
         bus.terminate();
         bus.waitForFinished(5000);

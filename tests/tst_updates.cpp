@@ -204,6 +204,29 @@ private Q_SLOTS:
         QCOMPARE(held.size(), 1);
     }
 
+    // The checker goes while its request is unanswered: the check ends with
+    // nothing found instead of waiting for ever (its coroutine would leak).
+    void aCheckerClosedMidRequestEndsItsCheck()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        QList<QTcpSocket *> held;
+        connect(&silent, &QTcpServer::newConnection, this, [&] { held.append(silent.nextPendingConnection()); });
+        UpdateChecker::Options slow = options();
+        slow.baseUrl = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort()));
+        auto checker = std::make_unique<UpdateChecker>(slow);
+        std::optional<UpdateChecker::Outcome> outcome;
+        auto checking = [&]() -> QCoro::Task<> {
+            auto asking = checker->check();
+            outcome = (co_await asking).outcome;
+        };
+        auto flow = checking();
+        QVERIFY(waitUntil([&] { return held.size() == 1; }));
+        checker.reset();
+        QVERIFY(waitUntil([&] { return outcome.has_value(); }));
+        QCOMPARE(*outcome, UpdateChecker::Outcome::Failed);
+    }
+
     void periodicChecksRunOneTimer()
     {
         m_server.serve(kFeedPath, {200, "application/json", feed(9), {}});

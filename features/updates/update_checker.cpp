@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/updates/update_checker.h"
 
+#include "chrome/pending_answer.h"
 #include "platform/build_settings.h"
 #include "platform/package_info.h"
 #include "platform/service_registry.h"
@@ -10,8 +11,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-
-#include <qcoro/qcoronetworkreply.h>
 
 namespace quillery {
 
@@ -80,7 +79,14 @@ QCoro::Task<UpdateChecker::Result> UpdateChecker::check()
     QPointer<QNetworkReply> guard(reply);
     // One limit for the whole request, answer included.
     QTimer::singleShot(m_options.timeLimit, reply, [reply] { reply->abort(); });
-    co_await reply;
+    // The reply's end, or its deletion with the checker (or the end of the
+    // application), ends the wait: a wait on its finish alone would never
+    // resume after those.
+    PendingAnswer answered;
+    connect(reply, &QNetworkReply::finished, reply, [answered]() mutable { answered.give(true); });
+    connect(reply, &QObject::destroyed, [answered]() mutable { answered.give(false); });
+    auto waiting = answered.wait();
+    co_await waiting;
     if (!self || !guard)
         co_return Result{};
     reply->deleteLater();
