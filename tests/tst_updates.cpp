@@ -44,6 +44,19 @@ void keepLog(QtMsgType, const QMessageLogContext &context, const QString &messag
         s_log.append(message);
 }
 
+// Takes connections and never answers them.
+struct SilentServer {
+    QTcpServer server;
+    QList<QTcpSocket *> held;
+    SilentServer()
+    {
+        server.listen(QHostAddress::LocalHost);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] { held.append(server.nextPendingConnection()); });
+    }
+    bool isListening() const { return server.isListening(); }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort())); }
+};
+
 } // namespace
 
 class TestUpdates : public QObject {
@@ -191,29 +204,25 @@ private Q_SLOTS:
 
     void noAnswerInTimeFindsNothing()
     {
-        QTcpServer silent;
-        QVERIFY(silent.listen(QHostAddress::LocalHost));
-        QList<QTcpSocket *> held;
-        connect(&silent, &QTcpServer::newConnection, this, [&] { held.append(silent.nextPendingConnection()); });
+        SilentServer silent;
+        QVERIFY(silent.isListening());
         UpdateChecker::Options slow = options();
-        slow.baseUrl = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort()));
+        slow.baseUrl = silent.url();
         slow.timeLimit = 300ms;
         UpdateChecker checker(slow);
         const UpdateChecker::Result result = await(checker.check());
         QCOMPARE(result.outcome, UpdateChecker::Outcome::Failed);
-        QCOMPARE(held.size(), 1);
+        QCOMPARE(silent.held.size(), 1);
     }
 
     // The checker goes while its request is unanswered: the check ends with
     // nothing found instead of waiting for ever (its coroutine would leak).
     void aCheckerClosedMidRequestEndsItsCheck()
     {
-        QTcpServer silent;
-        QVERIFY(silent.listen(QHostAddress::LocalHost));
-        QList<QTcpSocket *> held;
-        connect(&silent, &QTcpServer::newConnection, this, [&] { held.append(silent.nextPendingConnection()); });
+        SilentServer silent;
+        QVERIFY(silent.isListening());
         UpdateChecker::Options slow = options();
-        slow.baseUrl = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort()));
+        slow.baseUrl = silent.url();
         auto checker = std::make_unique<UpdateChecker>(slow);
         std::optional<UpdateChecker::Outcome> outcome;
         auto checking = [&]() -> QCoro::Task<> {
@@ -221,7 +230,7 @@ private Q_SLOTS:
             outcome = (co_await asking).outcome;
         };
         auto flow = checking();
-        QVERIFY(waitUntil([&] { return held.size() == 1; }));
+        QVERIFY(waitUntil([&] { return silent.held.size() == 1; }));
         checker.reset();
         QVERIFY(waitUntil([&] { return outcome.has_value(); }));
         QCOMPARE(*outcome, UpdateChecker::Outcome::Failed);

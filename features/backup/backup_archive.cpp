@@ -36,34 +36,59 @@ QString describe(zip *archive)
     return QString::fromUtf8(zip_strerror(archive));
 }
 
+// What the ZIP library takes as a source: one callback given a command,
+// and the error of the last failed command. Errors and the final free are
+// answered here; the rest goes to the derived class's handle().
+template <class Derived>
+class ZipSourceBase {
+public:
+    ZipSourceBase() { zip_error_init(&m_error); }
+    ~ZipSourceBase() { zip_error_fini(&m_error); }
+    ZipSourceBase(const ZipSourceBase &) = delete;
+    ZipSourceBase &operator=(const ZipSourceBase &) = delete;
+
+    static zip_int64_t call(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        auto *self = static_cast<Derived *>(state);
+        switch (command) {
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&self->m_error, data, length);
+        case ZIP_SOURCE_FREE:
+            delete self;
+            return 0;
+        default:
+            return self->handle(data, length, command);
+        }
+    }
+
+protected:
+    zip_int64_t fail(int code, int system)
+    {
+        zip_error_set(&m_error, code, system);
+        return -1;
+    }
+
+    zip_error_t m_error;
+};
+
 // Hands the ZIP library an entry that is deflated already, at zlib's level 0:
 // stored blocks, still method 8. Photos and voice notes do not shrink under
 // deflate, and its fastest compressing level runs at a few per cent of the
 // disk's speed on them; stored blocks are written at copy speed. The library
 // takes data whose method matches the entry's as it is, so the checksum and
 // size of the original bytes are reported here once they are all read.
-class StoredDeflateSource {
+class StoredDeflateSource : public ZipSourceBase<StoredDeflateSource> {
 public:
     explicit StoredDeflateSource(std::unique_ptr<QIODevice> input)
         : m_input(std::move(input))
         , m_buffer(static_cast<size_t>(kChunk))
     {
-        zip_error_init(&m_error);
     }
-    ~StoredDeflateSource()
-    {
-        end();
-        zip_error_fini(&m_error);
-    }
-    StoredDeflateSource(const StoredDeflateSource &) = delete;
-    StoredDeflateSource &operator=(const StoredDeflateSource &) = delete;
-
-    static zip_int64_t call(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command)
-    {
-        return static_cast<StoredDeflateSource *>(state)->handle(data, length, command);
-    }
+    ~StoredDeflateSource() { end(); }
 
 private:
+    friend class ZipSourceBase<StoredDeflateSource>;
+
     zip_int64_t handle(void *data, zip_uint64_t length, zip_source_cmd_t command)
     {
         switch (command) {
@@ -87,17 +112,11 @@ private:
             }
             return sizeof(zip_stat_t);
         }
-        case ZIP_SOURCE_ERROR:
-            return zip_error_to_data(&m_error, data, length);
-        case ZIP_SOURCE_FREE:
-            delete this;
-            return 0;
         case ZIP_SOURCE_SUPPORTS:
             return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
                                                   ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
         default:
-            zip_error_set(&m_error, ZIP_ER_OPNOTSUPP, 0);
-            return -1;
+            return fail(ZIP_ER_OPNOTSUPP, 0);
         }
     }
 
@@ -147,12 +166,6 @@ private:
         return zip_int64_t(m_stream.next_out - out);
     }
 
-    zip_int64_t fail(int code, int system)
-    {
-        zip_error_set(&m_error, code, system);
-        return -1;
-    }
-
     void end()
     {
         if (m_deflating)
@@ -168,7 +181,6 @@ private:
     bool m_finished = false;
     uLong m_crc = 0;
     qint64 m_read = 0;
-    zip_error_t m_error;
 };
 
 // Where the ZIP library writes the archive. The library hands over a few
@@ -176,29 +188,22 @@ private:
 // take seconds; they are gathered here into large writes. The kernel is told
 // to start writing each stretch to disk at once, so the flush before the
 // archive is put in place finds little left to do.
-class ArchiveFileSink {
+class ArchiveFileSink : public ZipSourceBase<ArchiveFileSink> {
 public:
     explicit ArchiveFileSink(QString path)
         : m_path(std::move(path))
     {
-        zip_error_init(&m_error);
         m_buffer.reserve(kSinkBuffer);
     }
     ~ArchiveFileSink()
     {
         if (m_fd >= 0)
             ::close(m_fd);
-        zip_error_fini(&m_error);
-    }
-    ArchiveFileSink(const ArchiveFileSink &) = delete;
-    ArchiveFileSink &operator=(const ArchiveFileSink &) = delete;
-
-    static zip_int64_t call(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command)
-    {
-        return static_cast<ArchiveFileSink *>(state)->handle(data, length, command);
     }
 
 private:
+    friend class ZipSourceBase<ArchiveFileSink>;
+
     static constexpr size_t kSinkBuffer = 1024 * 1024;
     static constexpr qint64 kWritebackStep = 8 * 1024 * 1024;
 
@@ -241,11 +246,6 @@ private:
                 ::close(m_fd);
             m_fd = -1;
             ::unlink(QFile::encodeName(m_path).constData());
-            return 0;
-        case ZIP_SOURCE_ERROR:
-            return zip_error_to_data(&m_error, data, length);
-        case ZIP_SOURCE_FREE:
-            delete this;
             return 0;
         case ZIP_SOURCE_SUPPORTS:
             return ZIP_SOURCE_SUPPORTS_WRITABLE;
@@ -291,12 +291,6 @@ private:
         return true;
     }
 
-    zip_int64_t fail(int code, int system)
-    {
-        zip_error_set(&m_error, code, system);
-        return -1;
-    }
-
     QString m_path;
     int m_fd = -1;
     std::vector<char> m_buffer;
@@ -304,7 +298,6 @@ private:
     qint64 m_position = 0;
     qint64 m_end = 0;
     qint64 m_hinted = 0;
-    zip_error_t m_error;
 };
 
 } // namespace
