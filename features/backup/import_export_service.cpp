@@ -101,7 +101,8 @@ std::vector<Record> readList(const QByteArray &bytes, const QString &entry)
         return true;
     };
     try {
-        json::parse(bytes.constBegin(), bytes.constEnd(), take);
+        // What is left of the tree is the empty array the callback kept.
+        [[maybe_unused]] const json emptied = json::parse(bytes.constBegin(), bytes.constEnd(), take);
     } catch (const json::exception &error) {
         invalid(QStringLiteral("%1 is not valid JSON: %2").arg(entry, QString::fromUtf8(error.what())));
     }
@@ -522,8 +523,11 @@ QCoro::Task<QString> ImportExportService::importData()
             // The batch's files reach the disk before the notes that name them.
             auto flushing = QtConcurrent::run([written] { return syncToDisk(written); });
             const QString flushFailure = co_await flushing;
-            if (!flushFailure.isEmpty())
+            if (!flushFailure.isEmpty()) {
+                for (const QString &path : std::as_const(written))
+                    QFile::remove(path);
                 throw BackupError(ErrorKind::AttachmentNotStored, flushFailure.toStdString());
+            }
         }
         if (!database)
             co_return QString();
