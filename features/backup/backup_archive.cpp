@@ -457,6 +457,18 @@ bool ArchiveReader::contains(const QString &name) const
     return indexOf(name) >= 0;
 }
 
+namespace {
+
+// The uncompressed size an entry declares, or -1 when it declares none.
+qint64 sizeIn(const zip_stat_t &stat)
+{
+    if (!(stat.valid & ZIP_STAT_SIZE))
+        return -1;
+    return qint64(std::min<zip_uint64_t>(stat.size, zip_uint64_t(std::numeric_limits<qint64>::max())));
+}
+
+} // namespace
+
 qint64 ArchiveReader::declaredSize(const QString &name) const
 {
     zip_stat_t stat;
@@ -464,12 +476,8 @@ qint64 ArchiveReader::declaredSize(const QString &name) const
     const qint64 index = indexOf(name);
     if (index < 0)
         return -1;
-    {
-        const std::lock_guard<std::mutex> locked(m_lock);
-        if (zip_stat_index(m_archive, zip_uint64_t(index), 0, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE))
-            return -1;
-    }
-    return qint64(std::min<zip_uint64_t>(stat.size, zip_uint64_t(std::numeric_limits<qint64>::max())));
+    const std::lock_guard<std::mutex> locked(m_lock);
+    return zip_stat_index(m_archive, zip_uint64_t(index), 0, &stat) < 0 ? -1 : sizeIn(stat);
 }
 
 ArchiveReader::EntryFile ArchiveReader::open(const QString &name, qint64 index, zip_flags_t flags) const
@@ -496,17 +504,18 @@ void ArchiveReader::readChunks(const QString &name, qint64 limit, const std::fun
     const qint64 index = indexOf(name);
     if (index < 0)
         failWith(ErrorKind::BackupInvalid, QStringLiteral("The backup has no entry %1.").arg(name));
-    const qint64 declared = declaredSize(name);
-    if (declared < 0 || declared > limit)
-        failWith(ErrorKind::BackupInvalid, QStringLiteral("The backup's entry %1 is too large (%2 bytes).").arg(name).arg(declared));
     zip_stat_t stat;
     zip_stat_init(&stat);
-    std::unique_lock<std::mutex> locked(m_lock);
-    const bool known = zip_stat_index(m_archive, zip_uint64_t(index), 0, &stat) == 0;
-    locked.unlock();
-    if (known && (stat.valid & ZIP_STAT_COMP_METHOD)
-        && (stat.valid & ZIP_STAT_CRC) && (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.comp_method == ZIP_CM_DEFLATE
-        && stat.encryption_method == ZIP_EM_NONE) {
+    {
+        const std::lock_guard<std::mutex> locked(m_lock);
+        if (zip_stat_index(m_archive, zip_uint64_t(index), 0, &stat) < 0)
+            stat.valid = 0;
+    }
+    const qint64 declared = sizeIn(stat);
+    if (declared < 0 || declared > limit)
+        failWith(ErrorKind::BackupInvalid, QStringLiteral("The backup's entry %1 is too large (%2 bytes).").arg(name).arg(declared));
+    if ((stat.valid & ZIP_STAT_COMP_METHOD) && (stat.valid & ZIP_STAT_CRC) && (stat.valid & ZIP_STAT_ENCRYPTION_METHOD)
+        && stat.comp_method == ZIP_CM_DEFLATE && stat.encryption_method == ZIP_EM_NONE) {
         inflateChunks(name, index, declared, quint32(stat.crc), sink);
         return;
     }
