@@ -4,6 +4,8 @@
 #include "app/my_app.h"
 #include "app/window_settings.h"
 #include "data/local/app_database.h"
+#include "features/backup/import_staging.h"
+#include "features/notes/model/attachment_storage.h"
 #include "features/notes/link_preview/link_preview_service.h"
 #include "features/onboarding/onboarding_controller.h"
 #include "features/updates/update_controller.h"
@@ -89,6 +91,12 @@ QCoro::Task<> appMain(RootHost &host, AppObjects &objects)
 
     objects.root = std::make_unique<MyApp>(objects.database.get(), objects.theme.get(), objects.onboarding.get(), objects.updates.get());
     host.installRoot(objects.root.get());
+
+    try {
+        objects.importRecovery.emplace(finishInterruptedImports(objects.database.get(), AttachmentStorage::rootFolder()));
+    } catch (const std::exception &error) {
+        qCWarning(lcApp) << "Interrupted imports could not be looked for:" << error.what();
+    }
 }
 
 } // namespace quillery

@@ -36,6 +36,8 @@ struct APP_EXPORT AppObjects {
     std::unique_ptr<MyApp> root;
     // Showing the window runs beside the root's first frames; kept so it finishes.
     std::optional<QCoro::Task<>> windowPreparation;
+    // What imports cut short by a kill or a quit left in the attachments folder.
+    std::optional<QCoro::Task<>> importRecovery;
 };
 
 // App's entry point: prepares the window, creates the shared objects and

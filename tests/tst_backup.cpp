@@ -5,17 +5,23 @@
 #include "data/local/app_database.h"
 #include "chrome/pending_answer.h"
 #include "chrome/toast_model.h"
+#include "features/backup/backup_importer.h"
 #include "features/backup/import_export_service.h"
+#include "features/backup/import_staging.h"
+#include "features/notes/model/attachment_storage.h"
 #include "features/settings/data_management_state.h"
 #include "platform/file_selector.h"
 #include "platform/package_info.h"
 #include "platform/service_registry.h"
 #include "tests/support/fixed_services.h"
 #include "tests/support/notes_services.h"
+#include "tests/support/sqlite_fixture.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -25,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <cstdio>
 #include <optional>
 
 using namespace quillery;
@@ -100,6 +108,14 @@ QString python(const QString &script, const QStringList &arguments = {})
     return QString::fromUtf8(process.readAllStandardOutput()) + QString::fromUtf8(process.readAllStandardError());
 }
 
+QByteArray pythonBytes(const QString &script)
+{
+    QProcess process;
+    process.start(QStringLiteral("python3"), {QStringLiteral("-c"), script});
+    process.waitForFinished(60000);
+    return process.readAllStandardOutput();
+}
+
 // Every file below `root` with its size, except the attachments folder and
 // the stores: what an import must never touch.
 QStringList filesOutside(const QString &root)
@@ -128,6 +144,26 @@ QStringList attachmentFiles(const QString &root)
     }
     files.sort();
     return files;
+}
+
+// Imports the archive in a process of its own, killed after `killAfterMs`
+// (never when negative); its exit code, or -1 when killed.
+int runImporter(const QString &archive, const QString &home, int killAfterMs)
+{
+    QProcess importer;
+    importer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    importer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--import"), archive, home});
+    if (!importer.waitForStarted(10000))
+        return -2;
+    if (killAfterMs >= 0) {
+        // The kill is the event under test: it lands at a random moment of the import.
+        QTest::qSleep(killAfterMs);
+        ::kill(pid_t(importer.processId()), SIGKILL);
+        importer.waitForFinished(30000);
+        return importer.exitStatus() == QProcess::CrashExit ? -1 : importer.exitCode();
+    }
+    importer.waitForFinished(120000);
+    return importer.exitStatus() == QProcess::NormalExit ? importer.exitCode() : -3;
 }
 
 } // namespace
@@ -433,44 +469,62 @@ private Q_SLOTS:
         QCOMPARE(m_target->writesIssued(), quint64(0));
     }
 
-    void importWritesInBatches()
+    void importIsOneWriteAndKeepsTheOrder()
     {
-        // 1,200 notes, 600 of them replies, and 3 stacks: with batches of 500
-        // that is one stack write, three note writes and two reply writes.
+        // 1,200 notes written in the same second, 600 of them replies, and 3
+        // stacks: one write for all of it, and the lists show the notes in
+        // the order they were written, as in the store they came from.
         QList<NotesCompanion> rows;
         const qint64 stack = await(m_source->createStack(QStringLiteral("S")));
         await(m_source->createStack(QStringLiteral("T")));
         await(m_source->createStack(QStringLiteral("U")));
+        const QDateTime second = QDateTime::currentDateTime();
         for (int i = 0; i < 600; ++i)
-            rows.append(NotesCompanion::insert(QStringLiteral("note %1").arg(i), {}, {}, {}, {}, Value<qint64>(stack)));
+            rows.append(NotesCompanion::insert(QStringLiteral("note %1").arg(i), second, {}, {}, {}, Value<qint64>(stack)));
         const QList<qint64> parents = await(m_source->insertNotes(rows));
         rows.clear();
         for (int i = 0; i < 600; ++i)
-            rows.append(NotesCompanion::insert(QStringLiteral("reply %1").arg(i), {}, {}, {}, {}, {}, Value<qint64>(parents.at(i))));
+            rows.append(NotesCompanion::insert(QStringLiteral("reply %1").arg(i), second, {}, {}, {}, {}, Value<qint64>(parents.at(i))));
         await(m_source->insertNotes(rows));
         const QString archive = exportTo(*m_source, QStringLiteral("batches.quillery"));
 
         const quint64 before = m_target->writesIssued();
         QCOMPARE(importFrom(*m_target, archive, options()), QStringLiteral("Successfully imported 3 stacks and 1200 notes."));
-        QCOMPARE(m_target->writesIssued() - before, quint64(1 + 3 + 2));
+        QCOMPARE(m_target->writesIssued() - before, quint64(1));
+        auto timeline = [](AppDatabase &store) {
+            QStringList texts;
+            for (const Note &note : await(store.getListingDesc(std::nullopt, 100000)).notes)
+                texts.append(note.content);
+            return texts;
+        };
+        QCOMPARE(timeline(*m_target), timeline(*m_source));
+        QHash<qint64, QString> textOf;
+        const QList<Note> imported = await(m_target->getAllNotesDesc());
+        for (const Note &note : imported)
+            textOf.insert(note.id, note.content);
         int replies = 0;
-        for (const Note &note : await(m_target->getAllNotesDesc())) {
-            if (note.replyToId)
-                ++replies;
+        for (const Note &note : imported) {
+            if (!note.replyToId)
+                continue;
+            ++replies;
+            QCOMPARE(note.content.mid(6), textOf.value(*note.replyToId).mid(5));
         }
         QCOMPARE(replies, 600);
+        QCOMPARE(await(m_target->getThread(imported.constLast().id)).size(), 2);
     }
 
-    void badArchivesAreRefused_data()
+    void importsAreAllOrNothing_data()
     {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<int>("stacksAfter");
-        QTest::addColumn<int>("notesAfter");
+        QTest::addColumn<int>("stacksAdded");
+        QTest::addColumn<int>("notesAdded");
+        QTest::addColumn<qint64>("photoLimit");
 
-        // Each script writes sys.argv[1]. `M` is a valid manifest, `S` two stacks.
+        // Every archive is written by Python's zipfile or the zip tool; each
+        // holds the manifest, two stacks and the notes the row gives.
         const QString head = QStringLiteral("\n"
-"import sys, zipfile, json\n"
+"import sys, zipfile, json, io, os, subprocess, struct, random\n"
 "M = json.dumps({\"appVersion\": \"1.0.0\", \"schemaVersion\": 4, \"exportDate\": \"2025-03-14T09:26:53.120\"})\n"
 "S = json.dumps([{\"id\": 1, \"name\": \"One\", \"createdAt\": 0}, {\"id\": 2, \"name\": \"Two\", \"createdAt\": 0}])\n"
 "def note(i, **extra):\n"
@@ -478,62 +532,104 @@ private Q_SLOTS:
 "         \"attachmentDurationMs\": None, \"stackId\": None, \"replyToId\": None}\n"
 "    n.update(extra)\n"
 "    return n\n"
-"def archive(entries, method=zipfile.ZIP_DEFLATED):\n"
-"    with zipfile.ZipFile(sys.argv[1], 'w', method) as z:\n"
+"def archive(entries, method=zipfile.ZIP_DEFLATED, path=sys.argv[1]):\n"
+"    with zipfile.ZipFile(path, 'w', method) as z:\n"
 "        for name, data in entries:\n"
 "            z.writestr(name, data)\n"
+"def standard(notes, files=()):\n"
+"    return [('manifest.json', M), ('stacks.json', S)] + list(files) + [('notes.json', json.dumps(notes))]\n"
+"def streamed(entries, zip64=False):\n"
+"    # Written to a pipe: sizes and checksums come in data descriptors after each entry.\n"
+"    class Pipe(io.RawIOBase):\n"
+"        def __init__(self): self.data = bytearray()\n"
+"        def writable(self): return True\n"
+"        def write(self, b): self.data += b; return len(b)\n"
+"    pipe = Pipe()\n"
+"    with zipfile.ZipFile(pipe, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+"        for name, data in entries:\n"
+"            with z.open(name, 'w', force_zip64=zip64) as f:\n"
+"                f.write(data.encode() if isinstance(data, str) else data)\n"
+"    open(sys.argv[1], 'wb').write(pipe.data)\n"
+"def repacked(entries, *options):\n"
+"    # Unpacked into a folder and packed again by the zip tool.\n"
+"    folder = sys.argv[1] + '.d'\n"
+"    for name, data in entries:\n"
+"        os.makedirs(os.path.dirname(os.path.join(folder, name)) or folder, exist_ok=True)\n"
+"        open(os.path.join(folder, name), 'wb').write(data.encode() if isinstance(data, str) else data)\n"
+"    if os.path.exists(sys.argv[1]): os.remove(sys.argv[1])\n"
+"    if '-' in options:\n"
+"        out = subprocess.run(['zip', '-q', '-r', '-'] + [o for o in options if o != '-'] + ['.'], cwd=folder, capture_output=True).stdout\n"
+"        open(sys.argv[1], 'wb').write(out)\n"
+"    else:\n"
+"        subprocess.run(['zip', '-q', '-r'] + list(options) + [os.path.abspath(sys.argv[1]), '.'], cwd=folder, check=True)\n"
+"def encrypted_entry(name, data):\n"
+"    # The zip tool's classic encryption, added to the archive already written.\n"
+"    folder = sys.argv[1] + '.e'\n"
+"    os.makedirs(os.path.dirname(os.path.join(folder, name)) or folder, exist_ok=True)\n"
+"    open(os.path.join(folder, name), 'wb').write(data)\n"
+"    subprocess.run(['zip', '-q', '-P', 'secret', os.path.abspath(sys.argv[1]), name], cwd=folder, check=True)\n"
+"voice = lambda i: random.Random(i).randbytes(20000)\n"
 "");
-        auto row = [&](const char *name, const QString &body, const char *message, int stacks, int notes) {
-            QTest::newRow(name) << head + body << QString::fromUtf8(message) << stacks << notes;
+        auto row = [&](const char *name, const QString &body, const char *message, int stacks = 0, int notes = 0, qint64 photoLimit = 0) {
+            QTest::newRow(name) << head + body << QString::fromUtf8(message) << stacks << notes << photoLimit;
         };
+        // Refused, each with what is wrong, and nothing written.
         row("not a zip", QStringLiteral("open(sys.argv[1], 'w').write('hello, this is text')"),
-            "The file is not a Quillery backup (not a ZIP archive).", 0, 0);
-        row("truncated",
-            QStringLiteral("archive([('manifest.json', M), ('stacks.json', S), ('notes.json', json.dumps([note(1)]))])\n"
+            "The file is not a Quillery backup (not a ZIP archive).");
+        row("empty file", QStringLiteral("open(sys.argv[1], 'w').close()"), "The file is empty");
+        row("cut in half",
+            QStringLiteral("archive(standard([note(1)]))\n"
                            "d = open(sys.argv[1], 'rb').read(); open(sys.argv[1], 'wb').write(d[:len(d) // 2])"),
-            "The file is not a Quillery backup (not a ZIP archive).", 0, 0);
-        row("no manifest", QStringLiteral("archive([('stacks.json', S), ('notes.json', '[]')])"),
-            "Invalid backup: manifest.json missing.", 0, 0);
+            "The backup is damaged: the file is cut short");
+        row("no manifest", QStringLiteral("archive([('stacks.json', S), ('notes.json', '[]')])"), "Invalid backup: manifest.json missing.");
         row("newer schema",
             QStringLiteral("archive([('manifest.json', json.dumps({'schemaVersion': 5})), ('stacks.json', S), ('notes.json', '[]')])"),
-            "Backup file is from a newer version of the app and cannot be imported.", 0, 0);
+            "Backup file is from a newer version of the app and cannot be imported.");
         row("schema as text",
             QStringLiteral("archive([('manifest.json', json.dumps({'schemaVersion': '4'})), ('stacks.json', S), ('notes.json', '[]')])"),
-            "Invalid backup: manifest.json has no numeric schemaVersion.", 0, 0);
-        row("no stacks", QStringLiteral("archive([('manifest.json', M), ('notes.json', '[]')])"), "Invalid backup: stacks.json missing.", 0, 0);
-        row("no notes", QStringLiteral("archive([('manifest.json', M), ('stacks.json', S)])"), "Invalid backup: notes.json missing.", 2, 0);
+            "Invalid backup: manifest.json has no numeric schemaVersion.");
+        row("no stacks", QStringLiteral("archive([('manifest.json', M), ('notes.json', '[]')])"), "Invalid backup: stacks.json missing.");
+        row("no notes", QStringLiteral("archive([('manifest.json', M), ('stacks.json', S)])"), "Invalid backup: notes.json missing.");
         row("stack of the wrong type",
             QStringLiteral("archive([('manifest.json', M), ('stacks.json', json.dumps([{'id': 1, 'name': 5, 'createdAt': 0}])), ('notes.json', '[]')])"),
-            "name", 0, 0);
+            "the 1st stack in stacks.json cannot be read");
+        row("stack name too long",
+            QStringLiteral("archive([('manifest.json', M), ('stacks.json', json.dumps([{'id': 1, 'name': 'x' * 81, 'createdAt': 0}])), ('notes.json', '[]')])"),
+            "stack names must have 1 to 80 characters");
         row("stacks not a list", QStringLiteral("archive([('manifest.json', M), ('stacks.json', '{}'), ('notes.json', '[]')])"),
-            "stacks.json is not a JSON array.", 0, 0);
-        row("note of the wrong type",
-            QStringLiteral("archive([('manifest.json', M), ('stacks.json', S), ('notes.json', json.dumps([note(1), note('x')]))])"),
-            "id", 2, 0);
-        row("note list holds a number",
-            QStringLiteral("archive([('manifest.json', M), ('stacks.json', S), ('notes.json', json.dumps([note(1), 7]))])"),
-            "notes.json holds an element that is not an object.", 2, 0);
+            "The backup is damaged: stacks.json is not a list");
+        row("note of the wrong type", QStringLiteral("archive(standard([note(1), note('x')]))"),
+            "the 2nd note in notes.json cannot be read");
+        row("note list holds a number", QStringLiteral("archive(standard([note(1), 7]))"),
+            "notes.json holds an element that is not an object");
         row("invalid UTF-8",
             QStringLiteral("archive([('manifest.json', M), ('stacks.json', S), ('notes.json', b'[{\"id\":1,\"content\":\"\\xff\\xfe\"}]')])"),
-            "notes.json is not valid JSON", 2, 0);
+            "The backup is damaged: notes.json is not valid JSON");
+        row("nested without end",
+            QStringLiteral("archive([('manifest.json', M), ('stacks.json', S), ('notes.json', '[' * 100000)])"),
+            "notes.json holds values nested too deeply");
         row("bad checksum",
-            QStringLiteral("archive([('manifest.json', M), ('stacks.json', S), ('notes.json', json.dumps([note(1)]))], zipfile.ZIP_STORED)\n"
+            QStringLiteral("archive(standard([note(1)]), zipfile.ZIP_STORED)\n"
                            "d = bytearray(open(sys.argv[1], 'rb').read()); i = d.index(b'note 1'); d[i] = ord('N')\n"
                            "open(sys.argv[1], 'wb').write(d)"),
-            "The backup's entry notes.json is damaged", 2, 0);
+            "The backup is damaged: notes.json does not match its checksum.");
+        // Deflated in stored blocks, so the bytes can be changed without breaking the stream: only the checksum tells.
+        row("deflated entry with a bad checksum",
+            QStringLiteral("with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED, compresslevel=0) as z:\n"
+                           "    for name, data in standard([note(1)]):\n"
+                           "        z.writestr(name, data)\n"
+                           "d = bytearray(open(sys.argv[1], 'rb').read()); i = d.index(b'note 1'); d[i] = ord('N')\n"
+                           "open(sys.argv[1], 'wb').write(d)"),
+            "The backup is damaged: notes.json does not match its checksum.");
         row("unknown attachment type",
-            QStringLiteral("archive([('manifest.json', M), ('stacks.json', S), ('attachments/a.bin', b'xyz'),\n"
-                           "  ('notes.json', json.dumps([note(1), note(2, attachmentType='video', attachmentPath='/p/a.bin')]))])"),
-            "Unknown attachment type during import", 2, 0);
+            QStringLiteral("archive(standard([note(1), note(2, attachmentType='video', attachmentPath='/p/a.bin')], [('attachments/a.bin', b'xyz')]))"),
+            "Unknown attachment type during import");
         row("attachment without a type",
-            QStringLiteral("archive([('manifest.json', M), ('stacks.json', S), ('attachments/a.m4a', b'xyz'),\n"
-                           "  ('notes.json', json.dumps([note(1, attachmentPath='/p/a.m4a')]))])"),
-            "Unknown attachment type during import", 2, 0);
-        // Deflated zeros whose declared size is patched small: the reader stops at it and the checksum fails.
+            QStringLiteral("archive(standard([note(1, attachmentPath='/p/a.m4a')], [('attachments/a.m4a', b'xyz')]))"),
+            "Unknown attachment type during import");
+        // Deflated zeros whose declared size is patched small: the reader stops past it.
         row("bomb under a small declared size",
-            QStringLiteral("archive([('manifest.json', M), ('stacks.json', S), ('attachments/z.m4a', b'\\0' * (64 << 20)),\n"
-                           "  ('notes.json', json.dumps([note(1, attachmentType='audio', attachmentPath='/p/z.m4a')]))])\n"
-                           "import struct\n"
+            QStringLiteral("archive(standard([note(1, attachmentType='audio', attachmentPath='/p/z.m4a')], [('attachments/z.m4a', b'\\0' * (64 << 20))]))\n"
                            "d = bytearray(open(sys.argv[1], 'rb').read())\n"
                            "for sig, off in ((b'PK\\x03\\x04', 22), (b'PK\\x01\\x02', 24)):\n"
                            "    i = 0\n"
@@ -543,19 +639,15 @@ private Q_SLOTS:
                            "        if struct.unpack_from('<I', d, i + off)[0] == 64 << 20: struct.pack_into('<I', d, i + off, 1000)\n"
                            "        i += 4\n"
                            "open(sys.argv[1], 'wb').write(d)"),
-            "The backup's entry attachments/z.m4a is", 2, 0);
-        // Deflated in stored blocks, so the bytes can be changed without breaking the stream: only the checksum tells.
-        row("deflated entry with a bad checksum",
-            QStringLiteral("with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED, compresslevel=0) as z:\n"
-                           "    for name, data in (('manifest.json', M), ('stacks.json', S), ('notes.json', json.dumps([note(1)]))):\n"
-                           "        z.writestr(name, data)\n"
-                           "d = bytearray(open(sys.argv[1], 'rb').read()); i = d.index(b'note 1'); d[i] = ord('N')\n"
-                           "open(sys.argv[1], 'wb').write(d)"),
-            "The backup's entry notes.json is damaged: CRC error.", 2, 0);
+            "The backup is damaged: attachments/z.m4a holds more data than its header says.");
+        row("honest bomb",
+            QStringLiteral("archive(standard([note(1, attachmentType='audio', attachmentPath='/p/z.m4a')], [('attachments/z.m4a', b'\\0' * (64 << 20))]))"),
+            "The backup's entry attachments/z.m4a unpacks to more than 1,000 times its packed size");
+        row("photo over the limit",
+            QStringLiteral("archive(standard([note(1, attachmentType='image', attachmentPath='/p/big.jpg')], [('attachments/big.jpg', os.urandom(300000))]))"),
+            "The backup's photo attachments/big.jpg is too large to import", 0, 0, 200000);
         row("deflated entry cut short",
-            QStringLiteral("archive([('manifest.json', M), ('stacks.json', S), ('attachments/v.m4a', bytes(range(256)) * 4000),\n"
-                           "  ('notes.json', json.dumps([note(1, attachmentType='audio', attachmentPath='/p/v.m4a')]))])\n"
-                           "import struct\n"
+            QStringLiteral("archive(standard([note(1, attachmentType='audio', attachmentPath='/p/v.m4a')], [('attachments/v.m4a', bytes(range(256)) * 4000)]))\n"
                            "d = bytearray(open(sys.argv[1], 'rb').read())\n"
                            "i = d.index(b'PK\\x03\\x04attachments/v.m4a'[:4], d.index(b'attachments/v.m4a') - 30)\n"
                            "size = struct.unpack_from('<I', d, i + 18)[0]\n"
@@ -563,70 +655,259 @@ private Q_SLOTS:
                            "del d[start + size // 2:start + size]\n"
                            "d[start + size // 2:start + size // 2] = bytes(size - size // 2)\n"
                            "open(sys.argv[1], 'wb').write(d)"),
-            "The backup's entry attachments/v.m4a is", 2, 0);
-        // Two good files come out before the damaged third; the failed batch keeps none of them.
+            "The backup is damaged: attachments/v.m4a");
+        // Two good files come out before the damaged third; none of them stays.
         row("damaged attachment after good ones",
             QStringLiteral("good = bytes(range(256)) * 2000\n"
                            "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED, compresslevel=0) as z:\n"
-                           "    for name, data in (('manifest.json', M), ('stacks.json', S), ('attachments/a.jpg', good), ('attachments/b.m4a', good),\n"
-                           "                       ('attachments/c.m4a', b'BAD!' + good), ('attachments/d.jpg', good),\n"
-                           "                       ('notes.json', json.dumps([note(1, attachmentType='image', attachmentPath='/p/a.jpg'),\n"
-                           "                                                  note(2, attachmentType='audio', attachmentPath='/p/b.m4a'),\n"
-                           "                                                  note(3, attachmentType='audio', attachmentPath='/p/c.m4a'),\n"
-                           "                                                  note(4, attachmentType='image', attachmentPath='/p/d.jpg')]))):\n"
+                           "    for name, data in standard([note(1, attachmentType='image', attachmentPath='/p/a.jpg'),\n"
+                           "                                note(2, attachmentType='audio', attachmentPath='/p/b.m4a'),\n"
+                           "                                note(3, attachmentType='audio', attachmentPath='/p/c.m4a'),\n"
+                           "                                note(4, attachmentType='image', attachmentPath='/p/d.jpg')],\n"
+                           "                               [('attachments/a.jpg', good), ('attachments/b.m4a', good),\n"
+                           "                                ('attachments/c.m4a', b'BAD!' + good), ('attachments/d.jpg', good)]):\n"
                            "        z.writestr(name, data)\n"
                            "d = bytearray(open(sys.argv[1], 'rb').read()); i = d.index(b'BAD!'); d[i] = ord('b')\n"
                            "open(sys.argv[1], 'wb').write(d)"),
-            "The backup's entry attachments/c.m4a is damaged: CRC error.", 2, 0);
+            "The backup is damaged: attachments/c.m4a does not match its checksum.");
+        // Far past any batch of rows: the notes before it are not kept either.
+        row("encrypted voice note at note 900 of 1200",
+            QStringLiteral("notes = [note(i, stackId=1 + i % 2, replyToId=(i - 1 if i % 3 == 0 else None), attachmentType='audio',\n"
+                           "              attachmentPath='/p/v%d.m4a' % i) if i % 10 == 0 else note(i, stackId=1 + i % 2) for i in range(1, 1201)]\n"
+                           "files = [('attachments/v%d.m4a' % i, voice(i)) for i in range(10, 1201, 10) if i != 900]\n"
+                           "archive(standard(notes, files))\n"
+                           "encrypted_entry('attachments/v900.m4a', voice(900))"),
+            "The backup's entry attachments/v900.m4a is encrypted");
+        row("encrypted notes",
+            QStringLiteral("archive([('manifest.json', M), ('stacks.json', S)])\n"
+                           "encrypted_entry('notes.json', json.dumps([note(1)]).encode())"),
+            "The backup's entry notes.json is encrypted");
+        row("unsupported method",
+            QStringLiteral("archive([('manifest.json', M), ('stacks.json', S), ('notes.json', json.dumps([note(1)]))], zipfile.ZIP_LZMA)"),
+            "The backup's entry manifest.json is compressed with a method Quillery cannot read (LZMA).");
+        row("two entries of one name",
+            QStringLiteral("import warnings; warnings.simplefilter('ignore')\n"
+                           "archive(standard([note(1)]) + [('notes.json', json.dumps([note(2)]))])"),
+            "The backup is damaged: it holds two entries named notes.json.");
+        row("a note of two million characters",
+            QStringLiteral("archive(standard([note(1), note(2, content='x' * 2000000, createdAt=1710408413000)]))"),
+            "The backup's note from 14 March 2024");
+        row("escaped pairs past the limit",
+            QStringLiteral("archive(standard([note(1, content='\\U0001F600' * 1100000)]))"),
+            "is too long to import.");
+        row("a note of escapes past the limit",
+            QStringLiteral("archive(standard([note(1, content='\\u00e9' * 1500000)]))"),
+            "is too long to import.");
+
+        // Imported whole.
         row("traversal names",
-            QStringLiteral("archive([('manifest.json', M), ('stacks.json', S), ('attachments/../../escaped.m4a', b'evil'),\n"
-                           "  ('/tmp/absolute.m4a', b'evil'), ('../outside.m4a', b'evil'),\n"
-                           "  ('notes.json', json.dumps([note(1, attachmentType='audio', attachmentPath='/x/../../escaped.m4a'),\n"
-                           "                            note(2, attachmentType='audio', attachmentPath='../outside.m4a'),\n"
-                           "                            note(3, attachmentType='audio', attachmentPath='..')]))])"),
+            QStringLiteral("archive(standard([note(1, attachmentType='audio', attachmentPath='/x/../../escaped.m4a'),\n"
+                           "                  note(2, attachmentType='audio', attachmentPath='../outside.m4a'),\n"
+                           "                  note(3, attachmentType='audio', attachmentPath='..')],\n"
+                           "                 [('attachments/../../escaped.m4a', b'evil'), ('/tmp/absolute.m4a', b'evil'), ('../outside.m4a', b'evil')]))"),
             "", 2, 3);
-        row("missing stack and parent",
-            QStringLiteral("archive([('manifest.json', M), ('stacks.json', S),\n"
-                           "  ('notes.json', json.dumps([note(1, stackId=99, replyToId=77), note(2, stackId=2)]))])"),
-            "", 2, 2);
+        row("missing stack and parent", QStringLiteral("archive(standard([note(1, stackId=99, replyToId=77), note(2, stackId=2)]))"), "", 2, 2);
         row("older schema", QStringLiteral("archive([('manifest.json', json.dumps({'schemaVersion': 3})), ('stacks.json', '[]'), ('notes.json', '[]')])"),
             "", 0, 0);
+        const QString sound = QStringLiteral("standard([note(1, attachmentType='audio', attachmentPath='/p/v.m4a'), note(2, replyToId=1, stackId=2)],\n"
+                                             "         [('attachments/v.m4a', voice(1))])");
+        row("data descriptors", QStringLiteral("streamed(%1)").arg(sound), "", 2, 2);
+        row("Zip64 records", QStringLiteral("with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                                            "    for name, data in %1:\n"
+                                            "        with z.open(name, 'w', force_zip64=True) as f: f.write(data.encode() if isinstance(data, str) else data)")
+                                 .arg(sound),
+            "", 2, 2);
+        row("data descriptors and Zip64", QStringLiteral("streamed(%1, zip64=True)").arg(sound), "", 2, 2);
+        row("re-packed by zip", QStringLiteral("repacked(%1)").arg(sound), "", 2, 2);
+        row("re-packed by zip with descriptors", QStringLiteral("repacked(%1, '-fd')").arg(sound), "", 2, 2);
+        row("re-packed by zip as Zip64", QStringLiteral("repacked(%1, '-fz')").arg(sound), "", 2, 2);
+        row("packed by zip into a pipe", QStringLiteral("repacked(%1, '-')").arg(sound), "", 2, 2);
+        row("bzip2", QStringLiteral("archive(%1, zipfile.ZIP_BZIP2)").arg(sound), "", 2, 2);
+        row("escaped pairs within the limit", QStringLiteral("archive(standard([note(1, content='\\U0001F600' * 400000)]))"), "", 2, 1);
+        row("a note of a million characters", QStringLiteral("archive(standard([note(1, content='\\u00e9' * 1000000)]))"), "", 2, 1);
     }
 
-    void badArchivesAreRefused()
+    // Whatever the archive, the store and the attachments folder are as they
+    // were unless the whole backup came in.
+    void importsAreAllOrNothing()
     {
         QFETCH(QString, script);
         QFETCH(QString, message);
-        QFETCH(int, stacksAfter);
-        QFETCH(int, notesAfter);
+        QFETCH(int, stacksAdded);
+        QFETCH(int, notesAdded);
+        QFETCH(qint64, photoLimit);
         const QString archive = path(QStringLiteral("crafted.quillery"));
         QFile::remove(archive);
+        QDir(archive + QStringLiteral(".d")).removeRecursively();
+        QDir(archive + QStringLiteral(".e")).removeRecursively();
         const QString output = python(script, {archive});
         QVERIFY2(QFileInfo::exists(archive), qPrintable(output));
 
+        // The store already holds a stack and a note with its photo.
+        const qint64 stack = await(m_target->createStack(QStringLiteral("Mine")));
+        const QString photo = await(AttachmentStorage::saveImage(PickedFile::inMemory(QByteArray("my photo"))));
+        await(m_target->addNote(QStringLiteral("my note"), {QStringLiteral("image"), photo, std::nullopt, stack, std::nullopt}));
+        auto rows = [&] {
+            RawDatabase raw(m_target->filePath());
+            return raw.column(QStringLiteral("SELECT id || '|' || content || '|' || coalesce(stack_id, '') || '|' || coalesce(reply_to_id, '') "
+                                             "FROM notes UNION ALL SELECT 'stack ' || id || name FROM stacks ORDER BY 1;"));
+        };
+        const QVariantList rowsBefore = rows();
         const QStringList before = filesOutside(m_dir.path());
         const QStringList attachmentsBefore = attachmentFiles(m_dir.path());
-        const QString failure = importFailure(*m_target, archive, options());
+
+        ImportExportService::Options opts = options();
+        if (photoLimit > 0)
+            opts.importLimits.maxPhotoBytes = photoLimit;
+        const QString failure = importFailure(*m_target, archive, opts);
         if (message.isEmpty())
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
         else
             QVERIFY2(failure.contains(message), qPrintable(failure));
         QCOMPARE(filesOutside(m_dir.path()), before);
-        // A refused import keeps no file of the notes it did not store.
-        if (!message.isEmpty())
-            QCOMPARE(attachmentFiles(m_dir.path()), attachmentsBefore);
-        QCOMPARE(int(await(m_target->getAllStacks()).size()), stacksAfter);
+        QVERIFY(ImportStaging::leftBehind(AttachmentStorage::rootFolder()).isEmpty());
+        QCOMPARE(int(await(m_target->getAllStacks()).size()), 1 + stacksAdded);
         const QList<Note> notes = await(m_target->getAllNotesDesc());
-        QCOMPARE(int(notes.size()), notesAfter);
-        for (const Note &note : notes) {
-            // Nothing of the crafted names came in; only the store's own names do.
-            if (note.attachmentPath)
-                QVERIFY(note.attachmentPath->contains(QStringLiteral("/attachments/")));
-            if (note.content == QStringLiteral("note 1") && QTest::currentDataTag() == QStringLiteral("missing stack and parent")) {
-                QCOMPARE(note.stackId, std::nullopt);
-                QCOMPARE(note.replyToId, std::nullopt);
-            }
+        QCOMPARE(int(notes.size()), 1 + notesAdded);
+        if (!message.isEmpty()) {
+            QCOMPARE(rows(), rowsBefore);
+            QCOMPARE(attachmentFiles(m_dir.path()), attachmentsBefore);
+            return;
         }
+        QStringList expectedFiles = attachmentsBefore;
+        QHash<QString, Note> byText;
+        for (const Note &note : notes) {
+            byText.insert(note.content, note);
+            if (!note.attachmentPath || *note.attachmentPath == photo)
+                continue;
+            // Only the store's own names come in, one file per note.
+            QVERIFY(note.attachmentPath->startsWith(AttachmentStorage::rootFolder() + QStringLiteral("/audio/")));
+            expectedFiles.append(QFileInfo(*note.attachmentPath).absoluteFilePath());
+        }
+        expectedFiles.sort();
+        QCOMPARE(attachmentFiles(m_dir.path()), expectedFiles);
+        const QString tag = QString::fromUtf8(QTest::currentDataTag());
+        if (tag == QStringLiteral("missing stack and parent")) {
+            QCOMPARE(byText.value(QStringLiteral("note 1")).stackId, std::nullopt);
+            QCOMPARE(byText.value(QStringLiteral("note 1")).replyToId, std::nullopt);
+        }
+        if (notesAdded == 2 && tag != QStringLiteral("missing stack and parent")) {
+            // Re-packed or streamed, the backup is the same: the reply points
+            // at the voice note, whose bytes came through.
+            const Note voiceNote = byText.value(QStringLiteral("note 1"));
+            QCOMPARE(byText.value(QStringLiteral("note 2")).replyToId, std::optional<qint64>(voiceNote.id));
+            QCOMPARE(fileBytes(*voiceNote.attachmentPath),
+                     pythonBytes(QStringLiteral("import random, sys; sys.stdout.buffer.write(random.Random(1).randbytes(20000))")));
+        }
+    }
+
+    // An import killed at any moment, then a start: the store holds the whole
+    // backup or none of it, and no staged or unclaimed file stays.
+    void aKilledImportLeavesNothingBehind()
+    {
+        const QString archive = path(QStringLiteral("large.quillery"));
+        python(QStringLiteral("\n"
+"import sys, zipfile, json, random\n"
+"notes = []\n"
+"with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+"    z.writestr('manifest.json', json.dumps({'schemaVersion': 4}))\n"
+"    z.writestr('stacks.json', json.dumps([{'id': i, 'name': 'S%d' % i, 'createdAt': 0} for i in range(1, 4)]))\n"
+"    for i in range(1, 1501):\n"
+"        n = {'id': i, 'content': 'note %d' % i, 'createdAt': 1700000000000 + i * 1000, 'attachmentType': None,\n"
+"             'attachmentPath': None, 'attachmentDurationMs': None, 'stackId': 1 + i % 3, 'replyToId': i - 1 if i % 5 == 0 else None}\n"
+"        if i % 20 == 0:\n"
+"            n['attachmentType'] = 'image' if i % 40 == 0 else 'audio'\n"
+"            n['attachmentPath'] = '/old/a%d' % i\n"
+"            z.writestr('attachments/a%d' % i, random.Random(i).randbytes(256 << 10), zipfile.ZIP_STORED)\n"
+"        notes.append(n)\n"
+"    z.writestr('notes.json', json.dumps(notes))\n"
+""), {archive});
+        QVERIFY(QFileInfo::exists(archive));
+
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(runImporter(archive, path(QStringLiteral("kill-whole")), -1), 0);
+        const qint64 span = std::max<qint64>(clock.elapsed(), 50);
+        QRandomGenerator random(QRandomGenerator::system()->generate());
+        int whole = 0, none = 0;
+        for (int kill = 0; kill < 12; ++kill) {
+            const QString home = path(QStringLiteral("kill-%1").arg(kill));
+            // Killed, or done just before the kill came.
+            const int ended = runImporter(archive, home, int(random.bounded(span)));
+            QVERIFY2(ended == -1 || ended == 0, qPrintable(QString::number(ended)));
+
+            // The next start.
+            provideNotesServices(home);
+            const QString file = QDir(home).filePath(QStringLiteral("store.sqlite"));
+            AppDatabase store(AppDatabase::connectionTo([file] { return file; }));
+            const QString root = AttachmentStorage::rootFolder();
+            await(finishInterruptedImports(&store, root));
+            QVERIFY(ImportStaging::leftBehind(root).isEmpty());
+            QCOMPARE(QDir(root).entryList({QStringLiteral(".import-*")}, QDir::AllEntries | QDir::Hidden), QStringList());
+
+            const QList<Note> notes = await(store.getAllNotesDesc());
+            const int stacks = int(await(store.getAllStacks()).size());
+            QVERIFY2((notes.size() == 0 && stacks == 0) || (notes.size() == 1500 && stacks == 3),
+                     qPrintable(QStringLiteral("kill %1: %2 notes and %3 stacks").arg(kill).arg(notes.size()).arg(stacks)));
+            notes.isEmpty() ? ++none : ++whole;
+            QStringList claimed;
+            for (const Note &note : notes) {
+                if (note.attachmentPath) {
+                    QVERIFY2(QFileInfo(*note.attachmentPath).size() == 256 << 10, qPrintable(*note.attachmentPath));
+                    claimed.append(QFileInfo(*note.attachmentPath).absoluteFilePath());
+                }
+            }
+            claimed.sort();
+            QCOMPARE(attachmentFiles(home), claimed);
+        }
+        qInfo("after 12 kills: %d stores without the backup, %d with all of it", none, whole);
+    }
+
+    // A run killed after its commit left files its notes name, and a run
+    // killed before it left files no note names: the next start moves the
+    // first into place and deletes the others.
+    void aStartFinishesWhatAnImportLeft()
+    {
+        const QString root = AttachmentStorage::rootFolder();
+        const QString left = QDir(root).filePath(QStringLiteral(".import-1-abc"));
+        writeFile(QDir(left).filePath(QStringLiteral("images/img_1_named.jpg")), "named photo");
+        writeFile(QDir(left).filePath(QStringLiteral("audio/audio_1_unnamed.m4a")), "unnamed voice");
+        const QString named = QDir(root).filePath(QStringLiteral("images/img_1_named.jpg"));
+        await(m_target->addNote(QStringLiteral("its note"), {QStringLiteral("image"), named, std::nullopt, std::nullopt, std::nullopt}));
+        // An import running now keeps its folder.
+        ImportStaging running(root);
+        writeFile(QDir(running.folder()).filePath(QStringLiteral("audio/audio_2_running.m4a")), "in progress");
+
+        await(finishInterruptedImports(m_target.get(), root));
+        QCOMPARE(fileBytes(named), QByteArray("named photo"));
+        QVERIFY(!QFileInfo::exists(left));
+        QVERIFY(!QFileInfo::exists(QDir(root).filePath(QStringLiteral("audio/audio_1_unnamed.m4a"))));
+        QVERIFY(QFileInfo::exists(QDir(running.folder()).filePath(QStringLiteral("audio/audio_2_running.m4a"))));
+        QCOMPARE(ImportStaging::leftBehind(root), QStringList());
+    }
+
+    void aCancelledImportLeavesTheStoreAsItWas()
+    {
+        const QString archive = path(QStringLiteral("cancelled.quillery"));
+        python(QStringLiteral("\n"
+"import sys, zipfile, json, os\n"
+"with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+"    z.writestr('manifest.json', json.dumps({'schemaVersion': 4}))\n"
+"    z.writestr('stacks.json', json.dumps([{'id': 1, 'name': 'S', 'createdAt': 0}]))\n"
+"    for i in range(40):\n"
+"        z.writestr('attachments/a%d.m4a' % i, os.urandom(1 << 20), zipfile.ZIP_STORED)\n"
+"    z.writestr('notes.json', json.dumps([{'id': i, 'content': 'n%d' % i, 'createdAt': 0, 'attachmentType': 'audio',\n"
+"        'attachmentPath': '/a%d.m4a' % i, 'attachmentDurationMs': 5, 'stackId': 1, 'replyToId': None} for i in range(40)]))\n"
+""), {archive});
+        const QStringList attachmentsBefore = attachmentFiles(m_dir.path());
+        BackupImporter importer(m_target.get(), AttachmentStorage::rootFolder());
+        // Cancelled as soon as the plan is made and the files start coming out.
+        connect(&importer, &BackupImporter::progressChanged, &importer, [&](double) { importer.cancel(); });
+        QCOMPARE(await(importer.run(archive)), QStringLiteral("Import cancelled."));
+        QCOMPARE(await(m_target->getAllNotesDesc()).size(), 0);
+        QCOMPARE(await(m_target->getAllStacks()).size(), 0);
+        QCOMPARE(attachmentFiles(m_dir.path()), attachmentsBefore);
+        QCOMPARE(m_target->writesIssued(), quint64(0));
     }
 
     void theCardKeepsEachOperationBusyOnItsOwn()
@@ -674,14 +955,14 @@ private Q_SLOTS:
 "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
 "    z.writestr('manifest.json', json.dumps({'schemaVersion': 4}))\n"
 "    z.writestr('stacks.json', '[]')\n"
-"    z.writestr('attachments/big.m4a', b'\\0' * (8 << 20))\n"
+"    z.writestr('attachments/big.m4a', bytes(range(256)) * (32 << 10))\n"
 "    z.writestr('notes.json', json.dumps([{\"id\": 1, \"content\": \"x\", \"createdAt\": 0, \"attachmentType\": \"audio\",\n"
 "        \"attachmentPath\": \"/big.m4a\", \"attachmentDurationMs\": None, \"stackId\": None, \"replyToId\": None}]))\n"
 ""), {archive});
         // Leave less free room than the entry says it needs.
         ImportExportService::Options tight = options();
         QStorageInfo storage(path(QStringLiteral("home")));
-        tight.reservedBytes = storage.bytesAvailable() - (4 << 20);
+        tight.importLimits.reservedBytes = storage.bytesAvailable() - (4 << 20);
         const QDir audio(path(QStringLiteral("home/documents/attachments/audio")));
         const QStringList before = audio.entryList(QDir::Files);
         const QString failure = importFailure(*m_target, archive, tight);
@@ -690,5 +971,27 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestBackup)
+// Started with --import ARCHIVE HOME: imports the archive into a store in
+// HOME and prints "done".
+int runImport(const QString &archive, const QString &home)
+{
+    provideNotesServices(home);
+    const QString file = QDir(home).filePath(QStringLiteral("store.sqlite"));
+    AppDatabase store(AppDatabase::connectionTo([file] { return file; }));
+    BackupImporter importer(&store, AttachmentStorage::rootFolder());
+    const QString message = await(importer.run(archive));
+    std::printf("%s\n", qPrintable(message));
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 4 && QByteArray(argv[1]) == "--import") {
+        QCoreApplication app(argc, argv);
+        return runImport(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    QGuiApplication app(argc, argv);
+    TestBackup test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_backup.moc"

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "features/backup/backup_archive.h"
+#include "features/backup/backup_importer.h"
 #include "platform/app_export.h"
 
-#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -17,25 +16,18 @@
 namespace quillery {
 
 class AppDatabase;
+class BackupImporter;
 
 struct ImportExportOptions {
     using Clock = std::function<std::chrono::system_clock::time_point()>;
     Clock clock;
-    // Where the archive is written before it is copied into place.
+    // Where the archive is written before it is put in the chosen place.
     QString temporaryDirectory;
-    // Rows per transaction of the import.
-    int batchSize = 500;
-    // Disk space an import leaves free; an attachment that would eat into it fails the import.
-    qint64 reservedBytes = 64 * 1024 * 1024;
+    BackupImportLimits importLimits;
 };
 
-// Writes the whole note store (notes, replies, stacks and their attachment
-// files) into one ".quillery" backup archive, and reads such an archive back
-// into the store, adding to what is there.
-//
-// Archives are streamed: export writes entry by entry to a temporary file
-// and reads attachment files in chunks; import reads each entry from the file
-// when it needs it and writes its rows in batches, one transaction each.
+// The backup as the settings page offers it: the file dialogs around the
+// exporter and the importer.
 class APP_EXPORT ImportExportService : public QObject {
     Q_OBJECT
 
@@ -44,27 +36,28 @@ public:
     using Options = ImportExportOptions;
 
     explicit ImportExportService(AppDatabase *database, Options options = {}, QObject *parent = nullptr);
+    ~ImportExportService() override;
 
     // Fails with "Save cancelled." when the user gives no place, and with the
-    // reason when anything else fails; `progress` hears the fraction written.
+    // reason when anything else fails.
     QCoro::Task<> exportData();
-    // Yields the success message, or "Import cancelled.".
+    // Yields the success message, or "Import cancelled." when the user
+    // cancels the dialog or the import; fails with the reason.
     QCoro::Task<QString> importData();
+    // Stops an import under way.
+    void cancelImport();
 
-    // The manifest's "exportDate": local time with milliseconds, and
-    // microseconds only when they are not zero.
     static QString exportDateText(std::chrono::system_clock::time_point time);
     static QString defaultFileName(std::chrono::system_clock::time_point time);
 
 Q_SIGNALS:
-    // Fraction of the bytes done, 0..1, on the UI thread.
+    // Fraction of the work done, 0..1, on the UI thread.
     void progressChanged(double fraction);
 
 private:
-    ArchiveProgress progressReporter();
-
     QPointer<AppDatabase> m_database;
     Options m_options;
+    QPointer<BackupImporter> m_importer;
 };
 
 } // namespace quillery

@@ -72,6 +72,13 @@ ScrollView {
                         progressText: about.dataState.importProgressText
                         onPressedAction: about.dataState.importData()
                     }
+                    MacOSButton {
+                        objectName: "cancelImportButton"
+                        visible: about.dataState.isImporting
+                        label: "Cancel Import"
+                        iconName: "x"
+                        onPressedAction: about.dataState.cancelImport()
+                    }
                 }
             }
         }

@@ -68,6 +68,12 @@ void DataManagementState::importData()
     runImport();
 }
 
+void DataManagementState::cancelImport()
+{
+    if (const auto service = m_importService.lock())
+        service->cancelImport();
+}
+
 QCoro::Task<> DataManagementState::runExport()
 {
     QPointer<DataManagementState> self(this);
@@ -98,6 +104,7 @@ QCoro::Task<> DataManagementState::runImport()
     QPointer<DataManagementState> self(this);
     begin(m_import);
     auto service = std::make_shared<ImportExportService>(m_database.data());
+    m_importService = service;
     connect(service.get(), &ImportExportService::progressChanged, this, [this](double fraction) {
         m_import.fraction = fraction;
         if (m_import.showsProgress)

@@ -9,9 +9,13 @@
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
 #include <qcoro/qcorotask.h>
 
 namespace quillery {
+
+class ImportExportService;
 
 // The data management card: export and import, each busy only while its own
 // operation runs, so one can start while the other is still going. An
@@ -39,6 +43,8 @@ public:
 
     Q_INVOKABLE void exportData();
     Q_INVOKABLE void importData();
+    // Stops the import under way; the store is left as it was.
+    Q_INVOKABLE void cancelImport();
 
 Q_SIGNALS:
     void databaseChanged();
@@ -59,6 +65,7 @@ private:
     QCoro::Task<> runImport();
 
     QPointer<AppDatabase> m_database;
+    std::weak_ptr<ImportExportService> m_importService;
     Operation m_export;
     Operation m_import;
 };

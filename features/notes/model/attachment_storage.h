@@ -55,6 +55,8 @@ public:
     // empty when there is none (a leading dot alone does not count).
     static QString extensionOf(const QString &path);
 
+    // The attachments folder itself, made when missing.
+    static QString rootFolder() { return attachmentsRoot(); }
     // The folder of one kind of attachment ("images", "audio"), made when missing.
     static QString ensureSubDir(const QString &name);
     // A file name no other attachment has: the prefix, a unique part, the extension.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/app_error.h"
+#include "features/backup/backup_error.h"
 #include "platform/app_export.h"
 
 #include <QByteArray>
@@ -13,21 +13,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 struct zip;
-struct zip_file;
 struct zip_source;
 
 namespace quillery {
-
-class APP_EXPORT BackupError : public AppError {
-public:
-    BackupError(ErrorKind kind, const std::string &message)
-        : AppError(kind, message)
-    {
-    }
-};
 
 // Fraction done, 0..1; returning false stops the work (it then fails).
 using ArchiveProgress = std::function<bool(double)>;
@@ -65,40 +55,6 @@ private:
     quint16 m_dosDate = 0;
     QHash<QString, qint64> m_indexByName;
     std::vector<std::unique_ptr<QByteArray>> m_buffers;
-};
-
-// Reads a backup archive entry by entry from its file. Every read checks the
-// entry's checksum and stops at its declared size. Several threads may read
-// entries at once.
-class APP_EXPORT ArchiveReader {
-public:
-    explicit ArchiveReader(const QString &path);
-    ~ArchiveReader();
-    ArchiveReader(const ArchiveReader &) = delete;
-    ArchiveReader &operator=(const ArchiveReader &) = delete;
-
-    bool contains(const QString &name) const;
-    // The uncompressed size the archive declares for the entry.
-    qint64 declaredSize(const QString &name) const;
-    // The whole entry; refuses one that declares more than `limit` bytes.
-    QByteArray read(const QString &name, qint64 limit) const;
-    // Streams the entry into `destination`, a new file. Its bytes are on their
-    // way to the disk when this returns, not necessarily there.
-    void extract(const QString &name, const QString &destination, qint64 limit) const;
-
-private:
-    using EntryFile = std::unique_ptr<zip_file, std::function<void(zip_file *)>>;
-    EntryFile open(const QString &name, qint64 index, std::uint32_t flags) const;
-    std::int64_t readSome(zip_file *file, char *into, size_t size) const;
-    qint64 indexOf(const QString &name) const;
-    void readChunks(const QString &name, qint64 limit, const std::function<void(const char *, qint64)> &sink) const;
-    void inflateChunks(const QString &name, qint64 index, qint64 declared, quint32 crc,
-                       const std::function<void(const char *, qint64)> &sink) const;
-
-    zip *m_archive = nullptr;
-    // The library's archive may be read from one thread at a time; several
-    // entries may be extracted at once.
-    mutable std::mutex m_lock;
 };
 
 // Marks every entry's name as UTF-8 (general-purpose flag bit 11) in the

@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/backup/backup_exporter.h"
+
+#include "data/local/app_database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace quillery {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+const QString kManifest = QStringLiteral("manifest.json");
+const QString kNotes = QStringLiteral("notes.json");
+const QString kStacks = QStringLiteral("stacks.json");
+const QString kAttachments = QStringLiteral("attachments/");
+constexpr int kSchemaVersion = 4;
+
+std::string compact(const json &value)
+{
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// Formats already-compressed files fastest: deflating them again gains nothing.
+ArchiveWriter::Level levelFor(const QString &fileName)
+{
+    static const QStringList compressed{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                        QStringLiteral("gif"), QStringLiteral("m4a"), QStringLiteral("mp4"),
+                                        QStringLiteral("aac"), QStringLiteral("webp"), QStringLiteral("heic")};
+    return compressed.contains(QFileInfo(fileName).suffix().toLower()) ? ArchiveWriter::Level::Fastest
+                                                                        : ArchiveWriter::Level::Default;
+}
+
+// Puts the finished archive in the chosen place whole: a full disk or a
+// crash leaves the earlier file there, never half a backup. On one
+// filesystem that is a rename; across filesystems the kernel copies it
+// beside the chosen file, and the copy is renamed over it. Returns the
+// failure, or nothing.
+QString placeArchive(const QString &temporary, const QString &destination)
+{
+    // A link to a backup stays a link; the file it names is replaced.
+    const QFileInfo chosen(destination);
+    const QString target = chosen.isSymLink() ? chosen.symLinkTarget() : destination;
+    // On disk before it takes the earlier file's name: after a power cut the
+    // name holds one backup or the other, not an empty file.
+    {
+        QFile written(temporary);
+        if (!written.open(QIODevice::ReadWrite) || ::fdatasync(written.handle()) != 0)
+            return QStringLiteral("Could not write %1: %2").arg(temporary, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (!QFileInfo(target).isDir() && ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) == 0)
+        return {};
+
+    QFile source(temporary);
+    if (!source.open(QIODevice::ReadOnly))
+        return QStringLiteral("Could not read %1: %2").arg(temporary, source.errorString());
+    QSaveFile copy(target);
+    if (!copy.open(QIODevice::WriteOnly))
+        return QStringLiteral("Could not write %1: %2").arg(destination, copy.errorString());
+    qint64 left = source.size();
+    while (left > 0) {
+        const ssize_t sent = ::sendfile(copy.handle(), source.handle(), nullptr, size_t(std::min<qint64>(left, 1 << 30)));
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0) {
+            const QString reason = sent < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("the file ended early");
+            copy.cancelWriting();
+            return QStringLiteral("Could not write %1: %2").arg(destination, reason);
+        }
+        left -= sent;
+    }
+    if (!copy.commit())
+        return QStringLiteral("Could not write %1: %2").arg(destination, copy.errorString());
+    source.close();
+    QFile::remove(temporary);
+    return {};
+}
+
+} // namespace
+
+BackupExporter::BackupExporter(AppDatabase *database, QString appVersion, Clock clock, QString temporaryDirectory, QObject *parent)
+    : QObject(parent)
+    , m_database(database)
+    , m_appVersion(std::move(appVersion))
+    , m_clock(std::move(clock))
+    , m_temporaryDirectory(std::move(temporaryDirectory))
+{
+    if (!m_clock)
+        m_clock = [] { return std::chrono::system_clock::now(); };
+    if (m_temporaryDirectory.isEmpty())
+        m_temporaryDirectory = QDir::tempPath();
+}
+
+QString BackupExporter::exportDateText(std::chrono::system_clock::time_point time)
+{
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(time.time_since_epoch()).count();
+    const qint64 millis = micros >= 0 ? micros / 1000 : -((-micros + 999) / 1000);
+    const int microPart = int(micros - millis * 1000);
+    QString text = QDateTime::fromMSecsSinceEpoch(millis, Qt::LocalTime).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    if (microPart != 0)
+        text += QStringLiteral("%1").arg(microPart, 3, 10, QLatin1Char('0'));
+    return text;
+}
+
+QString BackupExporter::defaultFileName(std::chrono::system_clock::time_point time)
+{
+    QString stamp = exportDateText(time);
+    stamp.replace(QLatin1Char(':'), QLatin1Char('-')).replace(QLatin1Char('.'), QLatin1Char('-'));
+    return QStringLiteral("quillery_backup_") + stamp + QStringLiteral(".quillery");
+}
+
+QCoro::Task<QString> BackupExporter::write()
+{
+    QPointer<BackupExporter> self(this);
+    if (!m_database)
+        throw BackupError(ErrorKind::BackupNotSaved, "There is no note store to export.");
+    const QString appVersion = m_appVersion;
+
+    auto readingNotes = m_database->getAllNotesDesc();
+    QList<Note> notes = co_await readingNotes;
+    if (!self || !m_database)
+        throw BackupError(ErrorKind::BackupNotSaved, "The export was closed before it finished.");
+    auto readingStacks = m_database->getAllStacks();
+    QList<NoteStack> stacks = co_await readingStacks;
+    if (!self)
+        throw BackupError(ErrorKind::BackupNotSaved, "The export was closed before it finished.");
+
+    const auto exportTime = m_clock();
+    const QString temporary = QDir(m_temporaryDirectory).filePath(defaultFileName(m_clock()));
+    // Called on a worker thread; heard on the UI thread.
+    const ArchiveProgress progress = [self](double fraction) {
+        QMetaObject::invokeMethod(
+            self.data(), [self, fraction] {
+                if (self)
+                    Q_EMIT self->progressChanged(fraction);
+            },
+            Qt::QueuedConnection);
+        return true;
+    };
+
+    auto writing = QtConcurrent::run([notes = std::move(notes), stacks = std::move(stacks), appVersion, exportTime,
+                                      temporary, progress]() -> std::exception_ptr {
+        try {
+            json manifest;
+            manifest["appVersion"] = appVersion.toStdString();
+            manifest["schemaVersion"] = kSchemaVersion;
+            manifest["exportDate"] = exportDateText(exportTime).toStdString();
+
+            // Element by element: a tree of every note would take many times the text's size.
+            auto listOf = [](const auto &records) {
+                QByteArray bytes("[");
+                bool first = true;
+                for (const auto &record : records) {
+                    if (!first)
+                        bytes.append(',');
+                    first = false;
+                    bytes.append(compact(record.toJson()));
+                }
+                bytes.append(']');
+                return bytes;
+            };
+
+            const auto local = QDateTime::fromMSecsSinceEpoch(
+                std::chrono::duration_cast<std::chrono::milliseconds>(exportTime.time_since_epoch()).count(), Qt::LocalTime);
+            ArchiveWriter writer(temporary, local);
+            writer.addBytes(kManifest, QByteArray::fromStdString(compact(manifest)), ArchiveWriter::Level::Default);
+            writer.addBytes(kNotes, listOf(notes), ArchiveWriter::Level::Default);
+            writer.addBytes(kStacks, listOf(stacks), ArchiveWriter::Level::Default);
+            for (const Note &note : notes) {
+                if (!note.attachmentPath)
+                    continue;
+                const QFileInfo file(*note.attachmentPath);
+                // A file that is gone is left out; the note still names it.
+                if (!file.isFile())
+                    continue;
+                writer.addFile(kAttachments + file.fileName(), file.absoluteFilePath(), levelFor(file.fileName()));
+            }
+            writer.close(progress);
+            return {};
+        } catch (...) {
+            return std::current_exception();
+        }
+    });
+    const std::exception_ptr failure = co_await writing;
+    if (failure)
+        std::rethrow_exception(failure);
+
+    co_return temporary;
+}
+
+QCoro::Task<> BackupExporter::place(QString archive, QString destination)
+{
+    auto copying = QtConcurrent::run([archive, destination] { return placeArchive(archive, destination); });
+    const QString failure = co_await copying;
+    if (!failure.isEmpty())
+        throw BackupError(ErrorKind::BackupNotSaved, failure.toStdString());
+}
+
+} // namespace quillery

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "features/backup/import_staging.h"
+#include "platform/app_export.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quillery {
+
+class AppDatabase;
+
+// One note an import brings, without its text (which can be large: the texts
+// are read again, in note order, while the rows are written).
+struct ImportedNote {
+    qint64 createdAtSeconds = 0;
+    // Among notes of the same second, lower first: how the source ordered them.
+    qint64 order = 0;
+    // Indexes into the import's stacks, notes and files, or -1.
+    qint32 stack = -1;
+    qint32 replyTo = -1;
+    qint32 file = -1;
+    bool image = false;
+    std::optional<qint64> durationMs;
+};
+
+// Everything an import writes, but the notes' texts.
+struct ImportRows {
+    std::vector<QString> stacks;
+    std::vector<ImportedNote> notes;
+    std::vector<StagedFile> files;
+};
+
+// Hands every note's text to `take`, in note order: take(index, text).
+using ImportTexts = std::function<void(const std::function<void(size_t index, QString text)> &take)>;
+
+struct ImportWritten {
+    // Staged files that could not be moved to their place; the next start
+    // finishes them.
+    QStringList unplaced;
+};
+
+// Writes an import into the store in one transaction: all of its stacks,
+// notes and reply links, or nothing. Notes get ids in the order of their
+// creation times (then their `order`), so notes of the same second keep
+// their order in the lists. Once the rows are committed, the staged files
+// move to their places. The store's lists read the tables again once, at the
+// end. `stop` turning true, a text that does not come, or any failure rolls
+// everything back. `progress` hears how many notes are written, from the
+// store's worker.
+APP_EXPORT QCoro::Task<ImportWritten> writeImport(AppDatabase &database, std::shared_ptr<const ImportRows> rows,
+                                                  ImportTexts texts, std::shared_ptr<std::atomic<bool>> stop,
+                                                  std::function<void(size_t written)> progress);
+
+} // namespace quillery
