@@ -22,6 +22,7 @@ AbstractButton {
     implicitWidth: Math.max(120, content.implicitWidth + 32)
     implicitHeight: 36
     hoverEnabled: true
+    opacity: enabled ? 1 : 0.45
     text: label
     Accessible.role: Accessible.Button
     Accessible.name: label

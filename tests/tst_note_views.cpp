@@ -8,6 +8,7 @@
 #include "features/notes/views/note_bubble_state.h"
 #include "features/notes/views/note_input_controller.h"
 #include "features/notes/views/note_input_state.h"
+#include "features/notes/model/note_text.h"
 #include "features/notes/views/note_list_model.h"
 #include "platform/file_selector.h"
 #include "platform/service_registry.h"
@@ -343,14 +344,32 @@ private Q_SLOTS:
         QVERIFY(!model.data(model.index(2), NoteListModel::IsLongRole).toBool());
 
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-        model.toggleExpanded(1);
+        auto hasMore = [&](int row) { return model.data(model.index(row), NoteListModel::HasMoreRole).toBool(); };
+        QVERIFY(hasMore(0));
+        // Each "Show more" reveals the next stretch, never the whole megabyte at once.
+        model.showMore(1);
         QCOMPARE(changed.size(), 1);
+        QCOMPARE(shown(0), QString(NoteText::revealStep, QLatin1Char('m')) + QStringLiteral("..."));
+        QVERIFY(model.data(model.index(0), NoteListModel::IsExpandedRole).toBool());
+        model.showMore(1);
+        QCOMPARE(shown(0).size(), 2 * NoteText::revealStep + 3);
+        for (int step = 0; step < 60; ++step)
+            model.showMore(1);
         QCOMPARE(shown(0).size(), megabyte.size());
+        QVERIFY(!hasMore(0));
         // Kept for the note, not the row: a new note at the bottom moves it up a row.
         model.setNotes({note(4, "newest"), note(1, megabyte), note(2, manyLines), note(3, "short")});
         QVERIFY(model.data(model.index(1), NoteListModel::IsExpandedRole).toBool());
-        model.toggleExpanded(1);
+        model.showLess(1);
         QCOMPARE(shown(1).size(), 1003);
+        QVERIFY(hasMore(1));
+        // A note of many short lines reveals a stretch of them at a time.
+        model.showMore(2);
+        QCOMPARE(shown(2), manyLines.left(NoteText::revealStep) + QStringLiteral("..."));
+        model.showMore(2);
+        model.showMore(2);
+        QCOMPARE(shown(2), manyLines);
+        QVERIFY(!hasMore(2));
     }
 
     void composerDraftRules()

@@ -179,6 +179,59 @@ private Q_SLOTS:
         QCOMPARE(canSave.size(), 0); // stays true, no redraw needed
     }
 
+    // A long note is edited a part at a time; the parts give back the whole
+    // text, edits survive moving between parts, and no cut splits a character.
+    void editorPartsOfALongNote_data()
+    {
+        QTest::addColumn<QString>("content");
+        QString lines;
+        for (int i = 0; lines.size() < 260000; ++i)
+            lines += QStringLiteral("line %1 with some words\n").arg(i);
+        QTest::newRow("lines") << lines;
+        QString words;
+        while (words.size() < 260000)
+            words += QStringLiteral("wordy words ");
+        QTest::newRow("one paragraph") << words;
+        QString emoji;
+        for (int i = 0; i < 130001; ++i)
+            emoji += QStringLiteral("😀");
+        QTest::newRow("emoji, no spaces") << emoji;
+        QTest::newRow("short") << QStringLiteral("a short note");
+    }
+
+    void editorPartsOfALongNote()
+    {
+        QFETCH(QString, content);
+        NoteEditorState editor;
+        editor.setContent(content);
+        QCOMPARE(editor.partCount() > 1, content.size() > NoteEditorState::pagedLength);
+        QString joined;
+        for (int part = 0; part < editor.partCount(); ++part) {
+            editor.goToPart(part);
+            QCOMPARE(editor.partIndex(), part);
+            QCOMPARE(editor.text(), editor.partText());
+            QVERIFY(editor.text().size() <= NoteEditorState::partLength);
+            QVERIFY(!editor.text().isEmpty());
+            QVERIFY(!editor.text().back().isHighSurrogate());
+            joined += editor.text();
+        }
+        QCOMPARE(joined, content);
+        QCOMPARE(editor.content(), content);
+
+        // Edits in one part stay while another is open, and are saved with it.
+        editor.goToPart(0);
+        editor.setText(QStringLiteral("First: ") + editor.text());
+        editor.goToPart(editor.partCount() - 1);
+        editor.setText(editor.text() + QStringLiteral(" Last."));
+        QCOMPARE(editor.result().value(QStringLiteral("content")).toString(),
+                 (QStringLiteral("First: ") + content + QStringLiteral(" Last.")).trimmed());
+        if (editor.partCount() > 1) {
+            // Only other parts hold text: still something to save.
+            editor.setText(QString());
+            QVERIFY(editor.canSave());
+        }
+    }
+
     void editorAttachmentKinds_data()
     {
         QTest::addColumn<QString>("type");

@@ -209,7 +209,7 @@ private Q_SLOTS:
             QQuickItem *newest = nullptr;
             auto *content = list->property("contentItem").value<QQuickItem *>();
             for (QQuickItem *item : content->childItems())
-                if (item->property("content").toString() == QStringLiteral("note number 29") && item->isVisible())
+                if (item->property("shownText").toString() == QStringLiteral("note number 29") && item->isVisible())
                     newest = item;
             if (!newest)
                 return false;

@@ -11,6 +11,9 @@
 #include "tests/support/counting_haptics.h"
 #include "tests/support/memory_preferences.h"
 #include "tests/support/notes_services.h"
+#include "features/notes/model/note_text.h"
+#include "features/notes/views/note_list_model.h"
+#include "features/notes/dialogs/note_editor_state.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_support.h"
 
@@ -354,6 +357,48 @@ private Q_SLOTS:
         // Back closes the thread and the notes page carries on.
         QVERIFY(click(QStringLiteral("Back")));
         QVERIFY(waitUntil([&] { return currentPage() == notesPage() && !state()->isBusy(); }));
+    }
+
+    // Ten megabytes stored by another program: the bubble reveals it a
+    // stretch at a time, and the editor opens it a part at a time and saves
+    // every part.
+    void aHugeNoteShowsAndEditsInSteps()
+    {
+        QString huge;
+        huge.reserve(10'100'000);
+        for (int line = 0; huge.size() < 10'000'000; ++line)
+            huge += QStringLiteral("line %1 of a note pasted from somewhere long ago\n").arg(line);
+        const qint64 id = await(m_db->addNote(huge));
+        QVERIFY(waitUntil([&] { return itemsNamed(window()->contentItem(), QStringLiteral("Show more")).size() == 1; }));
+        NoteListModel *notes = state()->notes();
+        auto shown = [&] { return notes->data(notes->index(0), NoteListModel::ShownTextRole).toString(); };
+        QVERIFY(shown().size() < 2000);
+
+        QVERIFY(click(QStringLiteral("Show more")));
+        QVERIFY(waitUntil([&] { return shown().size() == NoteText::revealStep + 3; }));
+        QVERIFY(waitUntil([&] { return itemsNamed(window()->contentItem(), QStringLiteral("Show less")).size() == 1; }));
+        QVERIFY(click(QStringLiteral("Show more")));
+        QVERIFY(waitUntil([&] { return shown().size() == 2 * NoteText::revealStep + 3; }));
+        QVERIFY(click(QStringLiteral("Show less")));
+        QVERIFY(waitUntil([&] { return shown().size() < 2000; }));
+
+        state()->editNote(id);
+        QVERIFY(waitUntil([&] { return dialogOpen(QStringLiteral("Edit Note")); }));
+        QVERIFY(focusIn("editorField"));
+        QQuickItem *field = window()->activeFocusItem();
+        QVERIFY(field->property("text").toString().size() <= NoteEditorState::partLength);
+        QVERIFY(huge.startsWith(field->property("text").toString()));
+        const int parts = int((huge.size() + NoteEditorState::partLength - 1) / NoteEditorState::partLength);
+        QVERIFY(waitUntil([&] { return showsText(window()->contentItem(), QStringLiteral("Part 1 of %1").arg(parts))
+                                       || showsText(window()->contentItem(), QStringLiteral("Part 1 of %1").arg(parts + 1)); }));
+        QTest::keyClick(window(), Qt::Key_Home, Qt::ControlModifier);
+        typeText(window(), QStringLiteral("Edited: "));
+        QVERIFY(click(QStringLiteral("Next Part")));
+        QVERIFY(waitUntil([&] { return showsText(window()->contentItem(), QStringLiteral("Part 2 of %1").arg(parts))
+                                       || showsText(window()->contentItem(), QStringLiteral("Part 2 of %1").arg(parts + 1)); }));
+        QVERIFY(click(QStringLiteral("Save Changes")));
+        QVERIFY(waitUntil([&] { return !state()->isBusy() && note(id).content.startsWith(QStringLiteral("Edited: ")); }));
+        QCOMPARE(note(id).content, QStringLiteral("Edited: ") + huge.trimmed());
     }
 
     void shortcutsActOnlyOnThePageOnTop()

@@ -25,6 +25,7 @@ DialogCard {
 
     NoteEditorState {
         id: editor
+        content: dialog.request ? dialog.request.args.content : ""
         text: textArea.text
         attachmentType: dialog.request ? dialog.request.args.attachmentType : ""
         attachmentPath: dialog.request ? dialog.request.args.attachmentPath : ""
@@ -47,6 +48,35 @@ DialogCard {
             width: scroller.width - 40
             spacing: 16
 
+            // A very long note opens a part at a time.
+            Row {
+                visible: editor.partCount > 1
+                width: parent.width
+                spacing: 12
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    font.family: Chrome.fontFamily
+                    text: "Part " + (editor.partIndex + 1) + " of " + editor.partCount
+                    color: Chrome.secondaryText
+                    font.pixelSize: 12
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+                MacOSButton {
+                    objectName: "previousPart"
+                    label: "Previous Part"
+                    iconName: "chevron-left"
+                    enabled: editor.partIndex > 0
+                    onPressedAction: editor.goToPart(editor.partIndex - 1)
+                }
+                MacOSButton {
+                    objectName: "nextPart"
+                    label: "Next Part"
+                    enabled: editor.partIndex + 1 < editor.partCount
+                    onPressedAction: editor.goToPart(editor.partIndex + 1)
+                }
+            }
+
             Rectangle {
                 width: parent.width
                 // At least four lines; grows with the text, the body scrolls.
@@ -65,7 +95,7 @@ DialogCard {
                     anchors.fill: parent
                     anchors.margins: 2
                     focus: true
-                    text: dialog.request ? dialog.request.args.content : ""
+                    text: editor.partText
                     placeholderText: "Type your note here..."
                     placeholderTextColor: Chrome.secondaryText
                     color: Chrome.text

@@ -1,7 +1,81 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/notes/dialogs/note_editor_state.h"
 
+#include "features/notes/model/note_text.h"
+
 namespace quillery {
+
+namespace {
+
+// Cuts the text into parts of about `length` code units, at a line break
+// where one is near the end of a part, else at a space, never inside a
+// character. Joined again, the parts give the text exactly.
+QStringList partsOf(const QString &text, qsizetype length)
+{
+    QStringList parts;
+    qsizetype start = 0;
+    while (text.size() - start > length) {
+        const qsizetype window = start + length;
+        const qsizetype floor = start + length * 3 / 4;
+        qsizetype cut = text.lastIndexOf(QLatin1Char('\n'), window - 1);
+        if (cut < floor) {
+            cut = window - 1;
+            while (cut >= floor && !text.at(cut).isSpace())
+                --cut;
+        }
+        if (cut < floor)
+            cut = start + NoteText::leftWhole(text.mid(start, length), length).size() - 1;
+        parts.append(text.mid(start, cut + 1 - start));
+        start = cut + 1;
+    }
+    parts.append(text.mid(start));
+    return parts;
+}
+
+} // namespace
+
+QString NoteEditorState::content() const
+{
+    if (m_parts.size() == 1)
+        return m_text;
+    QString whole;
+    for (int i = 0; i < m_parts.size(); ++i)
+        whole += i == m_partIndex ? m_text : m_parts.at(i);
+    return whole;
+}
+
+void NoteEditorState::setContent(const QString &content)
+{
+    m_parts = content.size() > pagedLength ? partsOf(content, partLength) : QStringList{content};
+    m_partIndex = 0;
+    noteOtherParts();
+    Q_EMIT partChanged();
+    setText(m_parts.first());
+    updateCanSave();
+}
+
+void NoteEditorState::goToPart(int index)
+{
+    if (index < 0 || index >= m_parts.size() || index == m_partIndex)
+        return;
+    m_parts[m_partIndex] = m_text;
+    m_partIndex = index;
+    noteOtherParts();
+    Q_EMIT partChanged();
+    setText(m_parts.at(index));
+    updateCanSave();
+}
+
+void NoteEditorState::noteOtherParts()
+{
+    m_othersHaveText = false;
+    for (int i = 0; i < m_parts.size(); ++i) {
+        if (i != m_partIndex && !m_parts.at(i).trimmed().isEmpty()) {
+            m_othersHaveText = true;
+            return;
+        }
+    }
+}
 
 void NoteEditorState::setText(const QString &text)
 {
@@ -52,7 +126,7 @@ bool NoteEditorState::canSave() const
 
 void NoteEditorState::updateCanSave()
 {
-    const bool canSave = !m_text.trimmed().isEmpty() || (hasAttachment() && !m_removeAttachment);
+    const bool canSave = !m_text.trimmed().isEmpty() || (hasAttachment() && !m_removeAttachment) || m_othersHaveText;
     if (canSave == m_canSave)
         return;
     m_canSave = canSave;
@@ -68,7 +142,7 @@ void NoteEditorState::toggleAttachmentRemoval()
 
 QVariantMap NoteEditorState::result() const
 {
-    return {{QStringLiteral("content"), m_text.trimmed()},
+    return {{QStringLiteral("content"), content().trimmed()},
             {QStringLiteral("removeAttachment"), m_removeAttachment}};
 }
 

@@ -26,7 +26,7 @@ bool NoteText::isLong(const QString &content, int maxLength, int maxLines)
     return content.size() > maxLength || endOfLines(content, maxLines, content.size()) >= 0;
 }
 
-bool NoteText::hasLongRun(const QString &content)
+bool NoteText::hasLongRun(QStringView content)
 {
     int run = 0;
     for (const QChar c : content) {
@@ -44,6 +44,13 @@ QString NoteText::leftWhole(const QString &content, qsizetype length)
     if (length > 0 && length < content.size() && content.at(length - 1).isHighSurrogate())
         --length;
     return content.left(length);
+}
+
+QString NoteText::revealed(const QString &content, qsizetype length)
+{
+    if (length >= content.size())
+        return content;
+    return leftWhole(content, length) + QStringLiteral("...");
 }
 
 QString NoteText::collapsed(const QString &content, int maxLength, int maxLines)

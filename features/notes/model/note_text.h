@@ -22,9 +22,15 @@ struct APP_EXPORT NoteText {
     // A run of more than `longRun` code units without white space: text laid
     // out with word wrapping takes seconds over a megabyte of such a run.
     static constexpr int longRun = 500;
-    static bool hasLongRun(const QString &content);
+    static bool hasLongRun(QStringView content);
     // The first `length` code units, or fewer so as not to split a surrogate pair.
     static QString leftWhole(const QString &content, qsizetype length);
+
+    // A long note is revealed this much more at each "Show more": laying out
+    // a whole megabyte at once would hold the window for seconds.
+    static constexpr qsizetype revealStep = 20000;
+    // The first `length` code units, and "..." when anything was left out.
+    static QString revealed(const QString &content, qsizetype length);
 };
 
 } // namespace quillery

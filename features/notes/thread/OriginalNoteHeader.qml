@@ -15,8 +15,10 @@ Rectangle {
     property string text
     property bool isLong: false
     property bool isExpanded: false
+    property bool hasMore: false
 
-    signal toggleExpanded()
+    signal showMoreRequested()
+    signal showLessRequested()
 
     implicitHeight: column.implicitHeight + 28
     color: Chrome.blend("#FAFAFC", "#252527")
@@ -59,40 +61,65 @@ Rectangle {
             }
         }
 
-        TextEdit {
-            font.family: Chrome.fontFamily
+        // Expanded, a long text scrolls inside the header, which never grows
+        // past half the page.
+        Flickable {
+            id: textView
             width: parent.width
             visible: header.hasText
-            text: header.text
-            readOnly: true
-            selectByMouse: true
-            wrapMode: TextEdit.Wrap
-            color: Chrome.text
-            font.pixelSize: 14
-            textFormat: TextEdit.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            height: Math.min(rootText.implicitHeight, Math.max(120, (header.parent ? header.parent.height : 600) / 2))
+            contentWidth: width
+            contentHeight: rootText.implicitHeight
+            interactive: contentHeight > height
+            boundsBehavior: Flickable.StopAtBounds
+            clip: interactive
+            ScrollBar.vertical: ScrollBar { policy: textView.interactive ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
+            TextEdit {
+                id: rootText
+                font.family: Chrome.fontFamily
+                width: textView.width
+                text: header.text
+                readOnly: true
+                selectByMouse: true
+                wrapMode: TextEdit.Wrap
+                color: Chrome.text
+                font.pixelSize: 14
+                textFormat: TextEdit.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
         }
 
-        AbstractButton {
-            id: toggle
+        Row {
             visible: header.hasText && header.isLong
-            implicitWidth: toggleText.implicitWidth
-            implicitHeight: 20
-            text: header.isExpanded ? "Show less" : "Show more"
-            Accessible.role: Accessible.Button
-            Accessible.name: text
-            HoverHandler { cursorShape: Qt.PointingHandCursor }
-            onClicked: header.toggleExpanded()
-            contentItem: Text {
-                id: toggleText
-                font.family: Chrome.fontFamily
-                text: toggle.text
-                color: Chrome.accent
-                font.pixelSize: 12
-                font.weight: Font.Medium
+            spacing: 16
+            Repeater {
+                model: [
+                    { label: "Show more", shown: header.hasMore, more: true },
+                    { label: "Show less", shown: header.isExpanded, more: false }
+                ]
+                delegate: AbstractButton {
+                    id: toggle
+                    required property var modelData
+                    visible: modelData.shown
+                    implicitWidth: toggleText.implicitWidth
+                    implicitHeight: 20
+                    text: modelData.label
+                    Accessible.role: Accessible.Button
+                    Accessible.name: text
+                    HoverHandler { cursorShape: Qt.PointingHandCursor }
+                    onClicked: modelData.more ? header.showMoreRequested() : header.showLessRequested()
+                    contentItem: Text {
+                        id: toggleText
+                        font.family: Chrome.fontFamily
+                        text: toggle.text
+                        color: Chrome.accent
+                        font.pixelSize: 12
+                        font.weight: Font.Medium
+                    }
+                    background: null
+                }
             }
-            background: null
         }
     }
 }

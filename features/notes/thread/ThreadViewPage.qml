@@ -81,7 +81,9 @@ FocusScope {
                 text: page.threadState.rootText
                 isLong: page.threadState.rootIsLong
                 isExpanded: page.threadState.rootExpanded
-                onToggleExpanded: page.threadState.toggleRootExpanded()
+                hasMore: page.threadState.rootHasMore
+                onShowMoreRequested: page.threadState.rootShowMore()
+                onShowLessRequested: page.threadState.rootShowLess()
             }
 
             Item {

@@ -4,6 +4,7 @@
 #include "features/notes/dialogs/note_editor_sheet.h"
 #include "features/notes/model/note_operations.h"
 #include "features/notes/model/timestamp_formatter.h"
+#include "features/notes/model/note_text.h"
 #include "features/notes/thread/original_note_text.h"
 
 #include <QTimer>
@@ -73,12 +74,31 @@ bool ThreadViewState::rootIsLong() const
 
 QString ThreadViewState::rootText() const
 {
-    return m_thread.isEmpty() ? QString() : OriginalNoteText::shown(m_thread.first().content, m_rootExpanded);
+    if (m_thread.isEmpty())
+        return QString();
+    const QString &content = m_thread.first().content;
+    return m_rootRevealed > 0 ? NoteText::revealed(content, m_rootRevealed) : OriginalNoteText::shown(content, false);
 }
 
-void ThreadViewState::toggleRootExpanded()
+bool ThreadViewState::rootHasMore() const
 {
-    m_rootExpanded = !m_rootExpanded;
+    return rootIsLong() && m_rootRevealed < m_thread.first().content.size();
+}
+
+void ThreadViewState::rootShowMore()
+{
+    if (!rootIsLong())
+        return;
+    m_rootRevealed = std::min(m_thread.first().content.size(), m_rootRevealed + NoteText::revealStep);
+    Q_EMIT rootExpandedChanged();
+    Q_EMIT rootTextChanged();
+}
+
+void ThreadViewState::rootShowLess()
+{
+    if (m_rootRevealed == 0)
+        return;
+    m_rootRevealed = 0;
     Q_EMIT rootExpandedChanged();
     Q_EMIT rootTextChanged();
 }

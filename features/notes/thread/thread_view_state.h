@@ -35,6 +35,7 @@ class APP_EXPORT ThreadViewState : public DraftReceiver, public QQmlParserStatus
     Q_PROPERTY(bool rootHasText READ rootHasText NOTIFY threadChanged)
     Q_PROPERTY(bool rootIsLong READ rootIsLong NOTIFY threadChanged)
     Q_PROPERTY(bool rootExpanded READ rootExpanded NOTIFY rootExpandedChanged)
+    Q_PROPERTY(bool rootHasMore READ rootHasMore NOTIFY rootExpandedChanged)
     Q_PROPERTY(QString rootText READ rootText NOTIFY rootTextChanged)
     Q_PROPERTY(quillery::NoteListModel *replies READ replies CONSTANT)
     Q_PROPERTY(quillery::NoteActions *replyActions READ replyActions CONSTANT)
@@ -57,7 +58,8 @@ public:
     QString rootTimestamp() const;
     bool rootHasText() const;
     bool rootIsLong() const;
-    bool rootExpanded() const { return m_rootExpanded; }
+    bool rootExpanded() const { return m_rootRevealed > 0; }
+    bool rootHasMore() const;
     QString rootText() const;
     const QList<Note> &thread() const { return m_thread; }
     NoteListModel *replies() const { return m_replies; }
@@ -70,7 +72,9 @@ public:
     bool isBusy() const { return m_actions->isBusy(); }
 
     Q_INVOKABLE void load();
-    Q_INVOKABLE void toggleRootExpanded();
+    // Reveals the next stretch of a long root note, or folds it again.
+    Q_INVOKABLE void rootShowMore();
+    Q_INVOKABLE void rootShowLess();
     // A reply of this thread, by its id; an id the thread does not list does nothing.
     Q_INVOKABLE void editNote(qint64 noteId);
     Q_INVOKABLE void deleteNote(qint64 noteId);
@@ -106,7 +110,8 @@ private:
     NotesDialogPresenter *m_dialogs;
     ActionRunner *m_actions;
     bool m_loading = true;
-    bool m_rootExpanded = false;
+    // How much of the root's text is shown once expanded; 0 while collapsed.
+    qsizetype m_rootRevealed = 0;
     bool m_completed = false;
     bool m_firstLoadDone = false;
 };

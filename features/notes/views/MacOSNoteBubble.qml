@@ -15,7 +15,6 @@ Item {
     id: bubble
 
     required property real noteId
-    required property string content
     required property bool hasText
     required property string stackLabel
     required property string timestamp
@@ -26,6 +25,7 @@ Item {
     required property string shownText
     required property bool isLong
     required property bool isExpanded
+    required property bool hasMore
     required property int repliesInList
     required property bool hasLongRun
 
@@ -35,7 +35,8 @@ Item {
     property bool showStackLabel: true
 
     // Show more / Show less on a long note.
-    signal expansionToggled()
+    signal showMoreRequested()
+    signal showLessRequested()
 
     // The row is as tall as its bubble, whatever its actions need: rows are
     // spaced alike. The actions of a short bubble reach up past its top, so a
@@ -185,25 +186,37 @@ Item {
                 }
             }
 
-            AbstractButton {
-                id: moreToggle
+            // A long note comes out a stretch at a time; "Show less" folds it again.
+            Row {
                 visible: bubble.hasText && bubble.isLong
-                implicitWidth: moreText.implicitWidth
-                implicitHeight: 18
-                text: bubble.isExpanded ? "Show less" : "Show more"
-                Accessible.role: Accessible.Button
-                Accessible.name: text
-                HoverHandler { cursorShape: Qt.PointingHandCursor }
-                onClicked: bubble.expansionToggled()
-                contentItem: Text {
-                    id: moreText
-                    font.family: Chrome.fontFamily
-                    text: moreToggle.text
-                    color: Chrome.accent
-                    font.pixelSize: 12
-                    font.weight: Font.Medium
+                spacing: 16
+                Repeater {
+                    model: [
+                        { label: "Show more", shown: bubble.hasMore, more: true },
+                        { label: "Show less", shown: bubble.isExpanded, more: false }
+                    ]
+                    delegate: AbstractButton {
+                        id: toggle
+                        required property var modelData
+                        visible: modelData.shown
+                        implicitWidth: toggleText.implicitWidth
+                        implicitHeight: 18
+                        text: modelData.label
+                        Accessible.role: Accessible.Button
+                        Accessible.name: text
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        onClicked: modelData.more ? bubble.showMoreRequested() : bubble.showLessRequested()
+                        contentItem: Text {
+                            id: toggleText
+                            font.family: Chrome.fontFamily
+                            text: toggle.text
+                            color: Chrome.accent
+                            font.pixelSize: 12
+                            font.weight: Font.Medium
+                        }
+                        background: null
+                    }
                 }
-                background: null
             }
 
             // Made only for a note with a photo: most bubbles have none, and

@@ -48,6 +48,7 @@ ListView {
         database: list.database
         actions: list.actions
         showStackLabel: list.showsStackLabels
-        onExpansionToggled: list.model.toggleExpanded(noteId)
+        onShowMoreRequested: list.model.showMore(noteId)
+        onShowLessRequested: list.model.showLess(noteId)
     }
 }

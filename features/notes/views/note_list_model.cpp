@@ -29,6 +29,7 @@ QHash<int, QByteArray> NoteListModel::roleNames() const
         {ShownTextRole, "shownText"},
         {IsLongRole, "isLong"},
         {IsExpandedRole, "isExpanded"},
+        {HasMoreRole, "hasMore"},
         {RepliesInListRole, "repliesInList"},
         {HasLongRunRole, "hasLongRun"},
     };
@@ -62,7 +63,7 @@ QVariant NoteListModel::data(const QModelIndex &index, int role) const
     case AttachmentDurationMsRole:
         return note.attachmentDurationMs.value_or(-1);
     case IsExpandedRole:
-        return m_expanded.contains(note.id);
+        return m_revealed.contains(note.id);
     case RepliesInListRole:
         return m_replies.value(note.id);
     default:
@@ -71,29 +72,59 @@ QVariant NoteListModel::data(const QModelIndex &index, int role) const
 
     // Until its text is here, a row draws as a short note with text, which
     // most notes are.
-    const QString *text = textOf(row);
+    const HeldText *held = textOf(row);
     switch (role) {
     case Qt::DisplayRole:
     case ContentRole:
-        return text ? *text : QString();
+        return held ? held->text : QString();
     case HasTextRole:
-        return text ? !text->trimmed().isEmpty() : true;
+        return held ? held->hasText : true;
     case LinkRole:
-        return text ? LinkPreviewParser::extractFirstLink(*text).value_or(QString()) : QString();
-    case ShownTextRole:
-        if (!text)
+        return held ? held->link : QString();
+    case ShownTextRole: {
+        if (!held)
             return QString();
-        return m_expanded.contains(note.id) ? *text : NoteText::collapsed(*text);
+        const auto revealed = m_revealed.constFind(note.id);
+        if (revealed == m_revealed.constEnd())
+            return held->collapsed;
+        return NoteText::revealed(held->text, *revealed);
+    }
     case IsLongRole:
-        return text && NoteText::isLong(*text);
-    case HasLongRunRole:
-        return text && NoteText::hasLongRun(*text);
+        return held && held->isLong;
+    case HasMoreRole: {
+        if (!held || !held->isLong)
+            return false;
+        const auto revealed = m_revealed.constFind(note.id);
+        return revealed == m_revealed.constEnd() || *revealed < held->text.size();
+    }
+    case HasLongRunRole: {
+        // Of the text shown: a run far into a long note does not change how
+        // its first stretch wraps, and scanning megabytes on every draw would.
+        if (!held)
+            return false;
+        const auto revealed = m_revealed.constFind(note.id);
+        if (revealed == m_revealed.constEnd())
+            return held->collapsedHasLongRun;
+        return NoteText::hasLongRun(QStringView(held->text).left(*revealed));
+    }
     default:
         return {};
     }
 }
 
-const QString *NoteListModel::textOf(int row) const
+NoteListModel::HeldText NoteListModel::hold(QString text)
+{
+    HeldText held;
+    held.hasText = !text.trimmed().isEmpty();
+    held.isLong = NoteText::isLong(text);
+    held.collapsed = held.isLong ? NoteText::collapsed(text) : text;
+    held.collapsedHasLongRun = NoteText::hasLongRun(held.collapsed);
+    held.link = LinkPreviewParser::extractFirstLink(text).value_or(QString());
+    held.text = std::move(text);
+    return held;
+}
+
+const NoteListModel::HeldText *NoteListModel::textOf(int row) const
 {
     const auto it = m_texts.constFind(m_rows.at(row).id);
     if (m_textSource)
@@ -142,10 +173,10 @@ void NoteListModel::receiveTexts(const QList<qint64> &asked, const QHash<qint64,
             continue;
         auto held = m_texts.find(id);
         if (held == m_texts.end()) {
-            m_texts.insert(id, *answer);
+            m_texts.insert(id, hold(*answer));
             changed.insert(id);
-        } else if (*held != *answer) {
-            *held = *answer;
+        } else if (held->text != *answer) {
+            *held = hold(*answer);
             changed.insert(id);
         }
     }
@@ -169,7 +200,7 @@ void NoteListModel::receiveTexts(const QList<qint64> &asked, const QHash<qint64,
             std::sort(rows.begin(), rows.end());
         }
         const QList<int> textRoles{Qt::DisplayRole, ContentRole, HasTextRole, LinkRole,
-                                   ShownTextRole,   IsLongRole,  HasLongRunRole};
+                                   ShownTextRole,   IsLongRole,  HasMoreRole, HasLongRunRole};
         for (qsizetype i = 0; i < rows.size();) {
             qsizetype j = i;
             while (j + 1 < rows.size() && rows.at(j + 1) == rows.at(j) + 1)
@@ -190,7 +221,7 @@ void NoteListModel::letFarTextsGo()
     const int half = int(kTextsKept / 3);
     const int first = std::max(0, m_lastDrawnRow - half);
     const int last = std::min(int(m_rows.size()) - 1, m_lastDrawnRow + half);
-    QHash<qint64, QString> kept;
+    QHash<qint64, HeldText> kept;
     kept.reserve(last - first + 1);
     for (int row = first; row <= last; ++row) {
         const qint64 id = m_rows.at(row).id;
@@ -205,7 +236,9 @@ void NoteListModel::takeTexts(const NoteListing &listing)
 {
     for (qsizetype i = 0; i < listing.withText; ++i) {
         const Note &note = listing.notes.at(i);
-        m_texts.insert(note.id, note.content);
+        const auto held = m_texts.constFind(note.id);
+        if (held == m_texts.constEnd() || held->text != note.content)
+            m_texts.insert(note.id, hold(note.content));
     }
 }
 
@@ -247,7 +280,7 @@ std::optional<Note> NoteListModel::noteById(qint64 noteId) const
         return std::nullopt;
     Note note = m_rows.at(row);
     const auto text = m_texts.constFind(noteId);
-    note.content = text == m_texts.constEnd() ? QString() : *text;
+    note.content = text == m_texts.constEnd() ? QString() : text->text;
     return note;
 }
 
@@ -331,13 +364,26 @@ void NoteListModel::showListing(NoteListing listing)
         Q_EMIT countChanged();
 }
 
-void NoteListModel::toggleExpanded(qint64 noteId)
+void NoteListModel::showMore(qint64 noteId)
 {
-    if (!m_expanded.remove(noteId))
-        m_expanded.insert(noteId);
+    const auto held = m_texts.constFind(noteId);
+    if (held == m_texts.constEnd())
+        return;
+    const auto revealed = m_revealed.constFind(noteId);
+    const qsizetype shown = revealed == m_revealed.constEnd() ? 0 : *revealed;
+    m_revealed.insert(noteId, std::min(held->text.size(), shown + NoteText::revealStep));
     const int row = rowOf(noteId);
     if (row >= 0)
-        Q_EMIT dataChanged(index(row), index(row), {ShownTextRole, IsExpandedRole});
+        Q_EMIT dataChanged(index(row), index(row), {ShownTextRole, IsExpandedRole, HasMoreRole, HasLongRunRole});
+}
+
+void NoteListModel::showLess(qint64 noteId)
+{
+    if (!m_revealed.remove(noteId))
+        return;
+    const int row = rowOf(noteId);
+    if (row >= 0)
+        Q_EMIT dataChanged(index(row), index(row), {ShownTextRole, IsExpandedRole, HasMoreRole, HasLongRunRole});
 }
 
 void NoteListModel::setStacks(const QList<NoteStack> &stacks, bool timelineShown)

@@ -36,9 +36,10 @@ public:
         AttachmentPathRole,            // absolute path or empty
         AttachmentDurationMsRole,      // integer, or -1 when none
         LinkRole,                      // first link of the content, or empty
-        ShownTextRole,                 // the content as the bubble shows it: collapsed when long and not expanded
+        ShownTextRole,                 // the content as the bubble shows it: collapsed, or as far as it was revealed
         IsLongRole,                    // the content is long enough to be collapsed
-        IsExpandedRole,                // the user asked for the whole of a long note
+        IsExpandedRole,                // the user asked for more of a long note
+        HasMoreRole,                   // a long note has text beyond what is shown
         RepliesInListRole,             // integer: replies to the note in this list; changes when one comes or goes
         HasLongRunRole,                // a run without white space too long to wrap at word boundaries
     };
@@ -68,9 +69,10 @@ public:
     // How many texts the list holds now, and whether it holds the note's.
     qsizetype textsHeld() const { return m_texts.size(); }
     bool holdsTextOf(qint64 noteId) const { return m_texts.contains(noteId); }
-    // Shows the whole of a long note, or collapses it again; kept per note
-    // while the list lives.
-    Q_INVOKABLE void toggleExpanded(qint64 noteId);
+    // Reveals the next stretch of a long note (NoteText::revealStep more), or
+    // collapses it again; kept per note while the list lives.
+    Q_INVOKABLE void showMore(qint64 noteId);
+    Q_INVOKABLE void showLess(qint64 noteId);
     // Labels depend on the stacks and on whether the timeline is shown.
     void setStacks(const QList<NoteStack> &stacks, bool timelineShown);
 
@@ -93,21 +95,34 @@ Q_SIGNALS:
     void countChanged();
 
 private:
+    // A held text with what the bubble needs of it, worked out once when it
+    // arrives: a long note's are costly to find again on every draw.
+    struct HeldText {
+        QString text;
+        QString collapsed;
+        QString link;
+        bool hasText = false;
+        bool isLong = false;
+        bool collapsedHasLongRun = false;
+    };
+    static HeldText hold(QString text);
+
     QString stackLabel(const Note &note) const;
     static QHash<qint64, int> repliesIn(const QList<Note> &notes);
     void takeTexts(const NoteListing &listing);
-    const QString *textOf(int row) const;
+    const HeldText *textOf(int row) const;
     void askForTextsNear(int row) const;
     void letFarTextsGo();
     void refreshHeldTexts(const NoteListing &listing);
 
     QHash<qint64, QString> m_stackNames;
     QHash<qint64, int> m_replies;
-    QSet<qint64> m_expanded;
+    // How much of each expanded note is shown, in code units.
+    QHash<qint64, qsizetype> m_revealed;
     bool m_timelineShown = true;
 
     // The texts read so far, by note id; asked for as rows are drawn.
-    QHash<qint64, QString> m_texts;
+    QHash<qint64, HeldText> m_texts;
     TextSource m_textSource;
     mutable QSet<qint64> m_asked;
     mutable int m_lastDrawnRow = 0;
