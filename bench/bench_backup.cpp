@@ -101,6 +101,48 @@ void BM_ExportTextNotes(benchmark::State &state)
 }
 BENCHMARK(BM_ExportTextNotes)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same 100,000 notes exported and imported into an empty store in turns:
+// the import is one transaction, and its time is reported over the export's.
+void BM_ImportTextNotes(benchmark::State &state)
+{
+    Services services;
+    auto &fixture = bench::NoteStoreFixture::forSize(int(state.range(0)));
+    const QString file = fixture.path();
+    AppDatabase store(AppDatabase::connectionTo([file] { return file; }));
+    const QString archive = QDir(services.home.path()).filePath(QStringLiteral("text.quillery"));
+    services.files->save = archive;
+    services.files->open = archive;
+    ImportExportService::Options options;
+    options.temporaryDirectory = services.home.path();
+    double exportSeconds = 0, importSeconds = 0, importPeak = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        {
+            ImportExportService service(&store, options);
+            exportSeconds += measured([&] { test::await(service.exportData()); }).first;
+        }
+        const QString targetFile = QDir(services.home.path()).filePath(QStringLiteral("import%1.sqlite").arg(runs));
+        {
+            AppDatabase target(AppDatabase::connectionTo([targetFile] { return targetFile; }));
+            test::await(target.hasAnyNotes());
+            ImportExportService service(&target, options);
+            const auto [seconds, peak] = measured([&] { test::await(service.importData()); });
+            importSeconds += seconds;
+            importPeak = std::max(importPeak, peak);
+        }
+        QFile::remove(targetFile);
+        QFile::remove(targetFile + QStringLiteral("-wal"));
+        QFile::remove(targetFile + QStringLiteral("-shm"));
+        ++runs;
+        state.SetIterationTime(importSeconds / runs);
+    }
+    state.counters["export_s"] = exportSeconds / runs;
+    state.counters["import_s"] = importSeconds / runs;
+    state.counters["import_over_export"] = importSeconds / exportSeconds;
+    state.counters["import_peak_MB"] = importPeak / 1e6;
+}
+BENCHMARK(BM_ImportTextNotes)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // 1 GB in 200 incompressible files, half "photos", half "voice notes", each
 // the attachment of one note.
 void BM_AttachmentsAgainstCp(benchmark::State &state)

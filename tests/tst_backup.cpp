@@ -469,8 +469,16 @@ private Q_SLOTS:
         QCOMPARE(m_target->writesIssued(), quint64(0));
     }
 
+    void importIsOneWriteAndKeepsTheOrder_data()
+    {
+        QTest::addColumn<qint64>("keptTextBytes");
+        QTest::newRow("texts kept between reading and writing") << qint64(48) * 1024 * 1024;
+        QTest::newRow("texts read again while writing") << qint64(0);
+    }
+
     void importIsOneWriteAndKeepsTheOrder()
     {
+        QFETCH(qint64, keptTextBytes);
         // 1,200 notes written in the same second, 600 of them replies, and 3
         // stacks: one write for all of it, and the lists show the notes in
         // the order they were written, as in the store they came from.
@@ -489,7 +497,9 @@ private Q_SLOTS:
         const QString archive = exportTo(*m_source, QStringLiteral("batches.quillery"));
 
         const quint64 before = m_target->writesIssued();
-        QCOMPARE(importFrom(*m_target, archive, options()), QStringLiteral("Successfully imported 3 stacks and 1200 notes."));
+        ImportExportService::Options opts = options();
+        opts.importLimits.keptTextBytes = keptTextBytes;
+        QCOMPARE(importFrom(*m_target, archive, opts), QStringLiteral("Successfully imported 3 stacks and 1200 notes."));
         QCOMPARE(m_target->writesIssued() - before, quint64(1));
         auto timeline = [](AppDatabase &store) {
             QStringList texts;

@@ -50,6 +50,13 @@ void Statement::bind(int index, const QString &value)
         m_connection->fail(code);
 }
 
+void Statement::bindUtf8(int index, std::string_view value)
+{
+    const int code = sqlite3_bind_text(m_statement, index, value.data(), int(value.size()), SQLITE_TRANSIENT);
+    if (code != SQLITE_OK)
+        m_connection->fail(code);
+}
+
 void Statement::bindNull(int index)
 {
     const int code = sqlite3_bind_null(m_statement, index);

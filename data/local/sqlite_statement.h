@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
 
 struct sqlite3_stmt;
 
@@ -24,6 +25,8 @@ public:
 
     void bind(int index, qint64 value);
     void bind(int index, const QString &value);
+    // Text already in UTF-8, copied by SQLite.
+    void bindUtf8(int index, std::string_view value);
     void bindNull(int index);
     // A pointer for a function of the application's own, of the named type;
     // SQL sees it as NULL. It must outlive the statement's steps.

@@ -5,13 +5,15 @@
 #include "data/local/note.h"
 #include "data/local/note_stack.h"
 #include "data/local/stacks_companion.h"
-#include "data/local/stored_time.h"
+#include "data/local/json_format_error.h"
+#include "data/local/record_json.h"
 #include "features/backup/archive_reader.h"
 #include "features/backup/backup_error.h"
 #include "features/backup/import_staging.h"
 #include "features/backup/import_writer.h"
 #include "features/backup/json_array_reader.h"
 
+#include <QDateTime>
 #include <QLocale>
 #include <QStorageInfo>
 #include <QtConcurrent/QtConcurrentRun>
@@ -21,6 +23,8 @@
 #include <algorithm>
 #include <deque>
 #include <limits>
+#include <optional>
+#include <string>
 #include <unordered_map>
 
 namespace quillery {
@@ -63,6 +67,60 @@ qint64 availableBytes(const QString &folder)
     QStorageInfo storage(folder);
     storage.refresh();
     return storage.isValid() ? storage.bytesAvailable() : std::numeric_limits<qint64>::max();
+}
+
+// A note of the backup as the import needs it: the fields of the record's
+// JSON form, checked as Note::fromJson checks them, with the text left in
+// UTF-8 and the time as milliseconds (a local date-time per note would cost
+// more than reading the note).
+struct NoteFields {
+    qint64 id = 0;
+    std::string content;
+    qint64 createdAtMs = 0;
+    std::optional<QString> attachmentType;
+    std::optional<QString> attachmentPath;
+    std::optional<qint64> attachmentDurationMs;
+    std::optional<qint64> stackId;
+    std::optional<qint64> replyToId;
+};
+
+NoteFields readNoteFields(json &element)
+{
+    using namespace recordjson;
+    requireObject(element);
+    NoteFields note;
+    note.id = readInteger(requiredKey(element, "id"), "id");
+    json &content = element["content"];
+    if (content.is_null())
+        throw JsonFormatError("The key \"content\" is required.");
+    if (!content.is_string())
+        throw JsonFormatError("The value of \"content\" must be a string.");
+    note.content = std::move(content.get_ref<std::string &>());
+    const json &created = requiredKey(element, "createdAt");
+    note.createdAtMs = created.is_number_integer() ? created.get<qint64>() : readDateTime(element, "createdAt").toMSecsSinceEpoch();
+    note.attachmentType = optionalText(element, "attachmentType");
+    note.attachmentPath = optionalText(element, "attachmentPath");
+    note.attachmentDurationMs = optionalInteger(element, "attachmentDurationMs");
+    note.stackId = optionalInteger(element, "stackId");
+    note.replyToId = optionalInteger(element, "replyToId");
+    return note;
+}
+
+// UTF-16 code units of a UTF-8 text: one per character, two beyond the BMP.
+qint64 utf16Length(const std::string &utf8)
+{
+    qint64 units = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80)
+            units += byte >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+qint64 floorSeconds(qint64 milliseconds)
+{
+    return milliseconds >= 0 ? milliseconds / 1000 : -((-milliseconds + 999) / 1000);
 }
 
 // The element's position in words, for messages: "the 3rd note".
@@ -157,7 +215,7 @@ private:
     {
         const auto stream = reader.open(kStacks, kAnySize);
         size_t index = 0;
-        JsonArrayReader(*stream, kStacks).forEach([&](const json &element, const QSet<std::string> &cut) {
+        JsonArrayReader(*stream, kStacks).forEach([&](json &element, const QSet<std::string> &cut) {
             stopIfAsked();
             NoteStack stack;
             try {
@@ -188,25 +246,25 @@ private:
         std::vector<qint64> replyToIds;
         std::vector<std::pair<qint64, qint32>> byOldId;
         const auto stream = reader.open(kNotes, kAnySize);
-        JsonArrayReader(*stream, kNotes).forEach([&](const json &element, const QSet<std::string> &cut) {
+        JsonArrayReader(*stream, kNotes).forEach([&](json &element, const QSet<std::string> &cut) {
             stopIfAsked();
             const size_t index = rows.notes.size();
-            Note note;
+            NoteFields note;
             try {
-                note = Note::fromJson(element);
+                note = readNoteFields(element);
             } catch (const std::exception &error) {
                 invalid(QStringLiteral("The backup is damaged: %1 in notes.json cannot be read: %2")
                             .arg(nth(index, "note"), QString::fromUtf8(error.what())));
             }
-            if (cut.contains("content") || note.content.size() > m_limits.maxNoteLength) {
+            if (cut.contains("content") || utf16Length(note.content) > m_limits.maxNoteLength) {
                 invalid(QStringLiteral("The backup's note from %1 is too long to import.")
-                            .arg(QLocale().toString(note.createdAt(), QStringLiteral("d MMMM yyyy, HH:mm"))));
+                            .arg(QLocale().toString(QDateTime::fromMSecsSinceEpoch(note.createdAtMs), QStringLiteral("d MMMM yyyy, HH:mm"))));
             }
             if (!cut.isEmpty())
                 invalid(QStringLiteral("The backup is damaged: %1 in notes.json holds a value too long to import.").arg(nth(index, "note")));
 
             ImportedNote planned;
-            planned.createdAtSeconds = toStoredSeconds(note.createdAt());
+            planned.createdAtSeconds = floorSeconds(note.createdAtMs);
             planned.order = note.id;
             planned.durationMs = note.attachmentDurationMs;
             if (note.stackId) {
@@ -219,6 +277,17 @@ private:
             byOldId.emplace_back(note.id, qint32(index));
             replyToIds.push_back(note.replyToId.value_or(std::numeric_limits<qint64>::min()));
             rows.notes.push_back(planned);
+            // The texts are kept while they fit in memory; a larger backup
+            // reads them again while its rows are written.
+            if (m_keepTexts) {
+                m_keptBytes += qint64(note.content.size());
+                if (m_keptBytes > m_limits.keptTextBytes) {
+                    m_keepTexts = false;
+                    std::vector<std::string>().swap(rows.texts);
+                } else {
+                    rows.texts.push_back(std::move(note.content));
+                }
+            }
         });
         plan.noteCount = rows.notes.size();
 
@@ -236,7 +305,7 @@ private:
         }
     }
 
-    void planFile(const ArchiveReader &reader, BackupImporter::Plan &plan, const Note &note, ImportedNote &planned)
+    void planFile(const ArchiveReader &reader, BackupImporter::Plan &plan, const NoteFields &note, ImportedNote &planned)
     {
         // The entry is found by the file name alone; the name is never a path here.
         const QString name = kAttachments + lastComponent(*note.attachmentPath);
@@ -263,6 +332,8 @@ private:
     const BackupImportLimits &m_limits;
     const std::atomic<bool> &m_stop;
     std::unordered_map<qint64, qint32> m_stackIndex;
+    bool m_keepTexts = true;
+    qint64 m_keptBytes = 0;
 };
 
 } // namespace
@@ -377,17 +448,15 @@ QCoro::Task<QString> BackupImporter::run(QString archivePath)
     // 3. Every row in one transaction; the texts are read again on the way,
     // so they are never all in memory at once.
     const qint64 maxNoteLength = limits.maxNoteLength;
-    ImportTexts texts = [reader, maxNoteLength](const std::function<void(size_t, QString)> &take) {
+    ImportTexts texts = [reader, maxNoteLength](const std::function<void(size_t, std::string_view)> &take) {
         const auto stream = reader->open(kNotes, kAnySize);
         size_t index = 0;
-        JsonArrayReader(*stream, kNotes).forEach([&](const json &element, const QSet<std::string> &cut) {
+        JsonArrayReader(*stream, kNotes).forEach([&](json &element, const QSet<std::string> &cut) {
             const auto content = element.find("content");
-            if (!cut.isEmpty() || content == element.end() || !content->is_string())
+            if (!cut.isEmpty() || content == element.end() || !content->is_string()
+                || utf16Length(content->get_ref<const std::string &>()) > maxNoteLength)
                 invalid(QStringLiteral("The backup is damaged: its notes changed while they were read."));
-            QString text = QString::fromStdString(content->get<std::string>());
-            if (text.size() > maxNoteLength)
-                invalid(QStringLiteral("The backup is damaged: its notes changed while they were read."));
-            take(index++, std::move(text));
+            take(index++, content->get_ref<const std::string &>());
         });
     };
     const qint64 notesBytes = plan->notesBytes;

@@ -26,6 +26,9 @@ struct BackupImportLimits {
     qint64 maxRatio = 1000;
     qint64 ratioFloorBytes = 1024 * 1024;
     qint64 maxNoteLength = 1000000;
+    // The notes' texts are kept between reading and writing up to this many
+    // bytes; beyond it they are read a second time instead.
+    qint64 keptTextBytes = 48LL * 1024 * 1024;
     // Disk space an import leaves free.
     qint64 reservedBytes = 64 * 1024 * 1024;
 };

@@ -22,22 +22,19 @@ void rollBack(sqlite::Connection &db)
         db.exec("ROLLBACK;");
 }
 
-// Each note's place among all of them: by creation time, then the source's order.
-std::vector<qint64> ranksOf(const std::vector<ImportedNote> &notes)
+// The notes in the order of their creation times, then the source's order.
+std::vector<qint32> byTime(const std::vector<ImportedNote> &notes)
 {
-    std::vector<qint32> byTime(notes.size());
-    std::iota(byTime.begin(), byTime.end(), 0);
-    std::stable_sort(byTime.begin(), byTime.end(), [&](qint32 a, qint32 b) {
+    std::vector<qint32> order(notes.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qint32 a, qint32 b) {
         const ImportedNote &x = notes[size_t(a)];
         const ImportedNote &y = notes[size_t(b)];
         if (x.createdAtSeconds != y.createdAtSeconds)
             return x.createdAtSeconds < y.createdAtSeconds;
         return x.order < y.order;
     });
-    std::vector<qint64> rank(notes.size());
-    for (size_t place = 0; place < byTime.size(); ++place)
-        rank[size_t(byTime[place])] = qint64(place);
-    return rank;
+    return order;
 }
 
 qint64 firstFreeNoteId(sqlite::Connection &db)
@@ -55,8 +52,11 @@ QCoro::Task<ImportWritten> writeImport(AppDatabase &database, std::shared_ptr<co
                                        std::shared_ptr<std::atomic<bool>> stop, std::function<void(size_t written)> progress)
 {
     auto job = [rows, texts = std::move(texts), stop, progress = std::move(progress)](sqlite::Connection &db) {
-        const std::vector<qint64> rank = ranksOf(rows->notes);
         const size_t count = rows->notes.size();
+        const std::vector<qint32> order = byTime(rows->notes);
+        std::vector<qint64> rank(count);
+        for (size_t place = 0; place < count; ++place)
+            rank[size_t(order[place])] = qint64(place);
         auto stopped = [&] {
             if (stop && stop->load())
                 throw BackupError(ErrorKind::BackupInvalid, "Import cancelled.");
@@ -80,41 +80,91 @@ QCoro::Task<ImportWritten> writeImport(AppDatabase &database, std::shared_ptr<co
 
             size_t written = 0;
             std::vector<bool> seen(count, false);
-            texts([&](size_t index, QString text) {
+            // Many rows to a statement: the table's id counter is read and
+            // written once per statement, not per row. Compiled once.
+            auto insertSql = [](int rowCount) {
+                std::string sql = "INSERT INTO \"notes\" (\"id\", \"content\", \"created_at\", \"attachment_type\", "
+                                  "\"attachment_path\", \"attachment_duration_ms\", \"stack_id\", \"reply_to_id\") VALUES ";
+                for (int row = 0; row < rowCount; ++row)
+                    sql += row ? ", (?, ?, ?, ?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?, ?, ?, ?)";
+                return sql + ";";
+            };
+            constexpr int kRowsPerStatement = 64;
+            auto many = db.prepare(insertSql(kRowsPerStatement));
+            auto one = db.prepare(insertSql(1));
+            const QString image = QStringLiteral("image");
+            const QString audio = QStringLiteral("audio");
+            struct Pending {
+                size_t index;
+                std::string_view text;
+            };
+            std::vector<Pending> pending;
+            pending.reserve(kRowsPerStatement);
+            // Texts that do not outlive the call that hands them over are kept here until written.
+            std::vector<std::string> kept;
+            kept.reserve(kRowsPerStatement);
+            auto bindRow = [&](sqlite::Statement &statement, int first, const Pending &row) {
+                const ImportedNote &note = rows->notes[row.index];
+                statement.bind(first, base + rank[row.index]);
+                statement.bindUtf8(first + 1, row.text);
+                statement.bind(first + 2, note.createdAtSeconds);
+                if (note.file >= 0) {
+                    statement.bind(first + 3, note.image ? image : audio);
+                    statement.bind(first + 4, rows->files[size_t(note.file)].final);
+                } else {
+                    statement.bindNull(first + 3);
+                    statement.bindNull(first + 4);
+                }
+                statement.bind(first + 5, note.durationMs);
+                if (note.stack >= 0)
+                    statement.bind(first + 6, stackIds[size_t(note.stack)]);
+                else
+                    statement.bindNull(first + 6);
+                if (note.replyTo >= 0 && size_t(note.replyTo) < count && size_t(note.replyTo) != row.index)
+                    statement.bind(first + 7, base + rank[size_t(note.replyTo)]);
+                else
+                    statement.bindNull(first + 7);
+            };
+            auto flush = [&] {
+                if (pending.size() == size_t(kRowsPerStatement)) {
+                    many.reset();
+                    for (int row = 0; row < kRowsPerStatement; ++row)
+                        bindRow(many, row * 8 + 1, pending[size_t(row)]);
+                    many.step();
+                } else {
+                    for (const Pending &row : pending) {
+                        one.reset();
+                        bindRow(one, 1, row);
+                        one.step();
+                    }
+                }
+                written += pending.size();
+                pending.clear();
+                kept.clear();
+                stopped();
+                if (progress)
+                    progress(written);
+            };
+            auto take = [&](size_t index, std::string_view text, bool lasting) {
                 if (index >= count || seen[index])
                     throw BackupError(ErrorKind::BackupInvalid, "The backup is damaged: its notes changed while they were read.");
                 seen[index] = true;
-                const ImportedNote &note = rows->notes[index];
-                auto statement = db.cached(
-                    "INSERT INTO \"notes\" (\"id\", \"content\", \"created_at\", \"attachment_type\", \"attachment_path\", "
-                    "\"attachment_duration_ms\", \"stack_id\", \"reply_to_id\") VALUES (?, ?, ?, ?, ?, ?, ?, ?);");
-                statement.bind(1, base + rank[index]);
-                statement.bind(2, text);
-                statement.bind(3, note.createdAtSeconds);
-                if (note.file >= 0) {
-                    statement.bind(4, note.image ? QStringLiteral("image") : QStringLiteral("audio"));
-                    statement.bind(5, rows->files[size_t(note.file)].final);
-                } else {
-                    statement.bindNull(4);
-                    statement.bindNull(5);
+                if (!lasting) {
+                    kept.emplace_back(text);
+                    text = kept.back();
                 }
-                statement.bind(6, note.durationMs);
-                if (note.stack >= 0)
-                    statement.bind(7, stackIds[size_t(note.stack)]);
-                else
-                    statement.bindNull(7);
-                if (note.replyTo >= 0 && size_t(note.replyTo) < count && size_t(note.replyTo) != index)
-                    statement.bind(8, base + rank[size_t(note.replyTo)]);
-                else
-                    statement.bindNull(8);
-                statement.step();
-                ++written;
-                if (written % 1024 == 0) {
-                    stopped();
-                    if (progress)
-                        progress(written);
-                }
-            });
+                pending.push_back(Pending{index, text});
+                if (pending.size() == size_t(kRowsPerStatement))
+                    flush();
+            };
+            if (rows->texts.size() == count) {
+                // Oldest first: the rows go to the end of the table one after another.
+                for (const qint32 index : order)
+                    take(size_t(index), rows->texts[size_t(index)], true);
+            } else {
+                texts([&](size_t index, std::string_view text) { take(index, text, false); });
+            }
+            flush();
             if (written != count)
                 throw BackupError(ErrorKind::BackupInvalid, "The backup is damaged: its notes changed while they were read.");
             stopped();

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillery {
@@ -33,15 +35,18 @@ struct ImportedNote {
     std::optional<qint64> durationMs;
 };
 
-// Everything an import writes, but the notes' texts.
+// Everything an import writes. The notes' texts (UTF-8) are here when the
+// source could keep them all; otherwise they are read again while the rows
+// are written.
 struct ImportRows {
     std::vector<QString> stacks;
     std::vector<ImportedNote> notes;
     std::vector<StagedFile> files;
+    std::vector<std::string> texts;
 };
 
-// Hands every note's text to `take`, in note order: take(index, text).
-using ImportTexts = std::function<void(const std::function<void(size_t index, QString text)> &take)>;
+// Hands every note's text (UTF-8) to `take`, in note order: take(index, text).
+using ImportTexts = std::function<void(const std::function<void(size_t index, std::string_view text)> &take)>;
 
 struct ImportWritten {
     // Staged files that could not be moved to their place; the next start
@@ -56,7 +61,7 @@ struct ImportWritten {
 // move to their places. The store's lists read the tables again once, at the
 // end. `stop` turning true, a text that does not come, or any failure rolls
 // everything back. `progress` hears how many notes are written, from the
-// store's worker.
+// store's worker. `texts` is not called when the rows bring every text.
 APP_EXPORT QCoro::Task<ImportWritten> writeImport(AppDatabase &database, std::shared_ptr<const ImportRows> rows,
                                                   ImportTexts texts, std::shared_ptr<std::atomic<bool>> stop,
                                                   std::function<void(size_t written)> progress);

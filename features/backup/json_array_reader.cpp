@@ -4,6 +4,8 @@
 #include "features/backup/backup_error.h"
 #include "features/backup/byte_stream.h"
 
+#include <algorithm>
+#include <cstring>
 #include <istream>
 #include <streambuf>
 #include <vector>
@@ -78,6 +80,27 @@ private:
                 tooMuch("an element too large to import");
         };
         for (size_t i = 0; i < size; ++i) {
+            // Most of a list is the text inside strings: plain runs of it go
+            // across in one copy.
+            if (m_inString && !m_dropping && !m_escaped && m_hexLeft == 0) {
+                size_t end = i;
+                const size_t room = size_t(std::max<qint64>(0, m_limits.maxStringBytes - m_stringBytes));
+                const size_t stop = std::min(size, i + room);
+                while (end < stop && in[end] != '"' && in[end] != '\\')
+                    ++end;
+                if (end > i) {
+                    const size_t run = end - i;
+                    std::memcpy(m_out.data() + kept, in + i, run);
+                    kept += run;
+                    m_stringBytes += qint64(run);
+                    m_surrogateOpen = false;
+                    if (m_depth >= 2 && (m_elementBytes += qint64(run)) > m_limits.maxElementBytes)
+                        tooMuch("an element too large to import");
+                    i = end;
+                    if (i == size)
+                        break;
+                }
+            }
             const char c = in[i];
             const auto byte = static_cast<unsigned char>(c);
             if (!m_inString) {
@@ -169,6 +192,138 @@ private:
     quint64 m_cuts = 0;
 };
 
+// Builds each element of the top-level array in turn and hands it over;
+// nothing else is kept. (nlohmann's own tree builder, with a callback per
+// event, took half again as long over a list of 100,000 notes.)
+class ElementBuilder final : public nlohmann::json_sax<json> {
+public:
+    ElementBuilder(const GuardedJsonBuffer &buffer, const QString &entry, const JsonArrayReader::Visitor &visit)
+        : m_buffer(buffer)
+        , m_entry(entry)
+        , m_visit(visit)
+    {
+    }
+
+    bool null() override { return value(json(nullptr)); }
+    bool boolean(bool v) override { return value(json(v)); }
+    bool number_integer(number_integer_t v) override { return value(json(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return value(json(v)); }
+    bool number_float(number_float_t v, const string_t &) override { return value(json(v)); }
+    bool string(string_t &v) override { return value(json(std::move(v))); }
+    bool binary(binary_t &v) override { return value(json(std::move(v))); }
+
+    bool start_object(std::size_t) override { return open(json::object()); }
+    bool start_array(std::size_t) override
+    {
+        if (m_level == 0) {
+            m_level = 1;
+            return true;
+        }
+        return open(json::array());
+    }
+    bool key(string_t &k) override
+    {
+        if (m_level == 2) {
+            if (cutSinceLastLook())
+                invalid(QStringLiteral("holds a key too long to import"));
+            m_topKey = k;
+        }
+        m_key = std::move(k);
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool end_array() override
+    {
+        if (m_level == 1) {
+            m_level = 0;
+            return true;
+        }
+        return close();
+    }
+    bool parse_error(std::size_t position, const std::string &, const nlohmann::detail::exception &) override
+    {
+        invalid(QStringLiteral("is not valid JSON (at byte %1)").arg(position));
+    }
+
+private:
+    [[noreturn]] void invalid(const QString &what) const
+    {
+        throw BackupError(ErrorKind::BackupInvalid, QStringLiteral("The backup is damaged: %1 %2.").arg(m_entry, what).toStdString());
+    }
+
+    bool cutSinceLastLook()
+    {
+        if (m_buffer.cuts() == m_cutsSeen)
+            return false;
+        m_cutsSeen = m_buffer.cuts();
+        return true;
+    }
+
+    // Where a value goes: into the open container, under the last key for an object.
+    void place(json &&v)
+    {
+        json &into = *m_open.back();
+        if (into.is_object())
+            into[m_key] = std::move(v);
+        else
+            into.push_back(std::move(v));
+    }
+
+    bool value(json &&v)
+    {
+        if (m_level == 0)
+            invalid(QStringLiteral("is not a list (a JSON array)"));
+        if (m_level == 1)
+            invalid(QStringLiteral("holds an element that is not an object"));
+        if (cutSinceLastLook())
+            m_cutKeys.insert(m_topKey);
+        place(std::move(v));
+        return true;
+    }
+
+    bool open(json &&container)
+    {
+        if (m_level == 0)
+            invalid(QStringLiteral("is not a list (a JSON array)"));
+        if (m_level == 1) {
+            if (!container.is_object())
+                invalid(QStringLiteral("holds an element that is not an object"));
+            m_element = std::move(container);
+            m_open.assign(1, &m_element);
+            m_cutKeys.clear();
+            m_topKey.clear();
+        } else {
+            place(std::move(container));
+            json &into = *m_open.back();
+            m_open.push_back(into.is_object() ? &into[m_key] : &into.back());
+        }
+        ++m_level;
+        return true;
+    }
+
+    bool close()
+    {
+        --m_level;
+        m_open.pop_back();
+        if (m_level == 1) {
+            m_visit(m_element, m_cutKeys);
+            m_element = json();
+        }
+        return true;
+    }
+
+    const GuardedJsonBuffer &m_buffer;
+    const QString &m_entry;
+    const JsonArrayReader::Visitor &m_visit;
+    int m_level = 0;
+    json m_element;
+    std::vector<json *> m_open;
+    std::string m_key;
+    std::string m_topKey;
+    QSet<std::string> m_cutKeys;
+    quint64 m_cutsSeen = 0;
+};
+
 } // namespace
 
 JsonArrayReader::JsonArrayReader(ByteStream &input, QString entryName, Limits limits)
@@ -182,53 +337,12 @@ void JsonArrayReader::forEach(const Visitor &visit)
 {
     GuardedJsonBuffer buffer(m_input, m_entryName, m_limits);
     std::istream stream(&buffer);
-    bool topSeen = false;
-    quint64 cutsSeen = 0;
-    std::string key;
-    QSet<std::string> cutKeys;
-    auto invalid = [&](const QString &what) {
-        throw BackupError(ErrorKind::BackupInvalid, QStringLiteral("The backup is damaged: %1 %2.").arg(m_entryName, what).toStdString());
-    };
-    auto take = [&](int depth, json::parse_event_t event, json &parsed) -> bool {
-        if (depth == 0 && !topSeen) {
-            topSeen = true;
-            if (event != json::parse_event_t::array_start)
-                invalid(QStringLiteral("is not a list (a JSON array)"));
-            return true;
-        }
-        if (buffer.cuts() != cutsSeen) {
-            cutsSeen = buffer.cuts();
-            if (depth == 2 && event == json::parse_event_t::key)
-                invalid(QStringLiteral("holds a key too long to import"));
-            cutKeys.insert(key);
-        }
-        if (depth == 2 && event == json::parse_event_t::key)
-            key = parsed.is_string() ? parsed.get<std::string>() : std::string();
-        if (depth == 1) {
-            switch (event) {
-            case json::parse_event_t::object_start:
-                cutKeys.clear();
-                key.clear();
-                break;
-            case json::parse_event_t::object_end:
-                visit(parsed, cutKeys);
-                return false;
-            case json::parse_event_t::value:
-            case json::parse_event_t::array_end:
-                invalid(QStringLiteral("holds an element that is not an object"));
-            default:
-                break;
-            }
-        }
-        return true;
-    };
+    ElementBuilder builder(buffer, m_entryName, visit);
     try {
-        // What is left of the tree is the empty array the callback kept.
-        [[maybe_unused]] const json emptied = json::parse(stream, take);
-    } catch (const json::parse_error &error) {
-        invalid(QStringLiteral("is not valid JSON (at byte %1)").arg(error.byte));
+        json::sax_parse(stream, &builder);
     } catch (const json::exception &error) {
-        invalid(QStringLiteral("is not valid JSON (%1)").arg(QString::fromUtf8(error.what())));
+        throw BackupError(ErrorKind::BackupInvalid,
+                          QStringLiteral("The backup is damaged: %1 is not valid JSON (%2).").arg(m_entryName, QString::fromUtf8(error.what())).toStdString());
     }
 }
 

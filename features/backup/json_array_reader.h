@@ -29,8 +29,9 @@ public:
         int maxDepth = 32;
     };
 
-    // The element, and the keys of its string values that were cut short.
-    using Visitor = std::function<void(const nlohmann::ordered_json &element, const QSet<std::string> &cutKeys)>;
+    // The element (the visitor may take its values), and the keys of its
+    // string values that were cut short.
+    using Visitor = std::function<void(nlohmann::ordered_json &element, const QSet<std::string> &cutKeys)>;
 
     JsonArrayReader(ByteStream &input, QString entryName, Limits limits);
     JsonArrayReader(ByteStream &input, QString entryName)
