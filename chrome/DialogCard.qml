@@ -68,6 +68,8 @@ Popup {
         onFinished: cardState.shrinkFinished()
     }
 
+    // While up, the pages behind leave the accessibility tree.
+    ModalLayer { within: card.contentItem; active: card.visible }
     DialogCardState {
         id: cardState
         onShrinkRequested: shrink.start()

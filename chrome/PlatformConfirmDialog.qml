@@ -24,6 +24,8 @@ Popup {
         close()
     }
     onClosed: if (request) request.finish(null)
+    // While up, the pages behind leave the accessibility tree.
+    ModalLayer { within: dialog.contentItem; active: dialog.visible }
 
     parent: Overlay.overlay
     x: parent ? Math.round((parent.width - width) / 2) : 0

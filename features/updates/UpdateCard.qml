@@ -58,6 +58,8 @@ Popup {
         onFinished: card.close()
     }
     onClosed: card.dismissed()
+    // While up, the pages behind leave the accessibility tree.
+    ModalLayer { within: card.contentItem; active: card.visible }
 
     background: Rectangle {
         radius: 14

@@ -15,43 +15,11 @@ namespace quillery::test {
 
 const char *const kAppFrameQml = R"(
 import QtQuick
-import QtQuick.Controls
-import Quillery.Chrome
-import Quillery.Notes
-import Quillery.Notes.Search
-import Quillery.Notes.Thread
-import Quillery.Onboarding
-PageStack {
-    id: stack
-    property alias database: gate.database
-    property alias controller: gate.controller
-    readonly property Item gate: gate
-    routes: ({ "thread": threadPage, "search": searchPage, "tour": tourPage, "blank": blankPage })
-    function popPage() { pop() }
-    initialItem: OnboardingGate {
-        id: gate
-        focus: true
-        home: Component {
-            NotesPage {
-                focus: true
-                database: gate.database
-                onboarding: gate.controller
-                isActivePage: gate.isActivePage
-            }
-        }
-    }
-    Component {
-        id: threadPage
-        ThreadViewPage { database: stack.database }
-    }
-    Component {
-        id: searchPage
-        MacOSSearchPage { database: stack.database }
-    }
-    Component {
-        id: tourPage
-        TourReplayPage { controller: gate.controller }
-    }
+import Quillery.App
+AppFrame {
+    id: frame
+    property alias controller: frame.onboarding
+    extraRoutes: ({ "blank": blankPage })
     Component {
         id: blankPage
         Rectangle { color: "white" }

@@ -45,10 +45,10 @@ private:
     QString m_error;
 };
 
-// The application's frame as the program builds it, for QmlScreen::show: a
-// page stack whose first page is the onboarding gate (then the notes page),
-// with the "thread" and "tour" routes and a plain "blank" page to cover it.
-// Properties: database, controller; `gate` names the gate; popPage() pops.
+// The application's frame as the program shows it, for QmlScreen::show, with
+// a plain "blank" route besides the program's own to cover a page.
+// Properties: database, controller (the onboarding), theme, updates; `gate`
+// names the gate, `currentItem` the page on top; popPage() pops.
 extern const char *const kAppFrameQml;
 
 // Visible items below `root` whose accessible name is `accessibleName`.

@@ -31,6 +31,8 @@ Popup {
     padding: 0
     closePolicy: Popup.CloseOnEscape
     onClosed: zoom = 1
+    // While up, the pages behind leave the accessibility tree.
+    ModalLayer { within: preview.contentItem; active: preview.visible }
     background: Rectangle { color: "#F0000000" }
 
     contentItem: Flickable {

@@ -383,6 +383,8 @@ Rectangle {
         x: 0
         y: parent ? parent.height - height : 0
         padding: 16
+        // While up, the pages behind leave the accessibility tree.
+        ModalLayer { within: attachmentSheet.contentItem; active: attachmentSheet.visible }
         Overlay.modal: Rectangle { color: Chrome.blend("#4D000000", "#80000000") }
         enter: Transition {
             NumberAnimation { target: attachmentSheet; property: "rise"; from: 0; to: 1; duration: 250; easing.type: Easing.OutCubic }

@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Not "pragma ComponentBehavior: Bound": the components declared here are
+// made by other components (a Loader, a page stack, a dialog layer), which a
+// bound component does not allow.
+import QtQuick
+import QtQuick.Controls
+import Quillery.Chrome
+import Quillery.Data
+import Quillery.Notes
+import Quillery.Notes.Search
+import Quillery.Notes.Thread
+import Quillery.Onboarding
+import Quillery.Settings
+import Quillery.Theme
+import Quillery.Updates
+
+// The application frame, given the objects start-up made: the home screen
+// first, and the pages the Navigator opens on top of it; toasts float over
+// them, and the window buttons sit in the top-left corner that every title
+// bar keeps clear. The program shows it in its window; tests and benchmarks
+// show the same frame over their own stores.
+Item {
+    id: frame
+
+    property AppDatabase database
+    property OnboardingController onboarding
+    property ThemeController theme
+    property UpdateController updates
+    // More routes for the page stack, beside the application's own.
+    property var extraRoutes: ({})
+
+    readonly property Item gate: gate
+    readonly property PageStack pages: pages
+    readonly property Item currentItem: pages.currentItem
+    readonly property int depth: pages.depth
+    readonly property bool busy: pages.busy
+
+    // The first screen a user meets is on its way: the loaded notes page, the
+    // slides, or what is wrong with the store.
+    signal firstScreenShown()
+
+    function popPage(): void { pages.pop() }
+
+    // The chosen appearance reaches every screen through the chrome's tokens;
+    // the toolkit's palette and font follow it in C++.
+    Binding { target: Chrome; property: "isDark"; value: frame.theme ? frame.theme.isDark : false; when: frame.theme !== null }
+    Binding { target: Chrome; property: "fontFamily"; value: frame.theme ? frame.theme.fontFamily : ""; when: frame.theme !== null }
+    Binding { target: Chrome; property: "themePrimary"; value: frame.theme ? frame.theme.currentTheme.primary : "transparent"; when: frame.theme !== null }
+    Binding { target: Chrome; property: "themeOnPrimary"; value: frame.theme ? frame.theme.currentTheme.onPrimary : "transparent"; when: frame.theme !== null }
+    Binding { target: Chrome; property: "themeSurfaceContainer"; value: frame.theme ? frame.theme.currentTheme.surfaceContainer : "transparent"; when: frame.theme !== null }
+    Binding { target: Chrome; property: "themeSurfaceContainerHigh"; value: frame.theme ? frame.theme.currentTheme.surfaceContainerHigh : "transparent"; when: frame.theme !== null }
+    Binding { target: Chrome; property: "themeOnSurface"; value: frame.theme ? frame.theme.currentTheme.onSurface : "transparent"; when: frame.theme !== null }
+    Binding { target: Chrome; property: "themeOutlineVariant"; value: frame.theme ? frame.theme.currentTheme.outlineVariant : "transparent"; when: frame.theme !== null }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Chrome.pageBackground
+    }
+
+    // Everything a dialog or sheet covers: hidden from assistive tools while one is up.
+    CoveredContent {
+        anchors.fill: parent
+
+        // The automatic update check around everything the user sees.
+        UpdateCheckerView {
+            anchors.fill: parent
+            controller: frame.updates
+
+            PageStack {
+                id: pages
+                anchors.fill: parent
+                focus: true
+                routes: Object.assign({ "thread": threadPage, "search": searchPage, "tour": tourPage, "settings": settingsPage },
+                                      frame.extraRoutes)
+                initialItem: OnboardingGate {
+                    id: gate
+                    focus: true
+                    database: frame.database
+                    controller: frame.onboarding
+                    // The slides are the first screen of a first start.
+                    readonly property bool showsSlides: gateState.screen === OnboardingGateState.Slides
+                    onShowsSlidesChanged: if (showsSlides) frame.firstScreenShown()
+                    Component.onCompleted: if (showsSlides) frame.firstScreenShown()
+                    home: Component {
+                        NotesPage {
+                            focus: true
+                            database: frame.database
+                            onboarding: frame.onboarding
+                            isActivePage: gate.isActivePage
+                            // Loaded, or telling what is wrong with the store.
+                            readonly property bool isReady: pageState.loaded || pageState.hasStoreProblem
+                            onIsReadyChanged: if (isReady) frame.firstScreenShown()
+                        }
+                    }
+                }
+            }
+        }
+
+        WindowButtons {
+            x: 20
+            y: 20
+            z: 1001
+        }
+    }
+
+    Component {
+        id: threadPage
+        ThreadViewPage { database: frame.database }
+    }
+    Component {
+        id: searchPage
+        MacOSSearchPage { database: frame.database }
+    }
+    Component {
+        id: settingsPage
+        SettingsPage { themeController: frame.theme; database: frame.database; updates: frame.updates }
+    }
+    Component {
+        id: tourPage
+        TourReplayPage { controller: frame.onboarding }
+    }
+
+    // In the window's overlay, above the dialogs.
+    ToastLayer {
+        parent: frame.Overlay.overlay
+    }
+
+    ResizeGrips {
+        anchors.fill: parent
+        z: 1000
+    }
+}
