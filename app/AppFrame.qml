@@ -60,6 +60,8 @@ Item {
     // Everything a dialog or sheet covers: hidden from assistive tools while one is up.
     CoveredContent {
         anchors.fill: parent
+        // A node of its own, so that it can leave the tree with all it holds.
+        Accessible.role: Accessible.Pane
 
         // The automatic update check around everything the user sees.
         UpdateCheckerView {

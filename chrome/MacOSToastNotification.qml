@@ -4,12 +4,17 @@ import QtQuick
 import QtQuick.Controls.impl
 import Quillery.Chrome
 
-// One toast card: a check badge and the message, at most 400 px wide; fades
-// in and slides down from one card height above over 300 ms.
+// One toast card: a badge that says what kind of notice it is (a check for
+// something done, an "i" for something to know, a warning sign in the error
+// colour for a failure) and the message, at most 400 px wide; fades in and
+// slides down from one card height above over 300 ms.
 Rectangle {
     id: card
 
     required property string message
+    required property int kind
+    readonly property bool isFailure: kind === Toasts.Failure
+    readonly property bool isInformation: kind === Toasts.Information
     property real progress: 0
 
     width: Math.min(400, row.implicitWidth + 28)
@@ -21,6 +26,7 @@ Rectangle {
     transform: Translate { y: -(1 - slide.progress) * card.height }
     Accessible.role: Accessible.AlertMessage
     Accessible.name: message
+    Accessible.description: isFailure ? "Error" : isInformation ? "Information" : "Done"
 
     QtObject {
         id: slide
@@ -37,18 +43,20 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 8
         Rectangle {
+            objectName: "toastBadge"
             width: 20
             height: 20
             radius: 10
-            color: Chrome.themePrimary
+            color: card.isFailure ? Chrome.destructive : card.isInformation ? Chrome.activeBlue : Chrome.themePrimary
             anchors.verticalCenter: parent.verticalCenter
             IconImage {
+                objectName: "toastIcon"
                 anchors.centerIn: parent
                 width: 14
                 height: 14
                 sourceSize: Qt.size(14, 14)
-                source: Chrome.icon("circle-check")
-                color: Chrome.themeOnPrimary
+                source: Chrome.icon(card.isFailure ? "triangle-alert" : card.isInformation ? "info" : "circle-check")
+                color: card.isFailure || card.isInformation ? "white" : Chrome.themeOnPrimary
             }
         }
         Text {

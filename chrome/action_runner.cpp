@@ -28,7 +28,7 @@ QCoro::Task<bool> ActionRunner::execute(QCoro::Task<> action, std::function<void
     } catch (const std::exception &error) {
         succeeded = false;
         if (self && !(m_handled && m_handled(error)))
-            NotificationUtils::showSnackBar(userMessageFor(error));
+            NotificationUtils::showFailure(userMessageFor(error));
     }
     if (!self)
         co_return succeeded;

@@ -11,7 +11,12 @@ class APP_EXPORT NotificationUtils {
 public:
     NotificationUtils() = delete;
 
-    static void showSnackBar(const QString &message) { ToastModel::instance()->show(message); }
+    static void showSnackBar(const QString &message, ToastModel::Kind kind = ToastModel::Kind::Success)
+    {
+        ToastModel::instance()->show(message, kind);
+    }
+    static void showFailure(const QString &message) { showSnackBar(message, ToastModel::Kind::Failure); }
+    static void showInformation(const QString &message) { showSnackBar(message, ToastModel::Kind::Information); }
 };
 
 } // namespace quillery

@@ -37,19 +37,21 @@ QVariant ToastModel::data(const QModelIndex &index, int role) const
         return toast.message;
     if (role == ToastIdRole)
         return toast.id;
+    if (role == KindRole)
+        return QVariant::fromValue(toast.kind);
     return {};
 }
 
 QHash<int, QByteArray> ToastModel::roleNames() const
 {
-    return {{MessageRole, "message"}, {ToastIdRole, "toastId"}};
+    return {{MessageRole, "message"}, {ToastIdRole, "toastId"}, {KindRole, "kind"}};
 }
 
-void ToastModel::show(const QString &message)
+void ToastModel::show(const QString &message, Kind kind)
 {
     const quint64 id = m_nextId++;
     beginInsertRows(QModelIndex(), int(m_toasts.size()), int(m_toasts.size()));
-    m_toasts.append(Toast{id, message});
+    m_toasts.append(Toast{id, message, kind});
     endInsertRows();
     QTimer::singleShot(lifetimeMs, this, [this, id] { remove(id); });
 }

@@ -23,7 +23,12 @@ public:
     enum Role {
         MessageRole = Qt::UserRole + 1, // the text shown
         ToastIdRole,                    // integer, unique for the process
+        KindRole,                       // Kind: how the toast looks
     };
+    // What the notice tells: something done, something to know, or something
+    // that failed; each has its own icon and colour.
+    enum class Kind { Success, Information, Failure };
+    Q_ENUM(Kind)
 
     static constexpr int lifetimeMs = 3000;
 
@@ -34,7 +39,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    Q_INVOKABLE void show(const QString &message);
+    Q_INVOKABLE void show(const QString &message, quillery::ToastModel::Kind kind = Kind::Success);
 
 private:
     explicit ToastModel(QObject *parent = nullptr);
@@ -43,6 +48,7 @@ private:
     struct Toast {
         quint64 id;
         QString message;
+        Kind kind;
     };
     QList<Toast> m_toasts;
     quint64 m_nextId = 1;

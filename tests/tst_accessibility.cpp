@@ -3,6 +3,10 @@
 // assistive tool reads it: the slides' closing caption, the empty states, one
 // list item per bubble, and nothing of a page that another page covers.
 #include "data/local/app_database.h"
+#include "tests/support/web_server.h"
+#include "runner/plugins/qt_preferences.h"
+#include "runner/main_window.h"
+#include "app/app_view.h"
 #include "features/notes/notes_page_state.h"
 #include "features/notes/thread/thread_view_state.h"
 #include "features/onboarding/onboarding_controller.h"
@@ -15,6 +19,11 @@
 #include "tests/support/ui_support.h"
 
 #include <QAccessible>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QSignalSpy>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QQuickWindow>
@@ -58,36 +67,13 @@ private:
         return page ? page->property("pageState").value<NotesPageState *>() : nullptr;
     }
 
-    // Visible texts (shown, opaque, on screen) that no reachable node names,
-    // describes, or holds as its value.
-    QStringList unheardTexts()
-    {
-        QStringList heard;
-        for (const AccessibleNode &node : accessibleTree(window()))
-            heard << node.name << node.description;
-        QStringList unheard;
-        const QRectF screen(QPointF(0, 0), window()->size());
-        std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
-            if (!item->isVisible() || item->opacity() <= 0)
-                return;
-            const QString text = item->property("text").toString();
-            const bool isText = item->inherits("QQuickText") || item->inherits("QQuickTextEdit");
-            const QRectF box(item->mapToScene(QPointF(0, 0)), item->size());
-            if (isText && !text.trimmed().isEmpty() && box.intersects(screen) && !item->inherits("QQuickTextInput")) {
-                const bool named = std::any_of(heard.cbegin(), heard.cend(), [&](const QString &h) { return h.contains(text); });
-                if (!named)
-                    unheard.append(text);
-            }
-            for (QQuickItem *child : item->childItems())
-                visit(child);
-        };
-        visit(window()->contentItem());
-        return unheard;
-    }
+    QStringList unheardTexts() { return unheardTextsIn(window()); }
+
 
 private Q_SLOTS:
     void initTestCase()
     {
+        QCoreApplication::setApplicationName(QStringLiteral("Quillery"));
         QAccessible::setActive(true);
     }
 
@@ -197,6 +183,161 @@ private Q_SLOTS:
                     .description.contains(QRegularExpression(QStringLiteral("^\\d+:\\d\\d"))));
         QVERIFY2(unheardTexts().isEmpty(), qPrintable(unheardTexts().join(QStringLiteral(" | "))));
         QVERIFY(!reachable(QAccessible::ListItem, QStringLiteral("buy paint")));
+    }
+
+    // Every page, sheet and dialog of the real window, walked as a screen
+    // reader walks it: every visible text is heard, every control has a name,
+    // and nothing a page or a dialog covers is reachable.
+    void everyScreenOfTheRealWindowIsHeard()
+    {
+        IsolatedHome home;
+        host::QtPreferences().setBool(QStringLiteral("experience.onboarding.completed"), true);
+        TestWebServer web;
+        web.serveHtml(QStringLiteral("/article"),
+                      "<html><head><title>Painting fences well</title>"
+                      "<meta name=\"description\" content=\"Three coats and patience.\"></head><body></body></html>");
+        const QString documents = QDir(home.dataHome()).filePath(QStringLiteral("Quillery"));
+        QDir().mkpath(QDir(documents).filePath(QStringLiteral("attachments/images")));
+        const QString photo = QDir(documents).filePath(QStringLiteral("attachments/images/photo.png"));
+        QImage picture(320, 200, QImage::Format_RGB32);
+        picture.fill(QColor(0x33, 0x99, 0xcc));
+        QVERIFY(picture.save(photo));
+        qint64 root = 0, photoNote = 0, homeStack = 0;
+        {
+            const QString file = QDir(documents).filePath(QStringLiteral("quillery.sqlite"));
+            AppDatabase store(AppDatabase::connectionTo([file] { return file; }));
+            homeStack = await(store.createStack(QStringLiteral("Home")));
+            await(store.addNote(QStringLiteral("read ") + web.url(QStringLiteral("/article")).toString()));
+            AppDatabase::NoteFields inHome;
+            inHome.stackId = homeStack;
+            root = await(store.addNote(QStringLiteral("paint the fence"), inHome));
+            AppDatabase::NoteFields reply;
+            reply.replyToId = root;
+            await(store.addNote(QStringLiteral("white or green?"), reply));
+            AppDatabase::NoteFields withPhoto;
+            withPhoto.attachmentType = QStringLiteral("image");
+            withPhoto.attachmentPath = photo;
+            photoNote = await(store.addNote(QStringLiteral("the old colour"), withPhoto));
+            // A second of silence as a voice note.
+            const QString voice = QDir(documents).filePath(QStringLiteral("attachments/audio/voice.wav"));
+            QDir().mkpath(QFileInfo(voice).path());
+            QFile wav(voice);
+            QVERIFY(wav.open(QIODevice::WriteOnly));
+            QByteArray header("RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0data", 40);
+            const quint32 samples = 8000 * 2;
+            header += QByteArray(reinterpret_cast<const char *>(&samples), 4);
+            quint32 riff = quint32(header.size() - 8 + int(samples));
+            header.replace(4, 4, QByteArray(reinterpret_cast<const char *>(&riff), 4));
+            wav.write(header + QByteArray(int(samples), '\0'));
+            wav.close();
+            AppDatabase::NoteFields withVoice;
+            withVoice.attachmentType = QStringLiteral("audio");
+            withVoice.attachmentPath = voice;
+            withVoice.attachmentDurationMs = 1000;
+            await(store.addNote(QString(), withVoice));
+        }
+
+        ServiceRegistry::instance().clear();
+        host::MainWindow window;
+        window.setUp();
+        QSignalSpy started(window.view(), &AppView::started);
+        QVERIFY(started.wait(10000));
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        NotesPageState *state = nullptr;
+        std::function<NotesPageState *(QQuickItem *)> pageStateIn = [&](QQuickItem *item) -> NotesPageState * {
+            if (auto *found = item->property("pageState").value<NotesPageState *>())
+                return found;
+            for (QQuickItem *child : item->childItems())
+                if (NotesPageState *found = pageStateIn(child))
+                    return found;
+            return nullptr;
+        };
+        QVERIFY(waitUntil([&] {
+            state = pageStateIn(window.contentItem());
+            return state && state->loaded();
+        }, 10000));
+        auto reachable = [&](QAccessible::Role role, const QString &name) {
+            return !accessibleNodes(&window, role, name).isEmpty();
+        };
+        auto settle = [&] { QTest::qWait(450); }; // cards grow in, pages fade in
+
+        // The timeline: bubbles, the link card with its page's title, the photo.
+        QVERIFY(waitUntil([&] { return showsText(window.contentItem(), QStringLiteral("Painting fences well")); }, 10000));
+        settle();
+        QVERIFY(allHeard(&window, "timeline"));
+        QTest::mouseMove(&window, QPoint(500, 400));
+        QVERIFY(waitUntil([&] { return reachable(QAccessible::Button, QStringLiteral("Delete")); }));
+        QVERIFY(allHeard(&window, "hovered bubble"));
+
+        // Each dialog of the notes page alone, and nothing of the page behind it.
+        const QList<std::pair<QString, std::function<void()>>> dialogs{
+            {QStringLiteral("New Stack"), [&] { state->promptCreateStack(); }},
+            {QStringLiteral("Rename Stack"), [&] { state->promptRenameStack(homeStack); }},
+            {QStringLiteral("Delete Stack"), [&] { state->confirmDeleteStack(homeStack); }},
+            {QStringLiteral("Move Note To"), [&] { state->moveNote(root); }},
+            {QStringLiteral("Edit Note"), [&] { state->editNote(photoNote); }},
+            {QStringLiteral("Delete Note"), [&] { state->deleteNote(root); }},
+            {QStringLiteral("Replay Onboarding"), [&] { state->showOnboardingReplay(); }},
+        };
+        for (const auto &[title, open] : dialogs) {
+            open();
+            QVERIFY2(waitUntil([&] { return reachable(QAccessible::Heading, title) || reachable(QAccessible::Dialog, title); }),
+                     qPrintable(title));
+            settle();
+            QVERIFY2(allHeard(&window, qPrintable(title)), qPrintable(title));
+            QVERIFY2(!reachable(QAccessible::Button, QStringLiteral("Settings")), qPrintable(title + QStringLiteral(": the page behind")));
+            QTest::keyClick(&window, Qt::Key_Escape);
+            QVERIFY2(waitUntil([&] { return reachable(QAccessible::Button, QStringLiteral("Settings")) && !state->isBusy(); }),
+                     qPrintable(title + QStringLiteral(": closed")));
+        }
+
+        // The photo's full preview.
+        QVERIFY(waitUntil([&] { return itemsNamed(window.contentItem(), QStringLiteral("Photo")).size() == 1; }));
+        {
+            clickItem(itemsNamed(window.contentItem(), QStringLiteral("Photo")).constFirst());
+            QVERIFY(waitUntil([&] { return reachable(QAccessible::Button, QStringLiteral("Close")); }));
+            settle();
+            QVERIFY(allHeard(&window, "photo preview"));
+            QVERIFY(!reachable(QAccessible::Button, QStringLiteral("Settings")));
+            QTest::keyClick(&window, Qt::Key_Escape);
+            QVERIFY(waitUntil([&] { return reachable(QAccessible::Button, QStringLiteral("Settings")); }));
+        }
+
+        // The composer's attachment sheet covers the page as a dialog does.
+        QVERIFY(clickNamed(&window, QStringLiteral("Add attachment")));
+        QVERIFY(waitUntil([&] { return !reachable(QAccessible::Button, QStringLiteral("Settings")); }));
+        settle();
+        QVERIFY(allHeard(&window, "attachment sheet"));
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(waitUntil([&] { return reachable(QAccessible::Button, QStringLiteral("Settings")); }));
+
+        // The thread, then search, each covering the notes page.
+        state->viewThread(root);
+        QVERIFY(waitUntil([&] { return reachable(QAccessible::Heading, QStringLiteral("Original Note")); }));
+        settle();
+        QVERIFY(allHeard(&window, "thread"));
+        QVERIFY(!reachable(QAccessible::Button, QStringLiteral("New Stack")));
+        QVERIFY(clickNamed(&window, QStringLiteral("Back")));
+        QVERIFY(waitUntil([&] { return reachable(QAccessible::Button, QStringLiteral("New Stack")); }));
+
+        state->openSearch();
+        QVERIFY(waitUntil([&] { return reachable(QAccessible::StaticText, QStringLiteral("Search your notes")); }));
+        typeText(&window, QStringLiteral("paint"));
+        QVERIFY(waitUntil([&] { return reachable(QAccessible::ListItem, QStringLiteral("paint the fence, Note, Home")); }));
+        settle();
+        QVERIFY(allHeard(&window, "search"));
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(waitUntil([&] { return reachable(QAccessible::Button, QStringLiteral("New Stack")); }));
+
+        // Every section of the settings.
+        state->openSettings();
+        for (const QString &section : {QStringLiteral("Appearance"), QStringLiteral("Import & Export"), QStringLiteral("About")}) {
+            QVERIFY2(clickNamed(&window, section), qPrintable(section));
+            settle();
+            QVERIFY2(allHeard(&window, qPrintable(section)), qPrintable(section));
+            QVERIFY(!reachable(QAccessible::Button, QStringLiteral("New Stack")));
+        }
+        QVERIFY(reachable(QAccessible::StaticText, QStringLiteral("Version 1.0.0 (1)")));
     }
 
 private:

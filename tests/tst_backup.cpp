@@ -203,7 +203,7 @@ private:
         return path(name);
     }
 
-    QString importFrom(AppDatabase &store, const QString &archive, ImportExportService::Options opts)
+    ImportResult importFrom(AppDatabase &store, const QString &archive, ImportExportService::Options opts)
     {
         m_files->openChoice = archive;
         ImportExportService service(&store, std::move(opts));
@@ -303,7 +303,7 @@ private Q_SLOTS:
 
         const QDateTime beforeImport = QDateTime::currentDateTime().addSecs(-1);
         const QStringList attachmentsBefore = attachmentFiles(m_dir.path());
-        QCOMPARE(importFrom(*m_target, archive, options()), QStringLiteral("Successfully imported 2 stacks and 5 notes."));
+        QCOMPARE(importFrom(*m_target, archive, options()), (ImportResult{false, 2, 5}));
 
         const QList<NoteStack> stacks = await(m_target->getAllStacks());
         QCOMPARE(stacks.size(), 2);
@@ -355,7 +355,7 @@ private Q_SLOTS:
         QCOMPARE(gone.attachmentDurationMs, std::optional<qint64>(5));
 
         // A second import doubles everything; equal stack names are not merged.
-        QCOMPARE(importFrom(*m_target, archive, options()), QStringLiteral("Successfully imported 2 stacks and 5 notes."));
+        QCOMPARE(importFrom(*m_target, archive, options()), (ImportResult{false, 2, 5}));
         QCOMPARE(await(m_target->getAllStacks()).size(), 4);
         QCOMPARE(await(m_target->getAllNotesDesc()).size(), 10);
     }
@@ -448,7 +448,7 @@ private Q_SLOTS:
 "print([i.filename for i in z.infolist()], z.read('notes.json'), z.read('stacks.json'))\n"
 ""), {archive});
         QCOMPARE(report, QStringLiteral("['manifest.json', 'notes.json', 'stacks.json'] b'[]' b'[]'\n"));
-        QCOMPARE(importFrom(*m_target, archive, options()), QStringLiteral("Successfully imported 0 stacks and 0 notes."));
+        QCOMPARE(importFrom(*m_target, archive, options()), (ImportResult{false, 0, 0}));
     }
 
     void cancelledDialogs()
@@ -464,7 +464,7 @@ private Q_SLOTS:
         QVERIFY(QDir(path(QStringLiteral("tmp"))).isEmpty());
 
         m_files->openChoice.reset();
-        QCOMPARE(await(service.importData()), QStringLiteral("Import cancelled."));
+        QCOMPARE(await(service.importData()), ImportResult::wasCancelled());
         QCOMPARE(m_files->openAsked, (QStringList{QString(), QString()}));
         QCOMPARE(m_target->writesIssued(), quint64(0));
     }
@@ -499,7 +499,7 @@ private Q_SLOTS:
         const quint64 before = m_target->writesIssued();
         ImportExportService::Options opts = options();
         opts.importLimits.keptTextBytes = keptTextBytes;
-        QCOMPARE(importFrom(*m_target, archive, opts), QStringLiteral("Successfully imported 3 stacks and 1200 notes."));
+        QCOMPARE(importFrom(*m_target, archive, opts), (ImportResult{false, 3, 1200}));
         QCOMPARE(m_target->writesIssued() - before, quint64(1));
         auto timeline = [](AppDatabase &store) {
             QStringList texts;
@@ -913,7 +913,7 @@ private Q_SLOTS:
         BackupImporter importer(m_target.get(), AttachmentStorage::rootFolder());
         // Cancelled as soon as the plan is made and the files start coming out.
         connect(&importer, &BackupImporter::progressChanged, &importer, [&](double) { importer.cancel(); });
-        QCOMPARE(await(importer.run(archive)), QStringLiteral("Import cancelled."));
+        QCOMPARE(await(importer.run(archive)), ImportResult::wasCancelled());
         QCOMPARE(await(m_target->getAllNotesDesc()).size(), 0);
         QCOMPARE(await(m_target->getAllStacks()).size(), 0);
         QCOMPARE(attachmentFiles(m_dir.path()), attachmentsBefore);
@@ -989,8 +989,8 @@ int runImport(const QString &archive, const QString &home)
     const QString file = QDir(home).filePath(QStringLiteral("store.sqlite"));
     AppDatabase store(AppDatabase::connectionTo([file] { return file; }));
     BackupImporter importer(&store, AttachmentStorage::rootFolder());
-    const QString message = await(importer.run(archive));
-    std::printf("%s\n", qPrintable(message));
+    const ImportResult result = await(importer.run(archive));
+    std::printf("imported %lld notes\n", static_cast<long long>(result.notes));
     return 0;
 }
 

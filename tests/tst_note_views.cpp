@@ -19,6 +19,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QDir>
+#include <QImageReader>
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QQuickItem>
@@ -531,6 +533,89 @@ private Q_SLOTS:
         QCOMPARE(AttachmentImageState::placeholderHeight(100, 600), 160.0);
         QCOMPARE(AttachmentImageState::placeholderHeight(0, 600), 210.0);
         QCOMPARE(AttachmentImageState::placeholderHeight(0, 0), 220.0);
+    }
+
+    // A phone stores a portrait photo sideways, with the turn it needs in its
+    // EXIF orientation: the bubble and the preview draw it upright.
+    void sidewaysPhotosAreDrawnUpright_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::newRow("turned right (6)") << 6;
+        QTest::newRow("turned left (8)") << 8;
+    }
+
+    void sidewaysPhotosAreDrawnUpright()
+    {
+        QFETCH(int, orientation);
+        QTemporaryDir dir;
+        // Stored 400 x 200: red on the left, blue on the right. Turned right
+        // (6), the red half is on top; turned left (8), at the bottom.
+        QImage stored(400, 200, QImage::Format_RGB32);
+        stored.fill(Qt::blue);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                stored.setPixelColor(x, y, Qt::red);
+        QByteArray jpeg;
+        {
+            QBuffer buffer(&jpeg);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(stored.save(&buffer, "JPG", 95));
+        }
+        // An APP1 segment with one tag, Orientation, right after the start of the image.
+        QByteArray tiff("II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 18);
+        tiff += char(orientation);
+        tiff += QByteArray("\0\0\0\0\0\0", 6);
+        const QByteArray exif = QByteArray("Exif\0\0", 6) + tiff;
+        QByteArray app1("\xFF\xE1", 2);
+        app1 += char((exif.size() + 2) >> 8);
+        app1 += char((exif.size() + 2) & 0xFF);
+        jpeg.insert(2, app1 + exif);
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("portrait.jpg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(jpeg);
+        file.close();
+        QImageReader check(path);
+        check.setAutoTransform(true);
+        QCOMPARE(check.read().size(), QSize(200, 400)); // the fixture is what a phone writes
+
+        QmlScreen screen;
+        const QByteArray qml = R"(
+import QtQuick
+import Quillery.Notes.Views
+Item {
+    property alias path: photo.path
+    readonly property Item photo: photo
+    readonly property var preview: photo.preview
+    AttachmentImage { id: photo; width: 300; maxHeight: 320; borderRadius: 0 }
+}
+)";
+        QVERIFY2(screen.show(QUrl(QStringLiteral("qrc:/portrait.qml")), {{QStringLiteral("path"), path}}, QSize(800, 600), qml),
+                 qPrintable(screen.error()));
+        QQuickItem *photo = qobject_cast<QQuickItem *>(screen.root()->property("photo").value<QObject *>());
+        QVERIFY(waitUntil([&] { return photo->property("isShown").toBool() && photo->property("settled").toBool(); }));
+        const QRectF shown = photo->property("pictureRect").toRectF();
+        QVERIFY(shown.height() > shown.width()); // a portrait frame
+        const QColor top = orientation == 6 ? QColor(Qt::red) : QColor(Qt::blue);
+        const QColor bottom = orientation == 6 ? QColor(Qt::blue) : QColor(Qt::red);
+        auto near = [](QColor a, QColor b) {
+            return qAbs(a.red() - b.red()) < 60 && qAbs(a.green() - b.green()) < 60 && qAbs(a.blue() - b.blue()) < 60;
+        };
+        auto colourAt = [&](QQuickItem *item, QPointF at) {
+            const QImage grabbed = screen.window()->grabWindow();
+            const QPointF scene = item->mapToScene(at);
+            return grabbed.pixelColor(scene.toPoint());
+        };
+        QVERIFY(waitUntil([&] { return near(colourAt(photo, QPointF(shown.center().x(), shown.top() + shown.height() / 4)), top); }));
+        QVERIFY(near(colourAt(photo, QPointF(shown.center().x(), shown.bottom() - shown.height() / 4)), bottom));
+
+        // The full preview too.
+        QObject *preview = screen.root()->property("preview").value<QObject *>();
+        clickItem(itemsNamed(photo, QStringLiteral("Photo")).first());
+        QVERIFY(waitUntil([&] { return preview->property("opened").toBool(); }));
+        QQuickItem *overlay = screen.window()->contentItem();
+        QVERIFY(waitUntil([&] { return near(colourAt(overlay, QPointF(400, 300 - 150)), top)
+                                       && near(colourAt(overlay, QPointF(400, 300 + 150)), bottom); }));
     }
 
     void aPhotoShowsAndItsPreviewPansAndClosesOnlyOnTheBackdrop()

@@ -49,10 +49,15 @@ const QByteArray kWrapperQml = "import QtQuick\n"
                                "}\n";
 
 const QByteArray kCardQml = "import QtQuick\n"
+                            "import Quillery.Chrome\n"
                             "import Quillery.Updates\n"
                             "Item {\n"
                             "    property alias controller: card.controller\n"
-                            "    UpdatesCard { id: card; width: 500 }\n"
+                            "    CoveredContent {\n"
+                            "        anchors.fill: parent\n"
+                            "        Accessible.role: Accessible.Pane\n"
+                            "        UpdatesCard { id: card; width: 500 }\n"
+                            "    }\n"
                             "}\n";
 
 } // namespace
@@ -140,6 +145,10 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return shows(QStringLiteral("Update Available")); }));
         QVERIFY(shows(QStringLiteral("Version 1.3.0")));
         QVERIFY(shows(QStringLiteral("Faster search.")));
+        // A screen reader reads the version and the notes, and names every button.
+        QTest::qWait(400); // the card grows in
+        QVERIFY(allHeard(m_screen.window(), "update dialog"));
+        QCOMPARE(accessibleNodes(m_screen.window(), QAccessible::StaticText, QStringLiteral("Version 1.3.0")).size(), 1);
         QVERIFY(!shows(QStringLiteral("Your version is no longer supported. Please update to continue.")));
         // Periodic checks start on this path only.
         QVERIFY(m_controller->checker().periodicChecksRunning());
@@ -211,12 +220,18 @@ private Q_SLOTS:
                  qPrintable(m_screen.error()));
         QVERIFY(shows(QStringLiteral("Updates")));
         QCOMPARE(accessibleNodes(m_screen.window(), QAccessible::Button, QStringLiteral("Check for Updates")).size(), 1);
+        QVERIFY(allHeard(m_screen.window(), "updates card"));
 
         // Up to date.
         m_server.serve(kFeedPath, {200, "application/json", feed(5, QStringLiteral("1.0.0"), QStringLiteral("1.2.0")), {}});
         QVERIFY(clickNamed(m_screen.window(), QStringLiteral("Check for Updates")));
         QVERIFY(waitUntil([&] { return shows(QStringLiteral("You're up to date!")); }));
         QVERIFY(shows(QStringLiteral("You have the latest version of Quillery.")));
+        // The sheet alone is read: the card's own button behind it is not.
+        QTest::qWait(400);
+        QVERIFY(allHeard(m_screen.window(), "manual check, up to date"));
+        QVERIFY(!accessibleNodes(m_screen.window(), QAccessible::StaticText, QStringLiteral("You're up to date!")).isEmpty());
+        QVERIFY(accessibleNodes(m_screen.window(), QAccessible::Button, QStringLiteral("Check for Updates")).isEmpty());
         QVERIFY(clickFooter(QStringLiteral("Close")));
         QVERIFY(waitUntil([&] { return !shows(QStringLiteral("You're up to date!")); }));
 
@@ -225,10 +240,13 @@ private Q_SLOTS:
         QVERIFY(clickNamed(m_screen.window(), QStringLiteral("Check for Updates")));
         QVERIFY(waitUntil([&] { return shows(QStringLiteral("Check Failed")); }));
         QVERIFY(shows(QStringLiteral("Failed to check for updates. Please try again.")));
+        QTest::qWait(400);
+        QVERIFY(allHeard(m_screen.window(), "manual check, failed"));
         QVERIFY(!shows(QStringLiteral("You're up to date!")));
         m_server.serve(kFeedPath, {200, "application/json", feed(9, QStringLiteral("9.0.0"), QStringLiteral("1.3.0")), {}});
         QVERIFY(clickNamed(m_screen.window(), QStringLiteral("Try Again")));
         QVERIFY(waitUntil([&] { return shows(QStringLiteral("Version 1.3.0 is now available.")); }));
+        QVERIFY(allHeard(m_screen.window(), "manual check, newer version"));
 
         // View Update: the dialog, never forced, and closing it puts nothing off.
         QVERIFY(clickNamed(m_screen.window(), QStringLiteral("View Update")));

@@ -22,6 +22,8 @@ AbstractButton {
     Accessible.name: label
     Accessible.checkable: true
     Accessible.checked: isSelected
+    // The sample line the card draws in its font.
+    Accessible.description: sample.text
 
     background: Rectangle {
         radius: 10
@@ -47,6 +49,7 @@ AbstractButton {
                 elide: Text.ElideRight
             }
             Text {
+                id: sample
                 objectName: "fontSample"
                 width: parent.width
                 text: "The quick brown fox jumps over the lazy dog"

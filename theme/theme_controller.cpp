@@ -169,7 +169,7 @@ QCoro::Task<> ThemeController::runChoice(std::function<QCoro::Task<>()> change)
         co_await changing;
     } catch (const std::exception &) {
         if (self)
-            NotificationUtils::showSnackBar(QStringLiteral("Could not save the appearance setting."));
+            NotificationUtils::showFailure(QStringLiteral("Could not save the appearance setting."));
     }
 }
 

@@ -358,12 +358,12 @@ void BackupImporter::report(qint64 doneBytes, qint64 totalBytes)
         Q_EMIT progressChanged(std::clamp(double(doneBytes) / double(totalBytes), 0.0, 1.0));
 }
 
-QCoro::Task<QString> BackupImporter::run(QString archivePath)
+QCoro::Task<ImportResult> BackupImporter::run(QString archivePath)
 {
     QPointer<BackupImporter> self(this);
     const std::shared_ptr<std::atomic<bool>> stop = m_stop;
     const BackupImportLimits limits = m_limits;
-    const QString cancelled = QStringLiteral("Import cancelled.");
+    const ImportResult cancelled = ImportResult::wasCancelled();
 
     // 1. Check the whole archive and plan every row before anything is written.
     auto planning = QtConcurrent::run([archivePath, limits, stop]() -> std::pair<std::shared_ptr<Plan>, std::exception_ptr> {
@@ -486,7 +486,7 @@ QCoro::Task<QString> BackupImporter::run(QString archivePath)
     }
     if (self)
         report(total, total);
-    co_return QStringLiteral("Successfully imported %1 stacks and %2 notes.").arg(plan->stackCount).arg(plan->noteCount);
+    co_return ImportResult{false, qsizetype(plan->stackCount), qsizetype(plan->noteCount)};
 }
 
 } // namespace quillery

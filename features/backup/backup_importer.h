@@ -16,6 +16,17 @@ namespace quillery {
 
 class AppDatabase;
 
+// How an import ended, when it did not fail: the counts are the backup's
+// (replies included).
+struct ImportResult {
+    bool cancelled = false;
+    qsizetype stacks = 0;
+    qsizetype notes = 0;
+
+    bool operator==(const ImportResult &) const = default;
+    static ImportResult wasCancelled() { return ImportResult{true, 0, 0}; }
+};
+
 // What an import may cost; a backup beyond these is refused before anything
 // is written.
 struct BackupImportLimits {
@@ -46,9 +57,9 @@ public:
     BackupImporter(AppDatabase *database, QString attachmentsRoot, BackupImportLimits limits = {}, QObject *parent = nullptr);
     ~BackupImporter() override;
 
-    // Yields the success message; fails with a BackupError naming the problem.
-    QCoro::Task<QString> run(QString archivePath);
-    // Stops a running import; it then yields "Import cancelled.".
+    // Yields what was imported; fails with a BackupError naming the problem.
+    QCoro::Task<ImportResult> run(QString archivePath);
+    // Stops a running import; it then yields a cancelled result.
     void cancel() { m_stop->store(true); }
 
     // What the import will write, worked out before anything is.

@@ -55,13 +55,13 @@ QCoro::Task<> ImportExportService::exportData()
     co_await placing;
 }
 
-QCoro::Task<QString> ImportExportService::importData()
+QCoro::Task<ImportResult> ImportExportService::importData()
 {
     QPointer<ImportExportService> self(this);
     auto asking = ServiceRegistry::instance().get<FileSelector>().openFile(QString(), {});
     const std::optional<QString> chosen = co_await asking;
     if (!chosen || !self || !m_database)
-        co_return QStringLiteral("Import cancelled.");
+        co_return ImportResult::wasCancelled();
     auto *importer = new BackupImporter(m_database.data(), AttachmentStorage::rootFolder(), m_options.importLimits);
     m_importer = importer;
     connect(importer, &BackupImporter::progressChanged, this, &ImportExportService::progressChanged);

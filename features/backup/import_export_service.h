@@ -41,9 +41,9 @@ public:
     // Fails with "Save cancelled." when the user gives no place, and with the
     // reason when anything else fails.
     QCoro::Task<> exportData();
-    // Yields the success message, or "Import cancelled." when the user
-    // cancels the dialog or the import; fails with the reason.
-    QCoro::Task<QString> importData();
+    // Yields what was imported, or a cancelled result when the user cancels
+    // the dialog or the import; fails with the reason.
+    QCoro::Task<ImportResult> importData();
     // Stops an import under way.
     void cancelImport();
 

@@ -126,7 +126,7 @@ QCoro::Task<> NotesPageState::start()
         if (self) {
             problem = StoreProblem::from(error, m_database ? m_database->filePath() : QString());
             if (!problem)
-                showSnack(userMessageFor(error));
+                NotificationUtils::showFailure(userMessageFor(error));
         }
     }
     if (!self)

@@ -67,7 +67,7 @@ QCoro::Task<> OnboardingController::runFinishTour()
     if (!self)
         co_return;
     if (failed) {
-        NotificationUtils::showSnackBar(QStringLiteral("Could not save that the tour is done; it will show again next time."));
+        NotificationUtils::showFailure(QStringLiteral("Could not save that the tour is done; it will show again next time."));
         Q_EMIT changed();
     }
     Q_EMIT tourFinished();

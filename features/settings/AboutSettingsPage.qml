@@ -53,6 +53,8 @@ ScrollView {
                     color: Chrome.secondaryText
                     font.pixelSize: 13
                     wrapMode: Text.Wrap
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
                 Row {
                     spacing: 12
@@ -128,6 +130,8 @@ ScrollView {
                             color: Chrome.text
                             font.pixelSize: 20
                             font.bold: true
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                         }
                         Text {
                             objectName: "appVersion"
@@ -135,6 +139,8 @@ ScrollView {
                             text: about.aboutState.versionText
                             color: Chrome.secondaryText
                             font.pixelSize: 13
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                         }
                     }
                 }
@@ -150,6 +156,8 @@ ScrollView {
                     color: Chrome.text
                     font.pixelSize: 13
                     wrapMode: Text.Wrap
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
             }
         }

@@ -68,6 +68,13 @@ void DataManagementState::importData()
     runImport();
 }
 
+QString DataManagementState::importMessage(const ImportResult &result)
+{
+    if (result.cancelled)
+        return QStringLiteral("Import cancelled.");
+    return QStringLiteral("Successfully imported %1 stacks and %2 notes.").arg(result.stacks).arg(result.notes);
+}
+
 void DataManagementState::cancelImport()
 {
     if (const auto service = m_importService.lock())
@@ -95,7 +102,7 @@ QCoro::Task<> DataManagementState::runExport()
     if (!self)
         co_return;
     if (!failure.isNull())
-        NotificationUtils::showSnackBar(QStringLiteral("Export failed: Exception: ") + failure);
+        NotificationUtils::showFailure(QStringLiteral("Export failed: Exception: ") + failure);
     end(m_export);
 }
 
@@ -111,16 +118,21 @@ QCoro::Task<> DataManagementState::runImport()
             Q_EMIT stateChanged();
     });
     QString message;
+    ToastModel::Kind kind = ToastModel::Kind::Success;
     try {
         auto importing = service->importData();
-        message = co_await importing;
+        const ImportResult result = co_await importing;
+        message = importMessage(result);
+        if (result.cancelled)
+            kind = ToastModel::Kind::Information;
     } catch (const std::exception &error) {
         message = QStringLiteral("Import failed: Exception: ") + QString::fromUtf8(error.what());
+        kind = ToastModel::Kind::Failure;
     }
     if (!self)
         co_return;
     if (!message.isEmpty())
-        NotificationUtils::showSnackBar(message);
+        NotificationUtils::showSnackBar(message, kind);
     end(m_import);
 }
 

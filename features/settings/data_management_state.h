@@ -16,6 +16,7 @@
 namespace quillery {
 
 class ImportExportService;
+struct ImportResult;
 
 // The data management card: export and import, each busy only while its own
 // operation runs, so one can start while the other is still going. An
@@ -45,6 +46,10 @@ public:
     Q_INVOKABLE void importData();
     // Stops the import under way; the store is left as it was.
     Q_INVOKABLE void cancelImport();
+
+    // The notice for an import that ended: the count of what came in, or
+    // that it was cancelled.
+    static QString importMessage(const ImportResult &result);
 
 Q_SIGNALS:
     void databaseChanged();

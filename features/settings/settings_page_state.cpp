@@ -48,7 +48,7 @@ void SettingsPageState::setLinkPreviewsEnabled(bool enabled)
     try {
         service->setEnabled(enabled);
     } catch (const std::exception &) {
-        NotificationUtils::showSnackBar(QStringLiteral("Could not save the link preview setting."));
+        NotificationUtils::showFailure(QStringLiteral("Could not save the link preview setting."));
     }
 }
 

@@ -58,6 +58,8 @@ UpdateCard {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: sheet.checkState.title
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: Chrome.text
             font.pixelSize: 16
             font.weight: Font.DemiBold
@@ -68,6 +70,8 @@ UpdateCard {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: sheet.checkState.text
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: Chrome.secondaryText
             font.pixelSize: 13
             wrapMode: Text.Wrap

@@ -57,6 +57,8 @@ UpdateCard {
                 font.family: Chrome.fontFamily
                 width: parent.width - 24
                 text: "Your version is no longer supported. Please update to continue."
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 color: Chrome.text
                 font.pixelSize: 13
                 wrapMode: Text.Wrap
@@ -69,6 +71,8 @@ UpdateCard {
         visible: text.length > 0
         width: parent.width
         text: dialog.updateInfo ? dialog.updateInfo.releaseNotes : ""
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         textFormat: Text.PlainText
         color: Chrome.text
         font.pixelSize: 13

@@ -88,6 +88,8 @@ Popup {
                     font.family: Chrome.fontFamily
                     width: parent.width
                     text: card.title
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     color: Chrome.text
                     font.pixelSize: 17
                     font.weight: Font.DemiBold
@@ -98,6 +100,8 @@ Popup {
                     width: parent.width
                     visible: text.length > 0
                     text: card.subtitle
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     color: Chrome.secondaryText
                     font.pixelSize: 12
                 }

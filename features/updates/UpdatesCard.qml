@@ -27,6 +27,8 @@ Rectangle {
             font.family: Chrome.fontFamily
             width: parent.width
             text: "Quillery automatically checks for updates in the background. You can also manually check for updates at any time."
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: Chrome.secondaryText
             font.pixelSize: 13
             wrapMode: Text.Wrap

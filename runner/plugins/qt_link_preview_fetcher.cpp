@@ -58,6 +58,9 @@ QImage decodeRasterImage(QByteArray bytes, QSize maxSize)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
+    // Upright as taken; the size is read before the turn, so a sideways
+    // picture is bounded by the turned box.
+    reader.setAutoTransform(true);
     const QByteArray format = reader.format().toLower();
     // Vector pictures can name other files and take any time to draw.
     if (format.isEmpty() || format == "svg" || format == "svgz" || format == "pdf")
@@ -67,8 +70,9 @@ QImage decodeRasterImage(QByteArray bytes, QSize maxSize)
         if (size.width() > kLongestImageSide || size.height() > kLongestImageSide
             || qint64(size.width()) * size.height() > kMostImagePixels)
             return {};
-        if (size.width() > maxSize.width() || size.height() > maxSize.height())
-            reader.setScaledSize(size.scaled(maxSize, Qt::KeepAspectRatio));
+        const QSize bound = (reader.transformation() & QImageIOHandler::TransformationRotate90) ? maxSize.transposed() : maxSize;
+        if (size.width() > bound.width() || size.height() > bound.height())
+            reader.setScaledSize(size.scaled(bound, Qt::KeepAspectRatio));
     }
     QImage image = reader.read();
     if (!image.isNull() && (image.width() > maxSize.width() || image.height() > maxSize.height()))

@@ -169,6 +169,40 @@ Item {
             verify(toast.mapToItem(overlay, 0, 0).y >= 52)
         }
 
+        function findByObjectName(item, name) {
+            if (item.objectName === name)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = findByObjectName(item.children[i], name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // The kind comes with the toast: a failure wears the warning sign in
+        // the error colour, a notice the "i", a success the check.
+        function test_aToastLooksLikeItsKind_data() {
+            return [
+                { tag: "success", kind: Toasts.Success, icon: "circle-check", text: "Stack renamed" },
+                { tag: "information", kind: Toasts.Information, icon: "info", text: "Import cancelled." },
+                { tag: "failure", kind: Toasts.Failure, icon: "triangle-alert", text: "Import failed: Exception: damaged" },
+            ]
+        }
+        function test_aToastLooksLikeItsKind(data) {
+            const layer = createTemporaryObject(toastLayerComponent, root)
+            Toasts.show(data.text, data.kind)
+            let toast = null
+            tryVerify(() => (toast = findNamed(layer, data.text)) !== null)
+            const badge = findByObjectName(toast, "toastBadge")
+            const icon = findByObjectName(toast, "toastIcon")
+            verify(String(icon.source).endsWith(data.icon + ".svg"), String(icon.source))
+            if (data.kind === Toasts.Failure)
+                verify(Qt.colorEqual(badge.color, Chrome.destructive))
+            else
+                verify(!Qt.colorEqual(badge.color, Chrome.destructive))
+        }
+
         function test_placeholderWithoutChildSpins() {
             const frame = createTemporaryObject(frameComponent, root)
             let spinner = null

@@ -4,11 +4,15 @@
 #include "tests/support/test_support.h"
 
 #include <QAccessible>
+#include <QDebug>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <functional>
 #include <QTest>
 
 namespace quillery::test {
@@ -143,7 +147,10 @@ void collectAccessible(QAccessibleInterface *node, QList<AccessibleNode> *into, 
     // A cycle in a broken tree must end the walk, not the test run.
     if (!node || !node->isValid() || node->state().invisible || depth > 200)
         return;
-    into->append({node->role(), node->text(QAccessible::Name), node->text(QAccessible::Description), node->object()});
+    QString value = node->text(QAccessible::Value);
+    if (value.isEmpty() && node->textInterface())
+        value = node->textInterface()->text(0, node->textInterface()->characterCount());
+    into->append({node->role(), node->text(QAccessible::Name), node->text(QAccessible::Description), node->object(), value});
     for (int i = 0; i < node->childCount(); ++i)
         collectAccessible(node->child(i), into, depth + 1);
 }
@@ -165,6 +172,62 @@ QList<AccessibleNode> accessibleNodes(QWindow *window, QAccessible::Role role, c
         if (node.role == role && node.name == name)
             found.append(node);
     return found;
+}
+
+// Visible texts (shown, opaque, on screen) that no reachable node names,
+// describes, or holds as its value.
+QStringList unheardTextsIn(QQuickWindow *window)
+{
+    QStringList heard;
+    for (const AccessibleNode &node : accessibleTree(window))
+        heard << node.name << node.description << node.value;
+    QStringList unheard;
+    const QRectF screen(QPointF(0, 0), window->size());
+    std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
+        if (!item->isVisible() || item->opacity() <= 0)
+            return;
+        // Pages behind a dialog are still drawn, dimmed, but are not to be heard.
+        if (item->inherits("quillery::CoveredContent") && item->property("covered").toBool())
+            return;
+        const QString text = item->property("text").toString();
+        const bool isText = item->inherits("QQuickText") || item->inherits("QQuickTextEdit");
+        const QRectF box(item->mapToScene(QPointF(0, 0)), item->size());
+        if (isText && !text.trimmed().isEmpty() && box.intersects(screen) && !item->inherits("QQuickTextInput")) {
+            const bool named = std::any_of(heard.cbegin(), heard.cend(), [&](const QString &h) { return h.contains(text); });
+            if (!named)
+                unheard.append(text);
+        }
+        for (QQuickItem *child : item->childItems())
+            visit(child);
+    };
+    visit(window->contentItem());
+    return unheard;
+}
+
+// Controls a screen reader reaches with no name to read.
+QStringList unnamedControls(QQuickWindow *window)
+{
+    static const QList<QAccessible::Role> controls{QAccessible::Button, QAccessible::CheckBox, QAccessible::RadioButton,
+                                                   QAccessible::EditableText, QAccessible::ComboBox, QAccessible::Slider,
+                                                   QAccessible::PageTab, QAccessible::MenuItem, QAccessible::Link,
+                                                   QAccessible::ListItem, QAccessible::SpinBox};
+    QStringList unnamed;
+    for (const AccessibleNode &node : accessibleTree(window)) {
+        if (controls.contains(node.role) && node.name.trimmed().isEmpty())
+            unnamed.append(QStringLiteral("%1 %2").arg(int(node.role)).arg(node.object ? node.object->metaObject()->className() : "?"));
+    }
+    return unnamed;
+}
+
+// Everything on screen is heard and every control has a name.
+bool allHeard(QQuickWindow *window, const char *where)
+{
+    const QStringList unheard = unheardTextsIn(window);
+    const QStringList unnamed = unnamedControls(window);
+    if (unheard.isEmpty() && unnamed.isEmpty())
+        return true;
+    qWarning().noquote() << where << "- unheard:" << unheard.join(QStringLiteral(" | ")) << "- unnamed:" << unnamed.join(QStringLiteral(", "));
+    return false;
 }
 
 } // namespace quillery::test

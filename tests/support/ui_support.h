@@ -71,6 +71,8 @@ struct AccessibleNode {
     QString name;
     QString description;
     QObject *object;
+    // What an editable field holds, as the reader reads it.
+    QString value = {};
 };
 // What a screen reader can reach in the window: the nodes found by walking
 // the accessibility tree down from the window, leaving out every node (and
@@ -78,5 +80,14 @@ struct AccessibleNode {
 QList<AccessibleNode> accessibleTree(QWindow *window);
 // The reachable nodes with this role and name.
 QList<AccessibleNode> accessibleNodes(QWindow *window, QAccessible::Role role, const QString &name);
+
+// Visible texts (shown, opaque, on screen, not behind a dialog) that no
+// reachable node names, describes, or holds as its value.
+QStringList unheardTextsIn(QQuickWindow *window);
+// Controls a screen reader reaches with no name to read.
+QStringList unnamedControls(QQuickWindow *window);
+// Everything on screen is heard and every control has a name; what is not
+// is logged with `where`.
+bool allHeard(QQuickWindow *window, const char *where);
 
 } // namespace quillery::test

@@ -83,8 +83,13 @@ Item {
             asynchronous: true
             source: imageState.status === AttachmentImageState.Ready ? imageState.source : ""
             // Decoded at the size it is shown, once; the preview decodes the full picture when opened.
-            sourceSize: Qt.size(frame.width * Screen.devicePixelRatio, frame.height * Screen.devicePixelRatio)
+            sourceSize: imageState.sideways
+                        ? Qt.size(frame.height * Screen.devicePixelRatio, frame.width * Screen.devicePixelRatio)
+                        : Qt.size(frame.width * Screen.devicePixelRatio, frame.height * Screen.devicePixelRatio)
             fillMode: Image.PreserveAspectCrop
+            // Upright as taken: phones store a portrait photo sideways with an
+            // EXIF orientation, which the frame's size already follows.
+            autoTransform: true
             layer.enabled: view.borderRadius > 0
             layer.effect: OpacityMask {
                 maskSource: Rectangle {

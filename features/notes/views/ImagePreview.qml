@@ -28,6 +28,8 @@ Popup {
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
     modal: true
+    // Takes the keyboard, so that Escape closes it.
+    focus: true
     padding: 0
     closePolicy: Popup.CloseOnEscape
     onClosed: zoom = 1
@@ -68,6 +70,8 @@ Popup {
                 height: flick.height * preview.zoom
                 source: preview.opened ? preview.source : ""
                 fillMode: Image.PreserveAspectFit
+                // Upright as taken: phones store a portrait photo sideways with an EXIF orientation.
+                autoTransform: true
                 asynchronous: true
                 Accessible.role: Accessible.Graphic
                 Accessible.name: "Photo"

@@ -371,6 +371,8 @@ Rectangle {
         id: attachmentSheet
         parent: Overlay.overlay
         modal: true
+        // Takes the keyboard, so that Escape lowers it.
+        focus: true
         // How far the sheet has risen: 0 below the window's edge, 1 in place.
         // The sheet stands in place and its drawing moves, so the window
         // never has to fit a sheet that is half outside it.

@@ -43,12 +43,13 @@ AttachmentImageState::Probe AttachmentImageState::probe(const QString &path)
     if (!size.isValid() || size.isEmpty())
         return {Error, 0};
     // A photo turned by its EXIF orientation shows with its sides swapped.
-    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+    const bool sideways = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    if (sideways)
         size.transpose();
     const qreal ratio = qreal(size.width()) / qreal(size.height());
     if (!std::isfinite(ratio) || ratio <= 0)
         return {Error, 0};
-    return {Ready, ratio};
+    return {Ready, ratio, sideways};
 }
 
 QCoro::Task<> AttachmentImageState::load(QString path, quint64 generation)
@@ -59,6 +60,7 @@ QCoro::Task<> AttachmentImageState::load(QString path, quint64 generation)
     if (!self || generation != m_generation)
         co_return;
     m_aspectRatio = result.aspectRatio;
+    m_sideways = result.sideways;
     m_status = result.status;
     Q_EMIT statusChanged();
 }

@@ -21,6 +21,9 @@ class APP_EXPORT AttachmentImageState : public QObject {
     Q_PROPERTY(QUrl source READ source NOTIFY pathChanged)
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
     Q_PROPERTY(qreal aspectRatio READ aspectRatio NOTIFY statusChanged)
+    // The file holds the picture on its side, turned upright by its EXIF
+    // orientation: sizes asked of the decoder are turned too.
+    Q_PROPERTY(bool sideways READ isSideways NOTIFY statusChanged)
 
 public:
     enum Status { Loading, Ready, Missing, Error };
@@ -34,6 +37,7 @@ public:
     void setPath(const QString &path);
     Status status() const { return m_status; }
     qreal aspectRatio() const { return m_aspectRatio; }
+    bool isSideways() const { return m_sideways; }
 
     // The picture's box in the available width under the height limit (a
     // limit that is not a positive number means none), keeping its ratio.
@@ -46,6 +50,7 @@ public:
     struct Probe {
         Status status;
         qreal aspectRatio;
+        bool sideways = false;
     };
     // Reads the picture's header only (its size), and not its pixels; runs on a worker thread.
     static Probe probe(const QString &path);
@@ -60,6 +65,7 @@ private:
     QString m_path;
     Status m_status = Loading;
     qreal m_aspectRatio = 0;
+    bool m_sideways = false;
     quint64 m_generation = 0;
     bool m_started = false;
 };

@@ -68,7 +68,7 @@ bool NoteInputState::acceptPaste(int replacedLength)
     const qsizetype length = m_text.size() - replacedLength + pasted;
     if (length <= maxLength)
         return true;
-    NotificationUtils::showSnackBar(tooLongMessage(length));
+    NotificationUtils::showFailure(tooLongMessage(length));
     return false;
 }
 
@@ -77,7 +77,7 @@ bool NoteInputState::submit()
     if (!canSend())
         return false;
     if (m_text.size() > maxLength) {
-        NotificationUtils::showSnackBar(tooLongMessage(m_text.size()));
+        NotificationUtils::showFailure(tooLongMessage(m_text.size()));
         return false;
     }
     send(NoteDraft{m_text.trimmed(), m_attachment});
@@ -155,7 +155,7 @@ QCoro::Task<> NoteInputState::pickImageAsync()
         setAttachment(NoteAttachment{NoteAttachmentType::image, stored, std::nullopt});
     } catch (const std::exception &) {
         if (self)
-            NotificationUtils::showSnackBar(QStringLiteral("Unable to pick image."));
+            NotificationUtils::showFailure(QStringLiteral("Unable to pick image."));
     }
 }
 
@@ -238,7 +238,7 @@ QCoro::Task<> NoteInputState::startRecording()
             co_return;
         if (access != MicrophoneAccess::Granted) {
             m_recorderBusy = false;
-            NotificationUtils::showSnackBar(access == MicrophoneAccess::Denied
+            NotificationUtils::showFailure(access == MicrophoneAccess::Denied
                                                 ? QStringLiteral("Microphone permission denied.")
                                                 : QStringLiteral("No microphone found."));
             co_return;
@@ -266,7 +266,7 @@ QCoro::Task<> NoteInputState::startRecording()
                 discardWith(recorder);
             co_return;
         }
-        NotificationUtils::showSnackBar(QStringLiteral("Failed to start recording."));
+        NotificationUtils::showFailure(QStringLiteral("Failed to start recording."));
         m_recorderBusy = false;
         if (m_recorder)
             discardRecording();
