@@ -13,8 +13,10 @@ AbstractButton {
     property string iconName
     property string label
     property bool isSelected: false
+    // As wide as its icon and label, for a row of them (a narrow window's tabs).
+    property bool compact: false
 
-    implicitWidth: 200
+    implicitWidth: compact ? implicitContentWidth + 20 : 200
     implicitHeight: 32
     hoverEnabled: true
     text: label
@@ -27,6 +29,7 @@ AbstractButton {
     }
     contentItem: Row {
         leftPadding: 10
+        rightPadding: item.compact ? 10 : 0
         spacing: 8
         IconImage {
             anchors.verticalCenter: parent.verticalCenter

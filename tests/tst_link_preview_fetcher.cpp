@@ -91,6 +91,38 @@ private:
     bool m_silent;
 };
 
+// Serves one page a byte at a time, each byte once the last has left, as a
+// slow connection delivers it.
+class TrickleServer : public QObject {
+public:
+    explicit TrickleServer(QByteArray body)
+        : m_body(std::move(body))
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: "
+                                  + QByteArray::number(m_body.size()) + "\r\n\r\n");
+                    m_sent = 0;
+                });
+                connect(socket, &QTcpSocket::bytesWritten, this, [this, socket](qint64) {
+                    if (socket->bytesToWrite() == 0 && m_sent < m_body.size())
+                        socket->write(m_body.mid(m_sent++, 1));
+                });
+            }
+        });
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/page").arg(m_server.serverPort())); }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_body;
+    qsizetype m_sent = 0;
+};
+
 } // namespace
 
 class TestLinkPreviewFetcher : public QObject {
@@ -354,6 +386,42 @@ private Q_SLOTS:
         // What the connection's buffers took before it was closed, at most;
         // far from the fifty megabytes on offer.
         QVERIFY2(server.sent < 16LL * 1024 * 1024, qPrintable(QString::number(server.sent)));
+    }
+
+    // A card depends on the page's bytes alone: the same page gives the same
+    // card in one piece and a byte at a time. A head with a title is read to
+    // its end; without one, the body is read too, as browsers do.
+    void theSamePageGivesTheSameCardHoweverItArrives_data()
+    {
+        QTest::addColumn<QByteArray>("html");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("title in the head, description after it")
+            << QByteArray("<html><head><title>Shop</title></head><body><meta name=\"description\" content=\"Late\">"
+                          "<p>Things for sale</p></body></html>")
+            << "Shop" << "";
+        QTest::newRow("no title in the head")
+            << QByteArray("<html><head><meta charset=\"utf-8\"><script>var a = '</he' + 'ad>';</script></head>"
+                          "<body><title>Shop from the body</title><meta property=\"og:description\" content=\"Everything\">"
+                          "</body></html>")
+            << "Shop from the body" << "Everything";
+        QTest::newRow("no head at all")
+            << QByteArray("<title>Bare</title><p>text</p><meta name=\"description\" content=\"Plain\">")
+            << "Bare" << "Plain";
+    }
+    void theSamePageGivesTheSameCardHoweverItArrives()
+    {
+        QFETCH(QByteArray, html);
+        QFETCH(QString, title);
+        QFETCH(QString, description);
+        m_web->serveHtml(QStringLiteral("/page"), html);
+        const LinkPreviewPage whole = fetch(m_web->url(QStringLiteral("/page")));
+        TrickleServer trickle(html);
+        const LinkPreviewPage trickled = fetch(trickle.url());
+        QCOMPARE(whole.title, title);
+        QCOMPARE(whole.description, description);
+        QCOMPARE(trickled.title, whole.title);
+        QCOMPARE(trickled.description, whole.description);
     }
 
     void metadataPastTwoMebibytesIsNotRead()

@@ -4,6 +4,7 @@
 // page and the composer draw them.
 #include "data/local/app_database.h"
 #include "features/notes/link_preview/link_preview_cache.h"
+#include "features/notes/link_preview/link_preview_parser.h"
 #include "features/notes/link_preview/link_preview_service.h"
 #include "features/notes/link_preview/note_link_preview_state.h"
 #include "features/notes/notes_page_state.h"
@@ -180,6 +181,25 @@ private Q_SLOTS:
         QCOMPARE(m_fake.pageRequests, QList<QString>{QStringLiteral("https://example.com/a")});
         for (auto *entry : {first, second, third})
             m_service->unwatch(entry);
+    }
+
+    // Characters that a URL may not hold as they stand, but browsers accept
+    // and encode, are sent percent-encoded: the page is read, not refused.
+    void linksAsPeopleWriteThemAreRead()
+    {
+        TestWebServer web;
+        QUrl page = web.url(QStringLiteral("/a"));
+        web.serveHtml(QStringLiteral("/a|b{c}^d`e%zz"), "<html><head><title>Odd address</title></head></html>");
+        host::QtLinkPreviewFetcher fetcher;
+        m_service = makeService(&fetcher);
+        const QString link = page.toString().replace(QStringLiteral("/a"), QStringLiteral("/a|b{c}^d`e%zz"));
+        const auto found = LinkPreviewParser::extractFirstLink(QStringLiteral("look at ") + link + QStringLiteral("\u00A0please"));
+        QCOMPARE(found.value_or(QString()), link);
+        LinkPreviewEntry *entry = m_service->watch(link);
+        QVERIFY(waitUntil([&] { return entry->status() != LinkPreviewEntry::Status::Loading; }, 10000));
+        QCOMPARE(entry->page().title, QStringLiteral("Odd address"));
+        QCOMPARE(web.requests.size(), 1);
+        m_service->unwatch(entry);
     }
 
     void atMostFourReadsRunNewestCardFirst()
@@ -553,7 +573,9 @@ private Q_SLOTS:
     void theComposerShowsTheCompactCardWhileTyping()
     {
         TestWebServer web;
-        web.serveHtml(QStringLiteral("/page"), "<title>Typed Page</title><meta name=\"description\" content=\"Typed words\">");
+        web.serveHtml(QStringLiteral("/page"), "<title>Typed Page</title><meta name=\"description\" content=\"Typed words\">"
+                                               "<meta property=\"og:image\" content=\"/picture.png\">");
+        web.serve(QStringLiteral("/picture.png"), {200, "image/png", pngOf(QSize(600, 300)), {}});
         host::QtLinkPreviewFetcher fetcher;
         m_service = makeService(&fetcher);
         m_db = openStoreIn(m_dir->path());
@@ -569,8 +591,21 @@ private Q_SLOTS:
         QCOMPARE(preview->height(), 96.0); // 15 % of 640
         QVERIFY(showsText(preview, QStringLiteral("Typed Page")));
         QVERIFY(showsText(preview, QStringLiteral("Typed words")));
-        // Only the whole link was asked for, not each prefix typed on the way.
+        // Only the whole link was asked for, not each prefix typed on the way,
+        // and not its picture, which the compact card does not draw.
         QCOMPARE(web.requests.size(), 1);
+        QCOMPARE(web.requestsFor(QStringLiteral("/picture.png")), 0);
+
+        // Sent, the note's bubble draws the full card: its picture is read then.
+        QTest::keyClick(m_screen.window(), Qt::Key_Return);
+        QVERIFY(waitUntil([&] { return web.requestsFor(QStringLiteral("/picture.png")) == 1; }));
+        QVERIFY(waitUntil([&] {
+            for (QQuickItem *card : previews())
+                if (stateOf(card)->imageStatus() == NoteLinkPreviewState::ImageStatus::ImageReady)
+                    return true;
+            return false;
+        }));
+        QCOMPARE(web.requestsFor(QStringLiteral("/page")), 1);
     }
 
     void withTheSwitchOffNoRequestLeavesUntilItIsTurnedOn()

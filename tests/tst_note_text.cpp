@@ -60,6 +60,10 @@ private Q_SLOTS:
         QTest::newRow("first of two") << "https://a.example.com and https://b.example.com" << "https://a.example.com";
         QTest::newRow("angle brackets end it") << "<https://example.com/x>" << "https://example.com/x";
         QTest::newRow("only punctuation after www") << "www...." << "";
+        QTest::newRow("no-break space ends it") << QStringLiteral("https://example.com/page\u00A0next") << "https://example.com/page";
+        QTest::newRow("ideographic space ends it") << QStringLiteral("https://example.jp/ページ\u3000次") << QStringLiteral("https://example.jp/ページ");
+        QTest::newRow("thin space ends it") << QStringLiteral("https://example.com/a\u2009b") << "https://example.com/a";
+        QTest::newRow("characters browsers encode") << "see https://example.com/a|b{c}^d`e%zz" << "https://example.com/a|b{c}^d`e%zz";
     }
 
     void firstLink()

@@ -237,6 +237,30 @@ private Q_SLOTS:
         QVERIFY(waitUntil(newestWhole));
     }
 
+    // Record, Stop, Enter: the keyboard is back in the composer after the
+    // recording, so Enter sends the voice note as it sends text.
+    void enterSendsTheVoiceNoteRightAfterStop()
+    {
+        ServiceRegistry::instance().provide<AudioRecorderFactory>(std::make_shared<FakeAudioRecorderFactory>());
+        QVERIFY(waitUntil([&] { return field()->hasActiveFocus(); }));
+        QVERIFY(clickNamed(m_screen.window(), QStringLiteral("Record voice note")));
+        auto *composer = m_screen.root()->findChild<QObject *>(QStringLiteral("composerState"));
+        QVERIFY(waitUntil([&] { return composer->property("isRecording").toBool(); }));
+        // Stopped from the keyboard, on the microphone's own button.
+        QQuickItem *microphone = itemNamed(m_screen.window(), QStringLiteral("Stop recording"));
+        QVERIFY(microphone);
+        microphone->forceActiveFocus();
+        QVERIFY(!field()->hasActiveFocus());
+        QTest::keyClick(m_screen.window(), Qt::Key_Space);
+        QVERIFY(waitUntil([&] { return composer->property("hasAttachment").toBool(); }));
+        QVERIFY(waitUntil([&] { return field()->hasActiveFocus(); }));
+        QTest::keyClick(m_screen.window(), Qt::Key_Return);
+        QVERIFY(waitUntil([&] {
+            const QList<Note> notes = await(m_db->getAllNotesDesc());
+            return notes.size() == 1 && notes.first().attachmentType == QStringLiteral("audio");
+        }));
+    }
+
     void bubblesScrolledBackShowTheirOwnNotes()
     {
         // Enough notes that scrolling to the oldest and back refills pooled

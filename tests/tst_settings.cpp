@@ -145,6 +145,38 @@ private Q_SLOTS:
         }
     }
 
+    // At the narrowest width the window allows, the section list becomes a
+    // row of tabs: every section stays one click away.
+    void everySectionIsReachableInANarrowWindow()
+    {
+        IsolatedHome home;
+        finishedTour();
+        host::MainWindow window;
+        QVERIFY(startOnNotes(window));
+        window.resize(400, 700);
+        QVERIFY(waitUntil([&] { return window.width() == 400; }));
+        QVERIFY(clickNamed(&window, QStringLiteral("Settings")));
+        QVERIFY(waitUntil([&] { return showsText(window.contentItem(), QStringLiteral("Appearance mode")); }));
+        for (const QString &section : {QStringLiteral("Import & Export"), QStringLiteral("About"), QStringLiteral("Appearance")})
+            QVERIFY2(waitUntil([&] { return accessibleNodes(&window, QAccessible::Button, section).size() == 1; }), qPrintable(section));
+        QVERIFY(clickNamed(&window, QStringLiteral("Import & Export")));
+        QVERIFY(waitUntil([&] { return showsText(window.contentItem(), QStringLiteral("Data Management")); }));
+        QVERIFY(clickNamed(&window, QStringLiteral("About")));
+        QVERIFY(waitUntil([&] { return showsText(window.contentItem(), QStringLiteral("Version 1.0.0 (1)")); }));
+        // The tabs sit in a row above the section.
+        QQuickItem *about = itemNamed(&window, QStringLiteral("About"));
+        QQuickItem *appearance = itemNamed(&window, QStringLiteral("Appearance"));
+        QCOMPARE(about->mapToScene(QPointF(0, 0)).y(), appearance->mapToScene(QPointF(0, 0)).y());
+        QVERIFY(about->mapToScene(QPointF(0, 0)).y() < 120);
+        // Wide again, the list is back at the left, one row below the other.
+        window.resize(900, 700);
+        QVERIFY(waitUntil([&] {
+            QQuickItem *a = itemNamed(&window, QStringLiteral("About"));
+            QQuickItem *b = itemNamed(&window, QStringLiteral("Appearance"));
+            return a && b && a->mapToScene(QPointF(0, 0)).y() > b->mapToScene(QPointF(0, 0)).y();
+        }));
+    }
+
     void darkModeAndFontReachEveryScreenAndAreRemembered()
     {
         IsolatedHome home;

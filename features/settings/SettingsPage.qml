@@ -9,8 +9,10 @@ import Quillery.Settings
 import Quillery.Theme
 import Quillery.Updates
 
-// The settings: a section list at the left, the chosen section beside it.
-// Opened over the notes page; its back button and Escape close it.
+// The settings: a section list at the left, the chosen section beside it;
+// in a window too narrow for the list, the sections are a row of tabs above
+// the chosen one. Opened over the notes page; its back button and Escape
+// close it.
 FocusScope {
     id: page
 
@@ -31,6 +33,7 @@ FocusScope {
     Keys.onEscapePressed: page.close()
 
     MacOSPageLayout {
+        id: layout
         anchors.fill: parent
         title: "Settings"
         backAction: () => page.close()
@@ -62,8 +65,37 @@ FocusScope {
             }
         }
 
+        // Scrolls sideways when the labels are wider than the window.
+        Flickable {
+            id: tabs
+            objectName: "sectionTabs"
+            visible: !layout.sidebarShown
+            anchors { left: parent.left; right: parent.right; top: parent.top; margins: 8 }
+            height: visible ? 32 : 0
+            contentWidth: tabRow.implicitWidth
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: contentWidth > width
+            clip: interactive
+            Row {
+                id: tabRow
+                spacing: 2
+                Repeater {
+                    model: page.pageState.sections
+                    delegate: SidebarItem {
+                        required property var modelData
+                        compact: true
+                        iconName: modelData.icon
+                        label: modelData.label
+                        isSelected: page.pageState.selectedSection === modelData.id
+                        onClicked: page.pageState.selectedSection = modelData.id
+                    }
+                }
+            }
+        }
+
         Loader {
-            anchors.fill: parent
+            anchors { left: parent.left; right: parent.right; top: tabs.bottom; topMargin: tabs.visible ? 8 : 0; bottom: parent.bottom }
             sourceComponent: {
                 switch (page.pageState.selectedSection) {
                 case "data": return dataSection

@@ -127,6 +127,7 @@ private:
     {
         m_url = url;
         m_headersChecked = false;
+        m_headLooked = false;
         QNetworkRequest request(url);
         request.setRawHeader("User-Agent", LinkPreviewFetcher::userAgent);
         request.setRawHeader("Accept", m_kind == Kind::Page ? "text/html,application/xhtml+xml;q=0.9,*/*;q=0.5"
@@ -182,6 +183,10 @@ private:
         }
     }
 
+    // What a page yields depends on its bytes alone, never on how they came
+    // in: a head that names a title is read up to "</head" exactly; any other
+    // page is read on to its end or the cap, as browsers find titles and
+    // descriptions in the body too.
     void readBody()
     {
         checkHeaders();
@@ -191,15 +196,21 @@ private:
         const QByteArray chunk = m_reply->read(cap - m_body.size() + 1);
         const qsizetype scanFrom = m_body.size() - 6;
         m_body.append(chunk);
+        if (m_kind == Kind::Page && !m_headLooked) {
+            const qsizetype head = endOfHead(m_body, scanFrom);
+            if (head >= 0 && head < cap) {
+                m_headLooked = true;
+                if (!readHtmlMetadata(decodePageText(m_body.left(head), m_contentType)).title.isEmpty()) {
+                    m_body.truncate(head);
+                    return succeed();
+                }
+            }
+        }
         if (m_body.size() > cap) {
             if (m_kind == Kind::Image)
                 return fail(QStringLiteral("the picture is too large"));
             m_body.truncate(cap);
             return succeed();
-        }
-        if (m_kind == Kind::Page) {
-            if (endOfHead(m_body, scanFrom) >= 0)
-                return succeed();
         }
     }
 
@@ -253,6 +264,8 @@ private:
     QTimer m_deadline;
     int m_redirects = 0;
     bool m_headersChecked = false;
+    // The end of the head has been found and its title looked for.
+    bool m_headLooked = false;
     bool m_done = false;
     QString m_error;
     QByteArray m_body;

@@ -58,6 +58,10 @@ Item {
         id: toastLayerComponent
         ToastLayer { parent: Overlay.overlay }
     }
+    Component {
+        id: tabularComponent
+        TabularText {}
+    }
 
     TestCase {
         name: "Chrome"
@@ -201,6 +205,19 @@ Item {
                 verify(Qt.colorEqual(badge.color, Chrome.destructive))
             else
                 verify(!Qt.colorEqual(badge.color, Chrome.destructive))
+        }
+
+        // Counting times keep their digits in place: every digit in a cell as
+        // wide as the widest, whatever digit it shows.
+        function test_tabularTimesDoNotJitter() {
+            const narrow = createTemporaryObject(tabularComponent, root, { text: "11:11" })
+            const wide = createTemporaryObject(tabularComponent, root, { text: "08:08" })
+            compare(narrow.width, wide.width)
+            const cells = (row) => Array.from(row.children).filter(child => child.text !== undefined)
+            compare(cells(narrow).length, 5)
+            for (let i = 0; i < 5; ++i)
+                compare(cells(narrow)[i].x, cells(wide)[i].x)
+            compare(narrow.Accessible.name, "11:11")
         }
 
         function test_placeholderWithoutChildSpins() {

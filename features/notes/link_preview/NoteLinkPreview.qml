@@ -31,6 +31,8 @@ Item {
         url: root.url
         fetchDelay: root.fetchDelay
         active: root.active
+        // The compact card draws no picture, so it has none read.
+        withPicture: !root.compact
     }
 
     Loader {

@@ -10,8 +10,11 @@ namespace {
 
 const QRegularExpression &urlPattern()
 {
+    // Any white space ends a link, the no-break and ideographic spaces
+    // people type after one included (Unicode properties on).
     static const QRegularExpression pattern(QStringLiteral(R"(((https?:\/\/)|www\.)[^\s<>()]+)"),
-                                            QRegularExpression::CaseInsensitiveOption);
+                                            QRegularExpression::CaseInsensitiveOption
+                                                | QRegularExpression::UseUnicodePropertiesOption);
     return pattern;
 }
 

@@ -22,7 +22,7 @@ QPointer<LinkPreviewService> s_current;
 
 bool isWebAddress(const QString &url)
 {
-    return UrlOpener::isOpenable(QUrl(url, QUrl::StrictMode));
+    return UrlOpener::isOpenable(QUrl(url, QUrl::TolerantMode));
 }
 
 } // namespace
@@ -90,7 +90,7 @@ void LinkPreviewService::setEnabled(bool enabled)
     Q_EMIT enabledChanged();
 }
 
-LinkPreviewEntry *LinkPreviewService::watch(const QString &url)
+LinkPreviewEntry *LinkPreviewService::watch(const QString &url, bool withPicture)
 {
     if (!m_enabled)
         return nullptr;
@@ -110,12 +110,21 @@ LinkPreviewEntry *LinkPreviewService::watch(const QString &url)
         }
     }
     ++entry->m_watchers;
+    if (withPicture) {
+        ++entry->m_pictureWatchers;
+        if (entry->m_pictureUnread && !entry->m_running)
+            readPicture(entry);
+    }
     return entry;
 }
 
-void LinkPreviewService::unwatch(LinkPreviewEntry *entry)
+void LinkPreviewService::unwatch(LinkPreviewEntry *entry, bool withPicture)
 {
-    if (!entry || entry->parent() != this || --entry->m_watchers > 0)
+    if (!entry || entry->parent() != this)
+        return;
+    if (withPicture)
+        --entry->m_pictureWatchers;
+    if (--entry->m_watchers > 0)
         return;
     if (entry->m_running)
         return; // its read finishes into the cache, then it goes
@@ -193,7 +202,9 @@ QCoro::Task<> LinkPreviewService::run(LinkPreviewEntry *entry)
     std::optional<LinkPreviewPage> page;
     if (m_fetcher) {
         try {
-            auto reading = m_fetcher->fetchPage(QUrl(url, QUrl::StrictMode));
+            // Read as browsers read what people write: characters a URL may
+            // not hold as they stand ("|", "{", "^", a stray "%") go percent-encoded.
+            auto reading = m_fetcher->fetchPage(QUrl(url, QUrl::TolerantMode));
             page = co_await reading;
         } catch (const std::exception &) {
             // Shown as the failure view; tried again on a later showing.
@@ -213,6 +224,16 @@ QCoro::Task<> LinkPreviewService::run(LinkPreviewEntry *entry)
     m_failures.remove(url);
     entry->m_status = LinkPreviewEntry::Status::Ready;
     entry->m_page = *page;
+    if (!page->imageUrl.isEmpty() && entry->m_pictureWatchers == 0) {
+        // Only cards without a picture watch (the composer's): the picture
+        // is read when a card that draws it comes, and the page is kept in
+        // memory till then, not in the cache without its picture.
+        entry->m_pictureUnread = true;
+        entry->m_imageStatus = LinkPreviewEntry::ImageStatus::None;
+        Q_EMIT entry->changed();
+        finishRun(entry);
+        co_return;
+    }
     const bool wantsImage = !page->imageUrl.isEmpty() && m_enabled;
     entry->m_imageStatus = wantsImage ? LinkPreviewEntry::ImageStatus::Loading : LinkPreviewEntry::ImageStatus::None;
     Q_EMIT entry->changed();
@@ -230,6 +251,37 @@ QCoro::Task<> LinkPreviewService::run(LinkPreviewEntry *entry)
     }
     m_cache->store(url, fetchedAt, *page, image);
     if (image.isNull() && entry->m_imageStatus != LinkPreviewEntry::ImageStatus::None) {
+        entry->m_imageStatus = LinkPreviewEntry::ImageStatus::None;
+        Q_EMIT entry->changed();
+    }
+    finishRun(entry);
+}
+
+QCoro::Task<> LinkPreviewService::readPicture(LinkPreviewEntry *entry)
+{
+    QPointer<LinkPreviewService> self(this);
+    QPointer<LinkPreviewEntry> guard(entry);
+    const QString url = entry->m_url;
+    const LinkPreviewPage page = entry->m_page;
+    const QDateTime fetchedAt = now();
+    entry->m_pictureUnread = false;
+    entry->m_running = true;
+    ++m_running;
+    entry->m_imageStatus = LinkPreviewEntry::ImageStatus::Loading;
+    Q_EMIT entry->changed();
+    QImage image;
+    if (m_fetcher && m_enabled) {
+        try {
+            auto loading = m_fetcher->fetchImage(page.imageUrl, m_options.imageSize);
+            image = co_await loading;
+        } catch (const std::exception &) {
+            // The card shows the broken-picture sign.
+        }
+    }
+    if (!self || !guard)
+        co_return;
+    m_cache->store(url, fetchedAt, page, image);
+    if (image.isNull()) {
         entry->m_imageStatus = LinkPreviewEntry::ImageStatus::None;
         Q_EMIT entry->changed();
     }

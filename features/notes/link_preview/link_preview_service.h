@@ -61,6 +61,11 @@ private:
     ImageStatus m_imageStatus = ImageStatus::None;
     QString m_imagePath;
     int m_watchers = 0;
+    // Watchers that draw the picture; the composer's compact card does not.
+    int m_pictureWatchers = 0;
+    // The page names a picture that has not been read yet: no card that
+    // draws it has watched so far.
+    bool m_pictureUnread = false;
     bool m_running = false;
     bool m_queued = false;
 };
@@ -111,8 +116,10 @@ public:
 
     // The link's shared entry, its read queued when needed; null while
     // previews are off. Every watch is ended by one unwatch.
-    LinkPreviewEntry *watch(const QString &url);
-    void unwatch(LinkPreviewEntry *entry);
+    // `withPicture` is false for a card that draws no picture: the page's
+    // picture is then not read until a card that draws it watches.
+    LinkPreviewEntry *watch(const QString &url, bool withPicture = true);
+    void unwatch(LinkPreviewEntry *entry, bool withPicture = true);
 
     int runningFetches() const { return m_running; }
     qsizetype queuedFetches() const { return m_queue.size(); }
@@ -137,6 +144,7 @@ private:
     void schedulePump();
     void pump();
     QCoro::Task<> run(LinkPreviewEntry *entry);
+    QCoro::Task<> readPicture(LinkPreviewEntry *entry);
     void finishRun(LinkPreviewEntry *entry);
     void recordFailure(const QString &url);
     void imageStored(const QString &url, const QString &imagePath);

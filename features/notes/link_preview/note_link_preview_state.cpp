@@ -79,6 +79,14 @@ void NoteLinkPreviewState::componentComplete()
         attach();
 }
 
+void NoteLinkPreviewState::setWithPicture(bool withPicture)
+{
+    if (withPicture == m_withPicture)
+        return;
+    m_withPicture = withPicture;
+    Q_EMIT withPictureChanged();
+}
+
 void NoteLinkPreviewState::attach()
 {
     if (!m_service || !m_service->enabled() || m_url.isEmpty()) {
@@ -97,7 +105,8 @@ void NoteLinkPreviewState::watchNow()
 {
     if (!m_service || m_entry)
         return;
-    m_entry = m_service->watch(m_url);
+    m_watchedWithPicture = m_withPicture;
+    m_entry = m_service->watch(m_url, m_withPicture);
     if (m_entry)
         connect(m_entry, &LinkPreviewEntry::changed, this, &NoteLinkPreviewState::update);
     update();
@@ -109,7 +118,7 @@ void NoteLinkPreviewState::detach()
     if (m_entry) {
         m_entry->disconnect(this);
         if (m_service)
-            m_service->unwatch(m_entry);
+            m_service->unwatch(m_entry, m_watchedWithPicture);
     }
     m_entry = nullptr;
 }

@@ -29,6 +29,9 @@ class APP_EXPORT NoteLinkPreviewState : public QObject, public QQmlParserStatus 
     // its link (a read still waiting for its turn is dropped) but keeps what
     // it shows, so that its bubble keeps its height.
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+    // The card draws the page's picture; a card that does not (the
+    // composer's compact one) never has it read. Set before the card shows.
+    Q_PROPERTY(bool withPicture READ withPicture WRITE setWithPicture NOTIFY withPictureChanged)
     Q_PROPERTY(Status status READ status NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString description READ description NOTIFY changed)
@@ -61,6 +64,8 @@ public:
     QString url() const { return m_url; }
     void setUrl(const QString &url);
     int fetchDelay() const { return m_fetchDelay; }
+    bool withPicture() const { return m_withPicture; }
+    void setWithPicture(bool withPicture);
     void setFetchDelay(int milliseconds);
     bool active() const { return m_active; }
     void setActive(bool active);
@@ -84,6 +89,7 @@ public:
 Q_SIGNALS:
     void urlChanged();
     void fetchDelayChanged();
+    void withPictureChanged();
     void activeChanged();
     void changed();
 
@@ -97,6 +103,9 @@ private:
     QString m_url;
     int m_fetchDelay = 0;
     bool m_active = true;
+    bool m_withPicture = true;
+    // What the entry was watched with, for the matching unwatch.
+    bool m_watchedWithPicture = true;
     QPointer<LinkPreviewService> m_service;
     QPointer<LinkPreviewEntry> m_entry;
     QTimer m_delay;

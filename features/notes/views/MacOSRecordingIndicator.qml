@@ -77,21 +77,11 @@ Rectangle {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
-            // As wide as the widest digits, so the label does not jump as it counts.
-            Text {
+            // Tabular figures, so the label does not jump as it counts.
+            TabularText {
                 objectName: "recordingElapsed"
-                font.family: Chrome.fontFamily
-                width: widest.width
                 text: indicator.elapsedLabel
-                color: Chrome.text
-                font.pixelSize: 13
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
-                TextMetrics {
-                    id: widest
-                    font.pixelSize: 13
-                    text: "00:00"
-                }
+                pixelSize: 13
             }
         }
     }

@@ -198,23 +198,20 @@ Rectangle {
             Item {
                 width: parent.width
                 height: positionText.implicitHeight
-                Text {
+                // Tabular figures, so the digits stand still as they count.
+                TabularText {
                     id: positionText
-                    font.family: Chrome.fontFamily
+                    objectName: "playerPosition"
                     text: card.playerState.positionLabel
                     color: Chrome.secondaryText
-                    font.pixelSize: 11
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                    pixelSize: 11
                 }
-                Text {
-                    font.family: Chrome.fontFamily
+                TabularText {
+                    objectName: "playerDuration"
                     anchors.right: parent.right
                     text: card.playerState.durationLabel
                     color: Chrome.secondaryText
-                    font.pixelSize: 11
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                    pixelSize: 11
                 }
             }
         }

@@ -27,6 +27,7 @@ Rectangle {
             field.clear()
             field.forceActiveFocus()
         }
+        onRecordingEnded: field.forceActiveFocus()
     }
 
     property NoteInputController _attachedController: null

@@ -297,10 +297,12 @@ QCoro::Task<> NoteInputState::finishRecording()
     m_recorderBusy = false;
     if (!path) {
         discardWith(recorder);
+        Q_EMIT recordingEnded();
         co_return;
     }
     // Replaces an earlier draft attachment; that file stays where it is.
     setAttachment(NoteAttachment{NoteAttachmentType::audio, *path, length});
+    Q_EMIT recordingEnded();
 }
 
 QCoro::Task<> NoteInputState::discardRecording()
@@ -314,6 +316,7 @@ QCoro::Task<> NoteInputState::discardRecording()
         co_return;
     m_recorderBusy = false;
     resetRecording();
+    Q_EMIT recordingEnded();
 }
 
 void NoteInputState::resetRecording()

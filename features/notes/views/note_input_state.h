@@ -108,6 +108,9 @@ Q_SIGNALS:
     void attachmentChanged();
     // The draft went out: the field empties itself and takes the focus.
     void textCleared();
+    // A recording ended (kept or dropped): the field takes the keyboard
+    // again, so Enter sends the voice note as it sends text.
+    void recordingEnded();
 
 private:
     static QString tooLongMessage(qsizetype length);
