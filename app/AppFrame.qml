@@ -111,7 +111,7 @@ Item {
     }
     Component {
         id: searchPage
-        MacOSSearchPage { database: frame.database }
+        SearchPage { database: frame.database }
     }
     Component {
         id: settingsPage

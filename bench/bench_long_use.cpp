@@ -125,7 +125,7 @@ const char *const kFrame = "import QtQuick\n"
                            "    initialItem: Item {}\n"
                            "    function closeTop() { pop() }\n"
                            "    Component { id: threadPage; ThreadViewPage { database: stack.database } }\n"
-                           "    Component { id: searchPage; MacOSSearchPage { database: stack.database } }\n"
+                           "    Component { id: searchPage; SearchPage { database: stack.database } }\n"
                            "    Component { id: settingsPage; SettingsPage { themeController: stack.themeController; database: stack.database } }\n"
                            "}\n";
 

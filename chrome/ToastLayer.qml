@@ -19,7 +19,7 @@ Item {
 
     Repeater {
         model: Toasts
-        delegate: MacOSToastNotification {
+        delegate: ToastCard {
             required property int index
             x: (layer.width - width) / 2
             y: layer.topInset

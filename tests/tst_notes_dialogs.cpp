@@ -3,7 +3,7 @@
 // per card, when names and edits may be submitted, the picker's rows, what
 // the presenter makes of the answers, and the sidebar's stack rows.
 #include "chrome/dialog_card_state.h"
-#include "features/notes/dialogs/macos_stack_picker_popover.h"
+#include "features/notes/dialogs/stack_picker_popover.h"
 #include "features/notes/dialogs/note_editor_sheet.h"
 #include "features/notes/dialogs/note_editor_state.h"
 #include "features/notes/dialogs/notes_dialog_presenter.h"
@@ -283,15 +283,15 @@ private Q_SLOTS:
 
         picker.load({}, QVariant());
         QCOMPARE(rows(), (QStringList{"timeline:Timeline*", "divider", "create:Create New Stack"}));
-        QCOMPARE(picker.selectionAt(0), QVariant(MacOSStackSelection::timeline().toVariant()));
+        QCOMPARE(picker.selectionAt(0), QVariant(StackSelection::timeline().toVariant()));
         QCOMPARE(picker.selectionAt(1), QVariant());
-        QCOMPARE(picker.selectionAt(2), QVariant(MacOSStackSelection::createNew().toVariant()));
+        QCOMPARE(picker.selectionAt(2), QVariant(StackSelection::createNew().toVariant()));
 
         const QVariantList stacks{QVariantMap{{"id", 4}, {"name", "Work"}}, QVariantMap{{"id", 9}, {"name", "Work"}}};
         picker.load(stacks, 9);
         QCOMPARE(rows(), (QStringList{"timeline:Timeline", "divider", "stack:Work", "stack:Work*", "divider",
                                       "create:Create New Stack"}));
-        QCOMPARE(MacOSStackSelection::fromVariant(picker.selectionAt(3)), MacOSStackSelection::stack(9));
+        QCOMPARE(StackSelection::fromVariant(picker.selectionAt(3)), StackSelection::stack(9));
         QVERIFY(picker.index(5).data(StackPickerModel::IsAccentRole).toBool());
     }
 
@@ -323,10 +323,10 @@ private Q_SLOTS:
         {
             NotesDialogPresenter presenter;
             QList<QVariantMap> args;
-            answerWith(presenter, MacOSStackSelection::stack(7).toVariant(), nullptr, &args);
-            const auto selection = await(MacOSStackPickerPopover::show(&presenter, std::nullopt,
+            answerWith(presenter, StackSelection::stack(7).toVariant(), nullptr, &args);
+            const auto selection = await(StackPickerPopover::show(&presenter, std::nullopt,
                                                                       {stack(7, QStringLiteral("Work"))}));
-            QCOMPARE(selection, std::optional<MacOSStackSelection>(MacOSStackSelection::stack(7)));
+            QCOMPARE(selection, std::optional<StackSelection>(StackSelection::stack(7)));
             QVERIFY(args.first().value("currentStackId").isNull());
             QCOMPARE(args.first().value("stacks").toList().size(), 1);
         }

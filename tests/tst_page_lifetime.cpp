@@ -6,7 +6,7 @@
 #include "chrome/navigator.h"
 #include "chrome/toast_model.h"
 #include "data/local/app_database.h"
-#include "features/notes/dialogs/macos_stack_selection.h"
+#include "features/notes/dialogs/stack_selection.h"
 #include "features/notes/model/attachment_storage.h"
 #include "features/notes/notes_page_state.h"
 #include "features/notes/thread/thread_view_state.h"
@@ -196,7 +196,7 @@ private Q_SLOTS:
             auto page = openNotesPage();
             QVERIFY(page && page->notes()->rowCount() == 1);
             QVERIFY(closeDuringDialog(page, [&] { page->moveNote(noteId); }, QStringLiteral("stackPicker"),
-                                      MacOSStackSelection::stack(stackId).toVariant(), whileWriting));
+                                      StackSelection::stack(stackId).toVariant(), whileWriting));
             QCOMPARE(note(noteId)->stackId, whileWriting ? std::optional<qint64>(stackId) : std::nullopt);
         } else if (action == QLatin1String("move note into a new stack")) {
             const qint64 noteId = await(m_db->addNote(QStringLiteral("to file")));
@@ -206,7 +206,7 @@ private Q_SLOTS:
             const auto pickNew = [&] {
                 page->moveNote(noteId);
                 if (DialogRequest *picker = dialog(QStringLiteral("stackPicker")))
-                    answer(picker, MacOSStackSelection::createNew().toVariant());
+                    answer(picker, StackSelection::createNew().toVariant());
             };
             QVERIFY(closeDuringDialog(page, pickNew, QStringLiteral("newStack"), QStringLiteral("Fresh"), whileWriting));
             // Named: the stack is made once and the note goes into it, page or no page.

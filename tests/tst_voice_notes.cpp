@@ -369,8 +369,8 @@ import Quillery.Notes.Views
 Column {
     property string path
     width: 400
-    MacOSVoiceNotePlayer { width: 400; path: parent.path; duration: 10000 }
-    MacOSVoiceNotePlayer { width: 400; path: parent.path + ".gone"; duration: 10000 }
+    VoiceNotePlayer { width: 400; path: parent.path; duration: 10000 }
+    VoiceNotePlayer { width: 400; path: parent.path + ".gone"; duration: 10000 }
 }
 )";
         QVERIFY2(screen.show(QUrl(QStringLiteral("qrc:/voice.qml")), {{"path", path}}, QSize(420, 200), qml),

@@ -52,7 +52,7 @@ FocusScope {
         visible: running
     }
 
-    MacOSPageLayout {
+    PageLayout {
         anchors.fill: parent
         visible: page.pageState.loaded
         title: "Quillery"
@@ -62,7 +62,7 @@ FocusScope {
 
         Component {
             id: sidebarComponent
-            MacOSSidebar {
+            Sidebar {
                 stacks: page.pageState.stacks
                 timelineSelected: page.pageState.timelineSelected
                 onTimelineClicked: page.pageState.switchToTimeline()
@@ -73,18 +73,18 @@ FocusScope {
             }
         }
         actions: [
-            MacOSTitleBarButton {
+            TitleBarButton {
                 visible: !page.pageState.hasStoreProblem
                 iconName: "search"
                 tooltip: "Search (⌘K)"
                 onClicked: page.pageState.openSearch()
             },
-            MacOSTitleBarButton {
+            TitleBarButton {
                 iconName: "circle-help"
                 tooltip: "Quick tour"
                 onClicked: page.pageState.showOnboardingReplay()
             },
-            MacOSTitleBarButton {
+            TitleBarButton {
                 iconName: "settings"
                 tooltip: "Settings"
                 onClicked: page.pageState.openSettings()
@@ -93,7 +93,7 @@ FocusScope {
 
         // A store that cannot be used: why, where, and what to do; no notes
         // and no composer that would take notes it cannot keep.
-        MacOSErrorState {
+        ErrorState {
             anchors.fill: parent
             visible: page.pageState.hasStoreProblem
             title: page.pageState.problemTitle
@@ -117,7 +117,7 @@ FocusScope {
                 database: page.database
                 actions: page.pageState.noteActions
             }
-            MacOSEmptyState {
+            EmptyState {
                 anchors.fill: parent
                 visible: !page.pageState.hasNotes
                 title: page.pageState.emptyTitle

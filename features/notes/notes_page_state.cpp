@@ -301,7 +301,7 @@ QCoro::Task<> NotesPageState::moveNoteFlow(Note note)
     QPointer<NotesPageState> self(this);
     const QPointer<AppDatabase> database = m_database;
     auto picking = m_dialogs->pickStack(note.stackId, m_controller->stacks());
-    const std::optional<MacOSStackSelection> selection = co_await picking;
+    const std::optional<StackSelection> selection = co_await picking;
     if (!selection || !self)
         co_return;
     std::optional<qint64> target = selection->stackId;

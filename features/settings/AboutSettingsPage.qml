@@ -58,7 +58,7 @@ ScrollView {
                 }
                 Row {
                     spacing: 12
-                    MacOSButton {
+                    BorderedButton {
                         objectName: "exportButton"
                         label: "Export Data"
                         iconName: "file-up"
@@ -66,7 +66,7 @@ ScrollView {
                         progressText: about.dataState.exportProgressText
                         onPressedAction: about.dataState.exportData()
                     }
-                    MacOSButton {
+                    BorderedButton {
                         objectName: "importButton"
                         label: "Import Data"
                         iconName: "file-down"
@@ -74,7 +74,7 @@ ScrollView {
                         progressText: about.dataState.importProgressText
                         onPressedAction: about.dataState.importData()
                     }
-                    MacOSButton {
+                    BorderedButton {
                         objectName: "cancelImportButton"
                         visible: about.dataState.isImporting
                         label: "Cancel Import"

@@ -32,7 +32,7 @@ FocusScope {
 
     Keys.onEscapePressed: page.close()
 
-    MacOSPageLayout {
+    PageLayout {
         id: layout
         anchors.fill: parent
         title: "Settings"
@@ -108,7 +108,7 @@ FocusScope {
 
     Component {
         id: appearanceSection
-        MacOSThemeSettingsLayout {
+        ThemeSettingsLayout {
             objectName: "appearanceSection"
             controller: page.themeController
             PrivacySettings {

@@ -33,6 +33,6 @@ Item {
 
     Component {
         id: dialogComponent
-        MacOSUpdateDialog {}
+        UpdateDialog {}
     }
 }

@@ -33,7 +33,7 @@ Rectangle {
             font.pixelSize: 13
             wrapMode: Text.Wrap
         }
-        MacOSButton {
+        BorderedButton {
             label: "Check for Updates"
             iconName: "circle-arrow-down"
             onPressedAction: {
@@ -51,10 +51,10 @@ Rectangle {
 
     Component {
         id: sheetComponent
-        MacOSManualUpdateCheckSheet { controller: card.controller }
+        ManualUpdateCheckSheet { controller: card.controller }
     }
     Component {
         id: dialogComponent
-        MacOSUpdateDialog {}
+        UpdateDialog {}
     }
 }

@@ -18,7 +18,7 @@ Item {
 
     Component {
         id: layoutComponent
-        MacOSPageLayout {
+        PageLayout {
             title: "Page"
             sidebar: sidebarComponent
             isSidebarVisible: true
@@ -28,12 +28,12 @@ Item {
 
     Component {
         id: titleBarComponent
-        MacOSTitleBar { width: 600; title: "Plain" }
+        TitleBar { width: 600; title: "Plain" }
     }
 
     Component {
         id: buttonComponent
-        MacOSButton { label: "Check for Updates"; iconName: "search" }
+        BorderedButton { label: "Check for Updates"; iconName: "search" }
     }
 
     Component {

@@ -51,7 +51,7 @@ Column {
         width: block.width
         opacity: block.isMarkedForRemoval ? 0.4 : 1
         Behavior on opacity { NumberAnimation { duration: 200 } }
-        sourceComponent: MacOSVoiceNotePlayer {
+        sourceComponent: VoiceNotePlayer {
             path: block.attachmentPath
             duration: block.durationMs
         }

@@ -19,11 +19,11 @@ DialogLayer {
         "replayOnboarding": replayComponent
     })
 
-    Component { id: editorComponent; MacOSNoteEditorDialog {} }
-    Component { id: newStackComponent; MacOSNewStackDialog {} }
-    Component { id: renameStackComponent; MacOSRenameStackDialog {} }
-    Component { id: deleteStackComponent; MacOSDeleteStackDialog {} }
-    Component { id: pickerComponent; MacOSStackPickerPopover {} }
-    Component { id: deleteNoteComponent; MacOSDeleteNoteDialog {} }
-    Component { id: replayComponent; MacOSReplayOnboardingDialog {} }
+    Component { id: editorComponent; NoteEditorDialog {} }
+    Component { id: newStackComponent; NewStackDialog {} }
+    Component { id: renameStackComponent; RenameStackDialog {} }
+    Component { id: deleteStackComponent; DeleteStackDialog {} }
+    Component { id: pickerComponent; StackPickerPopover {} }
+    Component { id: deleteNoteComponent; DeleteNoteDialog {} }
+    Component { id: replayComponent; ReplayOnboardingDialog {} }
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/notes/dialogs/notes_dialog_presenter.h"
 
-#include "features/notes/dialogs/macos_stack_picker_popover.h"
+#include "features/notes/dialogs/stack_picker_popover.h"
 #include "features/notes/dialogs/note_editor_sheet.h"
 
 namespace quillery {
@@ -33,10 +33,10 @@ QCoro::Task<std::optional<bool>> NotesDialogPresenter::confirmDeleteStack()
     return askYesNo(kDeleteStack);
 }
 
-QCoro::Task<std::optional<MacOSStackSelection>> NotesDialogPresenter::pickStack(std::optional<qint64> currentStackId,
+QCoro::Task<std::optional<StackSelection>> NotesDialogPresenter::pickStack(std::optional<qint64> currentStackId,
                                                                                QList<NoteStack> stacks)
 {
-    return MacOSStackPickerPopover::show(this, currentStackId, std::move(stacks));
+    return StackPickerPopover::show(this, currentStackId, std::move(stacks));
 }
 
 QCoro::Task<std::optional<bool>> NotesDialogPresenter::confirmDeleteNote()

@@ -4,7 +4,7 @@
 #include "chrome/dialog_presenter.h"
 #include "data/local/note.h"
 #include "data/local/note_stack.h"
-#include "features/notes/dialogs/macos_stack_selection.h"
+#include "features/notes/dialogs/stack_selection.h"
 #include "features/notes/dialogs/notes_dialogs.h"
 #include "platform/app_export.h"
 
@@ -39,7 +39,7 @@ public:
     QCoro::Task<std::optional<QString>> askNewStackName();
     QCoro::Task<std::optional<QString>> askStackRename(NoteStack stack);
     QCoro::Task<std::optional<bool>> confirmDeleteStack();
-    QCoro::Task<std::optional<MacOSStackSelection>> pickStack(std::optional<qint64> currentStackId,
+    QCoro::Task<std::optional<StackSelection>> pickStack(std::optional<qint64> currentStackId,
                                                              QList<NoteStack> stacks);
     QCoro::Task<std::optional<bool>> confirmDeleteNote();
     QCoro::Task<std::optional<bool>> confirmReplayOnboarding();

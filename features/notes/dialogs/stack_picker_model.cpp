@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/notes/dialogs/stack_picker_model.h"
 
-#include "features/notes/dialogs/macos_stack_selection.h"
+#include "features/notes/dialogs/stack_selection.h"
 
 namespace quillery {
 
@@ -69,11 +69,11 @@ QVariant StackPickerModel::selectionAt(int row) const
         return {};
     const Row &entry = m_rows.at(row);
     if (entry.kind == QLatin1String("timeline"))
-        return MacOSStackSelection::timeline().toVariant();
+        return StackSelection::timeline().toVariant();
     if (entry.kind == QLatin1String("stack"))
-        return MacOSStackSelection::stack(*entry.stackId).toVariant();
+        return StackSelection::stack(*entry.stackId).toVariant();
     if (entry.kind == QLatin1String("create"))
-        return MacOSStackSelection::createNew().toVariant();
+        return StackSelection::createNew().toVariant();
     return {};
 }
 

@@ -16,7 +16,7 @@
 namespace quillery {
 
 // The search page's state: the query's hits, whether a search runs, and the
-// selected row. MacOSSearchPage.qml creates it and forwards every change of
+// selected row. SearchPage.qml creates it and forwards every change of
 // its field and every key; a chosen hit leaves through `resultSelected`.
 //
 // Every change starts a search at once. Only the newest one counts: an

@@ -43,7 +43,7 @@ FocusScope {
             page.closeRequested()
     }
 
-    MacOSPageLayout {
+    PageLayout {
         anchors.fill: parent
         title: "Thread"
         backAction: () => page.close()
@@ -54,7 +54,7 @@ FocusScope {
             visible: running
         }
 
-        MacOSEmptyState {
+        EmptyState {
             anchors.fill: parent
             visible: !page.threadState.loading && !page.threadState.found
             title: "Thread not found"
@@ -90,7 +90,7 @@ FocusScope {
                 id: repliesArea
                 anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: input.top }
 
-                MacOSEmptyState {
+                EmptyState {
                     anchors.fill: parent
                     visible: page.threadState.replyCount === 0
                     title: "No replies yet"

@@ -358,7 +358,7 @@ Rectangle {
         }
 
         // While a voice note is recorded.
-        MacOSRecordingIndicator {
+        RecordingIndicator {
             width: parent.width
             visible: inputState.isRecording
             elapsedLabel: inputState.recordingDisplayTime
@@ -418,7 +418,7 @@ Rectangle {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            MacOSAttachmentOption {
+            AttachmentOption {
                 width: parent.width
                 iconName: "images"
                 label: "Photo library"
@@ -427,7 +427,7 @@ Rectangle {
                     inputState.pickImage()
                 }
             }
-            MacOSAttachmentOption {
+            AttachmentOption {
                 visible: inputState.hasAttachment
                 width: parent.width
                 iconName: "trash-2"

@@ -43,7 +43,7 @@ ListView {
     // Room above the oldest note for the actions of a short bubble, which reach up.
     footer: Item { height: 48 }
 
-    delegate: MacOSNoteBubble {
+    delegate: NoteBubble {
         width: list.width
         database: list.database
         actions: list.actions

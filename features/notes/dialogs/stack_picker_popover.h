@@ -2,7 +2,7 @@
 #pragma once
 
 #include "data/local/note_stack.h"
-#include "features/notes/dialogs/macos_stack_selection.h"
+#include "features/notes/dialogs/stack_selection.h"
 #include "platform/app_export.h"
 
 #include <QList>
@@ -16,9 +16,9 @@ namespace quillery {
 class DialogPresenter;
 
 // The entry by which the notes page opens the stack picker.
-struct APP_EXPORT MacOSStackPickerPopover {
+struct APP_EXPORT StackPickerPopover {
     // The place chosen for the note; nothing when the picker was dismissed.
-    static QCoro::Task<std::optional<MacOSStackSelection>> show(DialogPresenter *presenter,
+    static QCoro::Task<std::optional<StackSelection>> show(DialogPresenter *presenter,
                                                                std::optional<qint64> currentStackId,
                                                                QList<NoteStack> stacks);
 };

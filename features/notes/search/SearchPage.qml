@@ -89,7 +89,7 @@ FocusScope {
         }
     }
 
-    MacOSPageLayout {
+    PageLayout {
         anchors.fill: parent
         title: "Search"
         backAction: () => page.close()
@@ -204,7 +204,7 @@ FocusScope {
                 Accessible.name: "Searching"
             }
 
-            MacOSEmptyState {
+            EmptyState {
                 anchors.fill: parent
                 visible: page.searchState.body === SearchPageState.Empty
                 iconName: "search"
@@ -212,7 +212,7 @@ FocusScope {
                 message: "Find stacks, notes, and replies"
             }
 
-            MacOSEmptyState {
+            EmptyState {
                 anchors.fill: parent
                 visible: page.searchState.body === SearchPageState.NoResults
                 iconName: "search"
@@ -220,7 +220,7 @@ FocusScope {
                 message: "Try a different search term"
             }
 
-            MacOSEmptyState {
+            EmptyState {
                 anchors.fill: parent
                 visible: page.searchState.body === SearchPageState.Failed
                 iconName: "search"

@@ -239,7 +239,7 @@ Item {
                 active: bubble.attachmentType === "audio" && bubble.attachmentPath.length > 0
                 visible: active
                 width: Math.min(parent.width, 360)
-                sourceComponent: MacOSVoiceNotePlayer {
+                sourceComponent: VoiceNotePlayer {
                     path: bubble.attachmentPath
                     duration: bubble.attachmentDurationMs
                 }
@@ -307,29 +307,29 @@ Item {
             width: 32
             spacing: 0
 
-            MacOSActionButton {
+            ActionButton {
                 visible: bubble.actions !== null && bubble.actions.offersReply
                 iconName: "reply"
                 tooltip: "Reply"
                 onClicked: bubble.actions.reply(bubble.noteId)
             }
-            MacOSActionButton {
+            ActionButton {
                 visible: bubble.actions !== null && bubble.actions.offersViewThread && bubbleState.replyCount > 0
                 iconName: "messages-square"
                 tooltip: "View thread"
                 onClicked: bubble.actions.viewThread(bubble.noteId)
             }
-            MacOSActionButton {
+            ActionButton {
                 iconName: "folder"
                 tooltip: "Move to stack"
                 onClicked: if (bubble.actions) bubble.actions.moveToStack(bubble.noteId)
             }
-            MacOSActionButton {
+            ActionButton {
                 iconName: "pencil"
                 tooltip: "Edit"
                 onClicked: if (bubble.actions) bubble.actions.edit(bubble.noteId)
             }
-            MacOSActionButton {
+            ActionButton {
                 iconName: "trash-2"
                 tooltip: "Delete"
                 isDestructive: true

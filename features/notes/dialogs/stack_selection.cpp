@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "features/notes/dialogs/macos_stack_selection.h"
+#include "features/notes/dialogs/stack_selection.h"
 
 namespace quillery {
 
-QVariantMap MacOSStackSelection::toVariant() const
+QVariantMap StackSelection::toVariant() const
 {
     return {{QStringLiteral("stackId"), stackId ? QVariant::fromValue(*stackId) : QVariant::fromValue(nullptr)},
             {QStringLiteral("isCreateNew"), isCreateNew}};
 }
 
-std::optional<MacOSStackSelection> MacOSStackSelection::fromVariant(const QVariant &value)
+std::optional<StackSelection> StackSelection::fromVariant(const QVariant &value)
 {
     if (value.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
     const QVariantMap map = value.toMap();
-    MacOSStackSelection selection;
+    StackSelection selection;
     selection.isCreateNew = map.value(QStringLiteral("isCreateNew")).toBool();
     const QVariant id = map.value(QStringLiteral("stackId"));
     if (!selection.isCreateNew && id.isValid() && !id.isNull()) {

@@ -82,7 +82,7 @@ Item {
                 Accessible.name: text
             }
         }
-        MacOSButton {
+        BorderedButton {
             visible: errorState.actionLabel.length > 0
             anchors.horizontalCenter: parent.horizontalCenter
             label: errorState.actionLabel

@@ -41,13 +41,13 @@ Rectangle {
         anchors { left: parent.left; leftMargin: 78; verticalCenter: parent.verticalCenter }
         spacing: 4
 
-        MacOSTitleBarButton {
+        TitleBarButton {
             visible: bar.hasSidebar && bar.toggleSidebarAction !== null
             iconName: bar.isSidebarVisible ? "panel-left" : "panel-right"
             tooltip: bar.isSidebarVisible ? "Hide sidebar" : "Show sidebar"
             onClicked: bar.toggleSidebarAction()
         }
-        MacOSTitleBarButton {
+        TitleBarButton {
             visible: bar.backAction !== null
             iconName: "chevron-left"
             tooltip: "Back"

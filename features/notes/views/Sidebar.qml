@@ -48,7 +48,7 @@ Rectangle {
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-        MacOSSidebarItem {
+        StackSidebarItem {
             width: parent.width
             iconName: "clock"
             label: "Timeline"
@@ -73,7 +73,7 @@ Rectangle {
         Accessible.role: Accessible.List
         Accessible.name: "Stacks"
 
-        delegate: MacOSSidebarItem {
+        delegate: StackSidebarItem {
             required property real stackId
             required property string name
             required property bool selected

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "features/notes/dialogs/macos_stack_picker_popover.h"
+#include "features/notes/dialogs/stack_picker_popover.h"
 
 #include "features/notes/dialogs/notes_dialog_presenter.h"
 
 namespace quillery {
 
-QCoro::Task<std::optional<MacOSStackSelection>> MacOSStackPickerPopover::show(DialogPresenter *presenter,
+QCoro::Task<std::optional<StackSelection>> StackPickerPopover::show(DialogPresenter *presenter,
                                                                              std::optional<qint64> currentStackId,
                                                                              QList<NoteStack> stacks)
 {
@@ -17,7 +17,7 @@ QCoro::Task<std::optional<MacOSStackSelection>> MacOSStackPickerPopover::show(Di
     auto answer = presenter->present(QString::fromLatin1(NotesDialogPresenter::kStackPicker),
                                      {{QStringLiteral("stacks"), list}, {QStringLiteral("currentStackId"), current}});
     const QVariant result = co_await answer;
-    co_return MacOSStackSelection::fromVariant(result);
+    co_return StackSelection::fromVariant(result);
 }
 
 } // namespace quillery

@@ -62,14 +62,14 @@ DialogCard {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
-                MacOSButton {
+                BorderedButton {
                     objectName: "previousPart"
                     label: "Previous Part"
                     iconName: "chevron-left"
                     enabled: editor.partIndex > 0
                     onPressedAction: editor.goToPart(editor.partIndex - 1)
                 }
-                MacOSButton {
+                BorderedButton {
                     objectName: "nextPart"
                     label: "Next Part"
                     enabled: editor.partIndex + 1 < editor.partCount

@@ -20,7 +20,7 @@ Rectangle {
 
     color: Chrome.pageBackground
 
-    MacOSTitleBar {
+    TitleBar {
         id: titleBar
         anchors { left: parent.left; right: parent.right; top: parent.top }
         z: 1
