@@ -5,47 +5,96 @@ import QtQuick.Controls
 import QtQuick.Controls.impl
 import Quillery.Chrome
 
-// A row of a settings sidebar: icon and label; the selected row is
-// highlighted, its icon in the theme's primary colour.
+// One row of a sidebar: icon and label. A selected row is highlighted: in the
+// accent gradient with white text when `emphasised` (the notes page's stacks),
+// or in the hover fill with the icon in the theme's primary colour (the
+// settings' sections). A row with `hasActions` shows Rename and Delete while
+// the pointer is over it. `compact` rows are as wide as their content, for a
+// row of them (a narrow window's tabs).
 AbstractButton {
     id: item
 
     property string iconName
     property string label
     property bool isSelected: false
-    // As wide as its icon and label, for a row of them (a narrow window's tabs).
+    property bool emphasised: false
+    property bool hasActions: false
     property bool compact: false
+    readonly property bool _isHovered: hoverHandler.hovered
+    readonly property bool _onAccent: item.emphasised && item.isSelected
 
-    implicitWidth: compact ? implicitContentWidth + 20 : 200
-    implicitHeight: 32
+    signal tap()
+    signal rename()
+    signal remove()
+
+    implicitWidth: compact ? implicitContentWidth + leftInset + rightInset + 20 : 200
+    implicitHeight: emphasised ? 34 : 32
     hoverEnabled: true
     text: label
     Accessible.role: Accessible.Button
     Accessible.name: label
+    Accessible.checked: isSelected
+    leftInset: emphasised ? 8 : 0
+    rightInset: emphasised ? 8 : 0
+    onClicked: tap()
+
+    HoverHandler { id: hoverHandler }
 
     background: Rectangle {
-        radius: 6
-        color: item.isSelected ? Chrome.hoverFill : "transparent"
+        radius: item.emphasised ? 7 : 6
+        color: item._onAccent ? Chrome.accent
+             : item.isSelected || (item.emphasised && item._isHovered) ? Chrome.hoverFill : "transparent"
+        gradient: item._onAccent ? selectionGradient : null
+        Gradient {
+            id: selectionGradient
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: Chrome.accent }
+            GradientStop { position: 1; color: Chrome.accentEnd }
+        }
     }
-    contentItem: Row {
-        leftPadding: 10
-        rightPadding: item.compact ? 10 : 0
-        spacing: 8
+
+    contentItem: Item {
+        implicitWidth: icon.width + 8 + labelText.implicitWidth + (item.compact ? 10 : 0)
         IconImage {
+            id: icon
+            x: item.emphasised ? 18 : 10
             anchors.verticalCenter: parent.verticalCenter
-            width: 16
-            height: 16
-            sourceSize: Qt.size(16, 16)
+            width: item.emphasised ? 15 : 16
+            height: width
+            sourceSize: Qt.size(width, height)
             source: Chrome.icon(item.iconName)
-            color: item.isSelected ? Chrome.themePrimary : Chrome.secondaryText
+            color: item._onAccent ? "white" : item.isSelected && !item.emphasised ? Chrome.themePrimary : Chrome.secondaryText
         }
         Text {
+            id: labelText
             font.family: Chrome.fontFamily
-            anchors.verticalCenter: parent.verticalCenter
+            anchors { left: icon.right; leftMargin: item.emphasised ? 9 : 8; right: actions.left; rightMargin: 4; verticalCenter: parent.verticalCenter }
             text: item.label
-            color: item.isSelected ? Chrome.text : Chrome.secondaryText
+            elide: item.compact ? Text.ElideNone : Text.ElideRight
+            maximumLineCount: 1
+            color: item._onAccent ? "white" : item.isSelected || item.emphasised ? Chrome.text : Chrome.secondaryText
             font.pixelSize: 13
-            font.weight: item.isSelected ? Font.Medium : Font.Normal
+            font.weight: item._onAccent ? Font.DemiBold : item.isSelected ? Font.Medium : Font.Normal
+        }
+        Row {
+            id: actions
+            anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+            spacing: 2
+            visible: item.hasActions && item._isHovered
+            width: visible ? implicitWidth : 0
+            SidebarActionButton {
+                iconName: "pencil"
+                tooltip: "Rename"
+                isSelected: item._onAccent
+                onTriggered: item.rename()
+            }
+            SidebarActionButton {
+                iconName: "trash-2"
+                tooltip: "Delete"
+                isDestructive: true
+                isSelected: item._onAccent
+                onTriggered: item.remove()
+            }
         }
     }
 }

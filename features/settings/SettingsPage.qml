@@ -53,7 +53,7 @@ FocusScope {
                             iconName: modelData.icon
                             label: modelData.label
                             isSelected: page.pageState.selectedSection === modelData.id
-                            onClicked: page.pageState.selectedSection = modelData.id
+                            onTap: page.pageState.selectedSection = modelData.id
                         }
                     }
                 }
@@ -88,7 +88,7 @@ FocusScope {
                         iconName: modelData.icon
                         label: modelData.label
                         isSelected: page.pageState.selectedSection === modelData.id
-                        onClicked: page.pageState.selectedSection = modelData.id
+                        onTap: page.pageState.selectedSection = modelData.id
                     }
                 }
             }

@@ -48,7 +48,8 @@ Rectangle {
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-        StackSidebarItem {
+        SidebarItem {
+            emphasised: true
             width: parent.width
             iconName: "clock"
             label: "Timeline"
@@ -73,7 +74,8 @@ Rectangle {
         Accessible.role: Accessible.List
         Accessible.name: "Stacks"
 
-        delegate: StackSidebarItem {
+        delegate: SidebarItem {
+            emphasised: true
             required property real stackId
             required property string name
             required property bool selected
