@@ -4,6 +4,7 @@
 #include "bench/bench_fixture.h"
 #include "data/local/app_database.h"
 #include "data/local/live_query.h"
+#include "data/local/note_listing.h"
 #include "tests/support/test_support.h"
 
 #include <QCoreApplication>

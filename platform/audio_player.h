@@ -41,12 +41,4 @@ Q_SIGNALS:
     void completed();
 };
 
-// Makes the players; the host provides one built on the platform's audio.
-class APP_EXPORT AudioPlayerFactory {
-public:
-    static constexpr const char *serviceName = "audio-player";
-    virtual ~AudioPlayerFactory();
-    virtual std::unique_ptr<AudioPlayer> create() = 0;
-};
-
 } // namespace quillery

@@ -3,6 +3,7 @@
 
 #include "platform/app_error.h"
 #include "platform/app_export.h"
+#include "platform/audio_recording_settings.h"
 
 #include <QString>
 
@@ -12,19 +13,6 @@
 #include <optional>
 
 namespace quillery {
-
-// How every voice note is recorded: AAC-LC in an MPEG-4 file.
-struct APP_EXPORT AudioRecordingSettings {
-    int bitRate = 128000;
-    int sampleRate = 44100;
-    int channelCount = 2;
-    // Asked off; a backend that cannot set one of them records without it.
-    bool autoGain = false;
-    bool echoCancel = false;
-    bool noiseSuppress = false;
-
-    bool operator==(const AudioRecordingSettings &) const = default;
-};
 
 // Whether the application may record from the microphone.
 enum class MicrophoneAccess {
@@ -45,14 +33,6 @@ public:
     virtual QCoro::Task<std::optional<QString>> stop() = 0;
     // Stops and removes the file being recorded.
     virtual QCoro::Task<> cancel() = 0;
-};
-
-// Makes the recorders; the host provides one built on the platform's audio.
-class APP_EXPORT AudioRecorderFactory {
-public:
-    static constexpr const char *serviceName = "audio-recorder";
-    virtual ~AudioRecorderFactory();
-    virtual std::unique_ptr<AudioRecorder> create() = 0;
 };
 
 } // namespace quillery

@@ -3,6 +3,8 @@
 
 #include "platform/app_error.h"
 #include "platform/app_export.h"
+#include "platform/link_preview_error.h"
+#include "platform/link_preview_page.h"
 
 #include <QImage>
 #include <QSize>
@@ -12,27 +14,6 @@
 #include <qcoro/qcorotask.h>
 
 namespace quillery {
-
-// What a web page says about itself, for a link's preview card.
-struct LinkPreviewPage {
-    // Entities decoded, runs of white space made one space, trimmed; empty
-    // when the page gives none.
-    QString title;
-    QString description;
-    // Absolute http(s) address of the page's picture, resolved against the
-    // page's address after redirects; empty when the page names none.
-    QUrl imageUrl;
-
-    bool operator==(const LinkPreviewPage &) const = default;
-};
-
-class APP_EXPORT LinkPreviewError : public AppError {
-public:
-    explicit LinkPreviewError(const std::string &message)
-        : AppError(ErrorKind::LinkPreviewUnavailable, message)
-    {
-    }
-};
 
 // Reads web pages and their pictures for link previews. Every request it
 // makes carries the same browser-like User-Agent, stores no cookies and

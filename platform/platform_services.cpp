@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Out-of-line destructors anchor each service interface's vtable in App.
 #include "platform/audio_player.h"
+#include "platform/audio_player_factory.h"
 #include "platform/audio_recorder.h"
+#include "platform/audio_recorder_factory.h"
 #include "platform/directories.h"
 #include "platform/file_selector.h"
 #include "platform/haptics.h"

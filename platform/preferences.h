@@ -3,6 +3,7 @@
 
 #include "platform/app_error.h"
 #include "platform/app_export.h"
+#include "platform/preferences_error.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,16 +11,6 @@
 #include <optional>
 
 namespace quillery {
-
-// A write the store could not make durable. The controllers let it travel to
-// whoever changed the setting.
-class APP_EXPORT PreferencesError : public AppError {
-public:
-    explicit PreferencesError(const std::string &message)
-        : AppError(ErrorKind::PreferencesNotSaved, message)
-    {
-    }
-};
 
 // The key-value preferences store. A getter yields nothing for a missing key
 // and for a value that cannot be read as the asked type.

@@ -3,6 +3,7 @@
 
 #include "platform/app_error.h"
 #include "platform/app_export.h"
+#include "platform/service_missing_error.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,11 +15,6 @@
 namespace quillery {
 
 class PluginRegistrar;
-
-class APP_EXPORT ServiceMissingError : public AppError {
-public:
-    explicit ServiceMissingError(const char *serviceName);
-};
 
 // The one registry through which App reaches the platform services. The host
 // registers Qt-backed implementations at start; tests register fakes. Each

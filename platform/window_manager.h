@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/app_export.h"
+#include "platform/window_options.h"
 
 #include <QColor>
 #include <QPoint>
@@ -13,21 +14,6 @@
 
 namespace quillery {
 
-enum class TitleBarStyle { Normal, Hidden };
-
-struct WindowOptions {
-    QSize size;
-    bool center = false;
-    QSize minimumSize;
-    QSize maximumSize;
-    bool alwaysOnTop = false;
-    bool fullScreen = false;
-    QColor backgroundColor;
-    bool skipTaskbar = false;
-    TitleBarStyle titleBarStyle = TitleBarStyle::Normal;
-    // Keep the close, minimise and zoom buttons although the title bar is hidden.
-    bool windowButtonsVisible = true;
-};
 
 // The main window as App sees it. The native window may not exist yet when
 // App starts; waitUntilReadyToShow applies the options once it does.

@@ -3,6 +3,7 @@
 #include "data/local/app_database.h"
 #include "data/local/invalid_data_error.h"
 #include "data/local/live_query.h"
+#include "data/local/note_listing.h"
 #include "tests/support/sqlite_fixture.h"
 #include "tests/support/test_support.h"
 

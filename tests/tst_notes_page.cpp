@@ -3,6 +3,7 @@
 // keys, the shortcuts, hover actions and the empty states.
 #include "chrome/toast_model.h"
 #include "features/notes/notes_page_state.h"
+#include "platform/audio_recorder_factory.h"
 #include "platform/haptics.h"
 #include "platform/service_registry.h"
 #include "tests/support/fake_audio.h"

@@ -5,13 +5,14 @@
 // from a portal on a private D-Bus bus started here.
 #include "platform/preferences.h"
 #include "runner/plugins/portal_system_appearance.h"
+#include "tests/support/memory_preferences.h"
+#include "tests/support/test_support.h"
 #include "theme/color_scheme.h"
 #include "theme/color_utils.h"
+#include "theme/custom_theme_definition.h"
 #include "theme/theme_controller.h"
 #include "theme/theme_registry.h"
 #include "theme/toolkit_theme.h"
-#include "tests/support/memory_preferences.h"
-#include "tests/support/test_support.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>

@@ -3,6 +3,8 @@
 // here holds a null sink, whose monitor (remapped as a source) is the microphone. A tone played into
 // the sink is recorded, and the file is checked by GStreamer's discoverer.
 #include "platform/app_error.h"
+#include "platform/audio_player_factory.h"
+#include "platform/audio_recorder_factory.h"
 #include "runner/plugins/qt_audio_player.h"
 #include "runner/plugins/qt_audio_recorder.h"
 #include "tests/support/test_support.h"

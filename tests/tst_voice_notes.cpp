@@ -5,6 +5,8 @@
 #include "features/notes/model/voice_note_time.h"
 #include "features/notes/views/note_input_state.h"
 #include "features/notes/views/voice_note_player_state.h"
+#include "platform/audio_player_factory.h"
+#include "platform/audio_recorder_factory.h"
 #include "platform/service_registry.h"
 #include "tests/support/fake_audio.h"
 #include "tests/support/fake_directories.h"

@@ -5,6 +5,7 @@
 #include "platform/preferences.h"
 #include "platform/service_registry.h"
 #include "platform/system_appearance.h"
+#include "theme/custom_theme_definition.h"
 #include "theme/theme_registry.h"
 
 #include <algorithm>

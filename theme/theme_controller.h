@@ -3,6 +3,7 @@
 
 #include "platform/app_export.h"
 #include "theme/color_scheme.h"
+#include "theme/custom_theme_definition.h"
 #include "theme/theme_models.h"
 
 #include <QObject>

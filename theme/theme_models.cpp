@@ -2,6 +2,7 @@
 #include "theme/theme_models.h"
 
 #include "theme/color_utils.h"
+#include "theme/custom_theme_definition.h"
 
 #include <stdexcept>
 

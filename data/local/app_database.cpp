@@ -3,8 +3,8 @@
 
 #include "data/local/database_error.h"
 #include "data/local/live_query.h"
+#include "data/local/note_listing.h"
 #include "data/local/stored_time.h"
-
 #include "platform/directories.h"
 #include "platform/service_registry.h"
 

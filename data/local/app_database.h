@@ -3,6 +3,7 @@
 
 #include "data/local/database_connection.h"
 #include "data/local/note.h"
+#include "data/local/note_listing.h"
 #include "data/local/note_stack.h"
 #include "data/local/notes_companion.h"
 #include "data/local/stacks_companion.h"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/local/sqlite_connection.h"
+#include "data/local/store_reply.h"
 #include "platform/app_export.h"
 
 #include <QObject>
@@ -20,14 +21,6 @@ class QThread;
 namespace quillery {
 
 class DatabaseWorker;
-
-// What one statement came back with: its result, or its failure, or neither
-// when it was skipped.
-template <class T>
-struct StoreReply {
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
-    std::exception_ptr error;
-};
 
 // The store's one SQLite connection, owned by a background thread. Nothing
 // happens until the first statement: then the file's path is resolved, the

@@ -3,6 +3,7 @@
 
 #include "data/local/app_database.h"
 #include "data/local/database_connection.h"
+#include "data/local/live_query_base.h"
 #include "platform/app_export.h"
 
 #include <QObject>
@@ -15,42 +16,6 @@
 #include <optional>
 
 namespace quillery {
-
-// Shared part of every live query, so the store can tell each one about writes.
-class APP_EXPORT LiveQueryBase : public QObject {
-    Q_OBJECT
-
-public:
-    ~LiveQueryBase() override;
-
-    Tables readTables() const { return m_reads; }
-    // Stops the query: nothing is delivered after this.
-    void cancel();
-    bool isCancelled() const { return m_cancelled; }
-    // The store's writesIssued() when the run behind the newest delivered
-    // list started: that list shows every write up to this count.
-    quint64 deliveredAsOf() const { return m_deliveredAsOf; }
-
-protected:
-    LiveQueryBase(AppDatabase *database, Tables reads);
-
-    // Starts a run; an earlier run still queued or running is abandoned.
-    virtual void run() = 0;
-
-    // The run in flight: skipped on the worker if still queued when abandoned.
-    std::shared_ptr<std::atomic<bool>> m_abandon;
-    quint64 m_generation = 0;
-    quint64 m_deliveredAsOf = 0;
-    QPointer<AppDatabase> m_database;
-
-private:
-    friend class AppDatabase;
-    void writeIssued();
-    void writeSettled();
-
-    Tables m_reads;
-    bool m_cancelled = false;
-};
 
 // A query that delivers its complete result list soon after it is created and
 // again after every write to a table it reads. Only the newest list arrives:

@@ -38,17 +38,6 @@ struct APP_EXPORT Note {
     static Note fromJson(const nlohmann::ordered_json &json);
 };
 
-// A view's notes, newest first, as a list shows them: every note's fields,
-// and the text of only the newest `withText` notes. A list of 100,000 notes
-// would otherwise hold every text at once though a window shows a dozen; the
-// rest are read by id when their rows come into sight.
-struct APP_EXPORT NoteListing {
-    QList<Note> notes;
-    qsizetype withText = 0;
-
-    bool operator==(const NoteListing &other) const = default;
-};
-
 } // namespace quillery
 
 // Lists of records grow by moving memory, not element by element.

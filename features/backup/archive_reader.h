@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "features/backup/archive_entry.h"
+#include "features/backup/archive_entry_stream.h"
 #include "features/backup/backup_error.h"
 #include "features/backup/byte_stream.h"
 #include "platform/app_export.h"
@@ -20,34 +22,7 @@ struct zip;
 
 namespace quillery {
 
-// One file entry of an archive as its central directory describes it.
-struct ArchiveEntry {
-    QString name;
-    qint64 index = -1;
-    // Uncompressed and compressed sizes as declared; reads never go past the first.
-    qint64 size = 0;
-    qint64 compressedSize = 0;
-    quint32 crc = 0;
-    int method = 0;
-    bool encrypted = false;
-};
-
 class ArchiveReader;
-
-// The uncompressed bytes of one entry, read in order. Never yields more than
-// the entry declares; at its end the length and the checksum are checked.
-// Every failure is a BackupError that names the entry and what is wrong.
-class APP_EXPORT ArchiveEntryStream : public ByteStream {
-public:
-    const ArchiveEntry &entry() const { return m_entry; }
-
-protected:
-    explicit ArchiveEntryStream(ArchiveEntry entry)
-        : m_entry(std::move(entry))
-    {
-    }
-    ArchiveEntry m_entry;
-};
 
 // Reads a ZIP archive from its file. Every sound ZIP file opens, whatever tool
 // wrote it (data descriptors, Zip64 records, directory entries): entries are

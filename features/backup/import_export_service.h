@@ -2,6 +2,7 @@
 #pragma once
 
 #include "features/backup/backup_importer.h"
+#include "features/backup/import_export_options.h"
 #include "platform/app_export.h"
 
 #include <QObject>
@@ -17,14 +18,6 @@ namespace quillery {
 
 class AppDatabase;
 class BackupImporter;
-
-struct ImportExportOptions {
-    using Clock = std::function<std::chrono::system_clock::time_point()>;
-    Clock clock;
-    // Where the archive is written before it is put in the chosen place.
-    QString temporaryDirectory;
-    BackupImportLimits importLimits;
-};
 
 // The backup as the settings page offers it: the file dialogs around the
 // exporter and the importer.

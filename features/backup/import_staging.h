@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "features/backup/staged_file.h"
 #include "platform/app_export.h"
 
 #include <QString>
@@ -14,13 +15,6 @@
 namespace quillery {
 
 class AppDatabase;
-
-// An attachment file of an import: written to the staging folder first, and
-// moved to its final place only once the notes that name it are stored.
-struct StagedFile {
-    QString staged;
-    QString final;
-};
 
 // The folder an import extracts its attachment files into, inside the
 // attachments folder (so that moving a file to its final place is a rename):

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "features/backup/import_staging.h"
+#include "features/backup/import_written.h"
+#include "features/backup/imported_note.h"
 #include "platform/app_export.h"
 
 #include <QString>
@@ -21,20 +23,6 @@ namespace quillery {
 
 class AppDatabase;
 
-// One note an import brings, without its text (which can be large: the texts
-// are read again, in note order, while the rows are written).
-struct ImportedNote {
-    qint64 createdAtSeconds = 0;
-    // Among notes of the same second, lower first: how the source ordered them.
-    qint64 order = 0;
-    // Indexes into the import's stacks, notes and files, or -1.
-    qint32 stack = -1;
-    qint32 replyTo = -1;
-    qint32 file = -1;
-    bool image = false;
-    std::optional<qint64> durationMs;
-};
-
 // Everything an import writes. The notes' texts (UTF-8) are here when the
 // source could keep them all; otherwise they are read again while the rows
 // are written.
@@ -47,12 +35,6 @@ struct ImportRows {
 
 // Hands every note's text (UTF-8) to `take`, in note order: take(index, text).
 using ImportTexts = std::function<void(const std::function<void(size_t index, std::string_view text)> &take)>;
-
-struct ImportWritten {
-    // Staged files that could not be moved to their place; the next start
-    // finishes them.
-    QStringList unplaced;
-};
 
 // Writes an import into the store in one transaction: all of its stacks,
 // notes and reply links, or nothing. Notes get ids in the order of their

@@ -3,6 +3,7 @@
 
 #include "chrome/pending_answer.h"
 #include "data/local/live_query.h"
+#include "data/local/note_listing.h"
 #include "features/notes/dialogs/notes_dialogs.h"
 #include "features/notes/model/note_operations.h"
 

@@ -4,6 +4,7 @@
 #include "data/local/app_database.h"
 #include "data/local/live_query.h"
 #include "data/local/note.h"
+#include "data/local/note_listing.h"
 #include "data/local/note_stack.h"
 #include "features/notes/model/note_draft.h"
 #include "platform/app_export.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "features/updates/update_checker_options.h"
 #include "features/updates/update_info.h"
 #include "platform/app_export.h"
 
@@ -17,15 +18,6 @@
 class QNetworkAccessManager;
 
 namespace quillery {
-
-// Where and how the feed is read; the defaults are the build's.
-struct UpdateCheckerOptions {
-    // The update server's base address; the build's setting when empty.
-    QUrl baseUrl;
-    // The whole request, up to the complete answer.
-    std::chrono::milliseconds timeLimit{10000};
-    std::chrono::milliseconds period{std::chrono::hours(6)};
-};
 
 // Reads the update feed and decides whether it offers a newer build.
 class APP_EXPORT UpdateChecker : public QObject {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runner/plugins/generated_plugin_registrant.h"
 
+#include "platform/audio_player_factory.h"
+#include "platform/audio_recorder_factory.h"
 #include "platform/haptics.h"
 #include "platform/plugin_registrar.h"
 #include "platform/service_registry.h"

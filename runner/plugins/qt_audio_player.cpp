@@ -3,6 +3,7 @@
 
 #include "chrome/pending_answer.h"
 #include "platform/app_error.h"
+#include "platform/audio_player_factory.h"
 
 #include <QAudioOutput>
 #include <QFileInfo>

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/audio_player.h"
+#include "platform/audio_player_factory.h"
 
 namespace quillery::host {
 

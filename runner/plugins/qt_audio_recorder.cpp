@@ -2,6 +2,7 @@
 #include "runner/plugins/qt_audio_recorder.h"
 
 #include "chrome/pending_answer.h"
+#include "platform/audio_recorder_factory.h"
 
 #include <QAudioDevice>
 #include <QAudioInput>

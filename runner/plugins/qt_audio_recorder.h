@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/audio_recorder.h"
+#include "platform/audio_recorder_factory.h"
 
 namespace quillery::host {
 

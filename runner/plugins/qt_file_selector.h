@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/file_selector.h"
+#include "runner/plugins/dialog_answer.h"
 
 #include <QObject>
 #include <QPointer>
@@ -10,18 +11,6 @@
 #include <QUrl>
 
 namespace quillery::host {
-
-// Turns a QML dialog's accepted/rejected signals into one answer.
-class DialogAnswer : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-public Q_SLOTS:
-    void accept() { Q_EMIT answered(true); }
-    void reject() { Q_EMIT answered(false); }
-Q_SIGNALS:
-    void answered(bool accepted);
-};
 
 // Qt Quick's file dialog over the main window (the desktop's own dialog where
 // the platform theme offers one).

@@ -2,6 +2,7 @@
 // The custom theme reader over any JSON. A theme read must write back to
 // JSON that reads as the same theme, and give a descriptor.
 #include "tests/fuzz/fuzz_support.h"
+#include "theme/custom_theme_definition.h"
 #include "theme/theme_models.h"
 
 #include <nlohmann/json.hpp>

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/fake_audio.h"
+#include "platform/audio_player_factory.h"
+#include "platform/audio_recorder_factory.h"
 
 #include <QFile>
 #include <QFileInfo>

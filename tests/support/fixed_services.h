@@ -3,6 +3,7 @@
 
 #include "platform/package_info.h"
 #include "platform/url_opener.h"
+#include "tests/support/recording_url_opener.h"
 
 #include <QList>
 #include <QString>
@@ -25,17 +26,6 @@ public:
 private:
     QString m_version;
     int m_buildNumber;
-};
-
-// Keeps every address it is asked to open, in place of a browser.
-class RecordingUrlOpener final : public UrlOpener {
-public:
-    bool openUrl(const QUrl &url) override
-    {
-        opened.append(url);
-        return true;
-    }
-    QList<QUrl> opened;
 };
 
 } // namespace quillery::test

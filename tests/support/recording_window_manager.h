@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/window_manager.h"
+#include "tests/support/gate.h"
 
 #include <QObject>
 #include <QStringList>
@@ -11,26 +12,6 @@
 #include <memory>
 
 namespace quillery::test {
-
-// A gate a fake can wait at, so a test decides when an answer arrives.
-class Gate : public QObject {
-    Q_OBJECT
-public:
-    bool isOpen() const { return m_open; }
-    void open()
-    {
-        m_open = true;
-        Q_EMIT opened();
-    }
-    QCoro::Task<> passed();
-
-Q_SIGNALS:
-    void opened();
-
-private:
-    bool m_open = true;
-    friend class RecordingWindowManager;
-};
 
 // Writes every call into a shared log; show can be held back by its gate.
 class RecordingWindowManager final : public WindowManager {

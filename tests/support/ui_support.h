@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "tests/support/accessible_node.h"
+
 #include <QAccessible>
 #include <QByteArray>
 #include <QList>
@@ -65,15 +67,6 @@ void typeText(QWindow *window, const QString &text);
 // Some visible, opaque item below `root` shows exactly this text.
 bool showsText(QQuickItem *root, const QString &text);
 
-// One node of the accessibility tree as a screen reader meets it.
-struct AccessibleNode {
-    QAccessible::Role role;
-    QString name;
-    QString description;
-    QObject *object;
-    // What an editable field holds, as the reader reads it.
-    QString value = {};
-};
 // What a screen reader can reach in the window: the nodes found by walking
 // the accessibility tree down from the window, leaving out every node (and
 // everything below it) that says it is invisible.

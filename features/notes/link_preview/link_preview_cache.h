@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "features/notes/link_preview/cached_link_preview.h"
 #include "platform/app_export.h"
 #include "platform/link_preview_fetcher.h"
 
@@ -15,15 +16,6 @@
 #include <optional>
 
 namespace quillery {
-
-// One link's page data as it was read.
-struct CachedLinkPreview {
-    QString url;
-    QDateTime fetchedAt;
-    LinkPreviewPage page;
-    // Absolute path of the stored picture; empty when there is none.
-    QString imagePath;
-};
 
 // Page data of links, kept on disk for a while so that a link is read from
 // the web once, not on every showing or start. One small JSON file per link

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "features/notes/link_preview/link_preview_cache.h"
+#include "features/notes/link_preview/link_preview_entry.h"
+#include "features/notes/link_preview/link_preview_options.h"
 #include "platform/app_export.h"
 #include "platform/link_preview_fetcher.h"
 
@@ -25,61 +27,6 @@ class QJSEngine;
 namespace quillery {
 
 class Preferences;
-
-// One link's preview, shared by every card that shows the link.
-class APP_EXPORT LinkPreviewEntry : public QObject {
-    Q_OBJECT
-
-public:
-    enum class Status {
-        // Waiting for its turn, or being read.
-        Loading,
-        // The page was read (its title and description may still be empty).
-        Ready,
-        // The address is not a web address, or the page could not be read.
-        Failed,
-    };
-    enum class ImageStatus { None, Loading, Ready };
-
-    const QString &url() const { return m_url; }
-    Status status() const { return m_status; }
-    const LinkPreviewPage &page() const { return m_page; }
-    ImageStatus imageStatus() const { return m_imageStatus; }
-    // The stored picture, once ImageStatus is Ready.
-    const QString &imagePath() const { return m_imagePath; }
-
-Q_SIGNALS:
-    void changed();
-
-private:
-    friend class LinkPreviewService;
-    explicit LinkPreviewEntry(QString url, QObject *parent);
-
-    QString m_url;
-    Status m_status = Status::Loading;
-    LinkPreviewPage m_page;
-    ImageStatus m_imageStatus = ImageStatus::None;
-    QString m_imagePath;
-    int m_watchers = 0;
-    // Watchers that draw the picture; the composer's compact card does not.
-    int m_pictureWatchers = 0;
-    // The page names a picture that has not been read yet: no card that
-    // draws it has watched so far.
-    bool m_pictureUnread = false;
-    bool m_running = false;
-    bool m_queued = false;
-};
-
-struct LinkPreviewOptions {
-    int maxConcurrentFetches = 4;
-    // Page data is used this long after it was read.
-    qint64 maxAgeMs = 7LL * 24 * 60 * 60 * 1000;
-    qint64 cacheLimitBytes = 200LL * 1024 * 1024;
-    qint64 firstRetryDelayMs = 30 * 1000;
-    qint64 longestRetryDelayMs = 15 * 60 * 1000;
-    // Pictures are kept no larger than a card draws them on a large screen.
-    QSize imageSize{1200, 1200};
-};
 
 // Reads link previews for the cards on screen: one read per link however many
 // cards show it, a few at a time, newest card first, from the cache while its

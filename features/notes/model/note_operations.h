@@ -5,6 +5,7 @@
 #include "data/local/note.h"
 #include "features/notes/model/note_draft.h"
 #include "features/notes/model/note_editor_result.h"
+#include "features/notes/model/note_place.h"
 #include "platform/app_export.h"
 
 #include <qcoro/qcorotask.h>
@@ -12,12 +13,6 @@
 #include <optional>
 
 namespace quillery {
-
-// Where a new note goes: the stack it belongs to and the note it answers.
-struct APP_EXPORT NotePlace {
-    std::optional<qint64> stackId;
-    std::optional<qint64> replyToId;
-};
 
 // Adding, editing and deleting a note with the rules for its attachment file,
 // shared by the notes page and the thread view. They work on the store and on

@@ -6,6 +6,7 @@
 #include "features/notes/model/attachment_storage.h"
 #include "features/notes/model/note_text.h"
 #include "features/notes/model/voice_note_time.h"
+#include "platform/audio_recorder_factory.h"
 #include "platform/file_selector.h"
 #include "platform/service_registry.h"
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/notes/views/note_list_model.h"
 
+#include "data/local/note_listing.h"
 #include "features/notes/link_preview/link_preview_parser.h"
 #include "features/notes/model/note_text.h"
 #include "features/notes/model/timestamp_formatter.h"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/local/note.h"
+#include "data/local/note_listing.h"
 #include "data/local/note_stack.h"
 #include "features/notes/views/keyed_list_model.h"
 #include "platform/app_export.h"

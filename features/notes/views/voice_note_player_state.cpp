@@ -2,6 +2,7 @@
 #include "features/notes/views/voice_note_player_state.h"
 
 #include "features/notes/model/voice_note_time.h"
+#include "platform/audio_player_factory.h"
 #include "platform/service_registry.h"
 
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "chrome/modal_cover.h"
+#include "chrome/covered_content.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>

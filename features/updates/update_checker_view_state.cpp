@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "features/updates/update_views.h"
+#include "features/updates/update_checker_view_state.h"
 
 #include "chrome/pending_answer.h"
 #include "platform/haptics.h"

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "features/backup/import_staging.h"
+#include "platform/app_export.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillery {
+
+struct ImportWritten {
+    // Staged files that could not be moved to their place; the next start
+    // finishes them.
+    QStringList unplaced;
+};
+
+} // namespace quillery
