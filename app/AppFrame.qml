@@ -26,8 +26,6 @@ Item {
     property OnboardingController onboarding
     property ThemeController theme
     property UpdateController updates
-    // More routes for the page stack, beside the application's own.
-    property var extraRoutes: ({})
 
     readonly property Item gate: gate
     readonly property PageStack pages: pages
@@ -72,8 +70,7 @@ Item {
                 id: pages
                 anchors.fill: parent
                 focus: true
-                routes: Object.assign({ "thread": threadPage, "search": searchPage, "tour": tourPage, "settings": settingsPage },
-                                      frame.extraRoutes)
+                routes: ({ "thread": threadPage, "search": searchPage, "tour": tourPage, "settings": settingsPage })
                 initialItem: OnboardingGate {
                     id: gate
                     focus: true
@@ -87,7 +84,6 @@ Item {
                         NotesPage {
                             focus: true
                             database: frame.database
-                            onboarding: frame.onboarding
                             isActivePage: gate.isActivePage
                             // Loaded, or telling what is wrong with the store.
                             readonly property bool isReady: pageState.loaded || pageState.hasStoreProblem

@@ -6,10 +6,10 @@ import Quillery.Chrome
 // The program's window content: the application frame over the objects
 // start-up made.
 AppFrame {
-    database: MyApp.database
-    onboarding: MyApp.onboarding
-    theme: MyApp.theme
-    updates: MyApp.updates
-    onFirstScreenShown: MyApp.reportFirstScreen()
+    database: Session.database
+    onboarding: Session.onboarding
+    theme: Session.theme
+    updates: Session.updates
+    onFirstScreenShown: Session.reportFirstScreen()
     Component.onCompleted: Chrome.transitions = true
 }

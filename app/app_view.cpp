@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/app_view.h"
 
-#include "app/my_app.h"
+#include "app/app_session.h"
+#include "chrome/app_services.h"
+#include "chrome/engine_objects.h"
+#include "features/notes/link_preview/link_preview_service.h"
 #include "platform/app_log.h"
-#include "platform/service_registry.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -19,15 +21,19 @@ AppView::AppView(QObject *parent)
     , m_engine(std::make_unique<QQmlEngine>())
 {
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QTimer::singleShot(0, this, [this] { m_main.emplace(run()); });
 }
 
 AppView::~AppView()
 {
     // The root item belongs to the engine's objects; drop it before the engine.
     delete m_rootItem.data();
-    if (MyApp::current() == m_objects.root.get())
-        MyApp::setCurrent(nullptr);
+}
+
+void AppView::start(PlatformServices platform)
+{
+    if (std::exchange(m_startRequested, true))
+        return;
+    QTimer::singleShot(0, this, [this, platform = std::move(platform)]() mutable { m_main.emplace(run(std::move(platform))); });
 }
 
 void AppView::attachTo(QQuickWindow *window)
@@ -36,16 +42,11 @@ void AppView::attachTo(QQuickWindow *window)
     placeRootItem();
 }
 
-ServiceRegistry &AppView::registry()
-{
-    return ServiceRegistry::instance();
-}
-
-QCoro::Task<> AppView::run()
+QCoro::Task<> AppView::run(PlatformServices platform)
 {
     QPointer<AppView> self(this);
     try {
-        auto starting = appMain(*this, m_objects);
+        auto starting = appMain(*this, std::move(platform), m_objects);
         co_await starting;
     } catch (const std::exception &error) {
         qCCritical(lcApp) << "Quillery could not start:" << error.what();
@@ -59,11 +60,13 @@ QCoro::Task<> AppView::run()
     Q_EMIT started();
 }
 
-void AppView::installRoot(MyApp *root)
+void AppView::installRoot(AppObjects &objects)
 {
-    MyApp::setCurrent(root);
-    QGuiApplication::setApplicationDisplayName(root->title());
-    connect(root, &MyApp::firstScreenReady, this, &AppView::firstScreenReady);
+    giveToEngine(m_engine.get(), objects.services.get());
+    giveToEngine(m_engine.get(), objects.linkPreviews.get());
+    giveToEngine(m_engine.get(), objects.session.get());
+    QGuiApplication::setApplicationDisplayName(objects.session->title());
+    connect(objects.session.get(), &AppSession::firstScreenReady, this, &AppView::firstScreenReady);
 
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Quillery/App/Main.qml")));
     QObject *object = component.create();

@@ -16,11 +16,9 @@ class QQuickWindow;
 
 namespace quillery {
 
-class ServiceRegistry;
-
 // The embedding of App in a host window: it owns the QML engine, runs App's
-// entry point on the first turn of the event loop (so the host can register
-// its services first) and shows the root it is given in the window.
+// entry point over the platform services the host made (on the next turn of
+// the event loop) and shows the root in the window.
 class APP_EXPORT AppView : public QObject, public RootHost {
     Q_OBJECT
 
@@ -31,14 +29,16 @@ public:
     // Makes this view the content of the window.
     void attachTo(QQuickWindow *window);
 
-    // The registry the host's plug-ins register with.
-    ServiceRegistry &registry();
+    // Runs App's entry point over the host's services, once.
+    void start(PlatformServices platform);
 
     QQmlEngine *engine() const { return m_engine.get(); }
     QQuickItem *rootItem() const { return m_rootItem; }
     bool isStarted() const { return m_started; }
+    // What App's entry point made for this window; empty until started().
+    const AppObjects &objects() const { return m_objects; }
 
-    void installRoot(MyApp *root) override;
+    void installRoot(AppObjects &objects) override;
 
 Q_SIGNALS:
     void started();
@@ -48,7 +48,7 @@ Q_SIGNALS:
     void firstScreenReady();
 
 private:
-    QCoro::Task<> run();
+    QCoro::Task<> run(PlatformServices platform);
     void placeRootItem();
 
     std::unique_ptr<QQmlEngine> m_engine;
@@ -56,6 +56,7 @@ private:
     QPointer<QQuickItem> m_rootItem;
     AppObjects m_objects;
     std::optional<QCoro::Task<>> m_main;
+    bool m_startRequested = false;
     bool m_started = false;
 };
 

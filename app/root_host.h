@@ -5,13 +5,14 @@
 
 namespace quillery {
 
-class MyApp;
+struct AppObjects;
 
-// Where start-up puts the root: the embedding that shows App in the window.
+// Where start-up hands what it made: the embedding that shows App's screens
+// in the window. It gives the objects to its QML engine and shows the root.
 class APP_EXPORT RootHost {
 public:
     virtual ~RootHost();
-    virtual void installRoot(MyApp *root) = 0;
+    virtual void installRoot(AppObjects &objects) = 0;
 };
 
 } // namespace quillery

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/startup.h"
 
-#include "app/my_app.h"
+#include "app/app_session.h"
 #include "app/window_settings.h"
+#include "chrome/app_services.h"
 #include "data/local/app_database.h"
 #include "features/backup/import_staging.h"
 #include "features/notes/model/attachment_storage.h"
@@ -10,7 +11,8 @@
 #include "features/onboarding/onboarding_controller.h"
 #include "features/updates/update_controller.h"
 #include "platform/app_log.h"
-#include "platform/service_registry.h"
+#include "platform/directories.h"
+#include "platform/preferences.h"
 #include "platform/window_manager.h"
 #include "theme/theme_controller.h"
 #include "theme/toolkit_theme.h"
@@ -54,27 +56,28 @@ QCoro::Task<> prepareWindow(WindowManager *windowManager)
 
 } // namespace
 
-QCoro::Task<> appMain(RootHost &host, AppObjects &objects)
+QCoro::Task<> appMain(RootHost &host, PlatformServices platform, AppObjects &objects)
 {
     initializeToolkit();
 
-    auto &windowManager = ServiceRegistry::instance().get<WindowManager>();
+    auto &windowManager = required(platform.window);
     auto initialized = windowManager.ensureInitialized();
     co_await initialized;
 
-    objects.database = std::make_unique<AppDatabase>(AppDatabase::openConnection());
+    Preferences &preferences = required(platform.preferences);
+    objects.services = std::make_unique<AppServices>(platform);
+    ToastModel *toasts = objects.services->toasts();
+
+    objects.database = std::make_unique<AppDatabase>(AppDatabase::connectionIn(platform.directories));
 
     // Before the first screen, so that it already has the stored mode and font.
     registerBundledFonts();
-    auto loadingTheme = ThemeController::load();
-    objects.theme = co_await loadingTheme;
+    objects.theme = std::make_unique<ThemeController>(preferences, platform.appearance.get(), toasts);
     objects.toolkitTheme = std::make_unique<ToolkitTheme>(objects.theme.get());
 
-    auto loadingOnboarding = OnboardingController::load();
-    objects.onboarding = co_await loadingOnboarding;
+    objects.onboarding = std::make_unique<OnboardingController>(preferences, toasts);
 
-    auto loadingUpdates = UpdateController::load();
-    objects.updates = co_await loadingUpdates;
+    objects.updates = std::make_unique<UpdateController>(preferences, platform.package);
     try {
         auto initializing = objects.updates->initialize();
         co_await initializing;
@@ -84,16 +87,17 @@ QCoro::Task<> appMain(RootHost &host, AppObjects &objects)
     }
 
     // Before the first screen, so that the first bubbles find it.
-    objects.linkPreviews = LinkPreviewService::load();
-    LinkPreviewService::setCurrent(objects.linkPreviews.get());
+    objects.linkPreviews = LinkPreviewService::over(platform);
 
     objects.windowPreparation.emplace(prepareWindow(&windowManager));
 
-    objects.root = std::make_unique<MyApp>(objects.database.get(), objects.theme.get(), objects.onboarding.get(), objects.updates.get());
-    host.installRoot(objects.root.get());
+    objects.session = std::make_unique<AppSession>(objects.database.get(), objects.theme.get(), objects.onboarding.get(),
+                                                   objects.updates.get());
+    host.installRoot(objects);
 
     try {
-        objects.importRecovery.emplace(finishInterruptedImports(objects.database.get(), AttachmentStorage::rootFolder()));
+        const QString attachments = AttachmentStorage::in(required(platform.directories)).rootFolder();
+        objects.importRecovery.emplace(finishInterruptedImports(objects.database.get(), attachments));
     } catch (const std::exception &error) {
         qCWarning(lcApp) << "Interrupted imports could not be looked for:" << error.what();
     }

@@ -3,6 +3,7 @@
 
 #include "app/root_host.h"
 #include "platform/app_export.h"
+#include "platform/platform_services.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -12,8 +13,9 @@
 namespace quillery {
 
 class AppDatabase;
+class AppServices;
+class AppSession;
 class LinkPreviewService;
-class MyApp;
 class OnboardingController;
 class ThemeController;
 class ToolkitTheme;
@@ -27,21 +29,23 @@ struct APP_EXPORT AppObjects {
     AppObjects(const AppObjects &) = delete;
     AppObjects &operator=(const AppObjects &) = delete;
 
+    std::unique_ptr<AppServices> services;
     std::unique_ptr<AppDatabase> database;
     std::unique_ptr<ThemeController> theme;
     std::unique_ptr<ToolkitTheme> toolkitTheme;
     std::unique_ptr<OnboardingController> onboarding;
     std::unique_ptr<UpdateController> updates;
     std::unique_ptr<LinkPreviewService> linkPreviews;
-    std::unique_ptr<MyApp> root;
+    std::unique_ptr<AppSession> session;
     // Showing the window runs beside the root's first frames; kept so it finishes.
     std::optional<QCoro::Task<>> windowPreparation;
     // What imports cut short by a kill or a quit left in the attachments folder.
     std::optional<QCoro::Task<>> importRecovery;
 };
 
-// App's entry point: prepares the window, creates the shared objects and
-// installs the root. Returns once the root is installed.
-APP_EXPORT QCoro::Task<> appMain(RootHost &host, AppObjects &objects);
+// App's entry point over the platform services the host made: prepares the
+// window, creates the shared objects and has the host install the root.
+// Returns once the root is installed.
+APP_EXPORT QCoro::Task<> appMain(RootHost &host, PlatformServices platform, AppObjects &objects);
 
 } // namespace quillery

@@ -8,7 +8,7 @@
 #include "features/backup/import_export_service.h"
 #include "platform/file_selector.h"
 #include "platform/package_info.h"
-#include "platform/service_registry.h"
+#include "platform/platform_services.h"
 #include "tests/support/fake_directories.h"
 #include "tests/support/fixed_services.h"
 #include "tests/support/test_support.h"
@@ -72,13 +72,12 @@ std::pair<double, double> measured(F operation)
 struct Services {
     QTemporaryDir home;
     std::shared_ptr<PathFileSelector> files = std::make_shared<PathFileSelector>();
+    PlatformServices platform;
     Services()
     {
-        auto &registry = ServiceRegistry::instance();
-        registry.clear();
-        registry.provide<Directories>(std::make_shared<test::FakeDirectories>(home.path()));
-        registry.provide<FileSelector>(files);
-        registry.provide<PackageInfo>(std::make_shared<test::FixedPackageInfo>());
+        platform.directories = std::make_shared<test::FakeDirectories>(home.path());
+        platform.files = files;
+        platform.package = std::make_shared<test::FixedPackageInfo>();
     }
 };
 
@@ -93,7 +92,7 @@ void BM_ExportTextNotes(benchmark::State &state)
     options.temporaryDirectory = services.home.path();
     double peak = 0;
     for (auto _ : state) {
-        ImportExportService service(&store, options);
+        ImportExportService service(&store, services.platform, options);
         peak = std::max(peak, measured([&] { test::await(service.exportData()); }).second);
     }
     state.counters["peak_MB"] = peak / 1e6;
@@ -118,14 +117,14 @@ void BM_ImportTextNotes(benchmark::State &state)
     int runs = 0;
     for (auto _ : state) {
         {
-            ImportExportService service(&store, options);
+            ImportExportService service(&store, services.platform, options);
             exportSeconds += measured([&] { test::await(service.exportData()); }).first;
         }
         const QString targetFile = QDir(services.home.path()).filePath(QStringLiteral("import%1.sqlite").arg(runs));
         {
             AppDatabase target(AppDatabase::connectionTo([targetFile] { return targetFile; }));
             test::await(target.hasAnyNotes());
-            ImportExportService service(&target, options);
+            ImportExportService service(&target, services.platform, options);
             const auto [seconds, peak] = measured([&] { test::await(service.importData()); });
             importSeconds += seconds;
             importPeak = std::max(importPeak, peak);
@@ -194,7 +193,7 @@ void BM_AttachmentsAgainstCp(benchmark::State &state)
         cpSyncSeconds += measured([&] { QProcess::execute(QStringLiteral("sync"), {}); }).first;
         services.files->save = archive;
         {
-            ImportExportService service(&store, options);
+            ImportExportService service(&store, services.platform, options);
             const auto [seconds, peak] = measured([&] { test::await(service.exportData()); });
             exportSeconds += seconds;
             exportPeak = std::max(exportPeak, peak);
@@ -202,7 +201,7 @@ void BM_AttachmentsAgainstCp(benchmark::State &state)
         services.files->open = archive;
         {
             AppDatabase target(AppDatabase::connectionTo([targetFile] { return targetFile; }));
-            ImportExportService service(&target, options);
+            ImportExportService service(&target, services.platform, options);
             const auto [seconds, peak] = measured([&] { test::await(service.importData()); });
             importSeconds += seconds;
             importPeak = std::max(importPeak, peak);

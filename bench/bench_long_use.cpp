@@ -9,10 +9,11 @@
 #include "data/local/app_database.h"
 #include "features/notes/dialogs/notes_dialog_presenter.h"
 #include "features/notes/notes_page_state.h"
-#include "platform/service_registry.h"
-#include "tests/support/fake_directories.h"
-#include "tests/support/memory_preferences.h"
+#include "chrome/engine_objects.h"
+#include "features/onboarding/onboarding_controller.h"
+#include "tests/support/app_fixture.h"
 #include "tests/support/test_support.h"
+#include "tests/support/ui_support.h"
 #include "theme/theme_controller.h"
 
 #include <QDir>
@@ -63,26 +64,13 @@ void report(benchmark::State &state, const Memory &settled, const Memory &end)
     state.counters["rss_growth_MiB"] = end.residentMiB - settled.residentMiB;
 }
 
-struct Store {
-    Store()
-    {
-        auto &registry = ServiceRegistry::instance();
-        registry.clear();
-        registry.provide<Directories>(std::make_shared<test::FakeDirectories>(dir.path()));
-        registry.provide<Preferences>(std::make_shared<test::MemoryPreferences>());
-        const QString file = QDir(dir.path()).filePath(QStringLiteral("quillery.sqlite"));
-        db = std::make_unique<AppDatabase>(AppDatabase::connectionTo([file] { return file; }));
-    }
-    QTemporaryDir dir;
-    std::unique_ptr<AppDatabase> db;
-};
-
 void BM_CaptureDeleteCycles(benchmark::State &state)
 {
     const int cycles = int(state.range(0));
-    Store store;
+    test::AppFixture app;
     NotesPageState page;
-    page.setDatabase(store.db.get());
+    page.setServices(&app.services());
+    page.setDatabase(&app.store());
     test::waitUntil([&] { return page.loaded(); }, 60000);
     // The person at the keyboard confirms every deletion.
     QObject::connect(page.dialogs(), &DialogPresenter::requested, &page,
@@ -105,48 +93,31 @@ void BM_CaptureDeleteCycles(benchmark::State &state)
     report(state, settled, memoryNow());
 }
 
-// The pages as the application's frame opens them, without the slide-in, so
-// each opening is measured and not waited for.
-const char *const kFrame = "import QtQuick\n"
-                           "import QtQuick.Controls\n"
-                           "import Quillery.Chrome\n"
-                           "import Quillery.Notes.Search\n"
-                           "import Quillery.Notes.Thread\n"
-                           "import Quillery.Settings\n"
-                           "import Quillery.Theme\n"
-                           "import Quillery.Data\n"
-                           "PageStack {\n"
-                           "    id: stack\n"
-                           "    required property AppDatabase database\n"
-                           "    required property ThemeController themeController\n"
-                           "    pushEnter: Transition {}\n"
-                           "    popExit: Transition {}\n"
-                           "    routes: ({ thread: threadPage, search: searchPage, settings: settingsPage })\n"
-                           "    initialItem: Item {}\n"
-                           "    function closeTop() { pop() }\n"
-                           "    Component { id: threadPage; ThreadViewPage { database: stack.database } }\n"
-                           "    Component { id: searchPage; SearchPage { database: stack.database } }\n"
-                           "    Component { id: settingsPage; SettingsPage { themeController: stack.themeController; database: stack.database } }\n"
-                           "}\n";
 
 void BM_PageOpenCloseCycles(benchmark::State &state)
 {
     const int cycles = int(state.range(0));
-    Store store;
-    const qint64 noteId = test::await(store.db->addNote(QStringLiteral("A note with a thread")));
-    test::await(store.db->addNote(QStringLiteral("A reply"), {std::nullopt, std::nullopt, std::nullopt, std::nullopt, noteId}));
-    std::unique_ptr<ThemeController> theme = test::await(ThemeController::load());
+    test::AppFixture app;
+    AppDatabase *store = &app.store();
+    const qint64 noteId = test::await(store->addNote(QStringLiteral("A note with a thread")));
+    test::await(store->addNote(QStringLiteral("A reply"), {std::nullopt, std::nullopt, std::nullopt, std::nullopt, noteId}));
+    app.preferences->values.insert(QString::fromLatin1(OnboardingController::completedKey), true);
+    OnboardingController onboarding(*app.preferences, app.services().toasts());
+    ThemeController theme(*app.preferences, nullptr, app.services().toasts());
 
+    // The application's own frame, its pages opened through its navigator.
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    giveToEngine(&engine, &app.services());
     QQuickWindow window;
     window.resize(800, 600);
     window.show();
     QQmlComponent component(&engine);
-    component.setData(kFrame, QUrl(QStringLiteral("qrc:/bench/frame.qml")));
+    component.setData(test::kAppFrameQml, QUrl(QStringLiteral("qrc:/bench/frame.qml")));
     std::unique_ptr<QObject> frame(component.createWithInitialProperties(
-        {{QStringLiteral("database"), QVariant::fromValue(store.db.get())},
-         {QStringLiteral("themeController"), QVariant::fromValue(theme.get())}}));
+        {{QStringLiteral("database"), QVariant::fromValue(store)},
+         {QStringLiteral("controller"), QVariant::fromValue(&onboarding)},
+         {QStringLiteral("theme"), QVariant::fromValue(&theme)}}));
     if (!frame) {
         state.SkipWithError(qPrintable(component.errorString()));
         return;
@@ -154,22 +125,26 @@ void BM_PageOpenCloseCycles(benchmark::State &state)
     auto *stack = qobject_cast<QQuickItem *>(frame.get());
     stack->setParentItem(window.contentItem());
     stack->setSize(QSizeF(800, 600));
+    Navigator *navigator = app.services().navigator();
 
-    const QList<QPair<QString, QVariantMap>> pages{{QStringLiteral("thread"), {{QStringLiteral("noteId"), noteId}}},
-                                                   {QStringLiteral("search"), {}},
-                                                   {QStringLiteral("settings"), {}}};
+    using Opening = std::function<QCoro::Task<>()>;
+    const QList<QPair<QString, Opening>> pages{
+        {QStringLiteral("thread"), [navigator, noteId] { return navigator->openThread(noteId); }},
+        {QStringLiteral("search"), [navigator] { return navigator->openSearch({}); }},
+        {QStringLiteral("settings"), [navigator] { return navigator->openSettings(); }}};
     Memory settled{};
     for (auto _ : state) {
         for (int cycle = 0; cycle < cycles; ++cycle) {
-            for (const auto &[route, args] : pages) {
+            for (const auto &[route, openPage] : pages) {
                 bool closed = false;
-                auto open = [&]() -> QCoro::Task<> {
-                    auto opened = Navigator::instance()->open(route, args);
+                auto open = [&, openPage]() -> QCoro::Task<> {
+                    auto opened = openPage();
                     co_await opened;
                     closed = true;
                 };
                 auto opening = open();
-                if (!test::waitUntil([&] { return stack->property("depth").toInt() == 2; }, 20000)) {
+                if (!test::waitUntil([&] { return stack->property("depth").toInt() == 2 && !stack->property("busy").toBool(); },
+                                     20000)) {
                     state.SkipWithError(qPrintable(QStringLiteral("the %1 page did not open").arg(route)));
                     return;
                 }
@@ -181,7 +156,7 @@ void BM_PageOpenCloseCycles(benchmark::State &state)
                     state.SkipWithError(qPrintable(QStringLiteral("the %1 page was not drawn").arg(route)));
                     return;
                 }
-                QMetaObject::invokeMethod(stack, "closeTop");
+                QMetaObject::invokeMethod(stack, "popPage");
                 if (!test::waitUntil([&] { return closed; }, 20000)) {
                     state.SkipWithError(qPrintable(QStringLiteral("the %1 page did not close").arg(route)));
                     return;

@@ -3,7 +3,9 @@
 // new note at the bottom row), and opening the page to its first loaded frame.
 #include "bench/bench_fixture.h"
 #include "features/notes/notes_page_state.h"
-#include "platform/service_registry.h"
+#include "chrome/app_services.h"
+#include "chrome/engine_objects.h"
+#include "platform/platform_services.h"
 #include "tests/support/fake_directories.h"
 #include "tests/support/test_support.h"
 
@@ -31,17 +33,21 @@ struct StoreCopy {
         QFile::copy(NoteStoreFixture::forSize(count).path(), path);
         const QString file = path;
         db = std::make_unique<AppDatabase>(AppDatabase::connectionTo([file] { return file; }));
-        ServiceRegistry::instance().provide<Directories>(std::make_shared<test::FakeDirectories>(dir.path()));
+        PlatformServices platform;
+        platform.directories = std::make_shared<test::FakeDirectories>(dir.path());
+        services = std::make_unique<AppServices>(platform);
     }
     QTemporaryDir dir;
     QString path;
     std::unique_ptr<AppDatabase> db;
+    std::unique_ptr<AppServices> services;
 };
 
 void BM_CaptureToListModel(benchmark::State &state)
 {
     StoreCopy store(int(state.range(0)));
     NotesPageState page;
+    page.setServices(store.services.get());
     page.setDatabase(store.db.get());
     test::waitUntil([&] { return page.loaded(); }, 60000);
     int typed = 0;
@@ -61,6 +67,7 @@ void BM_LoadedPageFirstFrame(benchmark::State &state)
     for (auto _ : state) {
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        giveToEngine(&engine, store.services.get());
         QQuickWindow window;
         window.resize(800, 600);
         window.show();

@@ -11,11 +11,12 @@ Item {
     id: layer
 
     property DialogPresenter presenter
-    // Dialog kind → the Component that draws it; it is made with its `request`.
+    // The screen's dialog kinds (its presenter's enum) → the Component that
+    // draws each; it is made with its `request`.
     property var components: ({})
 
     function show(request: DialogRequest): void {
-        const component = request.kind === "confirm" ? confirmComponent : layer.components[request.kind]
+        const component = request.kind === DialogPresenter.Confirm ? confirmComponent : layer.components[request.kind]
         if (!component) {
             request.finish(null)
             return

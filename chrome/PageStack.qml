@@ -29,7 +29,7 @@ StackView {
     }
 
     Connections {
-        target: Navigator
+        target: Services.navigator
         function onOpenRequested(request: PageRequest): void { stack.open(request) }
     }
 

@@ -16,7 +16,7 @@ Item {
         acceptedButtons: Qt.LeftButton
         hoverEnabled: true
         Accessible.ignored: true
-        onPressed: (mouse) => WindowChrome.startResizing(edges, mapToGlobal(mouse.x, mouse.y))
+        onPressed: (mouse) => Services.window.startResizing(edges, mapToGlobal(mouse.x, mouse.y))
     }
 
     Grip { edges: Qt.LeftEdge; cursorShape: Qt.SizeHorCursor

@@ -27,7 +27,7 @@ Rectangle {
         target: null
         // A press on a button belongs to the button: the drag never takes it over.
         grabPermissions: PointerHandler.TakeOverForbidden
-        onActiveChanged: if (active) WindowChrome.startDragging()
+        onActiveChanged: if (active) Services.window.startDragging()
     }
 
     Rectangle {

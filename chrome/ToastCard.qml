@@ -13,8 +13,8 @@ Rectangle {
 
     required property string message
     required property int kind
-    readonly property bool isFailure: kind === Toasts.Failure
-    readonly property bool isInformation: kind === Toasts.Information
+    readonly property bool isFailure: kind === ToastModel.Failure
+    readonly property bool isInformation: kind === ToastModel.Information
     property real progress: 0
 
     width: Math.min(400, row.implicitWidth + 28)

@@ -18,7 +18,7 @@ Item {
     z: 1000000
 
     Repeater {
-        model: Toasts
+        model: Services.toasts
         delegate: ToastCard {
             required property int index
             x: (layer.width - width) / 2

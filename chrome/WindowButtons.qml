@@ -40,11 +40,11 @@ Row {
 
             function activate(): void {
                 if (glyph === "close")
-                    WindowChrome.close()
+                    Services.window.close()
                 else if (glyph === "minimize")
-                    WindowChrome.minimize()
+                    Services.window.minimize()
                 else
-                    WindowChrome.zoom()
+                    Services.window.zoom()
             }
 
             Canvas {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chrome/action_runner.h"
 
-#include "chrome/notification_utils.h"
 #include "chrome/user_message.h"
 
 #include <QPointer>
@@ -27,8 +26,8 @@ QCoro::Task<bool> ActionRunner::execute(QCoro::Task<> action, std::function<void
         co_await action;
     } catch (const std::exception &error) {
         succeeded = false;
-        if (self && !(m_handled && m_handled(error)))
-            NotificationUtils::showFailure(userMessageFor(error));
+        if (self && !(m_handled && m_handled(error)) && m_toasts)
+            m_toasts->showFailure(userMessageFor(error));
     }
     if (!self)
         co_return succeeded;

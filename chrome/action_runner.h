@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "chrome/toast_model.h"
 #include "platform/app_export.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <qcoro/qcorotask.h>
 
@@ -33,10 +35,14 @@ public:
     // Whether an action started here is still running.
     bool isBusy() const { return m_running > 0; }
 
+    // Where failures are told; with none, they pass without a toast.
+    void setToasts(ToastModel *toasts) { m_toasts = toasts; }
+
 private:
     QCoro::Task<bool> execute(QCoro::Task<> action, std::function<void()> after);
 
     int m_running = 0;
+    QPointer<ToastModel> m_toasts;
     std::function<bool(const std::exception &)> m_handled;
 };
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chrome/dialog_card_state.h"
 
-#include "platform/haptics.h"
 
 namespace quillery {
 
@@ -21,7 +20,6 @@ void DialogCardState::accept(const QVariant &result)
     // card is on its way out with the answer it was given first.
     if (m_done || m_shrinking)
         return;
-    requestLightImpact();
     finish(result);
 }
 

@@ -31,9 +31,9 @@ std::optional<QString> asName(const QVariant &value)
 
 DialogPresenter::~DialogPresenter() = default;
 
-QCoro::Task<QVariant> DialogPresenter::present(QString kind, QVariantMap args)
+QCoro::Task<QVariant> DialogPresenter::present(int kind, QVariantMap args)
 {
-    auto *request = new DialogRequest(std::move(kind), std::move(args), this);
+    auto *request = new DialogRequest(kind, std::move(args), this);
     // The request may be gone by the time the answer comes (its presenter
     // with it); the answer is kept apart from it.
     PendingAnswer::Awaiter answer = request->answer();
@@ -58,23 +58,23 @@ QList<DialogRequest *> DialogPresenter::pending() const
     return open;
 }
 
-QCoro::Task<std::optional<bool>> DialogPresenter::askYesNo(const char *kind, QVariantMap args)
+QCoro::Task<std::optional<bool>> DialogPresenter::askYesNo(int kind, QVariantMap args)
 {
-    auto answer = present(QString::fromLatin1(kind), std::move(args));
+    auto answer = present(kind, std::move(args));
     const QVariant result = co_await answer;
     co_return asAnswer(result);
 }
 
-QCoro::Task<std::optional<QString>> DialogPresenter::askName(const char *kind, QVariantMap args)
+QCoro::Task<std::optional<QString>> DialogPresenter::askName(int kind, QVariantMap args)
 {
-    auto answer = present(QString::fromLatin1(kind), std::move(args));
+    auto answer = present(kind, std::move(args));
     const QVariant result = co_await answer;
     co_return asName(result);
 }
 
 QCoro::Task<std::optional<bool>> DialogPresenter::confirm(ConfirmDialogRequest request)
 {
-    return askYesNo(kConfirm, {{QStringLiteral("title"), request.title},
+    return askYesNo(Confirm, {{QStringLiteral("title"), request.title},
                                {QStringLiteral("message"), request.message},
                                {QStringLiteral("confirmLabel"), request.confirmLabel},
                                {QStringLiteral("cancelLabel"), request.cancelLabel},

@@ -26,14 +26,20 @@ class APP_EXPORT DialogPresenter : public QObject {
     QML_UNCREATABLE("Each screen's state owns its presenter.")
 
 public:
-    // The plain confirmation every layer draws: title, message, confirmLabel,
-    // cancelLabel, isDestructive → bool.
-    static constexpr auto kConfirm = "confirm";
+    // The dialogs every layer draws. A screen numbers its own kinds from
+    // FirstScreenKind on, in an enum its layer keys its components by.
+    enum Kind {
+        // The plain confirmation: title, message, confirmLabel, cancelLabel,
+        // isDestructive → bool.
+        Confirm = 0,
+        FirstScreenKind = 1,
+    };
+    Q_ENUM(Kind)
 
     using QObject::QObject;
     ~DialogPresenter() override;
 
-    QCoro::Task<QVariant> present(QString kind, QVariantMap args);
+    QCoro::Task<QVariant> present(int kind, QVariantMap args);
     // The plain confirmation; true only when confirmed, nothing when dismissed.
     QCoro::Task<std::optional<bool>> confirm(ConfirmDialogRequest request);
 
@@ -45,8 +51,8 @@ Q_SIGNALS:
 
 protected:
     // The two answers most dialogs give: yes or no, and a name (trimmed, not empty).
-    QCoro::Task<std::optional<bool>> askYesNo(const char *kind, QVariantMap args = {});
-    QCoro::Task<std::optional<QString>> askName(const char *kind, QVariantMap args = {});
+    QCoro::Task<std::optional<bool>> askYesNo(int kind, QVariantMap args = {});
+    QCoro::Task<std::optional<QString>> askName(int kind, QVariantMap args = {});
 };
 
 } // namespace quillery

@@ -5,9 +5,9 @@
 
 namespace quillery {
 
-DialogRequest::DialogRequest(QString kind, QVariantMap args, QObject *parent)
+DialogRequest::DialogRequest(int kind, QVariantMap args, QObject *parent)
     : QObject(parent)
-    , m_kind(std::move(kind))
+    , m_kind(kind)
     , m_args(std::move(args))
 {
 }

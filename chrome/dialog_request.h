@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "chrome/pending_answer.h"
+#include "platform/pending_answer.h"
 #include "platform/app_export.h"
 
 #include <QObject>
@@ -17,15 +17,16 @@ class APP_EXPORT DialogRequest : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by a DialogPresenter.")
-    Q_PROPERTY(QString kind READ kind CONSTANT)
+    // A DialogPresenter::Kind, or a kind of the screen's own.
+    Q_PROPERTY(int kind READ kind CONSTANT)
     Q_PROPERTY(QVariantMap args READ args CONSTANT)
     Q_PROPERTY(bool isFinished READ isFinished NOTIFY finished)
 
 public:
-    DialogRequest(QString kind, QVariantMap args, QObject *parent = nullptr);
+    DialogRequest(int kind, QVariantMap args, QObject *parent = nullptr);
     ~DialogRequest() override;
 
-    QString kind() const { return m_kind; }
+    int kind() const { return m_kind; }
     QVariantMap args() const { return m_args; }
     bool isFinished() const { return m_answer.isGiven(); }
     QVariant result() const { return m_answer.value(); }
@@ -40,7 +41,7 @@ Q_SIGNALS:
     void finished();
 
 private:
-    QString m_kind;
+    int m_kind;
     QVariantMap m_args;
     PendingAnswer m_answer;
 };

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chrome/navigator.h"
 
-#include <QJSEngine>
 #include <QMetaMethod>
 #include <QPointer>
 
@@ -12,21 +11,44 @@ Navigator::Navigator(QObject *parent)
 {
 }
 
-Navigator *Navigator::instance()
+QString Navigator::routeName(Route route)
 {
-    static Navigator *navigator = new Navigator;
-    return navigator;
+    switch (route) {
+    case Route::Thread:
+        return QStringLiteral("thread");
+    case Route::Search:
+        return QStringLiteral("search");
+    case Route::Settings:
+        return QStringLiteral("settings");
+    case Route::Tour:
+        return QStringLiteral("tour");
+    }
+    return {};
 }
 
-Navigator *Navigator::create(QQmlEngine *, QJSEngine *)
+QCoro::Task<> Navigator::openThread(qint64 noteId)
 {
-    QJSEngine::setObjectOwnership(instance(), QJSEngine::CppOwnership);
-    return instance();
+    return open(Route::Thread, {{QStringLiteral("noteId"), noteId}});
 }
 
-QCoro::Task<> Navigator::open(QString route, QVariantMap args, std::function<void(const QVariant &)> onAnswer)
+QCoro::Task<> Navigator::openSearch(std::function<void(const QVariant &)> onAnswer)
 {
-    auto *request = new PageRequest(std::move(route), std::move(args), this);
+    return open(Route::Search, {}, std::move(onAnswer));
+}
+
+QCoro::Task<> Navigator::openSettings()
+{
+    return open(Route::Settings);
+}
+
+QCoro::Task<> Navigator::replayTour()
+{
+    return open(Route::Tour);
+}
+
+QCoro::Task<> Navigator::open(Route route, QVariantMap args, std::function<void(const QVariant &)> onAnswer)
+{
+    auto *request = new PageRequest(routeName(route), std::move(args), this);
     if (onAnswer)
         connect(request, &PageRequest::answered, request, std::move(onAnswer));
     PendingAnswer::Awaiter closed = request->closed();

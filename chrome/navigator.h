@@ -12,27 +12,33 @@
 
 #include <functional>
 
-class QQmlEngine;
-class QJSEngine;
-
 namespace quillery {
 
-// Opens pages on the application's page stack by route ("thread", "tour",
-// ...) and lets the opener await their close. It only states the intent: the
-// PageStack that listens knows how to make each route's page. With no stack
-// listening, a page cannot be shown and its opener carries on at once.
+// Opens the application's pages on its page stack and lets the opener await
+// their close. It only states the intent: the PageStack that listens knows
+// how to make each route's page. With no stack listening, a page cannot be
+// shown and its opener carries on at once.
 class APP_EXPORT Navigator : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_SINGLETON
+    QML_UNCREATABLE("The application's navigator comes with its services.")
 
 public:
-    static Navigator *instance();
-    static Navigator *create(QQmlEngine *, QJSEngine *);
+    // The pages there are, as the page stack names their routes.
+    enum class Route { Thread, Search, Settings, Tour };
+    Q_ENUM(Route)
 
-    // Returns once the page has left the stack. A page that answers its
-    // opener (a QML page with an `answered(var)` signal) reaches `onAnswer`.
-    QCoro::Task<> open(QString route, QVariantMap args = {}, std::function<void(const QVariant &)> onAnswer = {});
+    explicit Navigator(QObject *parent = nullptr);
+
+    // Each returns once its page has left the stack.
+    QCoro::Task<> openThread(qint64 noteId);
+    // The search page answers with the hit the user chose (a QVariantMap), if any.
+    QCoro::Task<> openSearch(std::function<void(const QVariant &)> onAnswer);
+    QCoro::Task<> openSettings();
+    QCoro::Task<> replayTour();
+
+    // The name the page stack knows a route by.
+    static QString routeName(Route route);
 
     // Pages open and not yet closed, oldest first.
     QList<PageRequest *> pending() const;
@@ -41,7 +47,9 @@ Q_SIGNALS:
     void openRequested(quillery::PageRequest *request);
 
 private:
-    explicit Navigator(QObject *parent = nullptr);
+    // A page that answers its opener (a QML page with an `answered(var)`
+    // signal) reaches `onAnswer`.
+    QCoro::Task<> open(Route route, QVariantMap args = {}, std::function<void(const QVariant &)> onAnswer = {});
 };
 
 } // namespace quillery

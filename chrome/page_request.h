@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "chrome/pending_answer.h"
+#include "platform/pending_answer.h"
 #include "platform/app_export.h"
 
 #include <QObject>

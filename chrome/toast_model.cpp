@@ -1,26 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chrome/toast_model.h"
 
-#include <QJSEngine>
-#include <QTimer>
+#include <QElapsedTimer>
+
+#include <algorithm>
 
 namespace quillery {
 
-ToastModel::ToastModel(QObject *parent)
+ToastModel::ToastModel(QObject *parent, Clock clock)
     : QAbstractListModel(parent)
+    , m_clock(std::move(clock))
 {
-}
-
-ToastModel *ToastModel::instance()
-{
-    static ToastModel *model = new ToastModel;
-    return model;
-}
-
-ToastModel *ToastModel::create(QQmlEngine *, QJSEngine *)
-{
-    QJSEngine::setObjectOwnership(instance(), QJSEngine::CppOwnership);
-    return instance();
+    if (!m_clock) {
+        m_clock = [started = std::make_shared<QElapsedTimer>()] {
+            if (!started->isValid())
+                started->start();
+            return started->elapsed();
+        };
+    }
+    m_expiry.setSingleShot(true);
+    connect(&m_expiry, &QTimer::timeout, this, &ToastModel::removeExpired);
 }
 
 int ToastModel::rowCount(const QModelIndex &parent) const
@@ -51,21 +50,33 @@ void ToastModel::show(const QString &message, Kind kind)
 {
     const quint64 id = m_nextId++;
     beginInsertRows(QModelIndex(), int(m_toasts.size()), int(m_toasts.size()));
-    m_toasts.append(Toast{id, message, kind});
+    m_toasts.append(Toast{id, message, kind, m_clock() + lifetimeMs});
     endInsertRows();
-    QTimer::singleShot(lifetimeMs, this, [this, id] { remove(id); });
+    if (!m_expiry.isActive())
+        scheduleExpiry();
 }
 
-void ToastModel::remove(quint64 id)
+void ToastModel::removeExpired()
 {
-    for (int row = 0; row < m_toasts.size(); ++row) {
-        if (m_toasts.at(row).id == id) {
-            beginRemoveRows(QModelIndex(), row, row);
-            m_toasts.removeAt(row);
-            endRemoveRows();
-            return;
-        }
+    const qint64 now = m_clock();
+    int expired = 0;
+    while (expired < m_toasts.size() && m_toasts.at(expired).expiresAt <= now)
+        ++expired;
+    if (expired > 0) {
+        beginRemoveRows(QModelIndex(), 0, expired - 1);
+        m_toasts.remove(0, expired);
+        endRemoveRows();
     }
+    scheduleExpiry();
+}
+
+void ToastModel::scheduleExpiry()
+{
+    if (m_toasts.isEmpty()) {
+        m_expiry.stop();
+        return;
+    }
+    m_expiry.start(int(std::clamp<qint64>(m_toasts.first().expiresAt - m_clock(), 0, lifetimeMs)));
 }
 
 } // namespace quillery

@@ -1,45 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chrome/window_chrome.h"
 
-#include "platform/service_registry.h"
 #include "platform/window_manager.h"
 
 namespace quillery {
 
-namespace {
-WindowManager *windowManager()
+WindowChrome::WindowChrome(std::shared_ptr<WindowManager> manager, QObject *parent)
+    : QObject(parent)
+    , m_manager(std::move(manager))
 {
-    return ServiceRegistry::instance().find<WindowManager>();
 }
-} // namespace
 
 void WindowChrome::close()
 {
-    if (auto *manager = windowManager())
+    if (WindowManager *manager = m_manager.get())
         manager->close();
 }
 
 void WindowChrome::minimize()
 {
-    if (auto *manager = windowManager())
+    if (WindowManager *manager = m_manager.get())
         manager->minimize();
 }
 
 void WindowChrome::zoom()
 {
-    if (auto *manager = windowManager())
+    if (WindowManager *manager = m_manager.get())
         manager->toggleZoom();
 }
 
 void WindowChrome::startResizing(int edges, QPointF pressedAt)
 {
-    if (auto *manager = windowManager())
+    if (WindowManager *manager = m_manager.get())
         manager->startResizing(Qt::Edges(edges), pressedAt.toPoint());
 }
 
 void WindowChrome::startDragging()
 {
-    if (auto *manager = windowManager())
+    if (WindowManager *manager = m_manager.get())
         manager->startDragging();
 }
 

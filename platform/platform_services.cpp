@@ -1,22 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Out-of-line destructors anchor each service interface's vtable in App.
+#include "platform/platform_services.h"
+
 #include "platform/audio_player.h"
 #include "platform/audio_player_factory.h"
 #include "platform/audio_recorder.h"
 #include "platform/audio_recorder_factory.h"
 #include "platform/directories.h"
 #include "platform/file_selector.h"
-#include "platform/haptics.h"
 #include "platform/link_preview_fetcher.h"
 #include "platform/package_info.h"
 #include "platform/preferences.h"
 #include "platform/screen_info.h"
-#include "platform/sharing.h"
 #include "platform/system_appearance.h"
 #include "platform/url_opener.h"
 #include "platform/window_manager.h"
 
 namespace quillery {
+
+ServiceMissingError::ServiceMissingError(const char *serviceName)
+    : AppError(ErrorKind::ServiceMissing, std::string("The platform service \"") + serviceName + "\" is not available.")
+{
+}
 
 Preferences::~Preferences() = default;
 Directories::~Directories() = default;
@@ -24,9 +29,7 @@ FileSelector::~FileSelector() = default;
 PackageInfo::~PackageInfo() = default;
 UrlOpener::~UrlOpener() = default;
 LinkPreviewFetcher::~LinkPreviewFetcher() = default;
-Haptics::~Haptics() = default;
 ScreenInfo::~ScreenInfo() = default;
-Sharing::~Sharing() = default;
 SystemAppearance::~SystemAppearance() = default;
 WindowManager::~WindowManager() = default;
 AudioRecorder::~AudioRecorder() = default;

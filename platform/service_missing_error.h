@@ -4,15 +4,9 @@
 #include "platform/app_error.h"
 #include "platform/app_export.h"
 
-#include <QString>
-#include <QStringList>
-
-#include <map>
-#include <memory>
-#include <typeindex>
-
 namespace quillery {
 
+// A platform service that a step needs was not given to this run.
 class APP_EXPORT ServiceMissingError : public AppError {
 public:
     explicit ServiceMissingError(const char *serviceName);

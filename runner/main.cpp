@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "chrome/pending_answer.h"
+#include "platform/pending_answer.h"
 #include "runner/app_delegate.h"
 #include "runner/main_window.h"
 #include "runner/single_instance.h"

@@ -2,7 +2,6 @@
 #include "runner/main_window.h"
 
 #include "app/app_view.h"
-#include "runner/plugins/generated_plugin_registrant.h"
 #include "runner/start_failure_window.h"
 
 #include <QSurfaceFormat>
@@ -24,7 +23,7 @@ MainWindow::~MainWindow()
     m_view.reset();
 }
 
-void MainWindow::setUp()
+void MainWindow::setUp(const ServiceMaker &make)
 {
     // 1. The embedding starts App; its entry point runs on the event loop's first turn.
     m_view = std::make_unique<AppView>();
@@ -36,8 +35,8 @@ void MainWindow::setUp()
     m_view->attachTo(this);
     setGeometry(frame);
 
-    // 5. The services App calls, registered before its entry point runs.
-    registerGeneratedPlugins(m_view->registry(), this, m_view->engine());
+    // 5. App starts over the window's Qt-backed services.
+    m_view->start(make(this, m_view->engine()));
 }
 
 void MainWindow::showFailure(const QString &message)

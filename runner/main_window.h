@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "runner/services/qt_platform_services.h"
+
 #include <QQuickWindow>
 
+#include <functional>
 #include <memory>
 
 namespace quillery {
@@ -21,8 +24,11 @@ public:
     MainWindow();
     ~MainWindow() override;
 
-    // Puts App into the window and registers the platform services App calls.
-    void setUp();
+    // What App runs on in this window; the program's are the Qt-backed ones.
+    using ServiceMaker = std::function<PlatformServices(QQuickWindow *window, QQmlEngine *engine)>;
+
+    // Puts App into the window and starts it over the services `make` gives.
+    void setUp(const ServiceMaker &make = makeQtPlatformServices);
 
     AppView *view() const { return m_view.get(); }
     // Shown in place of this window when App could not start; null before.

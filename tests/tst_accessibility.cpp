@@ -4,17 +4,14 @@
 // list item per bubble, and nothing of a page that another page covers.
 #include "data/local/app_database.h"
 #include "tests/support/web_server.h"
-#include "runner/plugins/qt_preferences.h"
+#include "runner/services/qt_preferences.h"
 #include "runner/main_window.h"
 #include "app/app_view.h"
 #include "features/notes/notes_page_state.h"
 #include "features/notes/thread/thread_view_state.h"
 #include "features/onboarding/onboarding_controller.h"
 #include "platform/preferences.h"
-#include "platform/service_registry.h"
-#include "tests/support/counting_haptics.h"
-#include "tests/support/memory_preferences.h"
-#include "tests/support/notes_services.h"
+#include "tests/support/app_fixture.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_support.h"
 
@@ -52,8 +49,9 @@ private:
     bool clickButton(const QString &label) { return clickNamed(window(), label); }
     bool show()
     {
+        m_screen.give(&m_app->services());
         if (!m_screen.show(QUrl(QStringLiteral("qrc:/host.qml")),
-                           {{"database", QVariant::fromValue(m_db.get())}, {"controller", QVariant::fromValue(m_controller.get())}},
+                           {{"database", QVariant::fromValue(m_db)}, {"controller", QVariant::fromValue(m_controller.get())}},
                            QSize(900, 640), kAppFrameQml)) {
             qWarning() << m_screen.error();
             return false;
@@ -68,6 +66,10 @@ private:
     }
 
     QStringList unheardTexts() { return unheardTextsIn(window()); }
+    std::unique_ptr<OnboardingController> loadController()
+    {
+        return std::make_unique<OnboardingController>(*m_preferences, m_app->services().toasts());
+    }
 
 
 private Q_SLOTS:
@@ -79,23 +81,23 @@ private Q_SLOTS:
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_haptics = provideNotesServices(m_dir->path());
-        m_preferences = std::make_shared<MemoryPreferences>();
-        ServiceRegistry::instance().provide<Preferences>(m_preferences);
-        m_db = openStoreIn(m_dir->path());
+        m_app = std::make_unique<AppFixture>();
+        m_preferences = m_app->preferences.get();
+        m_db = &m_app->store();
     }
 
     void cleanup()
     {
         m_screen.reset();
         m_controller.reset();
-        m_db.reset();
+        m_db = nullptr;
+        m_preferences = nullptr;
+        m_app.reset();
     }
 
     void theClosingCaptionIsHeardWhenItAppears()
     {
-        m_controller = await(OnboardingController::load());
+        m_controller = loadController();
         QVERIFY(show());
         QVERIFY(waitUntil([&] { return reachable(QAccessible::Button, QStringLiteral("Continue")); }));
         QVERIFY(!reachable(QAccessible::StaticText, kCaption));
@@ -109,7 +111,7 @@ private Q_SLOTS:
     void bubblesEmptyStatesAndCoveredPages()
     {
         m_preferences->values.insert(QStringLiteral("experience.onboarding.completed"), true);
-        m_controller = await(OnboardingController::load());
+        m_controller = loadController();
         const qint64 home = await(m_db->createStack(QStringLiteral("Home")));
         const qint64 empty = await(m_db->createStack(QStringLiteral("Garden")));
         const qint64 alone = await(m_db->addNote(QStringLiteral("buy paint"), {}));
@@ -237,7 +239,6 @@ private Q_SLOTS:
             await(store.addNote(QString(), withVoice));
         }
 
-        ServiceRegistry::instance().clear();
         host::MainWindow window;
         window.setUp();
         QSignalSpy started(window.view(), &AppView::started);
@@ -341,10 +342,9 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::shared_ptr<CountingHaptics> m_haptics;
-    std::shared_ptr<MemoryPreferences> m_preferences;
-    std::unique_ptr<AppDatabase> m_db;
+    std::unique_ptr<AppFixture> m_app;
+    MemoryPreferences *m_preferences = nullptr;
+    AppDatabase *m_db = nullptr;
     std::unique_ptr<OnboardingController> m_controller;
     QmlScreen m_screen;
 };

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Attachment files: names, folders, byte-for-byte copies and silent deletion.
 #include "features/notes/model/attachment_storage.h"
-#include "platform/service_registry.h"
 #include "tests/support/fake_directories.h"
 #include "tests/support/test_support.h"
 
@@ -62,8 +61,7 @@ private Q_SLOTS:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        ServiceRegistry::instance().clear();
-        ServiceRegistry::instance().provide<Directories>(std::make_shared<FakeDirectories>(m_dir->path()));
+        m_directories = std::make_shared<FakeDirectories>(m_dir->path());
     }
 
     void extensionRule_data()
@@ -90,7 +88,7 @@ private Q_SLOTS:
         const QByteArray bytes = pngBytes();
         const QString source = writeSource(QStringLiteral("Holiday.PNG"), bytes);
         const qint64 before = QDateTime::currentMSecsSinceEpoch();
-        const QString stored = await(AttachmentStorage::saveImage(PickedFile::onDisk(source)));
+        const QString stored = await(storage().saveImage(PickedFile::onDisk(source)));
         const qint64 after = QDateTime::currentMSecsSinceEpoch();
 
         QCOMPARE(QFileInfo(stored).absolutePath(), images());
@@ -104,13 +102,13 @@ private Q_SLOTS:
 
     void namesWithoutExtensionAndMemoryBytesGetJpg()
     {
-        const QString noExtension = await(AttachmentStorage::saveImage(
+        const QString noExtension = await(storage().saveImage(
             PickedFile::onDisk(writeSource(QStringLiteral("photo"), "raw"))));
         QVERIFY(noExtension.endsWith(QStringLiteral(".jpg")));
         QCOMPARE(readAll(noExtension), QByteArray("raw"));
 
         const QByteArray bytes = pngBytes();
-        const QString fromMemory = await(AttachmentStorage::saveImage(PickedFile::inMemory(bytes)));
+        const QString fromMemory = await(storage().saveImage(PickedFile::inMemory(bytes)));
         QVERIFY(QRegularExpression(QStringLiteral("/img_\\d+_%1\\.jpg$").arg(kUuid)).match(fromMemory).hasMatch());
         QCOMPARE(readAll(fromMemory), bytes);
     }
@@ -118,16 +116,16 @@ private Q_SLOTS:
     void twoStoresOfOneFileGetTwoNames()
     {
         const QString source = writeSource(QStringLiteral("a.gif"), "GIF89a");
-        const QString first = await(AttachmentStorage::saveImage(PickedFile::onDisk(source)));
-        const QString second = await(AttachmentStorage::saveImage(PickedFile::onDisk(source)));
+        const QString first = await(storage().saveImage(PickedFile::onDisk(source)));
+        const QString second = await(storage().saveImage(PickedFile::onDisk(source)));
         QVERIFY(first != second);
         QVERIFY(QFile::exists(first) && QFile::exists(second));
     }
 
     void audioPathsAreNewAndNotCreated()
     {
-        const QString first = await(AttachmentStorage::createAudioFilePath());
-        const QString second = await(AttachmentStorage::createAudioFilePath());
+        const QString first = await(storage().createAudioFilePath());
+        const QString second = await(storage().createAudioFilePath());
         QVERIFY(first != second);
         const QRegularExpression name(QStringLiteral("^audio_\\d+_%1\\.m4a$").arg(kUuid));
         QVERIFY(name.match(QFileInfo(first).fileName()).hasMatch());
@@ -138,21 +136,21 @@ private Q_SLOTS:
 
     void foldersRemovedByHandAreMadeAgain()
     {
-        await(AttachmentStorage::saveImage(PickedFile::inMemory("x")));
+        await(storage().saveImage(PickedFile::inMemory("x")));
         QVERIFY(QDir(QDir(documents()).filePath(QStringLiteral("attachments"))).removeRecursively());
-        const QString stored = await(AttachmentStorage::saveImage(PickedFile::inMemory("y")));
+        const QString stored = await(storage().saveImage(PickedFile::inMemory("y")));
         QVERIFY(QFile::exists(stored));
         QCOMPARE(QFileInfo(stored).absolutePath(), images());
     }
 
     void deletionIsSilent()
     {
-        const QString stored = await(AttachmentStorage::saveImage(PickedFile::inMemory("z")));
-        await(AttachmentStorage::deleteAttachment(stored));
+        const QString stored = await(storage().saveImage(PickedFile::inMemory("z")));
+        await(storage().deleteAttachment(stored));
         QVERIFY(!QFile::exists(stored));
-        await(AttachmentStorage::deleteAttachment(stored));       // already gone
-        await(AttachmentStorage::deleteAttachment(std::nullopt)); // none
-        await(AttachmentStorage::deleteAttachment(images()));     // a folder is never deleted
+        await(storage().deleteAttachment(stored));       // already gone
+        await(storage().deleteAttachment(std::nullopt)); // none
+        await(storage().deleteAttachment(images()));     // a folder is never deleted
         QVERIFY(QFileInfo(images()).isDir());
     }
 
@@ -167,7 +165,7 @@ private Q_SLOTS:
     void onlyFilesInTheAttachmentsFolderAreDeleted()
     {
         QFETCH(QString, kind);
-        await(AttachmentStorage::saveImage(PickedFile::inMemory("makes the folders")));
+        await(storage().saveImage(PickedFile::inMemory("makes the folders")));
         const QString outside = QDir(m_sources.path()).filePath(QStringLiteral("precious.txt"));
         QFile file(outside);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -182,19 +180,22 @@ private Q_SLOTS:
             column = QDir(images()).filePath(QStringLiteral("img_link.png"));
             QVERIFY(QFile::link(outside, column));
         }
-        QVERIFY(!AttachmentStorage::isStoredAttachment(column));
-        await(AttachmentStorage::deleteAttachment(column));
+        QVERIFY(!storage().isStoredAttachment(column));
+        await(storage().deleteAttachment(column));
         QVERIFY(QFile::exists(outside));
     }
 
     void aMissingSourceFailsTheStore()
     {
-        QVERIFY_THROWS_EXCEPTION(AttachmentStorageError, await(AttachmentStorage::saveImage(PickedFile::onDisk(
+        QVERIFY_THROWS_EXCEPTION(AttachmentStorageError, await(storage().saveImage(PickedFile::onDisk(
                                                              QDir(m_sources.path()).filePath(QStringLiteral("gone.png"))))));
     }
 
 private:
+    AttachmentStorage storage() const { return AttachmentStorage::in(*m_directories); }
+
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::shared_ptr<FakeDirectories> m_directories;
     QTemporaryDir m_sources;
 };
 

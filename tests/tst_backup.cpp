@@ -3,7 +3,7 @@
 // archives checked by `unzip -t` and Python's zipfile, and hostile archives
 // written here with Python's zipfile.
 #include "data/local/app_database.h"
-#include "chrome/pending_answer.h"
+#include "platform/pending_answer.h"
 #include "chrome/toast_model.h"
 #include "features/backup/backup_importer.h"
 #include "features/backup/import_export_service.h"
@@ -12,9 +12,10 @@
 #include "features/settings/data_management_state.h"
 #include "platform/file_selector.h"
 #include "platform/package_info.h"
-#include "platform/service_registry.h"
+#include "chrome/app_services.h"
+#include "platform/platform_services.h"
 #include "tests/support/fixed_services.h"
-#include "tests/support/notes_services.h"
+#include "tests/support/fake_directories.h"
 #include "tests/support/sqlite_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -174,11 +175,14 @@ class TestBackup : public QObject {
 private:
     QTemporaryDir m_dir;
     std::shared_ptr<ScriptedFileSelector> m_files;
+    PlatformServices m_platform;
     std::unique_ptr<AppDatabase> m_source;
     std::unique_ptr<AppDatabase> m_target;
     int m_stores = 0;
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
+    // Where this run's notes keep their photos and voice notes.
+    AttachmentStorage attachments() const { return AttachmentStorage::in(m_platform); }
 
     std::unique_ptr<AppDatabase> newStore()
     {
@@ -198,7 +202,7 @@ private:
     QString exportTo(AppDatabase &store, const QString &name)
     {
         m_files->saveChoice = path(name);
-        ImportExportService service(&store, options());
+        ImportExportService service(&store, m_platform, options());
         await(service.exportData());
         return path(name);
     }
@@ -206,7 +210,7 @@ private:
     ImportResult importFrom(AppDatabase &store, const QString &archive, ImportExportService::Options opts)
     {
         m_files->openChoice = archive;
-        ImportExportService service(&store, std::move(opts));
+        ImportExportService service(&store, m_platform, std::move(opts));
         return await(service.importData());
     }
 
@@ -224,10 +228,11 @@ private:
 private Q_SLOTS:
     void init()
     {
-        provideNotesServices(path(QStringLiteral("home")));
         m_files = std::make_shared<ScriptedFileSelector>();
-        ServiceRegistry::instance().provide<FileSelector>(m_files);
-        ServiceRegistry::instance().provide<PackageInfo>(std::make_shared<FixedPackageInfo>());
+        m_platform = PlatformServices{};
+        m_platform.directories = std::make_shared<FakeDirectories>(path(QStringLiteral("home")));
+        m_platform.files = m_files;
+        m_platform.package = std::make_shared<FixedPackageInfo>();
         m_source = newStore();
         m_target = newStore();
     }
@@ -426,7 +431,7 @@ private Q_SLOTS:
             QVERIFY(QFile::link(real, chosen));
         }
         m_files->saveChoice = chosen;
-        ImportExportService service(m_source.get(), opts);
+        ImportExportService service(m_source.get(), m_platform, opts);
         await(service.exportData());
 
         QCOMPARE(QFileInfo(chosen).isSymLink(), throughLink);
@@ -454,13 +459,8 @@ private Q_SLOTS:
     void cancelledDialogs()
     {
         m_files->saveChoice.reset();
-        ImportExportService service(m_source.get(), options());
-        try {
-            await(service.exportData());
-            QFAIL("the export went on without a place to save");
-        } catch (const std::exception &error) {
-            QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Save cancelled."));
-        }
+        ImportExportService service(m_source.get(), m_platform, options());
+        QCOMPARE(await(service.exportData()), ExportResult::wasCancelled());
         QVERIFY(QDir(path(QStringLiteral("tmp"))).isEmpty());
 
         m_files->openChoice.reset();
@@ -755,7 +755,7 @@ private Q_SLOTS:
 
         // The store already holds a stack and a note with its photo.
         const qint64 stack = await(m_target->createStack(QStringLiteral("Mine")));
-        const QString photo = await(AttachmentStorage::saveImage(PickedFile::inMemory(QByteArray("my photo"))));
+        const QString photo = await(attachments().saveImage(PickedFile::inMemory(QByteArray("my photo"))));
         await(m_target->addNote(QStringLiteral("my note"), {QStringLiteral("image"), photo, std::nullopt, stack, std::nullopt}));
         auto rows = [&] {
             RawDatabase raw(m_target->filePath());
@@ -775,7 +775,7 @@ private Q_SLOTS:
         else
             QVERIFY2(failure.contains(message), qPrintable(failure));
         QCOMPARE(filesOutside(m_dir.path()), before);
-        QVERIFY(ImportStaging::leftBehind(AttachmentStorage::rootFolder()).isEmpty());
+        QVERIFY(ImportStaging::leftBehind(attachments().rootFolder()).isEmpty());
         QCOMPARE(int(await(m_target->getAllStacks()).size()), 1 + stacksAdded);
         const QList<Note> notes = await(m_target->getAllNotesDesc());
         QCOMPARE(int(notes.size()), 1 + notesAdded);
@@ -791,7 +791,7 @@ private Q_SLOTS:
             if (!note.attachmentPath || *note.attachmentPath == photo)
                 continue;
             // Only the store's own names come in, one file per note.
-            QVERIFY(note.attachmentPath->startsWith(AttachmentStorage::rootFolder() + QStringLiteral("/audio/")));
+            QVERIFY(note.attachmentPath->startsWith(attachments().rootFolder() + QStringLiteral("/audio/")));
             expectedFiles.append(QFileInfo(*note.attachmentPath).absoluteFilePath());
         }
         expectedFiles.sort();
@@ -847,10 +847,10 @@ private Q_SLOTS:
             QVERIFY2(ended == -1 || ended == 0, qPrintable(QString::number(ended)));
 
             // The next start.
-            provideNotesServices(home);
+            FakeDirectories directories(home);
             const QString file = QDir(home).filePath(QStringLiteral("store.sqlite"));
             AppDatabase store(AppDatabase::connectionTo([file] { return file; }));
-            const QString root = AttachmentStorage::rootFolder();
+            const QString root = AttachmentStorage::in(directories).rootFolder();
             await(finishInterruptedImports(&store, root));
             QVERIFY(ImportStaging::leftBehind(root).isEmpty());
             QCOMPARE(QDir(root).entryList({QStringLiteral(".import-*")}, QDir::AllEntries | QDir::Hidden), QStringList());
@@ -878,7 +878,7 @@ private Q_SLOTS:
     // first into place and deletes the others.
     void aStartFinishesWhatAnImportLeft()
     {
-        const QString root = AttachmentStorage::rootFolder();
+        const QString root = attachments().rootFolder();
         const QString left = QDir(root).filePath(QStringLiteral(".import-1-abc"));
         writeFile(QDir(left).filePath(QStringLiteral("images/img_1_named.jpg")), "named photo");
         writeFile(QDir(left).filePath(QStringLiteral("audio/audio_1_unnamed.m4a")), "unnamed voice");
@@ -910,7 +910,7 @@ private Q_SLOTS:
 "        'attachmentPath': '/a%d.m4a' % i, 'attachmentDurationMs': 5, 'stackId': 1, 'replyToId': None} for i in range(40)]))\n"
 ""), {archive});
         const QStringList attachmentsBefore = attachmentFiles(m_dir.path());
-        BackupImporter importer(m_target.get(), AttachmentStorage::rootFolder());
+        BackupImporter importer(m_target.get(), attachments().rootFolder());
         // Cancelled as soon as the plan is made and the files start coming out.
         connect(&importer, &BackupImporter::progressChanged, &importer, [&](double) { importer.cancel(); });
         QCOMPARE(await(importer.run(archive)), ImportResult::wasCancelled());
@@ -923,15 +923,17 @@ private Q_SLOTS:
     void theCardKeepsEachOperationBusyOnItsOwn()
     {
         auto held = std::make_shared<HeldFileSelector>();
-        ServiceRegistry::instance().provide<FileSelector>(held);
-        auto toastTexts = [] {
+        m_platform.files = held;
+        AppServices services(m_platform);
+        auto toastTexts = [&services] {
             QStringList texts;
-            ToastModel *toasts = ToastModel::instance();
+            ToastModel *toasts = services.toasts();
             for (int row = 0; row < toasts->rowCount(); ++row)
                 texts.append(toasts->data(toasts->index(row), Qt::DisplayRole).toString());
             return texts;
         };
         DataManagementState card;
+        card.setServices(&services);
         card.setDatabase(m_source.get());
         QSignalSpy changed(&card, &DataManagementState::stateChanged);
 
@@ -985,10 +987,10 @@ private Q_SLOTS:
 // HOME and prints "done".
 int runImport(const QString &archive, const QString &home)
 {
-    provideNotesServices(home);
+    FakeDirectories directories(home);
     const QString file = QDir(home).filePath(QStringLiteral("store.sqlite"));
     AppDatabase store(AppDatabase::connectionTo([file] { return file; }));
-    BackupImporter importer(&store, AttachmentStorage::rootFolder());
+    BackupImporter importer(&store, AttachmentStorage::in(directories).rootFolder());
     const ImportResult result = await(importer.run(archive));
     std::printf("imported %lld notes\n", static_cast<long long>(result.notes));
     return 0;

@@ -3,7 +3,7 @@
 // the action runner, and the navigator that opens pages and waits for them.
 #include "chrome/action_runner.h"
 #include "chrome/dialog_presenter.h"
-#include "chrome/pending_answer.h"
+#include "platform/pending_answer.h"
 #include "chrome/navigator.h"
 #include "chrome/toast_model.h"
 #include "chrome/user_message.h"
@@ -30,10 +30,9 @@ using namespace quillery::test;
 namespace {
 
 // The messages the toasts showed while the spy looked.
-QStringList toastsShown(const QSignalSpy &inserted)
+QStringList toastsShown(ToastModel *toasts, const QSignalSpy &inserted)
 {
     QStringList texts;
-    ToastModel *toasts = ToastModel::instance();
     for (const QList<QVariant> &arguments : inserted) {
         for (int row = arguments.at(1).toInt(); row <= arguments.at(2).toInt(); ++row)
             texts.append(toasts->index(row).data(ToastModel::MessageRole).toString());
@@ -138,8 +137,10 @@ private Q_SLOTS:
 
     void theRunnerCountsAndReportsFailures()
     {
-        QSignalSpy inserted(ToastModel::instance(), &QAbstractItemModel::rowsInserted);
+        ToastModel toasts;
+        QSignalSpy inserted(&toasts, &QAbstractItemModel::rowsInserted);
         ActionRunner runner;
+        runner.setToasts(&toasts);
         int after = 0;
 
         QTemporaryDir dir;
@@ -153,16 +154,18 @@ private Q_SLOTS:
         runner.run(failingToStore(), [&] { ++after; });
         QVERIFY(!runner.isBusy()); // failed before its first wait
         QCOMPARE(after, 2);
-        QCOMPARE(toastsShown(inserted), QStringList{"The attachment could not be stored."});
+        QCOMPARE(toastsShown(&toasts, inserted), QStringList{"The attachment could not be stored."});
     }
 
     void aRunnerThatIsGoneReportsNothing()
     {
-        QSignalSpy inserted(ToastModel::instance(), &QAbstractItemModel::rowsInserted);
+        ToastModel toasts;
+        QSignalSpy inserted(&toasts, &QAbstractItemModel::rowsInserted);
         QTemporaryDir dir;
         auto db = openStoreIn(dir.path());
         int after = 0;
         auto runner = std::make_unique<ActionRunner>();
+        runner->setToasts(&toasts);
         runner->run(createStackNamed(db.get(), QString()), [&] { ++after; });
         runner.reset();
         await(db->hasAnyStacks()); // the store answers in order: the failed write came back first
@@ -172,12 +175,13 @@ private Q_SLOTS:
 
     void theNavigatorWaitsForThePageToClose()
     {
-        Navigator *navigator = Navigator::instance();
+        Navigator navigators;
+        Navigator *navigator = &navigators;
 
         // With no page stack listening, the opener carries on at once.
         bool returned = false;
         auto opening = [&]() -> QCoro::Task<> {
-            auto open = navigator->open(QStringLiteral("thread"), {{QStringLiteral("noteId"), 7}});
+            auto open = navigator->openThread(7);
             co_await open;
             returned = true;
         };
@@ -217,8 +221,9 @@ private Q_SLOTS:
     void waitsLeftOpenAtShutdownRunToTheirEnd()
     {
         DialogPresenter presenter;
+        Navigator navigator;
         auto heard = connect(&presenter, &DialogPresenter::requested, this, [](DialogRequest *) {});
-        auto listening = connect(Navigator::instance(), &Navigator::openRequested, this,
+        auto listening = connect(&navigator, &Navigator::openRequested, this,
                                  [](PageRequest *request) { request->follow(new QObject(request)); });
         std::optional<std::optional<bool>> confirmed;
         bool pageClosed = false;
@@ -231,7 +236,7 @@ private Q_SLOTS:
             co_await again;
         };
         auto opening = [&]() -> QCoro::Task<> {
-            auto open = Navigator::instance()->open(QStringLiteral("thread"), {{QStringLiteral("noteId"), 3}});
+            auto open = navigator.openThread(3);
             co_await open;
             pageClosed = true;
         };
@@ -248,7 +253,7 @@ private Q_SLOTS:
         QCOMPARE(PendingAnswer::dismissAllWaiting(), 0);
         disconnect(heard);
         disconnect(listening);
-        for (PageRequest *request : Navigator::instance()->pending())
+        for (PageRequest *request : navigator.pending())
             request->finish();
     }
 

@@ -3,7 +3,6 @@
 // and what happens to a file that a later version wrote.
 #include "data/local/app_database.h"
 #include "data/local/database_error.h"
-#include "platform/service_registry.h"
 #include "tests/support/fake_directories.h"
 #include "tests/support/sqlite_fixture.h"
 #include "tests/support/test_support.h"
@@ -198,21 +197,17 @@ private Q_SLOTS:
 
     void failsEveryStatementWhenTheFolderIsMissing()
     {
-        ServiceRegistry::instance().clear();
         auto directories = std::make_shared<FakeDirectories>(m_dir->path());
         directories->failing = true;
-        ServiceRegistry::instance().provide<Directories>(directories);
 
-        AppDatabase db(AppDatabase::openConnection());
+        AppDatabase db(AppDatabase::connectionIn(directories));
         QVERIFY_THROWS_EXCEPTION(DirectoryError, await(db.hasAnyNotes()));
         QVERIFY_THROWS_EXCEPTION(DirectoryError, await(db.addNote(QStringLiteral("lost"))));
     }
 
     void opensInTheDocumentsFolder()
     {
-        ServiceRegistry::instance().clear();
-        ServiceRegistry::instance().provide<Directories>(std::make_shared<FakeDirectories>(m_dir->path()));
-        AppDatabase db(AppDatabase::openConnection());
+        AppDatabase db(AppDatabase::connectionIn(std::make_shared<FakeDirectories>(m_dir->path())));
         await(db.addNote(QStringLiteral("here")));
         QVERIFY(QFile::exists(QDir(m_dir->path()).filePath(QStringLiteral("documents/quillery.sqlite"))));
     }

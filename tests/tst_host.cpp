@@ -1,20 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The host program: plug-in registration, the window it opens, and the
-// Qt-backed services it registers.
+// The host program: the Qt-backed services it makes, the window it opens.
 #include "app/app_view.h"
 #include "app/window_settings.h"
-#include "platform/haptics.h"
 #include "platform/link_preview_fetcher.h"
 #include "platform/screen_info.h"
-#include "platform/service_registry.h"
 #include "platform/url_opener.h"
 #include "runner/main_window.h"
-#include "runner/plugins/generated_plugin_registrant.h"
-#include "runner/plugins/qt_directories.h"
-#include "runner/plugins/qt_file_selector.h"
-#include "runner/plugins/qt_package_info.h"
-#include "runner/plugins/qt_preferences.h"
-#include "runner/plugins/qt_window_manager.h"
+#include "runner/services/qt_platform_services.h"
+#include "runner/services/qt_directories.h"
+#include "runner/services/qt_file_selector.h"
+#include "runner/services/qt_package_info.h"
+#include "runner/services/qt_preferences.h"
+#include "runner/services/qt_window_manager.h"
 #include "runner/start_failure_window.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_support.h"
@@ -67,35 +64,22 @@ private Q_SLOTS:
         QCoreApplication::setApplicationName(QStringLiteral("Quillery"));
     }
 
-    void init()
-    {
-        ServiceRegistry::instance().clear();
-    }
-
-    void registersThePluginsInOrder()
+    void makesEveryPlatformService()
     {
         IsolatedHome home;
         QQuickWindow window;
-        auto &registry = ServiceRegistry::instance();
-        host::registerGeneratedPlugins(registry, &window);
-
-        const QStringList expected{
-            QStringLiteral("audio_player"), QStringLiteral("file_picker"), QStringLiteral("file_selector"),
-            QStringLiteral("package_info"), QStringLiteral("directories"), QStringLiteral("audio_recorder"),
-            QStringLiteral("screen_info"), QStringLiteral("sharing"), QStringLiteral("preferences"),
-            QStringLiteral("sqlite"), QStringLiteral("url_opener"), QStringLiteral("window_manager")};
-        QCOMPARE(registry.requestedRegistrars(), expected);
-        QCOMPARE(host::pluginNames(), expected);
-        QCOMPARE(registry.registeredServices(),
-                 (QStringList{QStringLiteral("audio-player"), QStringLiteral("file-selector"),
-                              QStringLiteral("package-info"), QStringLiteral("directories"),
-                              QStringLiteral("audio-recorder"), QStringLiteral("screen-info"), QStringLiteral("sharing"), QStringLiteral("preferences"),
-                              QStringLiteral("url-opener"), QStringLiteral("window-manager"),
-                              QStringLiteral("haptics"), QStringLiteral("link-preview-fetcher"),
-                              QStringLiteral("system-appearance")}));
-        QVERIFY(registry.find<WindowManager>());
-        QVERIFY(registry.find<LinkPreviewFetcher>());
-        QVERIFY(registry.find<Haptics>());
+        const PlatformServices services = host::makeQtPlatformServices(&window, nullptr);
+        QVERIFY(services.preferences);
+        QVERIFY(services.directories);
+        QVERIFY(services.files);
+        QVERIFY(services.package);
+        QVERIFY(services.urls);
+        QVERIFY(services.window);
+        QVERIFY(services.recorders);
+        QVERIFY(services.players);
+        QVERIFY(services.linkPreviews);
+        QVERIFY(services.appearance);
+        QCOMPARE(services.package->appName(), QStringLiteral("Quillery"));
     }
 
     void windowOpensCentredWithinItsLimitsOnEveryStart()
@@ -192,9 +176,12 @@ private Q_SLOTS:
     {
         IsolatedHome home;
         host::MainWindow window;
-        window.setUp();
-        // The host's services vanish before App's entry point runs: it cannot start.
-        ServiceRegistry::instance().clear();
+        // A host without a window manager: App cannot start.
+        window.setUp([](QQuickWindow *shown, QQmlEngine *engine) {
+            PlatformServices services = host::makeQtPlatformServices(shown, engine);
+            services.window.reset();
+            return services;
+        });
         QSignalSpy failed(&window, &host::MainWindow::startFailed);
         QSignalSpy quit(&window, &host::MainWindow::quitAfterFailure);
         QVERIFY(failed.wait(5000));

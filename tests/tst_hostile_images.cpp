@@ -3,7 +3,6 @@
 // the failure frame (or shows what decoded, for a file cut short, as browsers
 // do), never crashes, and never takes more memory than the decode limit lets
 // a picture take.
-#include "tests/support/notes_services.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_support.h"
 
@@ -158,7 +157,6 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        provideNotesServices(m_dir.filePath(QStringLiteral("home")));
         m_peakAtStart = peakResidentKb();
     }
 

@@ -2,7 +2,7 @@
 // The Qt Network fetcher of link previews against web servers on 127.0.0.1
 // that the tests start: what it reads from pages, how it decodes them, where
 // it stops, what it sends.
-#include "runner/plugins/qt_link_preview_fetcher.h"
+#include "runner/services/qt_link_preview_fetcher.h"
 #include "tests/support/test_support.h"
 #include "tests/support/web_server.h"
 

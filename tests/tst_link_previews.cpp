@@ -9,13 +9,12 @@
 #include "features/notes/link_preview/note_link_preview_state.h"
 #include "features/notes/notes_page_state.h"
 #include "features/onboarding/onboarding_controller.h"
-#include "platform/service_registry.h"
 #include "platform/url_opener.h"
-#include "runner/plugins/qt_link_preview_fetcher.h"
+#include "runner/services/qt_link_preview_fetcher.h"
 #include "tests/support/fake_link_preview_fetcher.h"
 #include "tests/support/fixed_services.h"
 #include "tests/support/memory_preferences.h"
-#include "tests/support/notes_services.h"
+#include "tests/support/app_fixture.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_support.h"
 #include "tests/support/web_server.h"
@@ -75,35 +74,36 @@ class TestLinkPreviews : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::shared_ptr<MemoryPreferences> m_preferences;
+    std::unique_ptr<AppFixture> m_app;
+    MemoryPreferences *m_preferences = nullptr;
     std::shared_ptr<RecordingUrlOpener> m_opener;
     FakeLinkPreviewFetcher m_fake;
     QDateTime m_now;
     std::unique_ptr<LinkPreviewService> m_service;
 
-    QString cacheFolder() const { return m_dir->filePath(QStringLiteral("cache/link-previews")); }
+    QString cacheFolder() const { return m_app->path(QStringLiteral("cache/link-previews")); }
     std::unique_ptr<LinkPreviewService> makeService(LinkPreviewFetcher *fetcher, LinkPreviewOptions options = {})
     {
-        auto service = std::make_unique<LinkPreviewService>(fetcher, m_preferences.get(), cacheFolder(), options,
-                                                             [this] { return m_now; });
-        LinkPreviewService::setCurrent(service.get());
-        return service;
+        return std::make_unique<LinkPreviewService>(fetcher, m_preferences, cacheFolder(), options,
+                                                    [this] { return m_now; });
     }
     // Lets the reads that were asked for start.
     void settle() { QCoreApplication::processEvents(); }
 
     // --- the notes page in the application's frame ---
-    std::unique_ptr<AppDatabase> m_db;
+    AppDatabase *m_db = nullptr;
     std::unique_ptr<OnboardingController> m_controller;
     QmlScreen m_screen;
 
     bool showNotesPage()
     {
         m_preferences->values.insert(QStringLiteral("experience.onboarding.completed"), true);
-        m_controller = await(OnboardingController::load());
+        m_controller = std::make_unique<OnboardingController>(*m_preferences, m_app->services().toasts());
+        m_screen.give(&m_app->services());
+        if (m_service)
+            m_screen.give(m_service.get());
         if (!m_screen.show(QUrl(QStringLiteral("qrc:/host.qml")),
-                           {{"database", QVariant::fromValue(m_db.get())},
+                           {{"database", QVariant::fromValue(m_db)},
                             {"controller", QVariant::fromValue(m_controller.get())}},
                            QSize(900, 640), kAppFrameQml)) {
             qWarning() << m_screen.error();
@@ -141,12 +141,10 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        provideNotesServices(m_dir->path());
-        m_preferences = std::make_shared<MemoryPreferences>();
-        ServiceRegistry::instance().provide<Preferences>(m_preferences);
+        m_app = std::make_unique<AppFixture>();
+        m_preferences = m_app->preferences.get();
         m_opener = std::make_shared<RecordingUrlOpener>();
-        ServiceRegistry::instance().provide<UrlOpener>(m_opener);
+        m_app->platform().urls = m_opener;
         m_fake.pages.clear();
         m_fake.images.clear();
         m_fake.pageRequests.clear();
@@ -159,12 +157,13 @@ private Q_SLOTS:
     {
         m_screen.reset();
         m_controller.reset();
-        m_db.reset();
+        m_db = nullptr;
         // Reads held by a failed test end before the service goes.
         m_fake.holding = false;
         m_fake.release();
         m_service.reset();
-        LinkPreviewService::setCurrent(nullptr);
+        m_preferences = nullptr;
+        m_app.reset();
     }
 
     void cardsOfOneLinkShareOneRead()
@@ -237,6 +236,7 @@ private Q_SLOTS:
         m_fake.pages.insert(QStringLiteral("https://example.com/b"), {QStringLiteral("B"), {}, {}});
         m_service = makeService(&m_fake);
         NoteLinkPreviewState card;
+        card.setPreviews(m_service.get());
         card.setUrl(QStringLiteral("https://example.com/a"));
         card.componentComplete();
         QVERIFY(waitUntil([&] { return card.status() == NoteLinkPreviewState::Status::Card; }));
@@ -415,7 +415,7 @@ private Q_SLOTS:
             QVERIFY2(!cache.find(link, m_now), content.constData());
         }
         // A picture named outside the folder is not used.
-        QFile outside(m_dir->filePath(QStringLiteral("secret.png")));
+        QFile outside(m_app->path(QStringLiteral("secret.png")));
         QVERIFY(outside.open(QIODevice::WriteOnly));
         outside.write(pngOf({4, 4}));
         outside.close();
@@ -473,6 +473,8 @@ private Q_SLOTS:
         m_service = makeService(&m_fake);
 
         NoteLinkPreviewState card;
+
+        card.setPreviews(m_service.get());
         card.setUrl(url);
         card.componentComplete();
         QVERIFY(waitUntil([&] { return card.status() != NoteLinkPreviewState::Status::Loading; }));
@@ -501,8 +503,9 @@ private Q_SLOTS:
         };
         for (const auto &c : cases) {
             NoteLinkPreviewState card;
+            card.setPreviews(m_service.get());
             card.setUrl(QString::fromLatin1(c.url));
-            QCOMPARE(card.open(), c.opens);
+            QCOMPARE(m_app->services().openLink(card.url()), c.opens);
             QCOMPARE(card.domain(), QString::fromLatin1(c.domain));
         }
         QCOMPARE(m_opener->opened, (QList<QUrl>{QUrl(QStringLiteral("https://www.example.com/a?b=c")),
@@ -520,7 +523,7 @@ private Q_SLOTS:
         web.serve(QStringLiteral("/hero.png"), TestWebServer::Page{200, "image/png", pngOf({320, 160}), {}});
         host::QtLinkPreviewFetcher fetcher;
         m_service = makeService(&fetcher);
-        m_db = openStoreIn(m_dir->path());
+        m_db = &m_app->store();
         const QString link = web.url(QStringLiteral("/page.html")).toString();
         await(m_db->addNote(QStringLiteral("Read %1 later").arg(link)));
         QVERIFY(showNotesPage());
@@ -548,7 +551,7 @@ private Q_SLOTS:
     {
         m_fake.holding = true;
         m_service = makeService(&m_fake);
-        m_db = openStoreIn(m_dir->path());
+        m_db = &m_app->store();
         await(m_db->addNote(QStringLiteral("Down: http://www.unreachable.example:8080/gone")));
         QVERIFY(showNotesPage());
 
@@ -578,7 +581,7 @@ private Q_SLOTS:
         web.serve(QStringLiteral("/picture.png"), {200, "image/png", pngOf(QSize(600, 300)), {}});
         host::QtLinkPreviewFetcher fetcher;
         m_service = makeService(&fetcher);
-        m_db = openStoreIn(m_dir->path());
+        m_db = &m_app->store();
         QVERIFY(showNotesPage());
 
         QQuickItem *field = itemNamed(m_screen.window(), QStringLiteral("Note"));
@@ -615,7 +618,7 @@ private Q_SLOTS:
         web.serveHtml(QStringLiteral("/page"), "<title>Private</title>");
         host::QtLinkPreviewFetcher fetcher;
         m_service = makeService(&fetcher);
-        m_db = openStoreIn(m_dir->path());
+        m_db = &m_app->store();
         const QString link = web.url(QStringLiteral("/page")).toString();
         await(m_db->addNote(link));
         QVERIFY(showNotesPage());

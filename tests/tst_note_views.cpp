@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The state behind the notes views: the list model's positions and labels,
 // the bubble's reply count, the composer's draft rules and the toasts.
-#include "chrome/notification_utils.h"
+#include "chrome/app_services.h"
 #include "data/local/app_database.h"
 #include "features/notes/model/note_text.h"
 #include "features/notes/views/attachment_image_state.h"
@@ -12,7 +12,7 @@
 #include "features/notes/views/note_list_model.h"
 #include "platform/audio_recorder_factory.h"
 #include "platform/file_selector.h"
-#include "platform/service_registry.h"
+#include "platform/platform_services.h"
 #include "tests/support/fake_audio.h"
 #include "tests/support/fake_directories.h"
 #include "tests/support/test_support.h"
@@ -399,8 +399,11 @@ private Q_SLOTS:
 
         // A photo alone can be sent; while recording nothing can.
         QTemporaryDir dir;
-        ServiceRegistry::instance().provide<Directories>(std::make_shared<FakeDirectories>(dir.path()));
-        ServiceRegistry::instance().provide<AudioRecorderFactory>(std::make_shared<FakeAudioRecorderFactory>());
+        PlatformServices platform;
+        platform.directories = std::make_shared<FakeDirectories>(dir.path());
+        platform.recorders = std::make_shared<FakeAudioRecorderFactory>();
+        AppServices services(platform);
+        input.setServices(&services);
         input.setAttachment(NoteAttachment{NoteAttachmentType::image, QStringLiteral("/p.jpg"), {}});
         QVERIFY(input.canSend());
         input.toggleRecording();
@@ -418,16 +421,18 @@ private Q_SLOTS:
     void pickingAPhoto()
     {
         QTemporaryDir dir;
-        ServiceRegistry::instance().clear();
-        ServiceRegistry::instance().provide<Directories>(std::make_shared<FakeDirectories>(dir.path()));
+        PlatformServices platform;
+        platform.directories = std::make_shared<FakeDirectories>(dir.path());
         auto selector = std::make_shared<ChoosingFileSelector>();
-        ServiceRegistry::instance().provide<FileSelector>(selector);
+        platform.files = selector;
+        AppServices services(platform);
         const QString source = QDir(dir.path()).filePath(QStringLiteral("Beach.JPG"));
         QImage(30, 20, QImage::Format_RGB32).save(source, "JPG");
-        ToastModel *toasts = ToastModel::instance();
+        ToastModel *toasts = services.toasts();
         const int toastsBefore = toasts->rowCount();
 
         NoteInputState input;
+        input.setServices(&services);
         selector->choice = source;
         input.pickImage();
         QVERIFY(waitUntil([&] { return input.hasAttachment(); }));
@@ -475,16 +480,33 @@ private Q_SLOTS:
 
     void toastsLiveThreeSecondsEach()
     {
-        ToastModel *toasts = ToastModel::instance();
-        QVERIFY(waitUntil([&] { return toasts->rowCount() == 0; }, 3500)); // earlier cases' toasts
+        qint64 now = 50'000;
+        ToastModel model(nullptr, [&now] { return now; });
+        ToastModel *toasts = &model;
         QAbstractItemModelTester tester(toasts, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        NotificationUtils::showSnackBar(QStringLiteral("first"));
-        QTest::qWait(1000);
-        NotificationUtils::showSnackBar(QStringLiteral("second"));
+        toasts->show(QStringLiteral("first"));
+        now += 1000;
+        toasts->show(QStringLiteral("second"), ToastModel::Kind::Failure);
         QCOMPARE(toasts->rowCount(), 2);
-        QVERIFY(waitUntil([&] { return toasts->rowCount() == 1; }, 2600));
+        now += 1999;
+        toasts->removeExpired();
+        QCOMPARE(toasts->rowCount(), 2);
+        now += 1;
+        toasts->removeExpired();
+        QCOMPARE(toasts->rowCount(), 1);
         QCOMPARE(toasts->data(toasts->index(0), ToastModel::MessageRole).toString(), QStringLiteral("second"));
-        QVERIFY(waitUntil([&] { return toasts->rowCount() == 0; }, 1600));
+        QCOMPARE(toasts->data(toasts->index(0), ToastModel::KindRole).value<ToastModel::Kind>(), ToastModel::Kind::Failure);
+        now += 999;
+        toasts->removeExpired();
+        QCOMPARE(toasts->rowCount(), 1);
+        now += 1;
+        toasts->removeExpired();
+        QCOMPARE(toasts->rowCount(), 0);
+
+        // On the real clock the model takes its toasts away by itself.
+        ToastModel timed;
+        timed.show(QStringLiteral("by itself"));
+        QVERIFY(waitUntil([&] { return timed.rowCount() == 0; }, ToastModel::lifetimeMs + 2000));
     }
 
     void imageSizing_data()

@@ -12,9 +12,6 @@
 #include "features/notes/thread/original_note_text.h"
 #include "features/notes/thread/thread_view_state.h"
 #include "features/notes/views/stack_list_model.h"
-#include "platform/haptics.h"
-#include "platform/service_registry.h"
-#include "tests/support/counting_haptics.h"
 #include "tests/support/test_support.h"
 
 #include <QAbstractItemModelTester>
@@ -36,7 +33,7 @@ NoteStack stack(qint64 id, const QString &name)
 }
 
 // Answers every request the presenter makes with the value given.
-void answerWith(DialogPresenter &presenter, const QVariant &answer, QStringList *kinds = nullptr,
+void answerWith(DialogPresenter &presenter, const QVariant &answer, QList<int> *kinds = nullptr,
                 QList<QVariantMap> *args = nullptr)
 {
     QObject::connect(&presenter, &DialogPresenter::requested, &presenter, [=](DialogRequest *request) {
@@ -54,36 +51,27 @@ class TestNotesDialogs : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        ServiceRegistry::instance().clear();
-        m_haptics = std::make_shared<CountingHaptics>();
-        ServiceRegistry::instance().provide<Haptics>(m_haptics);
-    }
-
     // Each script is a series of steps on one card; the card finishes once,
     // with the result given.
     void cardYieldsOneResult_data()
     {
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QVariant>("result");
-        QTest::addColumn<int>("taps");
 
-        QTest::newRow("close shrinks, then nothing") << QStringList{"close", "shrunk"} << QVariant() << 0;
-        QTest::newRow("double click on close") << QStringList{"close", "close", "shrunk", "shrunk"} << QVariant() << 0;
-        QTest::newRow("cancel shrinks, then false") << QStringList{"cancel", "shrunk"} << QVariant(false) << 0;
-        QTest::newRow("primary at once, with a tap") << QStringList{"accept"} << QVariant(true) << 1;
-        QTest::newRow("primary during the shrink") << QStringList{"cancel", "accept", "shrunk"} << QVariant(false) << 0;
-        QTest::newRow("escape") << QStringList{"dismiss"} << QVariant() << 0;
-        QTest::newRow("escape during a cancel") << QStringList{"cancel", "dismiss", "shrunk"} << QVariant(false) << 0;
-        QTest::newRow("close after the primary") << QStringList{"accept", "close", "dismiss"} << QVariant(true) << 1;
+        QTest::newRow("close shrinks, then nothing") << QStringList{"close", "shrunk"} << QVariant();
+        QTest::newRow("double click on close") << QStringList{"close", "close", "shrunk", "shrunk"} << QVariant();
+        QTest::newRow("cancel shrinks, then false") << QStringList{"cancel", "shrunk"} << QVariant(false);
+        QTest::newRow("primary at once") << QStringList{"accept"} << QVariant(true);
+        QTest::newRow("primary during the shrink") << QStringList{"cancel", "accept", "shrunk"} << QVariant(false);
+        QTest::newRow("escape") << QStringList{"dismiss"} << QVariant();
+        QTest::newRow("escape during a cancel") << QStringList{"cancel", "dismiss", "shrunk"} << QVariant(false);
+        QTest::newRow("close after the primary") << QStringList{"accept", "close", "dismiss"} << QVariant(true);
     }
 
     void cardYieldsOneResult()
     {
         QFETCH(QStringList, steps);
         QFETCH(QVariant, result);
-        QFETCH(int, taps);
 
         DialogCardState card;
         QSignalSpy finished(&card, &DialogCardState::finished);
@@ -103,7 +91,6 @@ private Q_SLOTS:
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.first().first(), result);
         QVERIFY(shrinks.size() <= 1);
-        QCOMPARE(m_haptics->taps, taps);
     }
 
     void shrinkingCardWaitsForTheAnimation()
@@ -298,30 +285,30 @@ private Q_SLOTS:
     void presenterTurnsAnswersIntoResults()
     {
         {
-            NotesDialogPresenter presenter;
-            QStringList kinds;
+            NotesDialogPresenter presenter(NotesDialogPresenter::DeleteConfirmation::Plain);
+            QList<int> kinds;
             answerWith(presenter, QStringLiteral("  Trips  "), &kinds);
             QCOMPARE(await(presenter.askNewStackName()), std::optional<QString>(QStringLiteral("Trips")));
-            QCOMPARE(kinds, QStringList{"newStack"});
+            QCOMPARE(kinds, QList<int>{NotesDialogPresenter::NewStack});
             QVERIFY(presenter.pending().isEmpty());
         }
         {
-            NotesDialogPresenter presenter;
+            NotesDialogPresenter presenter(NotesDialogPresenter::DeleteConfirmation::Plain);
             answerWith(presenter, QString(QStringLiteral("   ")));
             QCOMPARE(await(presenter.askNewStackName()), std::nullopt); // a blank name is no name
         }
         {
-            NotesDialogPresenter presenter;
+            NotesDialogPresenter presenter(NotesDialogPresenter::DeleteConfirmation::Plain);
             answerWith(presenter, QVariant());
             QCOMPARE(await(presenter.confirmDeleteStack()), std::nullopt);
         }
         {
-            NotesDialogPresenter presenter;
+            NotesDialogPresenter presenter(NotesDialogPresenter::DeleteConfirmation::Plain);
             answerWith(presenter, false);
             QCOMPARE(await(presenter.confirmDeleteNote()), std::optional<bool>(false));
         }
         {
-            NotesDialogPresenter presenter;
+            NotesDialogPresenter presenter(NotesDialogPresenter::DeleteConfirmation::Plain);
             QList<QVariantMap> args;
             answerWith(presenter, StackSelection::stack(7).toVariant(), nullptr, &args);
             const auto selection = await(StackPickerPopover::show(&presenter, std::nullopt,
@@ -331,7 +318,7 @@ private Q_SLOTS:
             QCOMPARE(args.first().value("stacks").toList().size(), 1);
         }
         {
-            NotesDialogPresenter presenter;
+            NotesDialogPresenter presenter(NotesDialogPresenter::DeleteConfirmation::Plain);
             QList<QVariantMap> args;
             answerWith(presenter, QVariantMap{{"content", " edited "}, {"removeAttachment", true}}, nullptr, &args);
             Note note;
@@ -349,11 +336,11 @@ private Q_SLOTS:
     void unheardRequestsAreDismissed()
     {
         // With no layer to draw it, a dialog cannot be answered: it yields nothing.
-        NotesDialogPresenter presenter;
+        NotesDialogPresenter presenter(NotesDialogPresenter::DeleteConfirmation::Plain);
         QCOMPARE(await(presenter.confirmReplayOnboarding()), std::nullopt);
 
         // A request whose presenter goes away resumes its caller with nothing.
-        auto *owner = new NotesDialogPresenter;
+        auto *owner = new NotesDialogPresenter(NotesDialogPresenter::DeleteConfirmation::Plain);
         QObject::connect(owner, &DialogPresenter::requested, owner,
                          [owner](DialogRequest *) { QTimer::singleShot(0, [owner] { delete owner; }); });
         QCOMPARE(await(owner->confirmDeleteStack()), std::nullopt);
@@ -419,9 +406,6 @@ private Q_SLOTS:
         model.setSelectedStackId(std::nullopt);
         QVERIFY(!model.index(0).data(StackListModel::IsSelectedRole).toBool());
     }
-
-private:
-    std::shared_ptr<CountingHaptics> m_haptics;
 };
 
 QTEST_MAIN(TestNotesDialogs)

@@ -4,8 +4,7 @@
 #include "chrome/toast_model.h"
 #include "features/notes/notes_page_state.h"
 #include "platform/audio_recorder_factory.h"
-#include "platform/haptics.h"
-#include "platform/service_registry.h"
+#include "tests/support/app_fixture.h"
 #include "tests/support/fake_audio.h"
 #include "tests/support/fake_directories.h"
 #include "tests/support/test_support.h"
@@ -46,13 +45,14 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        ServiceRegistry::instance().clear();
-        ServiceRegistry::instance().provide<Directories>(std::make_shared<FakeDirectories>(m_dir->path()));
-        m_db = openStoreIn(m_dir->path());
+        m_app = std::make_unique<AppFixture>();
+        // A microphone that records at once, for the voice drafts.
+        m_app->platform().recorders = std::make_shared<FakeAudioRecorderFactory>();
+        m_db = &m_app->store();
+        m_screen.give(&m_app->services());
 
         QVERIFY2(m_screen.show(QUrl(QStringLiteral("qrc:/qt/qml/Quillery/Notes/NotesPage.qml")),
-                               {{QStringLiteral("database"), QVariant::fromValue(m_db.get())}}, QSize(800, 600)),
+                               {{QStringLiteral("database"), QVariant::fromValue(m_db)}}, QSize(800, 600)),
                  qPrintable(m_screen.error()));
         QVERIFY(waitUntil([&] { return state()->loaded(); }));
     }
@@ -60,7 +60,8 @@ private Q_SLOTS:
     void cleanup()
     {
         m_screen.reset();
-        m_db.reset();
+        m_db = nullptr;
+        m_app.reset();
     }
 
     void typingAndEnterStoreTheTrimmedNote()
@@ -142,14 +143,15 @@ private Q_SLOTS:
             await(m_db->addNote(QStringLiteral("older note %1").arg(i)));
         QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 5; }));
         QVERIFY(waitUntil([&] { return field()->hasActiveFocus(); }));
-        QSignalSpy toasts(ToastModel::instance(), &QAbstractItemModel::rowsInserted);
+        ToastModel *toastModel = m_app->services().toasts();
+        QSignalSpy toasts(toastModel, &QAbstractItemModel::rowsInserted);
 
         // A megabyte without a line break is refused, and the user is told the limit.
         QGuiApplication::clipboard()->setText(QString(1 << 20, QLatin1Char('p')));
         QTest::keyClick(m_screen.window(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(field()->property("text").toString(), QString());
         QVERIFY(waitUntil([&] { return !toasts.isEmpty(); }));
-        QVERIFY(ToastModel::instance()->index(toasts.last().at(1).toInt()).data().toString().startsWith(
+        QVERIFY(toastModel->index(toasts.last().at(1).toInt()).data().toString().startsWith(
             QStringLiteral("Notes can be at most 100,000 characters")));
 
         // Within the limit it is pasted, sent and shown collapsed, the older notes with it.
@@ -220,7 +222,6 @@ private Q_SLOTS:
         QVERIFY(waitUntil(newestWhole));
 
         // A voice draft's preview makes the composer taller, and sending it shorter again.
-        ServiceRegistry::instance().provide<AudioRecorderFactory>(std::make_shared<FakeAudioRecorderFactory>());
         const qreal before = list->height();
         auto *composer = m_screen.root()->findChild<QObject *>(QStringLiteral("composerState"));
         QVERIFY(composer);
@@ -242,7 +243,6 @@ private Q_SLOTS:
     // recording, so Enter sends the voice note as it sends text.
     void enterSendsTheVoiceNoteRightAfterStop()
     {
-        ServiceRegistry::instance().provide<AudioRecorderFactory>(std::make_shared<FakeAudioRecorderFactory>());
         QVERIFY(waitUntil([&] { return field()->hasActiveFocus(); }));
         QVERIFY(clickNamed(m_screen.window(), QStringLiteral("Record voice note")));
         auto *composer = m_screen.root()->findChild<QObject *>(QStringLiteral("composerState"));
@@ -267,11 +267,11 @@ private Q_SLOTS:
         // Enough notes that scrolling to the oldest and back refills pooled
         // bubbles with other notes, one of them with a photo, and that the
         // older ones' texts are read only once their rows come near.
-        const QString photo = QDir(m_dir->path()).filePath(QStringLiteral("photo.png"));
+        const QString photo = m_app->path(QStringLiteral("photo.png"));
         QImage picture(64, 48, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
         QVERIFY(picture.save(photo));
-        const int count = int(NotesPageController::kListedTexts) * 3;
+        const int count = int(NotesFeed::kListedTexts) * 3;
         for (int i = 0; i < count; ++i) {
             AppDatabase::NoteFields fields;
             if (i == 60) {
@@ -480,8 +480,8 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<AppDatabase> m_db;
+    std::unique_ptr<AppFixture> m_app;
+    AppDatabase *m_db = nullptr;
     QmlScreen m_screen;
 };
 

@@ -8,11 +8,7 @@
 #include "features/onboarding/onboarding_gate_state.h"
 #include "features/onboarding/onboarding_page_state.h"
 #include "features/onboarding/starter_content.h"
-#include "platform/haptics.h"
-#include "platform/service_registry.h"
-#include "tests/support/counting_haptics.h"
-#include "tests/support/memory_preferences.h"
-#include "tests/support/notes_services.h"
+#include "tests/support/app_fixture.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_support.h"
 
@@ -37,7 +33,10 @@ class TestOnboarding : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<OnboardingController> loadController() { return await(OnboardingController::load()); }
+    std::unique_ptr<OnboardingController> loadController()
+    {
+        return std::make_unique<OnboardingController>(*m_preferences, m_app->services().toasts());
+    }
     QStringList stackNames()
     {
         QStringList names;
@@ -50,7 +49,7 @@ private:
     QQuickItem *showHost(OnboardingController *controller)
     {
         if (!m_screen.show(QUrl(QStringLiteral("qrc:/host.qml")),
-                           {{"database", QVariant::fromValue(m_db.get())}, {"controller", QVariant::fromValue(controller)}},
+                           {{"database", QVariant::fromValue(m_db)}, {"controller", QVariant::fromValue(controller)}},
                            QSize(800, 600), kAppFrameQml)) {
             qWarning() << m_screen.error();
             return nullptr;
@@ -79,17 +78,18 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_haptics = provideNotesServices(m_dir->path());
-        m_preferences = std::make_shared<MemoryPreferences>();
-        ServiceRegistry::instance().provide<Preferences>(m_preferences);
-        m_db = openStoreIn(m_dir->path());
+        m_app = std::make_unique<AppFixture>();
+        m_preferences = m_app->preferences.get();
+        m_db = &m_app->store();
+        m_screen.give(&m_app->services());
     }
 
     void cleanup()
     {
         m_screen.reset();
-        m_db.reset();
+        m_db = nullptr;
+        m_preferences = nullptr;
+        m_app.reset();
     }
 
     void loadReadsBothFlags_data()
@@ -145,7 +145,7 @@ private Q_SLOTS:
     {
         const auto fresh = loadController();
         QSignalSpy freshChanged(fresh.get(), &OnboardingController::changed);
-        await(fresh->resetForDebug());
+        await(fresh->restart());
         QCOMPARE(m_preferences->writes,
                  (QStringList{"remove experience.onboarding.completed", "remove experience.onboarding.skipped"}));
         QCOMPARE(freshChanged.size(), 0);
@@ -153,7 +153,7 @@ private Q_SLOTS:
         m_preferences->values.insert(kCompleted, true);
         const auto done = loadController();
         QSignalSpy doneChanged(done.get(), &OnboardingController::changed);
-        await(done->resetForDebug());
+        await(done->restart());
         QCOMPARE(doneChanged.size(), 1);
         QVERIFY(!done->completed());
         QVERIFY(!m_preferences->containsKey(kCompleted));
@@ -167,7 +167,7 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(PreferencesError, await(controller->complete()));
         QVERIFY(controller->completed()); // changed in memory before the write
         QCOMPARE(changed.size(), 0);
-        QVERIFY_THROWS_EXCEPTION(PreferencesError, await(controller->resetForDebug()));
+        QVERIFY_THROWS_EXCEPTION(PreferencesError, await(controller->restart()));
         QCOMPARE(changed.size(), 0);
     }
 
@@ -187,7 +187,7 @@ private Q_SLOTS:
     void starterContentFillsOnlyWhatIsEmpty()
     {
         // An empty store gets both; the welcome note is in the timeline.
-        await(ensureStarterContent(m_db.get()));
+        await(ensureStarterContent(m_db));
         QCOMPARE(stackNames(), QStringList{"Quick ideas"});
         QCOMPARE(notes().size(), 1);
         const Note welcome = notes().first();
@@ -201,13 +201,13 @@ private Q_SLOTS:
 
         // Every stack gone, notes kept: the stack comes back, no second note.
         await(m_db->deleteStack(await(m_db->getAllStacks()).first().id));
-        await(ensureStarterContent(m_db.get()));
+        await(ensureStarterContent(m_db));
         QCOMPARE(stackNames(), QStringList{"Quick ideas"});
         QCOMPARE(notes().size(), 1);
 
         // Every note gone, a stack kept: the note comes back, no new stack.
         await(m_db->deleteNote(welcome.id));
-        await(ensureStarterContent(m_db.get()));
+        await(ensureStarterContent(m_db));
         QCOMPARE(stackNames(), QStringList{"Quick ideas"});
         QCOMPARE(notes().size(), 1);
     }
@@ -217,7 +217,7 @@ private Q_SLOTS:
         m_preferences->values.insert(kCompleted, true);
         const auto controller = loadController();
         OnboardingGateState gate;
-        gate.setDatabase(m_db.get());
+        gate.setDatabase(m_db);
         gate.setController(controller.get());
         QCOMPARE(gate.screen(), OnboardingGateState::Screen::Checking);
         QVERIFY(waitUntil([&] { return gate.screen() == OnboardingGateState::Screen::Notes; }));
@@ -233,7 +233,7 @@ private Q_SLOTS:
         QVERIFY(stackNames().isEmpty());
 
         // A new period (reset, then complete) checks again.
-        await(controller->resetForDebug());
+        await(controller->restart());
         QCOMPARE(gate.screen(), OnboardingGateState::Screen::Slides);
         await(controller->complete());
         QVERIFY(waitUntil([&] { return gate.screen() == OnboardingGateState::Screen::Notes; }));
@@ -266,12 +266,11 @@ private Q_SLOTS:
         QVERIFY(state.isLastSlide());
         QCOMPARE(state.buttonLabel(), QStringLiteral("Get Started"));
 
-        // Get Started twice finishes twice, each with a tap.
+        // Get Started twice finishes twice.
         QSignalSpy finish(&state, &OnboardingPageState::finishRequested);
         QCOMPARE(state.handleNext(), -1);
         QCOMPARE(state.handleNext(), -1);
         QCOMPARE(finish.size(), 2);
-        QCOMPARE(m_haptics->taps, 2);
     }
 
     void firstStartGoesThroughTheSlidesToTheNotes()
@@ -328,7 +327,7 @@ private Q_SLOTS:
         QVERIFY(notes->property("isActivePage").toBool());
         QSignalSpy search(notes, SIGNAL(searchRequested()));
 
-        auto covering = Navigator::instance()->open(QStringLiteral("blank"));
+        auto covering = m_app->services().navigator()->openSearch({});
         QVERIFY(waitUntil([&] { return host->property("depth").toInt() == 2; }));
         QVERIFY(waitUntil([&] { return !notes->property("isActivePage").toBool(); }));
         QTest::keyClick(m_screen.window(), Qt::Key_K, Qt::ControlModifier);
@@ -374,10 +373,9 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::shared_ptr<MemoryPreferences> m_preferences;
-    std::shared_ptr<CountingHaptics> m_haptics;
-    std::unique_ptr<AppDatabase> m_db;
+    std::unique_ptr<AppFixture> m_app;
+    MemoryPreferences *m_preferences = nullptr;
+    AppDatabase *m_db = nullptr;
     QmlScreen m_screen;
 };
 

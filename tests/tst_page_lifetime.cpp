@@ -10,8 +10,8 @@
 #include "features/notes/model/attachment_storage.h"
 #include "features/notes/notes_page_state.h"
 #include "features/notes/thread/thread_view_state.h"
-#include "tests/support/counting_haptics.h"
-#include "tests/support/notes_services.h"
+#include "features/notes/dialogs/notes_dialog_presenter.h"
+#include "tests/support/app_fixture.h"
 #include "tests/support/test_support.h"
 
 #include <QCoreApplication>
@@ -79,7 +79,8 @@ private:
     std::unique_ptr<NotesPageState> openNotesPage()
     {
         auto page = std::make_unique<NotesPageState>();
-        page->setDatabase(m_db.get());
+        page->setServices(&m_app->services());
+        page->setDatabase(m_db);
         if (!waitUntil([&] { return page->loaded() && page->stacks()->rowCount() == int(stacks().size()); }))
             return nullptr;
         return page;
@@ -87,7 +88,8 @@ private:
     std::unique_ptr<ThreadViewState> openThread(qint64 rootId)
     {
         auto thread = std::make_unique<ThreadViewState>();
-        thread->setDatabase(m_db.get());
+        thread->setServices(&m_app->services());
+        thread->setDatabase(m_db);
         thread->setNoteId(rootId);
         thread->componentComplete();
         if (!waitUntil([&] { return !thread->isLoading(); }))
@@ -102,7 +104,7 @@ private:
         QObject::connect(presenter, &DialogPresenter::requested, this,
                          [this](DialogRequest *request) { m_dialogs.append(request); });
     }
-    DialogRequest *dialog(const QString &kind)
+    DialogRequest *dialog(int kind)
     {
         if (!waitUntil([&] { return !m_dialogs.isEmpty() && m_dialogs.last() && m_dialogs.last()->kind() == kind; }))
             return nullptr;
@@ -120,7 +122,7 @@ private:
     // page: with the dialog still open, or once its answer has sent the
     // write on its way (held at the store until the page is gone).
     template <class Page>
-    bool closeDuringDialog(std::unique_ptr<Page> &page, const std::function<void()> &start, const QString &kind,
+    bool closeDuringDialog(std::unique_ptr<Page> &page, const std::function<void()> &start, int kind,
                            const QVariant &reply, bool whileWriting)
     {
         collectDialogs(page->dialogs());
@@ -139,20 +141,20 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_haptics = provideNotesServices(m_dir->path());
-        m_db = openStoreIn(m_dir->path());
+        m_app = std::make_unique<AppFixture>();
+        m_db = &m_app->store();
         m_pageRequests.clear();
-        m_navigation = QObject::connect(Navigator::instance(), &Navigator::openRequested, this,
+        m_navigation = QObject::connect(m_app->services().navigator(), &Navigator::openRequested, this,
                                         [this](PageRequest *request) { m_pageRequests.append(request); });
     }
 
     void cleanup()
     {
         QObject::disconnect(m_navigation);
-        for (PageRequest *request : Navigator::instance()->pending())
+        for (PageRequest *request : m_app->services().navigator()->pending())
             request->finish();
-        m_db.reset();
+        m_db = nullptr;
+        m_app.reset();
     }
 
     void closingHalfWay_data()
@@ -171,14 +173,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, action);
         QFETCH(bool, whileWriting);
-        QSignalSpy toasts(ToastModel::instance(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy toasts(m_app->services().toasts(), &QAbstractItemModel::rowsInserted);
 
         if (action == QLatin1String("delete note")) {
-            const QString image = await(AttachmentStorage::saveImage(PickedFile::inMemory("png")));
+            const QString image = await(m_app->attachments().saveImage(PickedFile::inMemory("png")));
             const qint64 id = await(m_db->addNote(QStringLiteral("photo"), {QStringLiteral("image"), image, {}, {}, {}}));
             auto page = openNotesPage();
             QVERIFY(page && page->notes()->rowCount() == 1);
-            QVERIFY(closeDuringDialog(page, [&] { page->deleteNote(id); }, QStringLiteral("confirm"), true, whileWriting));
+            QVERIFY(closeDuringDialog(page, [&] { page->deleteNote(id); }, DialogPresenter::Confirm, true, whileWriting));
             // Confirmed: the row and its file are gone; never confirmed: both stay.
             QCOMPARE(note(id).has_value(), !whileWriting);
             QCOMPARE(QFile::exists(image), !whileWriting);
@@ -186,7 +188,7 @@ private Q_SLOTS:
             const qint64 id = await(m_db->createStack(QStringLiteral("Work")));
             auto page = openNotesPage();
             QVERIFY(page);
-            QVERIFY(closeDuringDialog(page, [&] { page->promptRenameStack(id); }, QStringLiteral("renameStack"),
+            QVERIFY(closeDuringDialog(page, [&] { page->promptRenameStack(id); }, NotesDialogPresenter::RenameStack,
                                       QStringLiteral("Office"), whileWriting));
             QCOMPARE(stacks().size(), 1);
             QCOMPARE(stacks().first().name, whileWriting ? QStringLiteral("Office") : QStringLiteral("Work"));
@@ -195,7 +197,7 @@ private Q_SLOTS:
             const qint64 stackId = await(m_db->createStack(QStringLiteral("Archive")));
             auto page = openNotesPage();
             QVERIFY(page && page->notes()->rowCount() == 1);
-            QVERIFY(closeDuringDialog(page, [&] { page->moveNote(noteId); }, QStringLiteral("stackPicker"),
+            QVERIFY(closeDuringDialog(page, [&] { page->moveNote(noteId); }, NotesDialogPresenter::StackPicker,
                                       StackSelection::stack(stackId).toVariant(), whileWriting));
             QCOMPARE(note(noteId)->stackId, whileWriting ? std::optional<qint64>(stackId) : std::nullopt);
         } else if (action == QLatin1String("move note into a new stack")) {
@@ -205,10 +207,10 @@ private Q_SLOTS:
             // The picker asks for a new stack, whose name dialog is the one open.
             const auto pickNew = [&] {
                 page->moveNote(noteId);
-                if (DialogRequest *picker = dialog(QStringLiteral("stackPicker")))
+                if (DialogRequest *picker = dialog(NotesDialogPresenter::StackPicker))
                     answer(picker, StackSelection::createNew().toVariant());
             };
-            QVERIFY(closeDuringDialog(page, pickNew, QStringLiteral("newStack"), QStringLiteral("Fresh"), whileWriting));
+            QVERIFY(closeDuringDialog(page, pickNew, NotesDialogPresenter::NewStack, QStringLiteral("Fresh"), whileWriting));
             // Named: the stack is made once and the note goes into it, page or no page.
             QCOMPARE(stacks().size(), whileWriting ? 1 : 0);
             const std::optional<qint64> fresh =
@@ -251,11 +253,11 @@ private Q_SLOTS:
                 QCOMPARE(replies.first().content, QStringLiteral("answer"));
         } else if (action == QLatin1String("delete reply")) {
             const qint64 rootId = await(m_db->addNote(QStringLiteral("root")));
-            const QString image = await(AttachmentStorage::saveImage(PickedFile::inMemory("png")));
+            const QString image = await(m_app->attachments().saveImage(PickedFile::inMemory("png")));
             const qint64 replyId = await(m_db->addNote(QString(), {QStringLiteral("image"), image, {}, {}, rootId}));
             auto thread = openThread(rootId);
             QVERIFY(thread && thread->replyCount() == 1);
-            QVERIFY(closeDuringDialog(thread, [&] { thread->deleteNote(replyId); }, QStringLiteral("deleteNote"), true,
+            QVERIFY(closeDuringDialog(thread, [&] { thread->deleteNote(replyId); }, NotesDialogPresenter::DeleteNote, true,
                                       whileWriting));
             QCOMPARE(note(replyId).has_value(), !whileWriting);
             QCOMPARE(QFile::exists(image), !whileWriting);
@@ -270,9 +272,8 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::shared_ptr<CountingHaptics> m_haptics;
-    std::unique_ptr<AppDatabase> m_db;
+    std::unique_ptr<AppFixture> m_app;
+    AppDatabase *m_db = nullptr;
     QList<QPointer<DialogRequest>> m_dialogs;
     QList<QPointer<PageRequest>> m_pageRequests;
     QMetaObject::Connection m_navigation;

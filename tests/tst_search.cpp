@@ -11,9 +11,8 @@
 #include "features/notes/thread/thread_view_state.h"
 #include "features/onboarding/onboarding_controller.h"
 #include "platform/preferences.h"
-#include "platform/service_registry.h"
 #include "tests/support/memory_preferences.h"
-#include "tests/support/notes_services.h"
+#include "tests/support/app_fixture.h"
 #include "tests/support/sqlite_fixture.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_support.h"
@@ -136,9 +135,10 @@ private:
     bool showPage()
     {
         m_preferences->values.insert(QStringLiteral("experience.onboarding.completed"), true);
-        m_controller = await(OnboardingController::load());
+        m_controller = std::make_unique<OnboardingController>(*m_preferences, m_app->services().toasts());
+        m_screen.give(&m_app->services());
         if (!m_screen.show(QUrl(QStringLiteral("qrc:/host.qml")),
-                           {{"database", QVariant::fromValue(m_db.get())},
+                           {{"database", QVariant::fromValue(m_db)},
                             {"controller", QVariant::fromValue(m_controller.get())}},
                            QSize(900, 640), kAppFrameQml)) {
             qWarning() << m_screen.error();
@@ -150,20 +150,20 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        provideNotesServices(m_dir->path());
-        m_preferences = std::make_shared<MemoryPreferences>();
-        ServiceRegistry::instance().provide<Preferences>(m_preferences);
-        m_db = openStoreIn(m_dir->path());
+        m_app = std::make_unique<AppFixture>();
+        m_preferences = m_app->preferences.get();
+        m_db = &m_app->store();
         await(m_db->hasAnyNotes()); // the schema exists
-        fillStore(m_dir->path());
+        fillStore(m_app->home());
     }
 
     void cleanup()
     {
         m_screen.reset();
         m_controller.reset();
-        m_db.reset();
+        m_db = nullptr;
+        m_preferences = nullptr;
+        m_app.reset();
     }
 
     void patternsIgnoreLetterCaseForEveryLetter_data()
@@ -289,7 +289,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, query);
         QFETCH(QList<Hit>, hits);
-        SearchService service(m_db.get());
+        SearchService service(m_db);
         QCOMPARE(hitsOf(await(service.search(query))), hits);
     }
 
@@ -299,7 +299,7 @@ private Q_SLOTS:
         const qint64 parent = await(m_db->getListingDesc(std::nullopt, 1)).notes.first().id;
         const qint64 reply = await(m_db->addNote(QStringLiteral("zebra reply"), {.replyToId = parent}));
 
-        SearchService service(m_db.get());
+        SearchService service(m_db);
         const QList<SearchResult> garden = await(service.search(QStringLiteral("garden")));
         QCOMPARE(garden.size(), 6);
         // A reply names the note it answers; one whose note is gone keeps its id.
@@ -333,7 +333,7 @@ private Q_SLOTS:
             held.acquire();
             return 0;
         });
-        SearchService service(m_db.get());
+        SearchService service(m_db);
         auto stop = std::make_shared<std::atomic<bool>>(false);
         auto stale = service.search(QStringLiteral("garden"), stop);
         auto current = service.search(QStringLiteral("garden"), std::make_shared<std::atomic<bool>>(false));
@@ -346,8 +346,8 @@ private Q_SLOTS:
 
     void aFailingStoreReachesTheCaller()
     {
-        SearchService service(m_db.get());
-        RawDatabase(QDir(m_dir->path()).filePath(QStringLiteral("quillery.sqlite")))
+        SearchService service(m_db);
+        RawDatabase(m_app->storeFile())
             .exec(QStringLiteral("ALTER TABLE stacks RENAME TO old_stacks;"));
         QVERIFY_THROWS_EXCEPTION(std::exception, await(service.search(QStringLiteral("garden"))));
     }
@@ -463,7 +463,7 @@ private Q_SLOTS:
             QCOMPARE(openThread()->noteId(), threadOf);
         } else {
             QVERIFY(waitUntil([&] { return currentPage() == gate() && !notesState()->isBusy(); }));
-            QCOMPARE(notesState()->controller()->currentStackId(), std::optional<qint64>(stack));
+            QCOMPARE(notesState()->feed()->currentStackId(), std::optional<qint64>(stack));
             // Command+K opens search over a stack as well.
             QVERIFY(openSearch());
         }
@@ -569,9 +569,9 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::shared_ptr<MemoryPreferences> m_preferences;
-    std::unique_ptr<AppDatabase> m_db;
+    std::unique_ptr<AppFixture> m_app;
+    MemoryPreferences *m_preferences = nullptr;
+    AppDatabase *m_db = nullptr;
     std::unique_ptr<OnboardingController> m_controller;
     QmlScreen m_screen;
 };

@@ -2,11 +2,10 @@
 // The settings page in the real program window, driven as a user would: the
 // sections, the appearance mode and fonts, the privacy switch and About.
 #include "app/app_view.h"
-#include "app/my_app.h"
+#include "app/app_session.h"
 #include "features/notes/link_preview/link_preview_service.h"
-#include "platform/service_registry.h"
 #include "runner/main_window.h"
-#include "runner/plugins/qt_preferences.h"
+#include "runner/services/qt_preferences.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_support.h"
 #include "theme/theme_controller.h"
@@ -87,12 +86,13 @@ private:
     // The real window over `home`, its tour already finished, on the notes page.
     static bool startOnNotes(host::MainWindow &window)
     {
-        ServiceRegistry::instance().clear();
         window.setUp();
         QSignalSpy started(window.view(), &AppView::started);
         return started.wait(5000) && waitUntil([&] { return window.isVisible(); }) && QTest::qWaitForWindowExposed(&window)
             && waitUntil([&] { return itemNamed(&window, QStringLiteral("Settings")) != nullptr; });
     }
+
+    static ThemeController *theme(const host::MainWindow &window) { return window.view()->objects().theme.get(); }
 
     static void finishedTour()
     {
@@ -184,7 +184,7 @@ private Q_SLOTS:
         {
             host::MainWindow window;
             QVERIFY(startOnNotes(window));
-            ThemeController *theme = MyApp::current()->theme();
+            ThemeController *theme = TestSettings::theme(window);
             QCOMPARE(theme->themeMode(), ThemeController::ThemeMode::System);
             QVERIFY(clickNamed(&window, QStringLiteral("Settings")));
             QVERIFY(waitUntil([&] { return isSelected(&window, QStringLiteral("System")); }));
@@ -233,9 +233,9 @@ private Q_SLOTS:
         // A restart comes up dark and in Merriweather.
         host::MainWindow again;
         QVERIFY(startOnNotes(again));
-        QVERIFY(MyApp::current()->theme()->isDark());
-        QCOMPARE(MyApp::current()->theme()->fontFamily(), QStringLiteral("Merriweather"));
-        QCOMPARE(QGuiApplication::palette().color(QPalette::Window), MyApp::current()->theme()->darkTheme().surface);
+        QVERIFY(theme(again)->isDark());
+        QCOMPARE(theme(again)->fontFamily(), QStringLiteral("Merriweather"));
+        QCOMPARE(QGuiApplication::palette().color(QPalette::Window), theme(again)->darkTheme().surface);
     }
 
     void thePrivacySwitchTurnsLinkPreviewsOff()
@@ -244,7 +244,7 @@ private Q_SLOTS:
         finishedTour();
         host::MainWindow window;
         QVERIFY(startOnNotes(window));
-        QVERIFY(LinkPreviewService::current()->enabled());
+        QVERIFY(window.view()->objects().linkPreviews->enabled());
         QVERIFY(clickNamed(&window, QStringLiteral("Settings")));
         QVERIFY(waitUntil([&] { return showsText(window.contentItem(), QStringLiteral("Link previews fetch the linked page from the web.")); }));
         QVERIFY(showsText(window.contentItem(), QStringLiteral("Privacy")));
@@ -262,11 +262,11 @@ private Q_SLOTS:
         // By keyboard, as a keyboard user turns it.
         toggle->forceActiveFocus();
         QTest::keyClick(&window, Qt::Key_Space);
-        QVERIFY(waitUntil([&] { return !LinkPreviewService::current()->enabled(); }));
+        QVERIFY(waitUntil([&] { return !window.view()->objects().linkPreviews->enabled(); }));
         QCOMPARE(host::QtPreferences().getBool(QStringLiteral("linkPreviews.enabled")), std::optional<bool>(false));
         QVERIFY(!toggle->property("checked").toBool());
         QTest::keyClick(&window, Qt::Key_Space);
-        QVERIFY(waitUntil([&] { return LinkPreviewService::current()->enabled(); }));
+        QVERIFY(waitUntil([&] { return window.view()->objects().linkPreviews->enabled(); }));
         QCOMPARE(host::QtPreferences().getBool(QStringLiteral("linkPreviews.enabled")), std::optional<bool>(true));
     }
 };

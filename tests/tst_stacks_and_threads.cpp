@@ -3,14 +3,9 @@
 // renamed and deleted from the sidebar, a note moved through the picker, and
 // a thread answered, edited and trimmed.
 #include "chrome/navigator.h"
-#include "chrome/notification_utils.h"
 #include "features/notes/notes_page_state.h"
 #include "features/notes/thread/thread_view_state.h"
-#include "platform/haptics.h"
-#include "platform/service_registry.h"
-#include "tests/support/counting_haptics.h"
-#include "tests/support/memory_preferences.h"
-#include "tests/support/notes_services.h"
+#include "tests/support/app_fixture.h"
 #include "features/notes/model/note_text.h"
 #include "features/notes/views/note_list_model.h"
 #include "features/notes/dialogs/note_editor_state.h"
@@ -101,6 +96,8 @@ private:
         });
     }
     QList<NoteStack> stacks() { return await(m_db->getAllStacks()); }
+    // Toasts outlive pages: every one shown during this test.
+    const QStringList &toasts() const { return m_app->toastTexts(); }
     Note note(qint64 id)
     {
         for (const Note &n : await(m_db->getAllNotesDesc()))
@@ -125,18 +122,10 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_haptics = provideNotesServices(m_dir->path());
-        m_db = openStoreIn(m_dir->path());
-        m_toasts.clear();
-        // Toasts outlive pages; remember every one shown during this test.
-        m_toastWatch = QObject::connect(ToastModel::instance(), &QAbstractItemModel::rowsInserted, this,
-                                        [this](const QModelIndex &, int first, int last) {
-                                            for (int row = first; row <= last; ++row)
-                                                m_toasts.append(ToastModel::instance()->index(row).data(Qt::DisplayRole).toString());
-                                        });
-
-        QVERIFY2(m_screen.show(QUrl(QStringLiteral("qrc:/host.qml")), {{"database", QVariant::fromValue(m_db.get())}},
+        m_app = std::make_unique<AppFixture>();
+        m_db = &m_app->store();
+        m_screen.give(&m_app->services());
+        QVERIFY2(m_screen.show(QUrl(QStringLiteral("qrc:/host.qml")), {{"database", QVariant::fromValue(m_db)}},
                                QSize(900, 640), kHost),
                  qPrintable(m_screen.error()));
         QVERIFY(waitUntil([&] { return state()->loaded(); }));
@@ -145,9 +134,9 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        QObject::disconnect(m_toastWatch);
         m_screen.reset();
-        m_db.reset();
+        m_db = nullptr;
+        m_app.reset();
     }
 
     void aStackFromCreationToDeletion()
@@ -160,7 +149,6 @@ private Q_SLOTS:
         QVERIFY(click(QStringLiteral("Create")));
         QVERIFY(waitUntil([&] { return stacks().size() == 1; }));
         QCOMPARE(stacks().first().name, QStringLiteral("Trips"));
-        QVERIFY(m_haptics->taps >= 1);
         QVERIFY(state()->isTimeline()); // creating does not switch
 
         // Select it; a note written now lands in it.
@@ -187,7 +175,7 @@ private Q_SLOTS:
         typeText(window(), QStringLiteral("Travel"));
         QTest::keyClick(window(), Qt::Key_Return);
         QVERIFY(waitUntil([&] { return stacks().first().name == QStringLiteral("Travel"); }));
-        QVERIFY(waitUntil([&] { return m_toasts.contains(QStringLiteral("Stack renamed")); }));
+        QVERIFY(waitUntil([&] { return toasts().contains(QStringLiteral("Stack renamed")); }));
         QVERIFY(!state()->isTimeline()); // still shown
 
         // Delete the shown stack: back to the timeline, its note with it.
@@ -198,7 +186,7 @@ private Q_SLOTS:
                           QStringLiteral("All notes inside will move back to the timeline. This cannot be undone.")));
         QVERIFY(click(QStringLiteral("Delete")));
         QVERIFY(waitUntil([&] { return stacks().isEmpty() && state()->isTimeline() && !state()->isBusy(); }));
-        QVERIFY(m_toasts.contains(QStringLiteral("Stack deleted. Notes moved to timeline.")));
+        QVERIFY(toasts().contains(QStringLiteral("Stack deleted. Notes moved to timeline.")));
         QCOMPARE(state()->notes()->rowCount(), 1);
         QCOMPARE(note(packed.id).stackId, std::nullopt);
     }
@@ -214,7 +202,7 @@ private Q_SLOTS:
                          [](DialogRequest *request) { request->finish(QStringLiteral("  Work ")); });
         state()->promptRenameStack(id);
         QVERIFY(waitUntil([&] { return !state()->isBusy(); }));
-        QVERIFY(!m_toasts.contains(QStringLiteral("Stack renamed")));
+        QVERIFY(!toasts().contains(QStringLiteral("Stack renamed")));
         QCOMPARE(stacks().first().name, QStringLiteral("Work"));
     }
 
@@ -225,7 +213,7 @@ private Q_SLOTS:
         QVERIFY(focusIn("dialogField"));
         typeText(window(), QString(81, QLatin1Char('n')));
         QTest::keyClick(window(), Qt::Key_Return);
-        QVERIFY(waitUntil([&] { return m_toasts.contains(QStringLiteral("Stack names can be at most 80 characters.")); }));
+        QVERIFY(waitUntil([&] { return toasts().contains(QStringLiteral("Stack names can be at most 80 characters.")); }));
         QVERIFY(stacks().isEmpty());
     }
 
@@ -442,10 +430,16 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return replyField() && replyField()->hasActiveFocus(); }));
         typeText(window(), QStringLiteral("first"));
         QTest::keyClick(window(), Qt::Key_Return);
-        // The reload brings a new composer, which does not take the focus by itself.
-        QVERIFY(waitUntil([&] { return thread->replyCount() == 1 && !thread->isLoading() && replyField(); }));
-        QVERIFY(waitUntil([&] { return !replyField()->hasActiveFocus(); }));
+        // The thread follows the store: the composer stays, cleared and ready for the next reply.
+        QVERIFY(waitUntil([&] { return thread->replyCount() == 1 && !thread->isLoading(); }));
+        QVERIFY(waitUntil([&] { return replyField()->property("text").toString().isEmpty(); }));
+        QVERIFY(replyField()->hasActiveFocus());
 
+        // Focus elsewhere (the Back button); Tab brings it back to the reply.
+        QQuickItem *back = itemNamed(window(), QStringLiteral("Back"));
+        QVERIFY(back);
+        back->forceActiveFocus();
+        QVERIFY(!replyField()->hasActiveFocus());
         QTest::keyClick(window(), Qt::Key_Tab);
         QVERIFY(waitUntil([&] { return replyField()->hasActiveFocus(); }));
         typeText(window(), QStringLiteral("second"));
@@ -496,22 +490,19 @@ private Q_SLOTS:
         QVERIFY(click(QStringLiteral("Delete")));
         QVERIFY(waitUntil([&] { return !state()->isBusy() && state()->notes()->rowCount() == 0; }));
 
-        // The tour replay asks first; only Replay resets the tour.
-        auto preferences = std::make_shared<MemoryPreferences>();
-        ServiceRegistry::instance().provide<Preferences>(preferences);
-        auto onboarding = await(OnboardingController::load());
-        await(onboarding->complete());
-        state()->setOnboarding(onboarding.get());
-        QSignalSpy replay(onboarding.get(), &OnboardingController::changed);
+        // The tour replay asks first; only Replay opens the tour.
+        QStringList opened;
+        connect(m_app->services().navigator(), &Navigator::openRequested, this,
+                [&](PageRequest *request) { opened.append(request->route()); });
         QVERIFY(click(QStringLiteral("Quick tour")));
         QVERIFY(waitUntil([&] { return dialogOpen(QStringLiteral("Replay Onboarding")); }));
         QVERIFY(click(QStringLiteral("Cancel")));
         QVERIFY(waitUntil([&] { return !state()->isBusy() && !dialogOpen(QStringLiteral("Replay Onboarding")); }));
-        QCOMPARE(replay.size(), 0);
+        QVERIFY(opened.isEmpty());
         QVERIFY(click(QStringLiteral("Quick tour")));
         QVERIFY(waitUntil([&] { return dialogOpen(QStringLiteral("Replay Onboarding")); }));
         QVERIFY(click(QStringLiteral("Replay")));
-        QVERIFY(waitUntil([&] { return replay.size() == 1; }));
+        QVERIFY(waitUntil([&] { return opened == QStringList{QStringLiteral("tour")}; }));
     }
 
     void aMissingThreadSaysSo()
@@ -520,7 +511,7 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 1; }));
         await(m_db->deleteNote(id));
         // Open the thread of the note that no longer exists.
-        Q_UNUSED(Navigator::instance()->open(QStringLiteral("thread"), {{QStringLiteral("noteId"), id}}));
+        Q_UNUSED(m_app->services().navigator()->openThread(id));
         QVERIFY(waitUntil([&] { return currentPage() != notesPage(); }));
         QVERIFY(waitUntil([&] { return showsText(currentPage(), QStringLiteral("Thread not found")); }));
         QVERIFY(showsText(currentPage(), QStringLiteral("This thread may have been deleted")));
@@ -528,12 +519,9 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::shared_ptr<CountingHaptics> m_haptics;
-    std::unique_ptr<AppDatabase> m_db;
+    std::unique_ptr<AppFixture> m_app;
+    AppDatabase *m_db = nullptr;
     QmlScreen m_screen;
-    QStringList m_toasts;
-    QMetaObject::Connection m_toastWatch;
 };
 
 QTEST_MAIN(TestStacksAndThreads)

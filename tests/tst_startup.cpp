@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up order: what happens before the root is installed, what runs beside it.
-#include "app/my_app.h"
+#include "app/app_session.h"
 #include "app/startup.h"
 #include "app/window_settings.h"
 #include "data/local/app_database.h"
-#include "platform/service_registry.h"
 #include "tests/support/fake_directories.h"
 #include "tests/support/memory_preferences.h"
 #include "tests/support/recording_window_manager.h"
@@ -25,12 +24,12 @@ public:
         : m_log(std::move(log))
     {
     }
-    void installRoot(MyApp *root) override
+    void installRoot(AppObjects &objects) override
     {
         m_log->append(QStringLiteral("root: installed"));
-        installed = root;
+        installed = objects.session.get();
     }
-    MyApp *installed = nullptr;
+    AppSession *installed = nullptr;
 
 private:
     std::shared_ptr<QStringList> m_log;
@@ -44,13 +43,13 @@ class TestStartup : public QObject {
 private Q_SLOTS:
     void init()
     {
-        ServiceRegistry::instance().clear();
         m_log = std::make_shared<QStringList>();
         m_windowManager = std::make_shared<RecordingWindowManager>(m_log);
         m_dir = std::make_unique<QTemporaryDir>();
-        ServiceRegistry::instance().provide<WindowManager>(m_windowManager);
-        ServiceRegistry::instance().provide<Directories>(std::make_shared<FakeDirectories>(m_dir->path()));
-        ServiceRegistry::instance().provide<Preferences>(std::make_shared<MemoryPreferences>());
+        m_platform = PlatformServices{};
+        m_platform.window = m_windowManager;
+        m_platform.directories = std::make_shared<FakeDirectories>(m_dir->path());
+        m_platform.preferences = std::make_shared<MemoryPreferences>();
     }
 
     void cleanup()
@@ -68,7 +67,7 @@ private Q_SLOTS:
         RecordingHost host(m_log);
         AppObjects objects;
 
-        await(appMain(host, objects));
+        await(appMain(host, m_platform, objects));
 
         // The root goes in while the window is still being prepared.
         QCOMPARE(*m_log, (QStringList{QStringLiteral("window: ensureInitialized"),
@@ -91,7 +90,7 @@ private Q_SLOTS:
     {
         RecordingHost host(m_log);
         AppObjects objects;
-        await(appMain(host, objects));
+        await(appMain(host, m_platform, objects));
 
         const WindowOptions &options = m_windowManager->appliedOptions;
         QCOMPARE(options.size, QSize(800, 600));
@@ -110,7 +109,7 @@ private Q_SLOTS:
     {
         RecordingHost host(m_log);
         AppObjects objects;
-        await(appMain(host, objects));
+        await(appMain(host, m_platform, objects));
 
         QVERIFY(objects.database);
         QVERIFY(!objects.database->connection().isStarted());
@@ -123,10 +122,10 @@ private Q_SLOTS:
 
     void failsWithoutAWindowManager()
     {
-        ServiceRegistry::instance().clear();
+        m_platform.window.reset();
         RecordingHost host(m_log);
         AppObjects objects;
-        QVERIFY_THROWS_EXCEPTION(ServiceMissingError, await(appMain(host, objects)));
+        QVERIFY_THROWS_EXCEPTION(ServiceMissingError, await(appMain(host, m_platform, objects)));
         QVERIFY(!host.installed);
     }
 
@@ -134,6 +133,7 @@ private:
     std::shared_ptr<QStringList> m_log;
     std::shared_ptr<RecordingWindowManager> m_windowManager;
     std::unique_ptr<QTemporaryDir> m_dir;
+    PlatformServices m_platform;
 };
 
 QTEST_MAIN(TestStartup)

@@ -11,7 +11,8 @@
 #include "features/notes/notes_page_state.h"
 #include "features/notes/views/note_input_state.h"
 #include "features/onboarding/starter_content.h"
-#include "platform/service_registry.h"
+#include "chrome/app_services.h"
+#include "platform/platform_services.h"
 #include "tests/support/fake_directories.h"
 #include "tests/support/sqlite_fixture.h"
 #include "tests/support/test_support.h"
@@ -74,8 +75,8 @@ private:
     // The store the application uses: its file named by the directories service.
     std::unique_ptr<AppDatabase> appStore(int busyMs = kBusyMs)
     {
-        auto resolve = [] {
-            return QDir(ServiceRegistry::instance().get<Directories>().documentsDirectory())
+        auto resolve = [directories = m_directories] {
+            return QDir(directories->documentsDirectory())
                 .filePath(QString::fromLatin1(AppDatabase::fileName));
         };
         return std::make_unique<AppDatabase>(AppDatabase::connectionTo(resolve, busyMs));
@@ -93,6 +94,7 @@ private:
     NotesPageState *pageState() const { return m_screen.root()->property("pageState").value<NotesPageState *>(); }
     bool showPage(AppDatabase *db)
     {
+        m_screen.give(m_services.get());
         const bool shown = m_screen.show(QUrl(QStringLiteral("qrc:/qt/qml/Quillery/Notes/NotesPage.qml")),
                                          {{QStringLiteral("database"), QVariant::fromValue(db)}}, QSize(800, 600));
         return shown && waitUntil([&] { return pageState()->loaded(); }, 10000);
@@ -102,15 +104,17 @@ private Q_SLOTS:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        ServiceRegistry::instance().clear();
         m_directories = std::make_shared<FakeDirectories>(m_dir->path());
-        ServiceRegistry::instance().provide<Directories>(m_directories);
+        PlatformServices platform;
+        platform.directories = m_directories;
+        m_services = std::make_unique<AppServices>(platform);
     }
 
     void cleanup()
     {
         m_screen.reset();
         m_lock.reset();
+        m_services.reset();
     }
 
     void thePageSaysWhatIsWrong_data()
@@ -248,14 +252,15 @@ private Q_SLOTS:
     {
         auto db = appStore();
         NotesPageState page;
+        page.setServices(m_services.get());
         page.setDatabase(db.get());
         QVERIFY(waitUntil([&] { return page.loaded(); }));
-        const QString photo = await(AttachmentStorage::saveImage(PickedFile::inMemory("png")));
+        const QString photo = await(AttachmentStorage::in(m_services->platform()).saveImage(PickedFile::inMemory("png")));
         NoteInputState composer;
         composer.setReceiver(&page);
         composer.handleTextChanged(QStringLiteral("  keep this thought "));
         composer.setAttachment(NoteAttachment{NoteAttachmentType::image, photo, std::nullopt});
-        QSignalSpy toasts(ToastModel::instance(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy toasts(m_services->toasts(), &QAbstractItemModel::rowsInserted);
         QSignalSpy cleared(&composer, &NoteInputState::textCleared);
 
         // The store refuses the write: the draft, photo included, is still there.
@@ -271,7 +276,7 @@ private Q_SLOTS:
         QCOMPARE(composer.attachmentPath(), photo);
         QCOMPARE(cleared.size(), 0);
         QVERIFY(waitUntil([&] { return !toasts.isEmpty(); }));
-        QCOMPARE(ToastModel::instance()->index(toasts.last().at(1).toInt()).data(ToastModel::MessageRole).toString(),
+        QCOMPARE(m_services->toasts()->index(toasts.last().at(1).toInt()).data(ToastModel::MessageRole).toString(),
                  QStringLiteral("The notes database could not complete that action."));
 
         // Sent again once the store takes it: stored once, and the composer empties.
@@ -292,6 +297,7 @@ private Q_SLOTS:
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::shared_ptr<FakeDirectories> m_directories;
+    std::unique_ptr<AppServices> m_services;
     std::unique_ptr<RawDatabase> m_lock;
     QmlScreen m_screen;
 };

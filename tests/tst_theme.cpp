@@ -4,7 +4,7 @@
 // toolkit's palette and font, and the desktop's light/dark preference read
 // from a portal on a private D-Bus bus started here.
 #include "platform/preferences.h"
-#include "runner/plugins/portal_system_appearance.h"
+#include "runner/services/portal_system_appearance.h"
 #include "tests/support/memory_preferences.h"
 #include "tests/support/test_support.h"
 #include "theme/color_scheme.h"
@@ -121,7 +121,7 @@ private Q_SLOTS:
         MemoryPreferences preferences;
         for (auto it = stored.cbegin(); it != stored.cend(); ++it)
             preferences.values.insert(it.key(), it.value());
-        ThemeController controller(&preferences, nullptr);
+        ThemeController controller(preferences, nullptr, nullptr);
         QTEST(controller.selectedTheme().id, "theme");
         QTEST(controller.selectedFont().id, "font");
         QTEST(int(controller.themeMode()), "mode");
@@ -135,7 +135,7 @@ private Q_SLOTS:
         preferences.values.insert(QStringLiteral("appearance.customThemes"),
                                   QStringList{customTheme("a", "First A", 0xFF102030), customTheme("b", "B", 0xFF203040),
                                               customTheme("a", "Second A", 0xFF304050)});
-        ThemeController controller(&preferences, nullptr);
+        ThemeController controller(preferences, nullptr, nullptr);
         const auto themes = controller.availableThemes();
         QCOMPARE(themes.size(), 6);
         QCOMPARE(themes.at(4).id, QStringLiteral("a"));
@@ -148,7 +148,7 @@ private Q_SLOTS:
     void changesWriteFirstThenNotify()
     {
         MemoryPreferences preferences;
-        ThemeController controller(&preferences, nullptr);
+        ThemeController controller(preferences, nullptr, nullptr);
         QStringList writesSeenByWatchers;
         connect(&controller, &ThemeController::changed, this, [&] { writesSeenByWatchers = preferences.writes; });
         QSignalSpy changed(&controller, &ThemeController::changed);
@@ -170,7 +170,7 @@ private Q_SLOTS:
         QVERIFY(controller.isDark());
 
         // A new controller over the same store comes up with the choices.
-        ThemeController again(&preferences, nullptr);
+        ThemeController again(preferences, nullptr, nullptr);
         QCOMPARE(again.themeMode(), ThemeController::ThemeMode::Dark);
         QCOMPARE(again.selectedFont().id, QStringLiteral("merriweather"));
     }
@@ -179,7 +179,7 @@ private Q_SLOTS:
     {
         MemoryPreferences preferences;
         preferences.failing = true;
-        ThemeController controller(&preferences, nullptr);
+        ThemeController controller(preferences, nullptr, nullptr);
         QSignalSpy changed(&controller, &ThemeController::changed);
         QVERIFY_THROWS_EXCEPTION(PreferencesError, await(controller.setThemeMode(ThemeController::ThemeMode::Light)));
         QCOMPARE(controller.themeMode(), ThemeController::ThemeMode::Light);
@@ -192,7 +192,7 @@ private Q_SLOTS:
     {
         MemoryPreferences preferences;
         FixedAppearance desktop;
-        ThemeController controller(&preferences, &desktop);
+        ThemeController controller(preferences, &desktop, nullptr);
         QSignalSpy appearance(&controller, &ThemeController::appearanceChanged);
         QVERIFY(!controller.isDark());
         desktop.dark = true;
@@ -322,7 +322,7 @@ private Q_SLOTS:
             QVERIFY2(QFontDatabase::families().contains(font.family()), qPrintable(font.family()));
 
         MemoryPreferences preferences;
-        ThemeController controller(&preferences, nullptr);
+        ThemeController controller(preferences, nullptr, nullptr);
         ToolkitTheme toolkit(&controller);
         QCOMPARE(QGuiApplication::palette().color(QPalette::Window), controller.lightTheme().surface);
         QCOMPARE(QGuiApplication::palette().color(QPalette::Highlight), controller.lightTheme().primary);

@@ -3,12 +3,11 @@
 // update dialog (closed by Later, the cross, the backdrop or the download;
 // the forced one staying), and the manual check's sheet in its four states,
 // all against a feed served on 127.0.0.1.
+#include "chrome/app_services.h"
 #include "features/updates/update_controller.h"
-#include "platform/haptics.h"
 #include "platform/package_info.h"
-#include "platform/service_registry.h"
+#include "platform/platform_services.h"
 #include "platform/url_opener.h"
-#include "tests/support/counting_haptics.h"
 #include "tests/support/fixed_services.h"
 #include "tests/support/memory_preferences.h"
 #include "tests/support/test_support.h"
@@ -68,6 +67,8 @@ class TestUpdateDialogs : public QObject {
 private:
     TestWebServer m_server;
     std::shared_ptr<RecordingUrlOpener> m_opener;
+    std::shared_ptr<FixedPackageInfo> m_package;
+    std::unique_ptr<AppServices> m_services;
     MemoryPreferences m_preferences;
     std::unique_ptr<UpdateController> m_controller;
     QmlScreen m_screen;
@@ -79,11 +80,12 @@ private:
         base.setPath(QString());
         options.baseUrl = base;
         options.period = std::chrono::milliseconds(200);
-        m_controller = std::make_unique<UpdateController>(&m_preferences, options);
+        m_controller = std::make_unique<UpdateController>(m_preferences, m_package, options);
     }
 
     bool showWrapper()
     {
+        m_screen.give(m_services.get());
         return m_screen.show(QUrl(QStringLiteral("qrc:/test/Wrapper.qml")),
                              {{QStringLiteral("controller"), QVariant::fromValue(m_controller.get())}}, QSize(800, 600), kWrapperQml);
     }
@@ -110,12 +112,12 @@ private:
 private Q_SLOTS:
     void init()
     {
-        auto &registry = ServiceRegistry::instance();
-        registry.clear();
-        registry.provide<PackageInfo>(std::make_shared<FixedPackageInfo>(QStringLiteral("1.2.0"), 5));
+        m_package = std::make_shared<FixedPackageInfo>(QStringLiteral("1.2.0"), 5);
         m_opener = std::make_shared<RecordingUrlOpener>();
-        registry.provide<UrlOpener>(m_opener);
-        registry.provide<Haptics>(std::make_shared<CountingHaptics>());
+        PlatformServices platform;
+        platform.package = m_package;
+        platform.urls = m_opener;
+        m_services = std::make_unique<AppServices>(platform);
         m_preferences = MemoryPreferences();
         newController();
     }
@@ -124,6 +126,7 @@ private Q_SLOTS:
     {
         m_screen.reset();
         m_controller.reset();
+        m_services.reset();
     }
 
     void aNewerBuildIsShownAndEachWayOfClosingPutsItOff_data()
@@ -215,6 +218,7 @@ private Q_SLOTS:
 
     void theManualCheckSaysWhatItFound()
     {
+        m_screen.give(m_services.get());
         QVERIFY2(m_screen.show(QUrl(QStringLiteral("qrc:/test/Card.qml")),
                                {{QStringLiteral("controller"), QVariant::fromValue(m_controller.get())}}, QSize(800, 600), kCardQml),
                  qPrintable(m_screen.error()));

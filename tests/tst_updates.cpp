@@ -5,7 +5,6 @@
 #include "features/updates/update_controller.h"
 #include "platform/package_info.h"
 #include "platform/preferences.h"
-#include "platform/service_registry.h"
 #include "tests/support/fixed_services.h"
 #include "tests/support/memory_preferences.h"
 #include "tests/support/test_support.h"
@@ -65,6 +64,8 @@ class TestUpdates : public QObject {
 private:
     TestWebServer m_server;
 
+    std::shared_ptr<FixedPackageInfo> m_package;
+
     UpdateChecker::Options options()
     {
         UpdateChecker::Options options;
@@ -78,8 +79,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        ServiceRegistry::instance().clear();
-        ServiceRegistry::instance().provide<PackageInfo>(std::make_shared<FixedPackageInfo>(QStringLiteral("1.2.0"), 5));
+        m_package = std::make_shared<FixedPackageInfo>(QStringLiteral("1.2.0"), 5);
     }
 
     void theBuildNumberDecides_data()
@@ -99,7 +99,7 @@ private Q_SLOTS:
         QFETCH(int, outcome);
         m_server.serve(kFeedPath, {200, "application/json", feed(build, QStringLiteral("1.0.0"), version), {}});
         m_server.requests.clear();
-        UpdateChecker checker(options());
+        UpdateChecker checker(m_package, options());
         const UpdateChecker::Result result = await(checker.check());
         QCOMPARE(int(result.outcome), outcome);
         QCOMPARE(result.update.has_value(), outcome == int(UpdateChecker::Outcome::UpdateAvailable));
@@ -169,7 +169,7 @@ private Q_SLOTS:
         m_server.serve(kFeedPath, {status, contentType, body, {}});
         s_log.clear();
         const QtMessageHandler previous = qInstallMessageHandler(keepLog);
-        UpdateChecker checker(options());
+        UpdateChecker checker(m_package, options());
         const UpdateChecker::Result result = await(checker.check());
         qInstallMessageHandler(previous);
         QCOMPARE(result.outcome, UpdateChecker::Outcome::Failed);
@@ -196,7 +196,7 @@ private Q_SLOTS:
         QStringEncoder encoder(encoding.constData());
         const QByteArray body = encoder.encode(text);
         m_server.serve(kFeedPath, {200, contentType, body, {}});
-        UpdateChecker checker(options());
+        UpdateChecker checker(m_package, options());
         const auto update = await(checker.checkForUpdates());
         QVERIFY(update);
         QCOMPARE(update->releaseNotes, QStringLiteral("Schnellere Suche für alle."));
@@ -209,7 +209,7 @@ private Q_SLOTS:
         UpdateChecker::Options slow = options();
         slow.baseUrl = silent.url();
         slow.timeLimit = 300ms;
-        UpdateChecker checker(slow);
+        UpdateChecker checker(m_package, slow);
         const UpdateChecker::Result result = await(checker.check());
         QCOMPARE(result.outcome, UpdateChecker::Outcome::Failed);
         QCOMPARE(silent.held.size(), 1);
@@ -223,7 +223,7 @@ private Q_SLOTS:
         QVERIFY(silent.isListening());
         UpdateChecker::Options slow = options();
         slow.baseUrl = silent.url();
-        auto checker = std::make_unique<UpdateChecker>(slow);
+        auto checker = std::make_unique<UpdateChecker>(m_package, slow);
         std::optional<UpdateChecker::Outcome> outcome;
         auto checking = [&]() -> QCoro::Task<> {
             auto asking = checker->check();
@@ -241,7 +241,7 @@ private Q_SLOTS:
         m_server.serve(kFeedPath, {200, "application/json", feed(9), {}});
         UpdateChecker::Options quick = options();
         quick.period = 150ms;
-        UpdateChecker checker(quick);
+        UpdateChecker checker(m_package, quick);
         int first = 0;
         int second = 0;
         checker.startPeriodicChecks([&](const UpdateInfo &) { ++first; });
@@ -266,7 +266,7 @@ private Q_SLOTS:
         MemoryPreferences preferences;
         preferences.values.insert(QStringLiteral("updates.lastCheckTime"), qint64(1700000000000));
         preferences.values.insert(QStringLiteral("updates.dismissedVersion"), QStringLiteral("1.1.0"));
-        UpdateController controller(&preferences, options());
+        UpdateController controller(preferences, m_package, options());
         QCOMPARE(controller.lastCheckTime(), std::optional<QDateTime>(QDateTime::fromMSecsSinceEpoch(1700000000000)));
         QCOMPARE(controller.dismissedVersion(), std::optional<QString>(QStringLiteral("1.1.0")));
         QVERIFY(!controller.shouldShowUpdate());

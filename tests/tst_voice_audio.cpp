@@ -5,8 +5,8 @@
 #include "platform/app_error.h"
 #include "platform/audio_player_factory.h"
 #include "platform/audio_recorder_factory.h"
-#include "runner/plugins/qt_audio_player.h"
-#include "runner/plugins/qt_audio_recorder.h"
+#include "runner/services/qt_audio_player.h"
+#include "runner/services/qt_audio_recorder.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>

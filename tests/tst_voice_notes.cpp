@@ -7,7 +7,8 @@
 #include "features/notes/views/voice_note_player_state.h"
 #include "platform/audio_player_factory.h"
 #include "platform/audio_recorder_factory.h"
-#include "platform/service_registry.h"
+#include "chrome/app_services.h"
+#include "platform/platform_services.h"
 #include "tests/support/fake_audio.h"
 #include "tests/support/fake_directories.h"
 #include "tests/support/test_support.h"
@@ -33,14 +34,14 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::shared_ptr<FakeAudioRecorderFactory> m_recorders;
     std::shared_ptr<FakeAudioPlayerFactory> m_players;
-    int m_toastsBefore = 0;
+    std::unique_ptr<AppServices> m_services;
 
     FakeRecorderScript &script() { return *m_recorders->script; }
     QStringList newToasts() const
     {
         QStringList shown;
-        ToastModel *toasts = ToastModel::instance();
-        for (int row = m_toastsBefore; row < toasts->rowCount(); ++row)
+        ToastModel *toasts = m_services->toasts();
+        for (int row = 0; row < toasts->rowCount(); ++row)
             shown.append(toasts->data(toasts->index(row), ToastModel::MessageRole).toString());
         return shown;
     }
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<VoiceNotePlayerState> playerFor(const QString &path, qint64 storedMs)
     {
         auto state = std::make_unique<VoiceNotePlayerState>();
+        state->setProperty("services", QVariant::fromValue(m_services.get()));
         state->classBegin();
         state->setPath(path);
         state->setStoredDurationMs(storedMs);
@@ -91,13 +93,13 @@ private Q_SLOTS:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        ServiceRegistry::instance().clear();
-        ServiceRegistry::instance().provide<Directories>(std::make_shared<FakeDirectories>(m_dir->path()));
         m_recorders = std::make_shared<FakeAudioRecorderFactory>();
-        ServiceRegistry::instance().provide<AudioRecorderFactory>(m_recorders);
         m_players = std::make_shared<FakeAudioPlayerFactory>();
-        ServiceRegistry::instance().provide<AudioPlayerFactory>(m_players);
-        m_toastsBefore = ToastModel::instance()->rowCount();
+        PlatformServices platform;
+        platform.directories = std::make_shared<FakeDirectories>(m_dir->path());
+        platform.recorders = m_recorders;
+        platform.players = m_players;
+        m_services = std::make_unique<AppServices>(platform);
     }
 
     void clocksCountMinutesTheirOwnWay_data()
@@ -124,6 +126,7 @@ private Q_SLOTS:
     void stopMakesTheVoiceDraft()
     {
         NoteInputState input;
+        input.setServices(m_services.get());
         QSignalSpy ticks(&input, &NoteInputState::recordingDurationChanged);
         QVERIFY(record(input));
         QVERIFY(!input.canSend());
@@ -158,6 +161,7 @@ private Q_SLOTS:
         const QString photo = QDir(m_dir->path()).filePath(QStringLiteral("photo.jpg"));
         QFile(photo).open(QIODevice::WriteOnly);
         NoteInputState input;
+        input.setServices(m_services.get());
         input.setAttachment(NoteAttachment{NoteAttachmentType::image, photo, std::nullopt});
 
         // Cancel: no file, no new attachment; the photo stays the draft's.
@@ -205,6 +209,7 @@ private Q_SLOTS:
         script().accessCheckFails = checkFails;
         script().startFails = startFails;
         NoteInputState input;
+        input.setServices(m_services.get());
         input.handleTextChanged(QStringLiteral("kept"));
         QSignalSpy recording(&input, &NoteInputState::isRecordingChanged);
         input.toggleRecording();
@@ -227,6 +232,7 @@ private Q_SLOTS:
     void aStopWithNoFileMakesNoDraft()
     {
         NoteInputState input;
+        input.setServices(m_services.get());
         QVERIFY(record(input));
         script().stopGivesNothing = true;
         input.toggleRecording();
@@ -241,6 +247,7 @@ private Q_SLOTS:
     {
         {
             NoteInputState input;
+            input.setServices(m_services.get());
             QVERIFY(record(input));
             QCOMPARE(recordings().size(), 1);
         }
@@ -250,9 +257,11 @@ private Q_SLOTS:
 
     void withoutARecorderTheStartFails()
     {
-        ServiceRegistry::instance().clear();
-        ServiceRegistry::instance().provide<Directories>(std::make_shared<FakeDirectories>(m_dir->path()));
+        PlatformServices platform;
+        platform.directories = std::make_shared<FakeDirectories>(m_dir->path());
+        m_services = std::make_unique<AppServices>(platform);
         NoteInputState input;
+        input.setServices(m_services.get());
         input.toggleRecording();
         QVERIFY(waitUntil([&] { return !newToasts().isEmpty(); }));
         QCOMPARE(newToasts(), QStringList{QStringLiteral("Failed to start recording.")});
@@ -365,6 +374,7 @@ private Q_SLOTS:
     {
         const QString path = voiceFile(QStringLiteral("card.m4a"));
         QmlScreen screen;
+        screen.give(m_services.get());
         const QByteArray qml = R"(
 import QtQuick
 import Quillery.Notes.Views

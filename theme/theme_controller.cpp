@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "theme/theme_controller.h"
 
-#include "chrome/notification_utils.h"
 #include "platform/preferences.h"
-#include "platform/service_registry.h"
 #include "platform/system_appearance.h"
 #include "theme/custom_theme_definition.h"
 #include "theme/theme_registry.h"
@@ -12,16 +10,11 @@
 
 namespace quillery {
 
-QCoro::Task<std::unique_ptr<ThemeController>> ThemeController::load()
-{
-    auto &registry = ServiceRegistry::instance();
-    co_return std::make_unique<ThemeController>(&registry.get<Preferences>(), registry.find<SystemAppearance>());
-}
-
-ThemeController::ThemeController(Preferences *preferences, SystemAppearance *system, QObject *parent)
+ThemeController::ThemeController(Preferences &preferences, SystemAppearance *system, ToastModel *toasts, QObject *parent)
     : QObject(parent)
-    , m_preferences(preferences)
+    , m_preferences(&preferences)
     , m_system(system)
+    , m_toasts(toasts)
 {
     loadState();
     connect(this, &ThemeController::changed, this, &ThemeController::appearanceChanged);
@@ -169,8 +162,8 @@ QCoro::Task<> ThemeController::runChoice(std::function<QCoro::Task<>()> change)
         auto changing = change();
         co_await changing;
     } catch (const std::exception &) {
-        if (self)
-            NotificationUtils::showFailure(QStringLiteral("Could not save the appearance setting."));
+        if (self && self->m_toasts)
+            self->m_toasts->showFailure(QStringLiteral("Could not save the appearance setting."));
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "chrome/toast_model.h"
 #include "platform/app_export.h"
 #include "theme/color_scheme.h"
 #include "theme/custom_theme_definition.h"
@@ -49,11 +50,10 @@ public:
     static constexpr const char *selectedFontKey = "appearance.selectedFontId";
     static constexpr const char *customThemesKey = "appearance.customThemes";
 
-    // Reads the stored choices; the desktop's preference comes from the
-    // SystemAppearance service when one is registered.
-    static QCoro::Task<std::unique_ptr<ThemeController>> load();
-
-    ThemeController(Preferences *preferences, SystemAppearance *system, QObject *parent = nullptr);
+    // Reads the stored choices. The desktop's preference comes from `system`
+    // where the desktop says it (may be null); a choice that cannot be saved
+    // is said in `toasts` (may be null).
+    ThemeController(Preferences &preferences, SystemAppearance *system, ToastModel *toasts, QObject *parent = nullptr);
 
     QList<AppThemeDescriptor> availableThemes() const;
     AppThemeDescriptor selectedTheme() const;
@@ -96,6 +96,7 @@ private:
 
     Preferences *m_preferences;
     QPointer<SystemAppearance> m_system;
+    QPointer<ToastModel> m_toasts;
     std::vector<CustomThemeDefinition> m_customThemes;
     QString m_selectedThemeId;
     QString m_selectedFontId;

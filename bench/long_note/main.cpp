@@ -11,7 +11,9 @@
 #include "features/notes/dialogs/note_editor_state.h"
 #include "features/notes/notes_page_state.h"
 #include "features/notes/views/note_list_model.h"
-#include "platform/service_registry.h"
+#include "chrome/app_services.h"
+#include "chrome/engine_objects.h"
+#include "platform/platform_services.h"
 #include "tests/support/fake_directories.h"
 #include "tests/support/test_support.h"
 
@@ -127,7 +129,9 @@ int main(int argc, char **argv)
     QGuiApplication application(argc, argv);
     QTemporaryDir dir;
     const QString file = QDir(dir.path()).filePath(QStringLiteral("quillery.sqlite"));
-    ServiceRegistry::instance().provide<Directories>(std::make_shared<test::FakeDirectories>(dir.path()));
+    PlatformServices platform;
+    platform.directories = std::make_shared<test::FakeDirectories>(dir.path());
+    AppServices services(platform);
     {
         // The store makes its tables; the notes come in behind its back.
         AppDatabase creating(AppDatabase::connectionTo([file] { return file; }));
@@ -141,6 +145,7 @@ int main(int argc, char **argv)
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    giveToEngine(&engine, &services);
     QQuickWindow window;
     window.resize(800, 600);
     window.show();

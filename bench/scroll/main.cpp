@@ -14,8 +14,10 @@
 #include "data/local/app_database.h"
 #include "features/notes/link_preview/link_preview_service.h"
 #include "features/notes/notes_page_state.h"
-#include "platform/service_registry.h"
-#include "runner/plugins/qt_link_preview_fetcher.h"
+#include "chrome/app_services.h"
+#include "chrome/engine_objects.h"
+#include "platform/platform_services.h"
+#include "runner/services/qt_link_preview_fetcher.h"
 #include "tests/support/fake_directories.h"
 #include "tests/support/memory_preferences.h"
 #include "tests/support/test_support.h"
@@ -157,7 +159,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot copy the store\n");
         return 1;
     }
-    ServiceRegistry::instance().provide<Directories>(std::make_shared<test::FakeDirectories>(dir.path()));
+    PlatformServices platform;
+    platform.directories = std::make_shared<test::FakeDirectories>(dir.path());
+    AppServices services(platform);
     const QString previewBase = parser.value(QStringLiteral("previews"));
     CountingFetcher fetcher;
     test::MemoryPreferences preferences;
@@ -168,12 +172,14 @@ int main(int argc, char **argv)
             return 1;
         }
         previews = std::make_unique<LinkPreviewService>(&fetcher, &preferences, QDir(dir.path()).filePath(QStringLiteral("previews")));
-        LinkPreviewService::setCurrent(previews.get());
     }
     AppDatabase database(AppDatabase::connectionTo([file] { return file; }));
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    giveToEngine(&engine, &services);
+    if (previews)
+        giveToEngine(&engine, previews.get());
     QQuickWindow window;
     window.resize(800, 600);
     window.show();

@@ -6,7 +6,7 @@
 #include "data/local/note_listing.h"
 #include "data/local/stored_time.h"
 #include "platform/directories.h"
-#include "platform/service_registry.h"
+#include "platform/platform_services.h"
 
 #include <QDir>
 
@@ -199,11 +199,10 @@ const auto toSeconds = [](const QDateTime &dateTime) { return toStoredSeconds(da
 
 } // namespace
 
-std::unique_ptr<DatabaseConnection> AppDatabase::openConnection()
+std::unique_ptr<DatabaseConnection> AppDatabase::connectionIn(std::shared_ptr<Directories> directories)
 {
-    return connectionTo([] {
-        const QString directory = ServiceRegistry::instance().get<Directories>().documentsDirectory();
-        return QDir(directory).filePath(QString::fromLatin1(fileName));
+    return connectionTo([directories = std::move(directories)] {
+        return QDir(required(directories).documentsDirectory()).filePath(QString::fromLatin1(fileName));
     });
 }
 
@@ -598,20 +597,33 @@ QCoro::Task<QList<Note>> AppDatabase::getReplies(qint64 noteId)
     });
 }
 
+namespace {
+
+// The note and its replies oldest first, read together; only the replies
+// when the note itself is gone.
+QList<Note> threadOf(sqlite::Connection &db, qint64 noteId)
+{
+    auto statement = db.cached(std::string("SELECT ") + kNoteColumns + " FROM \"notes\" WHERE \"id\" = ?;");
+    statement.bind(1, noteId);
+    QList<Note> thread;
+    if (statement.step())
+        readNote(statement, thread.emplaceBack());
+    statement.reset();
+    thread += selectNotes(db, " WHERE \"reply_to_id\" = ?", "\"created_at\" ASC", noteId);
+    return thread;
+}
+
+} // namespace
+
 QCoro::Task<QList<Note>> AppDatabase::getThread(qint64 noteId)
 {
-    auto readReplies = getReplies(noteId);
-    QList<Note> replies = co_await readReplies;
-    auto readRoot = read<QList<Note>>([noteId](sqlite::Connection &db) {
-        auto statement = db.cached(std::string("SELECT ") + kNoteColumns + " FROM \"notes\" WHERE \"id\" = ?;");
-        statement.bind(1, noteId);
-        QList<Note> found;
-        if (statement.step())
-            readNote(statement, found.emplaceBack());
-        return found;
-    });
-    QList<Note> root = co_await readRoot;
-    co_return root + replies;
+    return read<QList<Note>>([noteId](sqlite::Connection &db) { return threadOf(db, noteId); });
+}
+
+std::unique_ptr<LiveQuery<QList<Note>>> AppDatabase::watchThread(qint64 noteId)
+{
+    return std::make_unique<LiveQuery<QList<Note>>>(this, NotesTable,
+                                                    [noteId](sqlite::Connection &db) { return threadOf(db, noteId); });
 }
 
 QCoro::Task<int> AppDatabase::getReplyCount(qint64 noteId)

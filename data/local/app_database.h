@@ -25,6 +25,8 @@
 
 namespace quillery {
 
+class Directories;
+
 // Tables a statement reads or writes, as bits.
 enum Table : unsigned { NotesTable = 1u, StacksTable = 2u };
 using Tables = unsigned;
@@ -45,12 +47,15 @@ public:
     static constexpr int schemaVersion = 4;
     static constexpr const char *fileName = "quillery.sqlite";
 
-    // The connection the running application uses: "quillery.sqlite" in the
-    // documents directory that the directories service names.
-    static std::unique_ptr<DatabaseConnection> openConnection();
-    // The same over a file path of the caller's choosing.
+    // The connection to the file that `resolvePath` names (the running
+    // application's is "quillery.sqlite" in its documents directory), resolved
+    // with the first statement.
     static std::unique_ptr<DatabaseConnection> connectionTo(
         std::function<QString()> resolvePath, int busyTimeoutMs = DatabaseConnection::defaultBusyTimeoutMs);
+    // The application's: "quillery.sqlite" in the documents folder that
+    // `directories` names, asked for with the first statement (whose failure
+    // is then every statement's).
+    static std::unique_ptr<DatabaseConnection> connectionIn(std::shared_ptr<Directories> directories);
 
     explicit AppDatabase(std::unique_ptr<DatabaseConnection> connection, QObject *parent = nullptr);
     ~AppDatabase() override;
@@ -89,7 +94,9 @@ public:
     std::unique_ptr<LiveQuery<QList<NoteStack>>> watchAllStacks();
 
     QCoro::Task<QList<Note>> getReplies(qint64 noteId);
+    // The note first, then its replies oldest first.
     QCoro::Task<QList<Note>> getThread(qint64 noteId);
+    std::unique_ptr<LiveQuery<QList<Note>>> watchThread(qint64 noteId);
     QCoro::Task<int> getReplyCount(qint64 noteId);
     QCoro::Task<bool> hasAnyNotes();
     QCoro::Task<bool> hasAnyStacks();

@@ -88,6 +88,9 @@ void LiveQuery<T>::run()
                     m_onError(QString::fromUtf8(error.what()));
                 }
             }
+            // The listener may have ended the query.
+            if (self)
+                Q_EMIT runFinished(!reply.value);
         },
         m_abandon);
 }

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <qcoro/qcorotask.h>
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -30,6 +32,16 @@ public:
     // The store's writesIssued() when the run behind the newest delivered
     // list started: that list shows every write up to this count.
     quint64 deliveredAsOf() const { return m_deliveredAsOf; }
+
+    // Returns once a list that shows every write up to the store's
+    // writesIssued() count `asOf` has been delivered, a run has failed, or
+    // the query has ended. A screen awaits it after its own write, so that
+    // its action ends with the result on screen without a second read.
+    QCoro::Task<> awaitDeliveryOf(quint64 asOf);
+
+Q_SIGNALS:
+    // A run ended: its list delivered, or failed.
+    void runFinished(bool failed);
 
 protected:
     LiveQueryBase(AppDatabase *database, Tables reads);

@@ -2,12 +2,12 @@
 #include "features/backup/import_export_service.h"
 
 #include "data/local/app_database.h"
-#include "features/backup/backup_error.h"
 #include "features/backup/backup_exporter.h"
 #include "features/notes/model/attachment_storage.h"
+#include "platform/directories.h"
 #include "platform/file_selector.h"
 #include "platform/package_info.h"
-#include "platform/service_registry.h"
+#include "platform/platform_services.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,9 +16,13 @@
 
 namespace quillery {
 
-ImportExportService::ImportExportService(AppDatabase *database, Options options, QObject *parent)
+ImportExportService::ImportExportService(AppDatabase *database, const PlatformServices &platform, Options options,
+                                         QObject *parent)
     : QObject(parent)
     , m_database(database)
+    , m_files(platform.files)
+    , m_package(platform.package)
+    , m_directories(platform.directories)
     , m_options(std::move(options))
 {
 }
@@ -35,34 +39,39 @@ QString ImportExportService::defaultFileName(std::chrono::system_clock::time_poi
     return BackupExporter::defaultFileName(time);
 }
 
-QCoro::Task<> ImportExportService::exportData()
+QCoro::Task<ExportResult> ImportExportService::exportData()
 {
     QPointer<ImportExportService> self(this);
-    auto &registry = ServiceRegistry::instance();
-    BackupExporter exporter(m_database.data(), registry.get<PackageInfo>().version(), m_options.clock, m_options.temporaryDirectory);
+    // The dialogs are the platform's; a run without them fails before any work.
+    FileSelector &files = required(m_files);
+    BackupExporter exporter(m_database.data(), required(m_package).version(), m_options.clock, m_options.temporaryDirectory);
     connect(&exporter, &BackupExporter::progressChanged, this, &ImportExportService::progressChanged);
     auto writing = exporter.write();
     const QString temporary = co_await writing;
 
-    auto asking = registry.get<FileSelector>().saveFile(QStringLiteral("Save Quillery Backup"), QFileInfo(temporary).fileName(),
-                                                        {QStringLiteral("quillery")});
+    auto asking = files.saveFile(QStringLiteral("Save Quillery Backup"), QFileInfo(temporary).fileName(),
+                                 {QStringLiteral("quillery")});
     const std::optional<QString> chosen = co_await asking;
     if (!chosen) {
         QFile::remove(temporary);
-        throw BackupError(ErrorKind::BackupNotSaved, "Save cancelled.");
+        co_return ExportResult::wasCancelled();
     }
     auto placing = BackupExporter::place(temporary, *chosen);
     co_await placing;
+    co_return ExportResult{false, *chosen};
 }
 
 QCoro::Task<ImportResult> ImportExportService::importData()
 {
     QPointer<ImportExportService> self(this);
-    auto asking = ServiceRegistry::instance().get<FileSelector>().openFile(QString(), {});
+    FileSelector &files = required(m_files);
+    Directories &directories = required(m_directories);
+    auto asking = files.openFile(QString(), {});
     const std::optional<QString> chosen = co_await asking;
     if (!chosen || !self || !m_database)
         co_return ImportResult::wasCancelled();
-    auto *importer = new BackupImporter(m_database.data(), AttachmentStorage::rootFolder(), m_options.importLimits);
+    auto *importer = new BackupImporter(m_database.data(), AttachmentStorage::in(directories).rootFolder(),
+                                        m_options.importLimits);
     m_importer = importer;
     connect(importer, &BackupImporter::progressChanged, this, &ImportExportService::progressChanged);
     std::unique_ptr<BackupImporter> owned(importer);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "features/backup/backup_importer.h"
+#include "features/backup/export_result.h"
 #include "features/backup/import_export_options.h"
 #include "platform/app_export.h"
 
@@ -13,11 +14,16 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace quillery {
 
 class AppDatabase;
 class BackupImporter;
+class Directories;
+class FileSelector;
+class PackageInfo;
+struct PlatformServices;
 
 // The backup as the settings page offers it: the file dialogs around the
 // exporter and the importer.
@@ -28,12 +34,16 @@ public:
     using Clock = ImportExportOptions::Clock;
     using Options = ImportExportOptions;
 
-    explicit ImportExportService(AppDatabase *database, Options options = {}, QObject *parent = nullptr);
+    // Uses the platform's file dialogs, its package information (the
+    // version written into a backup) and its directories (where attachments
+    // are stored).
+    ImportExportService(AppDatabase *database, const PlatformServices &platform, Options options = {},
+                        QObject *parent = nullptr);
     ~ImportExportService() override;
 
-    // Fails with "Save cancelled." when the user gives no place, and with the
-    // reason when anything else fails.
-    QCoro::Task<> exportData();
+    // Yields where the backup was saved, or a cancelled result when the user
+    // gives no place; fails with the reason.
+    QCoro::Task<ExportResult> exportData();
     // Yields what was imported, or a cancelled result when the user cancels
     // the dialog or the import; fails with the reason.
     QCoro::Task<ImportResult> importData();
@@ -49,6 +59,9 @@ Q_SIGNALS:
 
 private:
     QPointer<AppDatabase> m_database;
+    std::shared_ptr<FileSelector> m_files;
+    std::shared_ptr<PackageInfo> m_package;
+    std::shared_ptr<Directories> m_directories;
     Options m_options;
     QPointer<BackupImporter> m_importer;
 };

@@ -9,7 +9,6 @@ import Quillery.Data
 import Quillery.Notes
 import Quillery.Notes.Dialogs
 import Quillery.Notes.Views
-import Quillery.Onboarding
 
 // The main screen: title bar with its actions, the notes of the shown view
 // and the composer. Its state and actions live in NotesPageState.
@@ -17,13 +16,12 @@ FocusScope {
     id: page
 
     property AppDatabase database
-    property OnboardingController onboarding
     // Whether this page is the one on top of the page stack; its shortcuts
     // act only then. A page in no stack is always on top.
     property bool isActivePage: !page.StackView.view || page.StackView.status === StackView.Active
     readonly property NotesPageState pageState: NotesPageState {
         database: page.database
-        onboarding: page.onboarding
+        services: Services
         onSearchRequested: page.searchRequested()
         onSettingsRequested: page.settingsRequested()
     }

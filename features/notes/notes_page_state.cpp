@@ -2,10 +2,11 @@
 #include "features/notes/notes_page_state.h"
 
 #include "chrome/navigator.h"
-#include "chrome/notification_utils.h"
-#include "chrome/pending_answer.h"
+#include "platform/pending_answer.h"
 #include "chrome/user_message.h"
+#include "features/notes/model/attachment_storage.h"
 #include "platform/app_error.h"
+#include "platform/platform_services.h"
 
 #include <QTimer>
 
@@ -19,7 +20,7 @@ NotesPageState::NotesPageState(QObject *parent)
     , m_notes(new NoteListModel(this))
     , m_composer(new NoteInputController(this))
     , m_stacks(new StackListModel(this))
-    , m_dialogs(new NotesDialogPresenter(this))
+    , m_dialogs(new NotesDialogPresenter(NotesDialogPresenter::DeleteConfirmation::Plain, this))
     , m_actions(new ActionRunner(this))
 {
     m_noteActions = new NoteActions({.reply = [this](qint64 id) { replyToNote(id); },
@@ -54,13 +55,33 @@ NotesPageState::NotesPageState(QObject *parent)
 
 NotesPageState::~NotesPageState()
 {
-    if (m_controller)
-        m_controller->dispose();
+    if (m_feed)
+        m_feed->dispose();
+}
+
+void NotesPageState::setServices(AppServices *services)
+{
+    if (m_services == services)
+        return;
+    m_services = services;
+    m_actions->setToasts(services ? services->toasts() : nullptr);
+    Q_EMIT servicesChanged();
+}
+
+NoteOperations NotesPageState::operations() const
+{
+    return NoteOperations(m_database, AttachmentStorage::in(m_services ? m_services->platform() : PlatformServices{}));
+}
+
+void NotesPageState::notify(const QString &text)
+{
+    if (m_services)
+        m_services->toasts()->show(text);
 }
 
 void NotesPageState::setDatabase(AppDatabase *database)
 {
-    if (m_database == database || m_controller)
+    if (m_database == database || m_feed)
         return;
     m_database = database;
     Q_EMIT databaseChanged();
@@ -78,7 +99,7 @@ void NotesPageState::setSidebarVisible(bool visible)
 
 bool NotesPageState::isTimeline() const
 {
-    return !m_controller || !m_controller->currentStackId();
+    return !m_feed || !m_feed->currentStackId();
 }
 
 QString NotesPageState::emptyTitle() const
@@ -92,47 +113,59 @@ QString NotesPageState::emptyMessage() const
                         : QStringLiteral("Add a note to keep this stack going");
 }
 
-void NotesPageState::refresh()
+void NotesPageState::refreshStacks()
 {
-    if (!m_controller)
+    if (!m_feed)
         return;
-    m_stacks->setStacks(m_controller->stacks());
-    m_stacks->setSelectedStackId(m_controller->currentStackId());
+    m_stacks->setStacks(m_feed->stacks());
+    m_stacks->setSelectedStackId(m_feed->currentStackId());
+    // The chips of the shown rows name their stacks; rows fading out for
+    // another view keep theirs.
+    if (m_viewSwitch != ViewSwitch::FadingOut)
+        m_notes->setStacks(m_feed->stacks(), isTimeline());
+}
+
+void NotesPageState::refreshNotes()
+{
     // While the shown view fades out for another, its rows stay as they are;
     // the new view's list is taken whole once the old one is out of sight.
-    if (m_viewSwitch == ViewSwitch::FadingOut)
+    if (!m_feed || m_viewSwitch == ViewSwitch::FadingOut)
         return;
-    m_notes->setStacks(m_controller->stacks(), isTimeline());
     if (m_viewSwitch == ViewSwitch::AwaitingList) {
-        if (!m_controller->notesOfCurrentView())
+        if (!m_feed->notesOfCurrentView())
             return;
         m_viewSwitch = ViewSwitch::None;
-        m_notes->showListing(m_controller->listing());
+        m_notes->setStacks(m_feed->stacks(), isTimeline());
+        m_notes->showListing(m_feed->listing());
         return;
     }
-    m_notes->setListing(m_controller->listing());
+    m_notes->setListing(m_feed->listing());
 }
 
 QCoro::Task<> NotesPageState::start()
 {
     QPointer<NotesPageState> self(this);
-    m_controller = std::make_unique<NotesPageController>(
-        m_database, [this] { refresh(); }, [this] { refresh(); });
+    m_feed = std::make_unique<NotesFeed>(m_database);
     std::optional<StoreProblem> problem;
     try {
-        auto initializing = m_controller->initialize();
+        auto initializing = m_feed->initialize();
         co_await initializing;
     } catch (const std::exception &error) {
         if (self) {
             problem = StoreProblem::from(error, m_database ? m_database->filePath() : QString());
-            if (!problem)
-                NotificationUtils::showFailure(userMessageFor(error));
+            if (!problem && m_services)
+                m_services->toasts()->showFailure(userMessageFor(error));
         }
     }
     if (!self)
         co_return;
+    // From here on the feed's lists arrive on their own: after a write here,
+    // an import or another screen.
+    connect(m_feed.get(), &NotesFeed::stacksChanged, this, &NotesPageState::refreshStacks);
+    connect(m_feed.get(), &NotesFeed::notesChanged, this, &NotesPageState::refreshNotes);
     setStoreProblem(std::move(problem));
-    refresh();
+    refreshStacks();
+    refreshNotes();
     m_loaded = true;
     Q_EMIT loadedChanged();
     m_notesVisible = true;
@@ -143,27 +176,61 @@ QCoro::Task<> NotesPageState::start()
 
 void NotesPageState::run(QCoro::Task<> action)
 {
-    m_actions->run(std::move(action), [this] { refresh(); });
+    m_actions->run(std::move(action));
 }
 
 QCoro::Task<bool> NotesPageState::storeDraft(NoteDraft draft)
 {
-    if (!m_controller || m_problem)
+    if (!m_feed || m_problem)
         co_return false;
-    auto adding = m_actions->runAndWait(m_controller->addNote(std::move(draft)), [this] { refresh(); });
+    auto adding = m_actions->runAndWait(addFlow(std::move(draft)));
     const bool stored = co_await adding;
     co_return stored;
+}
+
+QCoro::Task<> NotesPageState::addFlow(NoteDraft draft)
+{
+    QPointer<NotesPageState> self(this);
+    auto adding = operations().add(std::move(draft), NotePlace{m_feed->currentStackId(), std::nullopt});
+    const std::optional<qint64> added = co_await adding;
+    if (!added || !self || !m_feed)
+        co_return;
+    // The composer clears once its note is in the list.
+    auto refreshing = m_feed->awaitFreshNotes();
+    co_await refreshing;
+}
+
+QCoro::Task<> NotesPageState::deleteFlow(Note note)
+{
+    QPointer<NotesPageState> self(this);
+    auto removing = operations().confirmAndRemove(*m_dialogs, std::move(note));
+    const bool removed = co_await removing;
+    if (!removed || !self || !m_feed)
+        co_return;
+    auto refreshing = m_feed->awaitFreshNotes();
+    co_await refreshing;
+}
+
+QCoro::Task<> NotesPageState::editFlow(Note note)
+{
+    QPointer<NotesPageState> self(this);
+    auto editing = operations().editInEditor(*m_dialogs, this, std::move(note), NoteOperations::EditWrite::OnlyChanges);
+    const bool written = co_await editing;
+    if (!written || !self || !m_feed)
+        co_return;
+    auto refreshing = m_feed->awaitFreshNotes();
+    co_await refreshing;
 }
 
 QCoro::Task<> NotesPageState::switchView(std::optional<qint64> stackId)
 {
     QPointer<NotesPageState> self(this);
     m_viewSwitch = ViewSwitch::FadingOut;
-    auto switching = stackId ? m_controller->switchToStack(*stackId) : m_controller->switchToTimeline();
-    co_await switching;
-    if (!self)
-        co_return;
-    m_stacks->setSelectedStackId(m_controller->currentStackId());
+    if (stackId)
+        m_feed->showStack(*stackId);
+    else
+        m_feed->showTimeline();
+    m_stacks->setSelectedStackId(m_feed->currentStackId());
     m_notesVisible = false;
     Q_EMIT notesVisibleChanged();
     auto fadingOut = PendingAnswer::delay(fadeMs);
@@ -171,7 +238,7 @@ QCoro::Task<> NotesPageState::switchView(std::optional<qint64> stackId)
         co_return;
     Q_EMIT viewChanged();
     m_viewSwitch = ViewSwitch::AwaitingList;
-    refresh();
+    refreshNotes();
     m_notesVisible = true;
     Q_EMIT notesVisibleChanged();
     // The cursor goes back into the composer once the notes have faded in.
@@ -182,37 +249,37 @@ QCoro::Task<> NotesPageState::switchView(std::optional<qint64> stackId)
 
 void NotesPageState::switchToTimeline()
 {
-    if (m_controller && !isTimeline())
+    if (m_feed && !isTimeline())
         run(switchView(std::nullopt));
 }
 
 void NotesPageState::switchToStack(qint64 stackId)
 {
-    if (m_controller && m_controller->currentStackId() != stackId)
+    if (m_feed && m_feed->currentStackId() != stackId)
         run(switchView(stackId));
 }
 
 void NotesPageState::deleteNote(qint64 noteId)
 {
-    if (!m_controller)
+    if (!m_feed)
         return;
     if (const auto note = m_notes->noteById(noteId))
-        run(m_controller->deleteNote(m_dialogs, *note));
+        run(deleteFlow(*note));
 }
 
 void NotesPageState::editNote(qint64 noteId)
 {
-    if (!m_controller)
+    if (!m_feed)
         return;
     if (const auto note = m_notes->noteById(noteId))
-        run(m_controller->editNote(m_dialogs, *note));
+        run(editFlow(*note));
 }
 
 std::optional<NoteStack> NotesPageState::stackById(qint64 stackId) const
 {
-    if (!m_controller)
+    if (!m_feed)
         return std::nullopt;
-    for (const NoteStack &stack : m_controller->stacks()) {
+    for (const NoteStack &stack : m_feed->stacks()) {
         if (stack.id == stackId)
             return stack;
     }
@@ -243,7 +310,7 @@ QCoro::Task<> NotesPageState::createStackAction()
 
 void NotesPageState::promptCreateStack()
 {
-    if (m_controller)
+    if (m_feed)
         run(createStackAction());
 }
 
@@ -260,7 +327,7 @@ QCoro::Task<> NotesPageState::renameStackFlow(NoteStack stack)
     auto renaming = m_database->renameStack(stack.id, trimmed);
     co_await renaming;
     if (self)
-        showSnack(QStringLiteral("Stack renamed"));
+        notify(QStringLiteral("Stack renamed"));
 }
 
 void NotesPageState::promptRenameStack(qint64 stackId)
@@ -281,13 +348,13 @@ QCoro::Task<> NotesPageState::deleteStackFlow(NoteStack stack)
     co_await deleting;
     if (!self)
         co_return;
-    if (m_controller->currentStackId() == stack.id) {
+    if (m_feed && m_feed->currentStackId() == stack.id) {
         auto switching = switchView(std::nullopt);
         co_await switching;
         if (!self)
             co_return;
     }
-    showSnack(QStringLiteral("Stack deleted. Notes moved to timeline."));
+    notify(QStringLiteral("Stack deleted. Notes moved to timeline."));
 }
 
 void NotesPageState::confirmDeleteStack(qint64 stackId)
@@ -300,7 +367,7 @@ QCoro::Task<> NotesPageState::moveNoteFlow(Note note)
 {
     QPointer<NotesPageState> self(this);
     const QPointer<AppDatabase> database = m_database;
-    auto picking = m_dialogs->pickStack(note.stackId, m_controller->stacks());
+    auto picking = m_dialogs->pickStack(note.stackId, m_feed->stacks());
     const std::optional<StackSelection> selection = co_await picking;
     if (!selection || !self)
         co_return;
@@ -323,7 +390,7 @@ QCoro::Task<> NotesPageState::moveNoteFlow(Note note)
 
 void NotesPageState::moveNote(qint64 noteId)
 {
-    if (!m_controller)
+    if (!m_feed)
         return;
     if (const auto note = m_notes->noteById(noteId))
         run(moveNoteFlow(*note));
@@ -331,17 +398,20 @@ void NotesPageState::moveNote(qint64 noteId)
 
 QCoro::Task<> NotesPageState::threadFlow(qint64 noteId)
 {
-    // Returns once the thread page has closed; the page then redraws.
-    auto opening =
-        Navigator::instance()->open(QString::fromLatin1(kThreadRoute), {{QStringLiteral("noteId"), noteId}});
+    if (!m_services)
+        co_return;
+    // Returns once the thread page has closed.
+    auto opening = m_services->navigator()->openThread(noteId);
     co_await opening;
 }
 
 QCoro::Task<> NotesPageState::searchFlow()
 {
     QPointer<NotesPageState> self(this);
+    if (!m_services)
+        co_return;
     // The search page hands its choice over and closes without waiting for it.
-    auto opening = Navigator::instance()->open(QString::fromLatin1(kSearchRoute), {}, [self](const QVariant &answer) {
+    auto opening = m_services->navigator()->openSearch([self](const QVariant &answer) {
         if (self && answer.canConvert<SearchResult>())
             self->run(self->searchResultFlow(answer.value<SearchResult>()));
     });
@@ -350,7 +420,9 @@ QCoro::Task<> NotesPageState::searchFlow()
 
 QCoro::Task<> NotesPageState::settingsFlow()
 {
-    auto opening = Navigator::instance()->open(QString::fromLatin1(kSettingsRoute));
+    if (!m_services)
+        co_return;
+    auto opening = m_services->navigator()->openSettings();
     co_await opening;
 }
 
@@ -374,7 +446,7 @@ QCoro::Task<> NotesPageState::searchResultFlow(SearchResult result)
     if (result.type == SearchResultType::stack) {
         auto reading = m_database->getStack(result.id);
         const std::optional<NoteStack> stack = co_await reading;
-        if (!self || !stack || !m_controller || m_controller->currentStackId() == stack->id)
+        if (!self || !stack || !m_feed || m_feed->currentStackId() == stack->id)
             co_return;
         auto switching = switchView(stack->id);
         co_await switching;
@@ -393,16 +465,8 @@ QCoro::Task<> NotesPageState::searchResultFlow(SearchResult result)
 
 void NotesPageState::viewThread(qint64 noteId)
 {
-    if (m_controller && m_notes->rowOf(noteId) >= 0)
+    if (m_feed && m_notes->rowOf(noteId) >= 0)
         run(threadFlow(noteId));
-}
-
-void NotesPageState::setOnboarding(OnboardingController *onboarding)
-{
-    if (m_onboarding == onboarding)
-        return;
-    m_onboarding = onboarding;
-    Q_EMIT onboardingChanged();
 }
 
 QCoro::Task<> NotesPageState::replayFlow()
@@ -410,16 +474,11 @@ QCoro::Task<> NotesPageState::replayFlow()
     QPointer<NotesPageState> self(this);
     auto asking = m_dialogs->confirmReplayOnboarding();
     const std::optional<bool> answer = co_await asking;
-    if (answer != true || !self || !m_onboarding)
+    if (answer != true || !self || !m_services)
         co_return;
-    // The gate below the page hears of the reset and shows the slides in
-    // place of this page, which usually ends it here. A page that is still
-    // up shows the slides on top, until they are finished.
-    auto resetting = m_onboarding->resetForDebug();
-    co_await resetting;
-    if (!self)
-        co_return;
-    auto touring = Navigator::instance()->open(QString::fromLatin1(kTourRoute));
+    // The tour's own page takes it from here; the page below may be
+    // replaced meanwhile (the slides take the home screen's place).
+    auto touring = m_services->navigator()->replayTour();
     co_await touring;
 }
 
@@ -440,15 +499,10 @@ void NotesPageState::retryStore()
 {
     if (!m_database || !m_loaded || !m_problem || !m_problem->canRetry)
         return;
-    m_controller.reset();
+    m_feed.reset();
     m_loaded = false;
     Q_EMIT loadedChanged();
     start();
-}
-
-void NotesPageState::showSnack(const QString &text)
-{
-    NotificationUtils::showSnackBar(text);
 }
 
 } // namespace quillery

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "chrome/action_runner.h"
+#include "chrome/app_services.h"
 #include "data/local/app_database.h"
 #include "features/notes/dialogs/notes_dialog_presenter.h"
-#include "features/notes/notes_page_controller.h"
+#include "features/notes/model/note_operations.h"
+#include "features/notes/notes_feed.h"
 #include "features/notes/search/search_result.h"
 #include "features/notes/store_problem.h"
 #include "features/notes/views/draft_receiver.h"
@@ -12,7 +14,6 @@
 #include "features/notes/views/note_input_controller.h"
 #include "features/notes/views/note_list_model.h"
 #include "features/notes/views/stack_list_model.h"
-#include "features/onboarding/onboarding_controller.h"
 #include "platform/app_export.h"
 
 #include <QPointer>
@@ -24,13 +25,16 @@
 namespace quillery {
 
 // The notes page's state and actions. NotesPage.qml creates it, binds to it
-// and forwards input. The page's dialogs open through its presenter, which
-// the page's NotesDialogLayer draws; the pages it opens (a thread, search,
+// and forwards input. Its data comes from a NotesFeed, whose signals redraw
+// the page. The page's dialogs open through its presenter, which the page's
+// NotesDialogLayer draws; the pages it opens (a thread, search, settings,
 // the replayed tour) go through the Navigator.
 class APP_EXPORT NotesPageState : public DraftReceiver {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(quillery::AppDatabase *database READ database WRITE setDatabase NOTIFY databaseChanged)
+    // The platform services, the toasts and the navigator of this run.
+    Q_PROPERTY(quillery::AppServices *services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
     Q_PROPERTY(bool sidebarVisible READ sidebarVisible WRITE setSidebarVisible NOTIFY sidebarVisibleChanged)
     Q_PROPERTY(bool notesVisible READ notesVisible NOTIFY notesVisibleChanged)
@@ -39,7 +43,6 @@ class APP_EXPORT NotesPageState : public DraftReceiver {
     Q_PROPERTY(quillery::NoteInputController *composer READ composer CONSTANT)
     Q_PROPERTY(quillery::StackListModel *stacks READ stacks CONSTANT)
     Q_PROPERTY(quillery::NotesDialogPresenter *dialogs READ dialogs CONSTANT)
-    Q_PROPERTY(quillery::OnboardingController *onboarding READ onboarding WRITE setOnboarding NOTIFY onboardingChanged)
     Q_PROPERTY(bool isTimeline READ isTimeline NOTIFY viewChanged)
     Q_PROPERTY(bool timelineSelected READ timelineSelected NOTIFY timelineSelectedChanged)
     Q_PROPERTY(bool hasNotes READ hasNotes NOTIFY hasNotesChanged)
@@ -53,17 +56,14 @@ class APP_EXPORT NotesPageState : public DraftReceiver {
 
 public:
     static constexpr int fadeMs = 200;
-    // The routes of the pages this page opens on the Navigator.
-    static constexpr auto kThreadRoute = "thread"; // noteId
-    static constexpr auto kSearchRoute = "search"; // answers with the chosen SearchResult
-    static constexpr auto kTourRoute = "tour";
-    static constexpr auto kSettingsRoute = "settings";
 
     explicit NotesPageState(QObject *parent = nullptr);
     ~NotesPageState() override;
 
     AppDatabase *database() const { return m_database; }
     void setDatabase(AppDatabase *database);
+    AppServices *services() const { return m_services; }
+    void setServices(AppServices *services);
     bool loaded() const { return m_loaded; }
     bool sidebarVisible() const { return m_sidebarVisible; }
     void setSidebarVisible(bool visible);
@@ -74,8 +74,6 @@ public:
     NoteInputController *composer() const { return m_composer; }
     StackListModel *stacks() const { return m_stacks; }
     NotesDialogPresenter *dialogs() const { return m_dialogs; }
-    OnboardingController *onboarding() const { return m_onboarding; }
-    void setOnboarding(OnboardingController *onboarding);
     // The view whose notes are shown; during a switch it changes once the old notes have faded out.
     bool isTimeline() const;
     // The sidebar's choice, which changes at once with the click: the
@@ -84,7 +82,7 @@ public:
     bool hasNotes() const { return m_notes->rowCount() > 0; }
     QString emptyTitle() const;
     QString emptyMessage() const;
-    NotesPageController *controller() const { return m_controller.get(); }
+    NotesFeed *feed() const { return m_feed.get(); }
     // The store cannot be used at all: the page shows why instead of the notes.
     bool hasStoreProblem() const { return m_problem.has_value(); }
     const std::optional<StoreProblem> &storeProblem() const { return m_problem; }
@@ -118,6 +116,7 @@ public:
 
 Q_SIGNALS:
     void databaseChanged();
+    void servicesChanged();
     void loadedChanged();
     void sidebarVisibleChanged();
     void notesVisibleChanged();
@@ -127,18 +126,23 @@ Q_SIGNALS:
     // The search page is being opened.
     void searchRequested();
     void settingsRequested();
-    void onboardingChanged();
     void storeProblemChanged();
 
 private:
     QCoro::Task<> start();
-    // Runs an action of the page; the page redraws once it has ended.
+    // Runs an action of the page; its failure becomes a toast.
     void run(QCoro::Task<> action);
+    // The note flows over this run's store and attachments folder; fails
+    // when the platform names no folder for them.
+    NoteOperations operations() const;
     QCoro::Task<> switchView(std::optional<qint64> stackId);
     QCoro::Task<std::optional<qint64>> createStackFlow();
     QCoro::Task<> createStackAction();
     QCoro::Task<> renameStackFlow(NoteStack stack);
     QCoro::Task<> deleteStackFlow(NoteStack stack);
+    QCoro::Task<> addFlow(NoteDraft draft);
+    QCoro::Task<> deleteFlow(Note note);
+    QCoro::Task<> editFlow(Note note);
     QCoro::Task<> moveNoteFlow(Note note);
     QCoro::Task<> threadFlow(qint64 noteId);
     QCoro::Task<> settingsFlow();
@@ -148,19 +152,21 @@ private:
     QCoro::Task<> searchResultFlow(SearchResult result);
     QCoro::Task<> replayFlow();
     std::optional<NoteStack> stackById(qint64 stackId) const;
-    void refresh();
-    void showSnack(const QString &text);
+    // The feed's new lists reach the sidebar and the shown notes.
+    void refreshStacks();
+    void refreshNotes();
+    void notify(const QString &text);
     void setStoreProblem(std::optional<StoreProblem> problem);
 
     QPointer<AppDatabase> m_database;
-    std::unique_ptr<NotesPageController> m_controller;
+    QPointer<AppServices> m_services;
+    std::unique_ptr<NotesFeed> m_feed;
     NoteListModel *m_notes;
     NoteActions *m_noteActions;
     NoteInputController *m_composer;
     StackListModel *m_stacks;
     NotesDialogPresenter *m_dialogs;
     ActionRunner *m_actions;
-    QPointer<OnboardingController> m_onboarding;
     bool m_loaded = false;
     bool m_sidebarVisible = true;
     bool m_notesVisible = false;

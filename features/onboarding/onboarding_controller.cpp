@@ -1,27 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/onboarding/onboarding_controller.h"
 
-#include "chrome/notification_utils.h"
 #include "platform/preferences.h"
-#include "platform/service_registry.h"
 
 #include <QPointer>
 
 namespace quillery {
 
-QCoro::Task<std::unique_ptr<OnboardingController>> OnboardingController::load()
-{
-    auto &preferences = ServiceRegistry::instance().get<Preferences>();
-    const bool completed = preferences.getBool(QString::fromLatin1(completedKey)).value_or(false);
-    const bool skipped = preferences.getBool(QString::fromLatin1(skippedKey)).value_or(false);
-    co_return std::make_unique<OnboardingController>(&preferences, completed, skipped);
-}
-
-OnboardingController::OnboardingController(Preferences *preferences, bool completed, bool skipped, QObject *parent)
+OnboardingController::OnboardingController(Preferences &preferences, ToastModel *toasts, QObject *parent)
     : QObject(parent)
-    , m_preferences(preferences)
-    , m_completed(completed)
-    , m_skipped(skipped)
+    , m_preferences(&preferences)
+    , m_toasts(toasts)
+    , m_completed(preferences.getBool(QString::fromLatin1(completedKey)).value_or(false))
+    , m_skipped(preferences.getBool(QString::fromLatin1(skippedKey)).value_or(false))
 {
 }
 
@@ -37,7 +28,7 @@ QCoro::Task<> OnboardingController::complete()
     Q_EMIT changed();
 }
 
-QCoro::Task<> OnboardingController::resetForDebug()
+QCoro::Task<> OnboardingController::restart()
 {
     const bool wasSet = m_completed || m_skipped;
     m_completed = false;
@@ -67,10 +58,32 @@ QCoro::Task<> OnboardingController::runFinishTour()
     if (!self)
         co_return;
     if (failed) {
-        NotificationUtils::showFailure(QStringLiteral("Could not save that the tour is done; it will show again next time."));
+        if (m_toasts)
+            m_toasts->showFailure(QStringLiteral("Could not save that the tour is done; it will show again next time."));
         Q_EMIT changed();
     }
     Q_EMIT tourFinished();
+}
+
+void OnboardingController::replayTour()
+{
+    runReplayTour();
+}
+
+QCoro::Task<> OnboardingController::runReplayTour()
+{
+    QPointer<OnboardingController> self(this);
+    try {
+        auto restarting = restart();
+        co_await restarting;
+    } catch (const std::exception &) {
+        // The slides show all the same; the flag in memory is cleared.
+        if (self) {
+            if (m_toasts)
+                m_toasts->showFailure(QStringLiteral("Could not save the setting."));
+            Q_EMIT changed();
+        }
+    }
 }
 
 } // namespace quillery

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "chrome/toast_model.h"
 #include "platform/app_export.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
-
-#include <memory>
 
 namespace quillery {
 
@@ -27,10 +27,9 @@ public:
     static constexpr const char *completedKey = "experience.onboarding.completed";
     static constexpr const char *skippedKey = "experience.onboarding.skipped";
 
-    // Reads both flags from the preferences service; does not notify.
-    static QCoro::Task<std::unique_ptr<OnboardingController>> load();
-
-    OnboardingController(Preferences *preferences, bool completed, bool skipped, QObject *parent = nullptr);
+    // Reads both flags from the preferences; a finish that cannot be stored
+    // is said in `toasts` (may be null).
+    OnboardingController(Preferences &preferences, ToastModel *toasts, QObject *parent = nullptr);
 
     bool completed() const { return m_completed; }
     bool skipped() const { return m_skipped; }
@@ -38,12 +37,16 @@ public:
     // A failing write throws PreferencesError; the flags in memory have
     // changed by then and nobody is notified.
     QCoro::Task<> complete();
-    QCoro::Task<> resetForDebug();
+    // Both flags cleared, so that the slides show again from the first.
+    QCoro::Task<> restart();
 
     // The slides' finish action. When the flag cannot be stored, the user is
     // told and watchers still hear of the change, so the tour does not hang
     // on a button that no longer does anything.
     Q_INVOKABLE void finishTour();
+    // The replayed tour's start: the flags cleared, the home screen's slides
+    // back. A flag that cannot be cleared is said; the replay goes on.
+    Q_INVOKABLE void replayTour();
 
 Q_SIGNALS:
     void changed();
@@ -52,8 +55,10 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> runFinishTour();
+    QCoro::Task<> runReplayTour();
 
     Preferences *m_preferences;
+    QPointer<ToastModel> m_toasts;
     bool m_completed;
     bool m_skipped;
 };

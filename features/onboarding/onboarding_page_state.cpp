@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/onboarding/onboarding_page_state.h"
 
-#include "platform/haptics.h"
-#include "platform/service_registry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +39,6 @@ int OnboardingPageState::handleNext()
 {
     if (m_index < count() - 1)
         return m_index + 1;
-    requestLightImpact();
     Q_EMIT finishRequested();
     return -1;
 }

@@ -17,9 +17,10 @@ ScrollView {
     property bool aboutOnly: false
     property AppDatabase database
     property UpdateController updates
-    readonly property AboutSettingsState aboutState: AboutSettingsState {}
+    readonly property AboutSettingsState aboutState: AboutSettingsState { services: Services }
     readonly property DataManagementState dataState: DataManagementState {
         database: about.database
+        services: Services
     }
 
     contentWidth: availableWidth

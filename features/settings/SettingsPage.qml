@@ -5,6 +5,7 @@ import QtQuick
 import QtQuick.Controls
 import Quillery.Chrome
 import Quillery.Data
+import Quillery.Notes.LinkPreview
 import Quillery.Settings
 import Quillery.Theme
 import Quillery.Updates
@@ -19,7 +20,10 @@ FocusScope {
     required property ThemeController themeController
     property AppDatabase database
     property UpdateController updates
-    readonly property SettingsPageState pageState: SettingsPageState {}
+    readonly property SettingsPageState pageState: SettingsPageState {
+        services: Services
+        previews: LinkPreviews
+    }
 
     signal closeRequested()
 

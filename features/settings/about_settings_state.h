@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "chrome/app_services.h"
 #include "platform/app_export.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -17,6 +19,8 @@ class APP_EXPORT AboutSettingsState : public QObject {
     Q_PROPERTY(QString appName READ appName NOTIFY packageInfoChanged)
     Q_PROPERTY(QString versionText READ versionText NOTIFY packageInfoChanged)
     Q_PROPERTY(bool loaded READ loaded NOTIFY packageInfoChanged)
+    // Where the package information is read.
+    Q_PROPERTY(quillery::AppServices *services MEMBER m_services NOTIFY servicesChanged)
 
 public:
     explicit AboutSettingsState(QObject *parent = nullptr);
@@ -28,10 +32,12 @@ public:
 
 Q_SIGNALS:
     void packageInfoChanged();
+    void servicesChanged();
 
 private:
     void loadPackageInfo();
 
+    QPointer<AppServices> m_services;
     bool m_loaded = false;
     QString m_appName;
     QString m_version;

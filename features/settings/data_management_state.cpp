@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/settings/data_management_state.h"
 
-#include "chrome/notification_utils.h"
+#include "features/backup/export_result.h"
 #include "features/backup/import_export_service.h"
 
 #include <cmath>
@@ -30,6 +30,20 @@ void DataManagementState::setDatabase(AppDatabase *database)
     Q_EMIT databaseChanged();
 }
 
+void DataManagementState::setServices(AppServices *services)
+{
+    if (services == m_services)
+        return;
+    m_services = services;
+    Q_EMIT servicesChanged();
+}
+
+void DataManagementState::notify(const QString &message, ToastModel::Kind kind)
+{
+    if (m_services && !message.isEmpty())
+        m_services->toasts()->show(message, kind);
+}
+
 QString DataManagementState::Operation::text() const
 {
     if (!running || !showsProgress)
@@ -56,14 +70,14 @@ void DataManagementState::end(Operation &operation)
 
 void DataManagementState::exportData()
 {
-    if (m_export.running || !m_database)
+    if (m_export.running || !m_database || !m_services)
         return;
     runExport();
 }
 
 void DataManagementState::importData()
 {
-    if (m_import.running || !m_database)
+    if (m_import.running || !m_database || !m_services)
         return;
     runImport();
 }
@@ -73,6 +87,11 @@ QString DataManagementState::importMessage(const ImportResult &result)
     if (result.cancelled)
         return QStringLiteral("Import cancelled.");
     return QStringLiteral("Successfully imported %1 stacks and %2 notes.").arg(result.stacks).arg(result.notes);
+}
+
+QString DataManagementState::exportMessage(const ExportResult &result)
+{
+    return result.cancelled ? QStringLiteral("Export failed: Exception: Save cancelled.") : QString();
 }
 
 void DataManagementState::cancelImport()
@@ -86,23 +105,22 @@ QCoro::Task<> DataManagementState::runExport()
     QPointer<DataManagementState> self(this);
     begin(m_export);
     // The service outlives the page: leaving it does not stop the export.
-    auto service = std::make_shared<ImportExportService>(m_database.data());
+    auto service = std::make_shared<ImportExportService>(m_database.data(), m_services->platform());
     connect(service.get(), &ImportExportService::progressChanged, this, [this](double fraction) {
         m_export.fraction = fraction;
         if (m_export.showsProgress)
             Q_EMIT stateChanged();
     });
-    QString failure;
+    QString message;
     try {
         auto exporting = service->exportData();
-        co_await exporting;
+        message = exportMessage(co_await exporting);
     } catch (const std::exception &error) {
-        failure = QString::fromUtf8(error.what());
+        message = QStringLiteral("Export failed: Exception: ") + QString::fromUtf8(error.what());
     }
     if (!self)
         co_return;
-    if (!failure.isNull())
-        NotificationUtils::showFailure(QStringLiteral("Export failed: Exception: ") + failure);
+    notify(message, ToastModel::Kind::Failure);
     end(m_export);
 }
 
@@ -110,7 +128,7 @@ QCoro::Task<> DataManagementState::runImport()
 {
     QPointer<DataManagementState> self(this);
     begin(m_import);
-    auto service = std::make_shared<ImportExportService>(m_database.data());
+    auto service = std::make_shared<ImportExportService>(m_database.data(), m_services->platform());
     m_importService = service;
     connect(service.get(), &ImportExportService::progressChanged, this, [this](double fraction) {
         m_import.fraction = fraction;
@@ -131,8 +149,7 @@ QCoro::Task<> DataManagementState::runImport()
     }
     if (!self)
         co_return;
-    if (!message.isEmpty())
-        NotificationUtils::showSnackBar(message, kind);
+    notify(message, kind);
     end(m_import);
 }
 

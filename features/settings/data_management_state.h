@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "chrome/app_services.h"
 #include "data/local/app_database.h"
 #include "platform/app_export.h"
 
@@ -16,6 +17,7 @@
 namespace quillery {
 
 class ImportExportService;
+struct ExportResult;
 struct ImportResult;
 
 // The data management card: export and import, each busy only while its own
@@ -25,6 +27,9 @@ class APP_EXPORT DataManagementState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(quillery::AppDatabase *database READ database WRITE setDatabase NOTIFY databaseChanged)
+    // The file dialogs, package information and directories the backup
+    // uses, and where its notices go.
+    Q_PROPERTY(quillery::AppServices *services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(bool isExporting READ isExporting NOTIFY stateChanged)
     Q_PROPERTY(bool isImporting READ isImporting NOTIFY stateChanged)
     Q_PROPERTY(QString exportProgressText READ exportProgressText NOTIFY stateChanged)
@@ -37,6 +42,8 @@ public:
 
     AppDatabase *database() const { return m_database; }
     void setDatabase(AppDatabase *database);
+    AppServices *services() const { return m_services; }
+    void setServices(AppServices *services);
     bool isExporting() const { return m_export.running; }
     bool isImporting() const { return m_import.running; }
     QString exportProgressText() const { return m_export.text(); }
@@ -50,9 +57,13 @@ public:
     // The notice for an import that ended: the count of what came in, or
     // that it was cancelled.
     static QString importMessage(const ImportResult &result);
+    // The notice for an export that ended: none when saved; a cancelled save
+    // reads as the failure users know from other backups.
+    static QString exportMessage(const ExportResult &result);
 
 Q_SIGNALS:
     void databaseChanged();
+    void servicesChanged();
     void stateChanged();
 
 private:
@@ -64,12 +75,14 @@ private:
         QString text() const;
     };
     void begin(Operation &operation);
+    void notify(const QString &message, ToastModel::Kind kind);
     void end(Operation &operation);
 
     QCoro::Task<> runExport();
     QCoro::Task<> runImport();
 
     QPointer<AppDatabase> m_database;
+    QPointer<AppServices> m_services;
     std::weak_ptr<ImportExportService> m_importService;
     Operation m_export;
     Operation m_import;

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/settings/settings_page_state.h"
 
-#include "chrome/notification_utils.h"
-#include "features/notes/link_preview/link_preview_service.h"
+#include "features/settings/about_settings_state.h"
 #include "platform/package_info.h"
-#include "platform/service_registry.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -42,13 +40,13 @@ void SettingsPageState::setSelectedSection(const QString &id)
 
 void SettingsPageState::setLinkPreviewsEnabled(bool enabled)
 {
-    LinkPreviewService *service = LinkPreviewService::current();
-    if (!service)
+    if (!m_previews)
         return;
     try {
-        service->setEnabled(enabled);
+        m_previews->setEnabled(enabled);
     } catch (const std::exception &) {
-        NotificationUtils::showFailure(QStringLiteral("Could not save the link preview setting."));
+        if (m_services)
+            m_services->toasts()->showFailure(QStringLiteral("Could not save the link preview setting."));
     }
 }
 
@@ -61,7 +59,7 @@ AboutSettingsState::AboutSettingsState(QObject *parent)
 
 void AboutSettingsState::loadPackageInfo()
 {
-    const auto *info = ServiceRegistry::instance().find<PackageInfo>();
+    const PackageInfo *info = m_services ? m_services->platform().package.get() : nullptr;
     if (!info)
         return;
     m_appName = info->appName();

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "features/settings/about_settings_state.h"
+#include "chrome/app_services.h"
+#include "features/notes/link_preview/link_preview_service.h"
 #include "platform/app_export.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -17,6 +19,10 @@ class APP_EXPORT SettingsPageState : public QObject {
     QML_ELEMENT
     Q_PROPERTY(QString selectedSection READ selectedSection WRITE setSelectedSection NOTIFY selectedSectionChanged)
     Q_PROPERTY(QVariantList sections READ sections CONSTANT)
+    // The link previews the privacy switch turns on and off, and where a
+    // switch that could not be saved is said.
+    Q_PROPERTY(quillery::LinkPreviewService *previews MEMBER m_previews NOTIFY dependenciesChanged)
+    Q_PROPERTY(quillery::AppServices *services MEMBER m_services NOTIFY dependenciesChanged)
 
 public:
     explicit SettingsPageState(QObject *parent = nullptr);
@@ -33,9 +39,12 @@ public:
 
 Q_SIGNALS:
     void selectedSectionChanged();
+    void dependenciesChanged();
 
 private:
     QString m_selectedSection = QStringLiteral("appearance");
+    QPointer<LinkPreviewService> m_previews;
+    QPointer<AppServices> m_services;
 };
 
 } // namespace quillery

@@ -22,14 +22,12 @@ UpdateCard {
     subtitle: "Version " + (updateInfo ? updateInfo.version : "")
     closable: !isForced
 
-    UpdateDownload { id: download }
-
     function handleLater(): void {
         if (!dialog.isForced)
             dialog.closeAnimated()
     }
     function handleDownload(): void {
-        if (!download.open(dialog.updateInfo ? dialog.updateInfo.downloadUrl : ""))
+        if (!Services.openLink(dialog.updateInfo ? dialog.updateInfo.downloadUrl : ""))
             return
         if (!dialog.isForced)
             dialog.close()

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/updates/update_checker.h"
 
-#include "chrome/pending_answer.h"
+#include "platform/pending_answer.h"
 #include "platform/build_settings.h"
 #include "platform/package_info.h"
-#include "platform/service_registry.h"
+#include "platform/platform_services.h"
 
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
@@ -16,9 +16,9 @@ namespace quillery {
 
 Q_LOGGING_CATEGORY(lcUpdates, "quillery.updates")
 
-
-UpdateChecker::UpdateChecker(Options options, QObject *parent)
+UpdateChecker::UpdateChecker(std::shared_ptr<PackageInfo> package, Options options, QObject *parent)
     : QObject(parent)
+    , m_package(std::move(package))
     , m_options(std::move(options))
     , m_network(new QNetworkAccessManager(this))
 {
@@ -50,7 +50,7 @@ QUrl UpdateChecker::feedUrl() const
 
 QCoro::Task<> UpdateChecker::initialize()
 {
-    const auto &info = ServiceRegistry::instance().get<PackageInfo>();
+    const PackageInfo &info = required(m_package);
     m_currentVersion = info.version();
     m_currentBuildNumber = info.buildNumber();
     co_return;

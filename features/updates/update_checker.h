@@ -13,11 +13,14 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
 
 namespace quillery {
+
+class PackageInfo;
 
 // Reads the update feed and decides whether it offers a newer build.
 class APP_EXPORT UpdateChecker : public QObject {
@@ -33,7 +36,8 @@ public:
         std::optional<UpdateInfo> update;
     };
 
-    explicit UpdateChecker(Options options = {}, QObject *parent = nullptr);
+    // `package` says which build runs; without it every check fails.
+    explicit UpdateChecker(std::shared_ptr<PackageInfo> package, Options options = {}, QObject *parent = nullptr);
     ~UpdateChecker() override;
 
     // The feed's path on the server, naming the platform that runs.
@@ -60,6 +64,7 @@ public:
 private:
     QCoro::Task<> tick();
 
+    std::shared_ptr<PackageInfo> m_package;
     Options m_options;
     QNetworkAccessManager *m_network;
     std::optional<QString> m_currentVersion;

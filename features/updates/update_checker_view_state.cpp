@@ -1,12 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/updates/update_checker_view_state.h"
 
-#include "chrome/pending_answer.h"
-#include "platform/haptics.h"
-#include "platform/package_info.h"
-#include "platform/service_registry.h"
-#include "platform/url_opener.h"
-
+#include "platform/pending_answer.h"
 
 namespace quillery {
 
@@ -50,8 +45,6 @@ QCoro::Task<> UpdateCheckerViewState::runInitialCheck()
     const bool elapsed = (co_await pausing).toBool();
     if (!elapsed || !self || !m_shown || !m_controller)
         co_return;
-    if (const auto *info = ServiceRegistry::instance().find<PackageInfo>())
-        m_currentVersion = info->version();
     auto checking = m_controller->checkForUpdates();
     const std::optional<UpdateInfo> update = co_await checking;
     if (!self)
@@ -74,7 +67,8 @@ void UpdateCheckerViewState::show(const UpdateInfo &info)
     if (m_dialogShown)
         return;
     m_dialogShown = true;
-    const bool forced = m_currentVersion && info.requiresForceUpdate(*m_currentVersion);
+    const std::optional<QString> running = m_controller ? m_controller->checker().currentVersion() : std::nullopt;
+    const bool forced = running && info.requiresForceUpdate(*running);
     Q_EMIT showUpdate(info, forced);
 }
 
@@ -95,16 +89,6 @@ QCoro::Task<> UpdateCheckerViewState::runDismiss(QString version)
     } catch (const std::exception &) {
         // Not remembered: the update shows again at the next start.
     }
-}
-
-bool UpdateDownload::open(const QString &address)
-{
-    requestLightImpact();
-    const QUrl url(address, QUrl::StrictMode);
-    auto *opener = ServiceRegistry::instance().find<UrlOpener>();
-    if (!opener || !UrlOpener::isOpenable(url))
-        return false;
-    return opener->openUrl(url);
 }
 
 ManualUpdateCheckState::ManualUpdateCheckState(QObject *parent)

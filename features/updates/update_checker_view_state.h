@@ -3,7 +3,6 @@
 
 #include "features/updates/manual_update_check_state.h"
 #include "features/updates/update_controller.h"
-#include "features/updates/update_download.h"
 #include "platform/app_export.h"
 
 #include <QObject>
@@ -56,7 +55,6 @@ private:
     bool m_initialCheckDone = false;
     bool m_dialogShown = false;
     int m_initialDelayMs = 5000;
-    std::optional<QString> m_currentVersion;
 };
 
 } // namespace quillery

@@ -2,21 +2,16 @@
 #include "features/updates/update_controller.h"
 
 #include "platform/preferences.h"
-#include "platform/service_registry.h"
 
 #include <QPointer>
 
 namespace quillery {
 
-QCoro::Task<std::unique_ptr<UpdateController>> UpdateController::load(UpdateChecker::Options options)
-{
-    co_return std::make_unique<UpdateController>(&ServiceRegistry::instance().get<Preferences>(), std::move(options));
-}
-
-UpdateController::UpdateController(Preferences *preferences, UpdateChecker::Options options, QObject *parent)
+UpdateController::UpdateController(Preferences &preferences, std::shared_ptr<PackageInfo> package,
+                                   UpdateChecker::Options options, QObject *parent)
     : QObject(parent)
-    , m_preferences(preferences)
-    , m_checker(std::make_unique<UpdateChecker>(std::move(options)))
+    , m_preferences(&preferences)
+    , m_checker(std::make_unique<UpdateChecker>(std::move(package), std::move(options)))
 {
     loadState();
 }

@@ -15,6 +15,7 @@
 
 namespace quillery {
 
+class PackageInfo;
 class Preferences;
 
 // The application's update state: the update found by the last check, the
@@ -30,9 +31,8 @@ public:
     static constexpr const char *lastCheckTimeKey = "updates.lastCheckTime";
     static constexpr const char *dismissedVersionKey = "updates.dismissedVersion";
 
-    static QCoro::Task<std::unique_ptr<UpdateController>> load(UpdateChecker::Options options = {});
-
-    UpdateController(Preferences *preferences, UpdateChecker::Options options = {}, QObject *parent = nullptr);
+    UpdateController(Preferences &preferences, std::shared_ptr<PackageInfo> package, UpdateChecker::Options options = {},
+                     QObject *parent = nullptr);
 
     QCoro::Task<> initialize();
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A link preview page as served: a Content-Type line, then the page's bytes.
 // Whatever the page, a picture address kept is http or https.
-#include "runner/plugins/html_metadata.h"
+#include "runner/services/html_metadata.h"
 #include "tests/fuzz/fuzz_support.h"
 
 #include <QUrl>

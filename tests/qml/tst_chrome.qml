@@ -153,7 +153,7 @@ Item {
             const dialog = createTemporaryObject(dialogComponent, root)
             dialog.open()
             tryVerify(() => dialog.opened)
-            Toasts.show("Over the dialog")
+            Services.toasts.show("Over the dialog")
             let toast = null
             tryVerify(() => (toast = findNamed(layer, "Over the dialog")) !== null)
             tryVerify(() => toast.progress === 1)
@@ -188,20 +188,20 @@ Item {
         // the error colour, a notice the "i", a success the check.
         function test_aToastLooksLikeItsKind_data() {
             return [
-                { tag: "success", kind: Toasts.Success, icon: "circle-check", text: "Stack renamed" },
-                { tag: "information", kind: Toasts.Information, icon: "info", text: "Import cancelled." },
-                { tag: "failure", kind: Toasts.Failure, icon: "triangle-alert", text: "Import failed: Exception: damaged" },
+                { tag: "success", kind: ToastModel.Success, icon: "circle-check", text: "Stack renamed" },
+                { tag: "information", kind: ToastModel.Information, icon: "info", text: "Import cancelled." },
+                { tag: "failure", kind: ToastModel.Failure, icon: "triangle-alert", text: "Import failed: Exception: damaged" },
             ]
         }
         function test_aToastLooksLikeItsKind(data) {
             const layer = createTemporaryObject(toastLayerComponent, root)
-            Toasts.show(data.text, data.kind)
+            Services.toasts.show(data.text, data.kind)
             let toast = null
             tryVerify(() => (toast = findNamed(layer, data.text)) !== null)
             const badge = findByObjectName(toast, "toastBadge")
             const icon = findByObjectName(toast, "toastIcon")
             verify(String(icon.source).endsWith(data.icon + ".svg"), String(icon.source))
-            if (data.kind === Toasts.Failure)
+            if (data.kind === ToastModel.Failure)
                 verify(Qt.colorEqual(badge.color, Chrome.destructive))
             else
                 verify(!Qt.colorEqual(badge.color, Chrome.destructive))

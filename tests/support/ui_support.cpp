@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/ui_support.h"
 
+#include "chrome/app_services.h"
+#include "chrome/engine_objects.h"
 #include "tests/support/test_support.h"
 
 #include <QAccessible>
@@ -23,11 +25,6 @@ import Quillery.App
 AppFrame {
     id: frame
     property alias controller: frame.onboarding
-    extraRoutes: ({ "blank": blankPage })
-    Component {
-        id: blankPage
-        Rectangle { color: "white" }
-    }
 }
 )";
 
@@ -46,6 +43,18 @@ bool QmlScreen::show(const QUrl &url, const QVariantMap &properties, QSize size,
         QStringLiteral("Component is not ready|bound component|Cannot create a component|is not a type|unavailable")));
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    bool servicesGiven = false;
+    for (const QPointer<QObject> &object : std::as_const(m_given)) {
+        if (!object)
+            continue;
+        giveToEngine(m_engine.get(), *object->metaObject(), object);
+        servicesGiven = servicesGiven || qobject_cast<AppServices *>(object);
+    }
+    if (!servicesGiven) {
+        if (!m_noServices)
+            m_noServices = std::make_unique<AppServices>(PlatformServices{});
+        giveToEngine(m_engine.get(), static_cast<AppServices *>(m_noServices.get()));
+    }
     QQmlComponent component(m_engine.get());
     if (qml.isEmpty())
         component.loadUrl(url);
@@ -73,6 +82,11 @@ bool QmlScreen::show(const QUrl &url, const QVariantMap &properties, QSize size,
     }
     m_window->requestActivate();
     return true;
+}
+
+void QmlScreen::give(QObject *object)
+{
+    m_given.append(object);
 }
 
 void QmlScreen::reset()

@@ -36,19 +36,26 @@ public:
     bool show(const QUrl &url, const QVariantMap &properties, QSize size, const QByteArray &qml = {});
     void reset();
 
+    // Objects the screens read as singletons (the `Services`, the
+    // `LinkPreviews`, ...), given to every engine this screen makes. Without
+    // services given, the screen gets services with no platform behind them.
+    void give(QObject *object);
+    QQmlEngine *engine() const { return m_engine.get(); }
+
     QQuickWindow *window() const { return m_window.get(); }
     QQuickItem *root() const { return m_root; }
     QString error() const { return m_error; }
 
 private:
+    std::unique_ptr<QObject> m_noServices;
+    QList<QPointer<QObject>> m_given;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
     QPointer<QQuickItem> m_root;
     QString m_error;
 };
 
-// The application's frame as the program shows it, for QmlScreen::show, with
-// a plain "blank" route besides the program's own to cover a page.
+// The application's frame as the program shows it, for QmlScreen::show.
 // Properties: database, controller (the onboarding), theme, updates; `gate`
 // names the gate, `currentItem` the page on top; popPage() pops.
 extern const char *const kAppFrameQml;

@@ -4,19 +4,20 @@
 // bound component does not allow.
 import QtQuick
 import Quillery.Chrome
+import Quillery.Notes.Dialogs
 
 // Draws the dialogs of a notes screen's presenter: the stack dialogs and
 // picker, the note editor and the confirmation cards (and the plain
 // confirmation every layer draws).
 DialogLayer {
     components: ({
-        "noteEditor": editorComponent,
-        "newStack": newStackComponent,
-        "renameStack": renameStackComponent,
-        "deleteStack": deleteStackComponent,
-        "stackPicker": pickerComponent,
-        "deleteNote": deleteNoteComponent,
-        "replayOnboarding": replayComponent
+        [NotesDialogPresenter.NoteEditor]: editorComponent,
+        [NotesDialogPresenter.NewStack]: newStackComponent,
+        [NotesDialogPresenter.RenameStack]: renameStackComponent,
+        [NotesDialogPresenter.DeleteStack]: deleteStackComponent,
+        [NotesDialogPresenter.StackPicker]: pickerComponent,
+        [NotesDialogPresenter.DeleteNote]: deleteNoteComponent,
+        [NotesDialogPresenter.ReplayOnboarding]: replayComponent
     })
 
     Component { id: editorComponent; NoteEditorDialog {} }

@@ -10,7 +10,7 @@ QCoro::Task<std::optional<NoteEditorResult>> NoteEditorSheet::show(DialogPresent
     // Only a note that has both a path and a type carries an attachment.
     const bool hasAttachment = note.attachmentPath && note.attachmentType;
     auto answer = presenter->present(
-        QString::fromLatin1(NotesDialogPresenter::kNoteEditor),
+        NotesDialogPresenter::NoteEditor,
         {{QStringLiteral("content"), note.content},
          {QStringLiteral("attachmentType"), hasAttachment ? *note.attachmentType : QString()},
          {QStringLiteral("attachmentPath"), hasAttachment ? *note.attachmentPath : QString()},

@@ -6,12 +6,13 @@
 
 namespace quillery {
 
-NotesDialogPresenter::~NotesDialogPresenter() = default;
-
-QCoro::Task<std::optional<bool>> NotesDialogPresenter::confirm(ConfirmDialogRequest request)
+NotesDialogPresenter::NotesDialogPresenter(DeleteConfirmation deleteConfirmation, QObject *parent)
+    : DialogPresenter(parent)
+    , m_deleteConfirmation(deleteConfirmation)
 {
-    return DialogPresenter::confirm(std::move(request));
 }
+
+NotesDialogPresenter::~NotesDialogPresenter() = default;
 
 QCoro::Task<std::optional<NoteEditorResult>> NotesDialogPresenter::editNote(Note note)
 {
@@ -20,17 +21,17 @@ QCoro::Task<std::optional<NoteEditorResult>> NotesDialogPresenter::editNote(Note
 
 QCoro::Task<std::optional<QString>> NotesDialogPresenter::askNewStackName()
 {
-    return askName(kNewStack);
+    return askName(NewStack);
 }
 
 QCoro::Task<std::optional<QString>> NotesDialogPresenter::askStackRename(NoteStack stack)
 {
-    return askName(kRenameStack, {{QStringLiteral("name"), stack.name}});
+    return askName(RenameStack, {{QStringLiteral("name"), stack.name}});
 }
 
 QCoro::Task<std::optional<bool>> NotesDialogPresenter::confirmDeleteStack()
 {
-    return askYesNo(kDeleteStack);
+    return askYesNo(DeleteStack);
 }
 
 QCoro::Task<std::optional<StackSelection>> NotesDialogPresenter::pickStack(std::optional<qint64> currentStackId,
@@ -41,12 +42,16 @@ QCoro::Task<std::optional<StackSelection>> NotesDialogPresenter::pickStack(std::
 
 QCoro::Task<std::optional<bool>> NotesDialogPresenter::confirmDeleteNote()
 {
-    return askYesNo(kDeleteNote);
+    if (m_deleteConfirmation == DeleteConfirmation::Card)
+        return askYesNo(DeleteNote);
+    return confirm(ConfirmDialogRequest{QStringLiteral("Delete Note"),
+                                        QStringLiteral("The note and any attachments will be permanently removed."),
+                                        QStringLiteral("Delete"), QStringLiteral("Cancel"), true});
 }
 
 QCoro::Task<std::optional<bool>> NotesDialogPresenter::confirmReplayOnboarding()
 {
-    return askYesNo(kReplayOnboarding);
+    return askYesNo(ReplayOnboarding);
 }
 
 } // namespace quillery

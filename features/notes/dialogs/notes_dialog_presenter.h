@@ -5,7 +5,7 @@
 #include "data/local/note.h"
 #include "data/local/note_stack.h"
 #include "features/notes/dialogs/stack_selection.h"
-#include "features/notes/dialogs/notes_dialogs.h"
+#include "features/notes/model/notes_dialogs.h"
 #include "platform/app_export.h"
 
 #include <QList>
@@ -23,26 +23,36 @@ class APP_EXPORT NotesDialogPresenter : public DialogPresenter, public NotesDial
 
 public:
     // The kinds the notes layer draws, with their arguments and results.
-    static constexpr auto kNoteEditor = "noteEditor";            // content, attachmentType, attachmentPath, attachmentDurationMs → {content, removeAttachment}
-    static constexpr auto kNewStack = "newStack";                // → name
-    static constexpr auto kRenameStack = "renameStack";          // name → name
-    static constexpr auto kDeleteStack = "deleteStack";          // → bool
-    static constexpr auto kStackPicker = "stackPicker";          // stacks [{id, name}], currentStackId → {stackId, isCreateNew}
-    static constexpr auto kDeleteNote = "deleteNote";            // → bool
-    static constexpr auto kReplayOnboarding = "replayOnboarding"; // → bool
+    enum Dialog {
+        // content, attachmentType, attachmentPath, attachmentDurationMs → {content, removeAttachment}
+        NoteEditor = FirstScreenKind,
+        NewStack,        // → name
+        RenameStack,     // name → name
+        DeleteStack,     // → bool
+        StackPicker,     // stacks [{id, name}], currentStackId → {stackId, isCreateNew}
+        DeleteNote,      // → bool
+        ReplayOnboarding, // → bool
+    };
+    Q_ENUM(Dialog)
 
-    using DialogPresenter::DialogPresenter;
+    // How a screen asks before a note is deleted: the notes page with the
+    // plain confirmation, the thread with its own card.
+    enum class DeleteConfirmation { Plain, Card };
+
+    explicit NotesDialogPresenter(DeleteConfirmation deleteConfirmation, QObject *parent = nullptr);
     ~NotesDialogPresenter() override;
 
-    QCoro::Task<std::optional<bool>> confirm(ConfirmDialogRequest request) override;
+    QCoro::Task<std::optional<bool>> confirmDeleteNote() override;
     QCoro::Task<std::optional<NoteEditorResult>> editNote(Note note) override;
     QCoro::Task<std::optional<QString>> askNewStackName();
     QCoro::Task<std::optional<QString>> askStackRename(NoteStack stack);
     QCoro::Task<std::optional<bool>> confirmDeleteStack();
     QCoro::Task<std::optional<StackSelection>> pickStack(std::optional<qint64> currentStackId,
                                                              QList<NoteStack> stacks);
-    QCoro::Task<std::optional<bool>> confirmDeleteNote();
     QCoro::Task<std::optional<bool>> confirmReplayOnboarding();
+
+private:
+    DeleteConfirmation m_deleteConfirmation;
 };
 
 } // namespace quillery

@@ -14,7 +14,7 @@ QCoro::Task<std::optional<StackSelection>> StackPickerPopover::show(DialogPresen
     for (const NoteStack &stack : stacks)
         list.append(QVariantMap{{QStringLiteral("id"), stack.id}, {QStringLiteral("name"), stack.name}});
     const QVariant current = currentStackId ? QVariant::fromValue(*currentStackId) : QVariant::fromValue(nullptr);
-    auto answer = presenter->present(QString::fromLatin1(NotesDialogPresenter::kStackPicker),
+    auto answer = presenter->present(NotesDialogPresenter::StackPicker,
                                      {{QStringLiteral("stacks"), list}, {QStringLiteral("currentStackId"), current}});
     const QVariant result = co_await answer;
     co_return StackSelection::fromVariant(result);

@@ -23,9 +23,9 @@ Rectangle {
     Accessible.role: Accessible.Link
     Accessible.name: card.preview.title
     Accessible.description: card.preview.domain
-    Accessible.onPressAction: card.preview.open()
+    Accessible.onPressAction: Services.openLink(card.preview.url)
 
-    TapHandler { onTapped: card.preview.open() }
+    TapHandler { onTapped: Services.openLink(card.preview.url) }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 
     // The text takes what it needs, up to about half the card (the

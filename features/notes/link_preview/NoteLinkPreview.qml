@@ -28,6 +28,7 @@ Item {
 
     NoteLinkPreviewState {
         id: preview
+        previews: LinkPreviews
         url: root.url
         fetchDelay: root.fetchDelay
         active: root.active

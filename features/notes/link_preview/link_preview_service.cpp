@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/notes/link_preview/link_preview_service.h"
 
+#include "chrome/engine_objects.h"
 #include "platform/directories.h"
 #include "platform/preferences.h"
-#include "platform/service_registry.h"
+#include "platform/platform_services.h"
 #include "platform/url_opener.h"
 
 #include <QDir>
@@ -17,8 +18,6 @@
 namespace quillery {
 
 namespace {
-
-QPointer<LinkPreviewService> s_current;
 
 bool isWebAddress(const QString &url)
 {
@@ -48,24 +47,18 @@ LinkPreviewService::LinkPreviewService(LinkPreviewFetcher *fetcher, Preferences 
     m_cache->trim();
 }
 
-LinkPreviewService::~LinkPreviewService()
-{
-    if (s_current == this)
-        s_current = nullptr;
-}
+LinkPreviewService::~LinkPreviewService() = default;
 
-std::unique_ptr<LinkPreviewService> LinkPreviewService::load()
+std::unique_ptr<LinkPreviewService> LinkPreviewService::over(const PlatformServices &platform)
 {
-    auto &registry = ServiceRegistry::instance();
     QString cacheDirectory;
     try {
-        if (auto *directories = registry.find<Directories>())
-            cacheDirectory = QDir(directories->cacheDirectory()).filePath(QStringLiteral("link-previews"));
+        if (platform.directories)
+            cacheDirectory = QDir(platform.directories->cacheDirectory()).filePath(QStringLiteral("link-previews"));
     } catch (const DirectoryError &) {
         // Previews still show; their data is read again on the next start.
     }
-    return std::make_unique<LinkPreviewService>(registry.find<LinkPreviewFetcher>(), registry.find<Preferences>(),
-                                                cacheDirectory);
+    return std::make_unique<LinkPreviewService>(platform.linkPreviews.get(), platform.preferences.get(), cacheDirectory);
 }
 
 QDateTime LinkPreviewService::now() const
@@ -318,22 +311,11 @@ void LinkPreviewService::imageStored(const QString &url, const QString &imagePat
     Q_EMIT entry->changed();
 }
 
-LinkPreviewService *LinkPreviewService::current()
-{
-    return s_current;
-}
-
-void LinkPreviewService::setCurrent(LinkPreviewService *service)
-{
-    s_current = service;
-}
-
 LinkPreviewService *LinkPreviewService::create(QQmlEngine *qmlEngine, QJSEngine *)
 {
-    if (s_current) {
-        // The service belongs to start-up, not to the QML engine.
-        QJSEngine::setObjectOwnership(s_current.data(), QJSEngine::CppOwnership);
-        return s_current;
+    if (auto *given = givenToEngine<LinkPreviewService>(qmlEngine)) {
+        QJSEngine::setObjectOwnership(given, QJSEngine::CppOwnership);
+        return given;
     }
     // Screens shown without the application around them (tests, tools) show
     // no previews.

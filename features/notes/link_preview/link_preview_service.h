@@ -26,6 +26,7 @@ class QJSEngine;
 
 namespace quillery {
 
+struct PlatformServices;
 class Preferences;
 
 // Reads link previews for the cards on screen: one read per link however many
@@ -52,9 +53,9 @@ public:
                        Options options = {}, Clock clock = {}, QObject *parent = nullptr);
     ~LinkPreviewService() override;
 
-    // The service over the registered platform services, its cache in the
-    // cache folder's "link-previews".
-    static std::unique_ptr<LinkPreviewService> load();
+    // The service over this run's platform services, its cache in the cache
+    // folder's "link-previews".
+    static std::unique_ptr<LinkPreviewService> over(const PlatformServices &platform);
 
     bool enabled() const { return m_enabled; }
     // Writes the preference first (PreferencesError when it cannot), then
@@ -72,8 +73,8 @@ public:
     qsizetype queuedFetches() const { return m_queue.size(); }
     LinkPreviewCache &cache() { return *m_cache; }
 
-    static LinkPreviewService *current();
-    static void setCurrent(LinkPreviewService *service);
+    // The service the composition root gave the engine (giveToEngine), or
+    // one that shows no previews.
     static LinkPreviewService *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
 Q_SIGNALS:

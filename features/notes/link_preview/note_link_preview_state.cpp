@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/notes/link_preview/note_link_preview_state.h"
 
-#include "platform/service_registry.h"
-#include "platform/url_opener.h"
 
 namespace quillery {
 
@@ -62,10 +60,22 @@ void NoteLinkPreviewState::setActive(bool active)
         attach();
 }
 
+void NoteLinkPreviewState::setPreviews(LinkPreviewService *previews)
+{
+    if (previews == m_service)
+        return;
+    // The card follows one service for its life; it is set before it shows.
+    if (m_complete) {
+        qWarning("A link preview card's service is set once, before it shows.");
+        return;
+    }
+    m_service = previews;
+    Q_EMIT previewsChanged();
+}
+
 void NoteLinkPreviewState::componentComplete()
 {
     m_complete = true;
-    m_service = LinkPreviewService::current();
     if (m_service) {
         connect(m_service, &LinkPreviewService::enabledChanged, this, [this] {
             detach();
@@ -181,15 +191,6 @@ void NoteLinkPreviewState::update()
     m_imageStatus = imageStatus;
     m_imageSource = imageSource;
     Q_EMIT changed();
-}
-
-bool NoteLinkPreviewState::open() const
-{
-    const QUrl link(m_url, QUrl::TolerantMode);
-    if (!UrlOpener::isOpenable(link))
-        return false;
-    auto *opener = ServiceRegistry::instance().find<UrlOpener>();
-    return opener && opener->openUrl(link);
 }
 
 QString NoteLinkPreviewState::domainOf(const QString &url)

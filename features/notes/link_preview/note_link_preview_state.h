@@ -20,6 +20,9 @@ class APP_EXPORT NoteLinkPreviewState : public QObject, public QQmlParserStatus 
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
+    // Where previews are read; set once, before the card shows (the
+    // `LinkPreviews` singleton). Without it the card shows nothing.
+    Q_PROPERTY(quillery::LinkPreviewService *previews READ previews WRITE setPreviews NOTIFY previewsChanged)
     Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
     // Milliseconds the card waits before it asks for its page. The composer
     // waits while a link is being typed, so that "example.c" and
@@ -61,6 +64,8 @@ public:
     explicit NoteLinkPreviewState(QObject *parent = nullptr);
     ~NoteLinkPreviewState() override;
 
+    LinkPreviewService *previews() const { return m_service; }
+    void setPreviews(LinkPreviewService *previews);
     QString url() const { return m_url; }
     void setUrl(const QString &url);
     int fetchDelay() const { return m_fetchDelay; }
@@ -77,16 +82,13 @@ public:
     QUrl imageSource() const { return m_imageSource; }
     QString domain() const { return domainOf(m_url); }
 
-    // Opens the link in the browser (http and https only); false when it was
-    // not opened, which the card does not show.
-    Q_INVOKABLE bool open() const;
-
     static QString domainOf(const QString &url);
 
     void classBegin() override { }
     void componentComplete() override;
 
 Q_SIGNALS:
+    void previewsChanged();
     void urlChanged();
     void fetchDelayChanged();
     void withPictureChanged();

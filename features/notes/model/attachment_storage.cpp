@@ -2,7 +2,7 @@
 #include "features/notes/model/attachment_storage.h"
 
 #include "platform/directories.h"
-#include "platform/service_registry.h"
+#include "platform/platform_services.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -27,18 +27,31 @@ QString AttachmentStorage::extensionOf(const QString &path)
     return name.mid(dot);
 }
 
-QString AttachmentStorage::attachmentsRoot()
+AttachmentStorage::AttachmentStorage(QString root)
+    : m_root(std::move(root))
 {
-    const QString documents = ServiceRegistry::instance().get<Directories>().documentsDirectory();
-    const QString root = QDir(documents).filePath(QStringLiteral("attachments"));
-    if (!QDir().mkpath(root))
-        throw AttachmentStorageError("Could not create the folder " + root.toStdString());
-    return root;
 }
 
-QString AttachmentStorage::ensureSubDir(const QString &name)
+AttachmentStorage AttachmentStorage::in(Directories &directories)
 {
-    const QString folder = QDir(attachmentsRoot()).filePath(name);
+    return AttachmentStorage(QDir(directories.documentsDirectory()).filePath(QStringLiteral("attachments")));
+}
+
+AttachmentStorage AttachmentStorage::in(const PlatformServices &platform)
+{
+    return in(required(platform.directories));
+}
+
+QString AttachmentStorage::rootFolder() const
+{
+    if (!QDir().mkpath(m_root))
+        throw AttachmentStorageError("Could not create the folder " + m_root.toStdString());
+    return m_root;
+}
+
+QString AttachmentStorage::ensureSubDir(const QString &name) const
+{
+    const QString folder = QDir(rootFolder()).filePath(name);
     if (!QDir().mkpath(folder))
         throw AttachmentStorageError("Could not create the folder " + folder.toStdString());
     return folder;
@@ -50,7 +63,7 @@ QString AttachmentStorage::uniqueName(const QString &prefix, const QString &exte
         + QUuid::createUuid().toString(QUuid::WithoutBraces) + extension;
 }
 
-QCoro::Task<QString> AttachmentStorage::saveImage(PickedFile file)
+QCoro::Task<QString> AttachmentStorage::saveImage(PickedFile file) const
 {
     const QString folder = ensureSubDir(QStringLiteral("images"));
     QString extension = file.bytes ? QString() : extensionOf(file.path);
@@ -83,13 +96,13 @@ QCoro::Task<QString> AttachmentStorage::saveImage(PickedFile file)
     co_return destination;
 }
 
-QCoro::Task<QString> AttachmentStorage::createAudioFilePath()
+QCoro::Task<QString> AttachmentStorage::createAudioFilePath() const
 {
     const QString folder = ensureSubDir(QStringLiteral("audio"));
     co_return QDir(folder).filePath(uniqueName(QStringLiteral("audio_"), QStringLiteral(".m4a")));
 }
 
-bool AttachmentStorage::isStoredAttachment(const QString &path)
+bool AttachmentStorage::isStoredAttachment(const QString &path) const
 {
     // The column's path is data from the file (or a backup): links and ".."
     // are resolved before it is compared with the attachments folder, so
@@ -97,18 +110,12 @@ bool AttachmentStorage::isStoredAttachment(const QString &path)
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || info.isDir())
         return false;
-    QString documents;
-    try {
-        documents = ServiceRegistry::instance().get<Directories>().documentsDirectory();
-    } catch (const std::exception &) {
-        return false;
-    }
-    const QString root = QFileInfo(QDir(documents).filePath(QStringLiteral("attachments"))).canonicalFilePath();
+    const QString root = QFileInfo(m_root).canonicalFilePath();
     const QString file = info.canonicalFilePath();
     return !root.isEmpty() && !file.isEmpty() && file.startsWith(root + QLatin1Char('/'));
 }
 
-QCoro::Task<> AttachmentStorage::deleteAttachment(std::optional<QString> path)
+QCoro::Task<> AttachmentStorage::deleteAttachment(std::optional<QString> path) const
 {
     if (path && isStoredAttachment(*path))
         QFile::remove(*path);

@@ -3,10 +3,8 @@
 
 #include "features/notes/model/attachment_storage_error.h"
 #include "features/notes/model/picked_file.h"
-#include "platform/app_error.h"
 #include "platform/app_export.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -15,35 +13,44 @@
 
 namespace quillery {
 
-// The folder of attachment files below the documents directory. Every stored
-// file gets a new unique name and is never renamed or moved afterwards.
+class Directories;
+struct PlatformServices;
+
+// The folder of attachment files (the "attachments" folder below the
+// documents directory). Every stored file gets a new unique name and is never
+// renamed or moved afterwards.
 class APP_EXPORT AttachmentStorage {
 public:
-    AttachmentStorage() = delete;
+    explicit AttachmentStorage(QString root);
+    // The folder below the documents directory that the directories name;
+    // fails when the platform names none.
+    static AttachmentStorage in(Directories &directories);
+    // The same for the platform's directories; ServiceMissingError without them.
+    static AttachmentStorage in(const PlatformServices &platform);
 
     // Copies the picture byte for byte into the images folder; returns its absolute path.
-    static QCoro::Task<QString> saveImage(PickedFile file);
+    QCoro::Task<QString> saveImage(PickedFile file) const;
     // A new path in the audio folder for the recorder; no file is created.
-    static QCoro::Task<QString> createAudioFilePath();
+    QCoro::Task<QString> createAudioFilePath() const;
     // Deletes the file if there is one inside the attachments folder; a path
     // that leads anywhere else is left alone. Never fails.
-    static QCoro::Task<> deleteAttachment(std::optional<QString> path);
+    QCoro::Task<> deleteAttachment(std::optional<QString> path) const;
     // Whether the path names a file in the attachments folder, links resolved.
-    static bool isStoredAttachment(const QString &path);
+    bool isStoredAttachment(const QString &path) const;
+
+    // The attachments folder itself, made when missing.
+    QString rootFolder() const;
+    // The folder of one kind of attachment ("images", "audio"), made when missing.
+    QString ensureSubDir(const QString &name) const;
 
     // The extension of a file name, from its last dot and in its own letter case;
     // empty when there is none (a leading dot alone does not count).
     static QString extensionOf(const QString &path);
-
-    // The attachments folder itself, made when missing.
-    static QString rootFolder() { return attachmentsRoot(); }
-    // The folder of one kind of attachment ("images", "audio"), made when missing.
-    static QString ensureSubDir(const QString &name);
     // A file name no other attachment has: the prefix, a unique part, the extension.
     static QString uniqueName(const QString &prefix, const QString &extension);
 
 private:
-    static QString attachmentsRoot();
+    QString m_root;
 };
 
 } // namespace quillery

@@ -2,9 +2,14 @@
 #include "features/notes/model/note_operations.h"
 
 #include "features/notes/model/attachment_storage.h"
-#include "platform/haptics.h"
 
 namespace quillery {
+
+NoteOperations::NoteOperations(AppDatabase *database, AttachmentStorage attachments)
+    : m_database(database)
+    , m_attachments(std::move(attachments))
+{
+}
 
 AppDatabase::NoteFields NoteOperations::draftFields(const NoteDraft &draft, NotePlace place)
 {
@@ -32,20 +37,26 @@ AppDatabase::NoteFields NoteOperations::unchangedFields(const Note &note, bool k
     return fields;
 }
 
-QCoro::Task<std::optional<qint64>> NoteOperations::add(AppDatabase *database, NoteDraft draft, NotePlace place)
+QCoro::Task<std::optional<qint64>> NoteOperations::add(NoteDraft draft, NotePlace place) const
 {
     const QString text = draft.text.trimmed();
     if (text.isEmpty() && !draft.attachment)
         co_return std::nullopt;
-    requestLightImpact();
+    QPointer<AppDatabase> database = m_database;
+    if (!database)
+        co_return std::nullopt;
     auto adding = database->addNote(text, draftFields(draft, place));
     const qint64 id = co_await adding;
     co_return std::optional<qint64>(id);
 }
 
-QCoro::Task<bool> NoteOperations::applyEdit(AppDatabase *database, Note note, NoteEditorResult result,
-                                            EditWrite write)
+QCoro::Task<bool> NoteOperations::applyEdit(Note note, NoteEditorResult result, EditWrite write) const
 {
+    // Copied: the operations object may go while the edit is written.
+    QPointer<AppDatabase> database = m_database;
+    const AttachmentStorage attachments = m_attachments;
+    if (!database)
+        co_return false;
     const QString newText = result.content.trimmed();
     bool keepAttachment = !result.removeAttachment;
     if (write == EditWrite::OnlyChanges) {
@@ -56,20 +67,59 @@ QCoro::Task<bool> NoteOperations::applyEdit(AppDatabase *database, Note note, No
     auto updating = database->updateNote(note.id, newText, unchangedFields(note, keepAttachment));
     co_await updating;
     if (result.removeAttachment && note.attachmentPath) {
-        auto removing = AttachmentStorage::deleteAttachment(note.attachmentPath);
+        auto removing = attachments.deleteAttachment(note.attachmentPath);
         co_await removing;
     }
     co_return true;
 }
 
-QCoro::Task<> NoteOperations::remove(AppDatabase *database, Note note)
+QCoro::Task<> NoteOperations::remove(Note note) const
 {
+    QPointer<AppDatabase> database = m_database;
+    const AttachmentStorage attachments = m_attachments;
+    if (!database)
+        co_return;
     auto deleting = database->deleteNote(note.id);
     co_await deleting;
     if (note.attachmentPath) {
-        auto removing = AttachmentStorage::deleteAttachment(note.attachmentPath);
+        auto removing = attachments.deleteAttachment(note.attachmentPath);
         co_await removing;
     }
+}
+
+QCoro::Task<bool> NoteOperations::confirmAndRemove(NotesDialogs &dialogs, Note note) const
+{
+    const NoteOperations operations = *this;
+    auto asking = dialogs.confirmDeleteNote();
+    const std::optional<bool> confirmed = co_await asking;
+    if (confirmed != true)
+        co_return false;
+    auto removing = operations.remove(std::move(note));
+    co_await removing;
+    co_return true;
+}
+
+QCoro::Task<bool> NoteOperations::editInEditor(NotesDialogs &dialogs, QPointer<QObject> screen, Note note,
+                                               EditWrite write) const
+{
+    const NoteOperations operations = *this;
+    QPointer<AppDatabase> database = m_database;
+    if (note.content.isNull()) {
+        if (!database)
+            co_return false;
+        auto reading = database->getNote(note.id);
+        const std::optional<Note> stored = co_await reading;
+        // The dialogs are the screen's: they went with it.
+        if (!stored || !screen)
+            co_return false;
+        note = *stored;
+    }
+    auto editing = dialogs.editNote(note);
+    const std::optional<NoteEditorResult> result = co_await editing;
+    if (!result)
+        co_return false;
+    auto applying = operations.applyEdit(note, *result, write);
+    co_return co_await applying;
 }
 
 } // namespace quillery

@@ -3,10 +3,14 @@
 
 #include "data/local/app_database.h"
 #include "data/local/note.h"
+#include "features/notes/model/attachment_storage.h"
 #include "features/notes/model/note_draft.h"
 #include "features/notes/model/note_editor_result.h"
 #include "features/notes/model/note_place.h"
+#include "features/notes/model/notes_dialogs.h"
 #include "platform/app_export.h"
+
+#include <QPointer>
 
 #include <qcoro/qcorotask.h>
 
@@ -21,7 +25,7 @@ namespace quillery {
 // deleted one. Failures of the store or of a file travel to the caller.
 class APP_EXPORT NoteOperations {
 public:
-    NoteOperations() = delete;
+    NoteOperations(AppDatabase *database, AttachmentStorage attachments);
 
     // How an edit is written. The notes page writes only a real change (the
     // texts compared trimmed) and keeps only an attachment the note has a
@@ -29,25 +33,40 @@ public:
     // nothing changed, and keeps the note's attachment columns as they are.
     enum class EditWrite { OnlyChanges, Always };
 
-    // Adds a note made from the draft at `place`, with a light tap. The text
-    // is trimmed; a draft with neither text nor attachment adds nothing, gives
-    // no tap and yields nothing. Otherwise yields the new note's id.
-    static QCoro::Task<std::optional<qint64>> add(AppDatabase *database, NoteDraft draft, NotePlace place);
+    // Adds a note made from the draft at `place`. The text is trimmed; a
+    // draft with neither text nor attachment adds nothing and yields nothing.
+    // Otherwise yields the new note's id.
+    QCoro::Task<std::optional<qint64>> add(NoteDraft draft, NotePlace place) const;
 
     // Writes the editor's answer for the note; when it removes the
     // attachment, the file is deleted after the row is written. Yields
     // whether a row was written.
-    static QCoro::Task<bool> applyEdit(AppDatabase *database, Note note, NoteEditorResult result, EditWrite write);
+    QCoro::Task<bool> applyEdit(Note note, NoteEditorResult result, EditWrite write) const;
 
     // Deletes the note (its replies go with it), then its own attachment
     // file. The files of the replies stay on disk.
-    static QCoro::Task<> remove(AppDatabase *database, Note note);
+    QCoro::Task<> remove(Note note) const;
+
+    // The note page's and the thread's delete: "Delete Note" asked first,
+    // then the note and its file removed. Yields whether it was.
+    QCoro::Task<bool> confirmAndRemove(NotesDialogs &dialogs, Note note) const;
+    // Their edit: the editor opened on the note (its stored text read first
+    // when the caller's list had none; the editor is not opened when
+    // `screen`, the owner of `dialogs`, is gone by then), then the answer
+    // written. Yields whether a row was written.
+    QCoro::Task<bool> editInEditor(NotesDialogs &dialogs, QPointer<QObject> screen, Note note, EditWrite write) const;
+
+    const AttachmentStorage &attachments() const { return m_attachments; }
 
     // The columns of a new note made from a draft at a place.
     static AppDatabase::NoteFields draftFields(const NoteDraft &draft, NotePlace place);
     // The columns of an edited note that the edit leaves as they were: its
     // place (stack, reply) and, unless it is dropped, its attachment.
     static AppDatabase::NoteFields unchangedFields(const Note &note, bool keepAttachment);
+
+private:
+    QPointer<AppDatabase> m_database;
+    AttachmentStorage m_attachments;
 };
 
 } // namespace quillery

@@ -19,6 +19,7 @@ FocusScope {
     property real noteId: -1
     readonly property ThreadViewState threadState: ThreadViewState {
         database: page.database
+        services: Services
         noteId: page.noteId
     }
 

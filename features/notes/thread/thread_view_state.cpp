@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/notes/thread/thread_view_state.h"
 
-#include "features/notes/dialogs/note_editor_sheet.h"
-#include "features/notes/model/note_operations.h"
+#include "features/notes/model/attachment_storage.h"
 #include "features/notes/model/timestamp_formatter.h"
 #include "features/notes/model/note_text.h"
 #include "features/notes/thread/original_note_text.h"
+
+#include "platform/platform_services.h"
 
 #include <QTimer>
 
@@ -20,7 +21,7 @@ ThreadViewState::ThreadViewState(QObject *parent)
     : DraftReceiver(parent)
     , m_replies(new NoteListModel(this))
     , m_composer(new NoteInputController(this))
-    , m_dialogs(new NotesDialogPresenter(this))
+    , m_dialogs(new NotesDialogPresenter(NotesDialogPresenter::DeleteConfirmation::Card, this))
     , m_actions(new ActionRunner(this))
 {
     m_replyActions = new NoteActions({.reply = {},
@@ -41,6 +42,20 @@ void ThreadViewState::setDatabase(AppDatabase *database)
         return;
     m_database = database;
     Q_EMIT databaseChanged();
+}
+
+void ThreadViewState::setServices(AppServices *services)
+{
+    if (m_services == services)
+        return;
+    m_services = services;
+    m_actions->setToasts(services ? services->toasts() : nullptr);
+    Q_EMIT servicesChanged();
+}
+
+NoteOperations ThreadViewState::operations() const
+{
+    return NoteOperations(m_database, AttachmentStorage::in(m_services ? m_services->platform() : PlatformServices{}));
 }
 
 void ThreadViewState::setNoteId(qint64 noteId)
@@ -113,26 +128,32 @@ void ThreadViewState::setLoading(bool loading)
 
 void ThreadViewState::load()
 {
-    if (m_database)
-        m_actions->run(loadThread());
+    if (!m_database)
+        return;
+    setLoading(true);
+    m_query = m_database->watchThread(m_noteId);
+    m_query->listen([this](const QList<Note> &thread) { showThread(thread); },
+                    [this](const QString &message) {
+                        setLoading(false);
+                        if (m_services)
+                            m_services->toasts()->showFailure(message);
+                    });
 }
 
-QCoro::Task<> ThreadViewState::loadThread()
+void ThreadViewState::showThread(QList<Note> thread)
 {
-    QPointer<ThreadViewState> self(this);
-    setLoading(true);
-    auto reading = m_database->getThread(m_noteId);
-    QList<Note> thread = co_await reading;
-    if (!self)
-        co_return;
-    // getThread lists the replies even when the note itself is gone; without
-    // its root there is no thread to show.
+    // The replies are listed even when the note itself is gone; without its
+    // root there is no thread to show.
     if (!thread.isEmpty() && thread.first().id != m_noteId)
         thread.clear();
     m_thread = std::move(thread);
+    // A root edited down to a short text has nothing left to fold.
+    if (!rootIsLong())
+        m_rootRevealed = 0;
     // The list draws row 0 at the bottom: the oldest reply sits by the composer.
     m_replies->setNotes(m_thread.mid(1));
     Q_EMIT threadChanged();
+    Q_EMIT rootExpandedChanged();
     Q_EMIT rootTextChanged();
     setLoading(false);
     if (!m_firstLoadDone) {
@@ -142,12 +163,12 @@ QCoro::Task<> ThreadViewState::loadThread()
     }
 }
 
-QCoro::Task<> ThreadViewState::reloadIfShown(QPointer<ThreadViewState> self)
+QCoro::Task<> ThreadViewState::awaitShown(QPointer<ThreadViewState> self)
 {
-    if (!self)
+    if (!self || !self->m_query || !self->m_database)
         co_return;
-    auto reloading = self->loadThread();
-    co_await reloading;
+    auto delivering = self->m_query->awaitDeliveryOf(self->m_database->writesIssued());
+    co_await delivering;
 }
 
 QCoro::Task<bool> ThreadViewState::storeDraft(NoteDraft draft)
@@ -164,12 +185,13 @@ QCoro::Task<> ThreadViewState::addReply(NoteDraft draft)
     QPointer<ThreadViewState> self(this);
     // A reply lives in the stack of the note it answers.
     NotePlace place{m_thread.isEmpty() ? std::nullopt : m_thread.first().stackId, m_noteId};
-    auto adding = NoteOperations::add(m_database, std::move(draft), place);
+    auto adding = operations().add(std::move(draft), place);
     const std::optional<qint64> added = co_await adding;
     if (!added)
         co_return;
-    auto reloading = reloadIfShown(self);
-    co_await reloading;
+    // The composer clears once its reply is in the list.
+    auto showing = awaitShown(self);
+    co_await showing;
 }
 
 void ThreadViewState::editNote(qint64 noteId)
@@ -183,14 +205,12 @@ void ThreadViewState::editNote(qint64 noteId)
 QCoro::Task<> ThreadViewState::editFlow(Note note)
 {
     QPointer<ThreadViewState> self(this);
-    auto editing = NoteEditorSheet::show(m_dialogs, note);
-    const std::optional<NoteEditorResult> result = co_await editing;
-    if (!result || !self)
+    auto editing = operations().editInEditor(*m_dialogs, this, std::move(note), NoteOperations::EditWrite::Always);
+    const bool written = co_await editing;
+    if (!written)
         co_return;
-    auto applying = NoteOperations::applyEdit(m_database, note, *result, NoteOperations::EditWrite::Always);
-    co_await applying;
-    auto reloading = reloadIfShown(self);
-    co_await reloading;
+    auto showing = awaitShown(self);
+    co_await showing;
 }
 
 void ThreadViewState::deleteNote(qint64 noteId)
@@ -204,14 +224,12 @@ void ThreadViewState::deleteNote(qint64 noteId)
 QCoro::Task<> ThreadViewState::deleteFlow(Note note)
 {
     QPointer<ThreadViewState> self(this);
-    auto asking = m_dialogs->confirmDeleteNote();
-    const std::optional<bool> answer = co_await asking;
-    if (answer != true || !self)
+    auto removing = operations().confirmAndRemove(*m_dialogs, std::move(note));
+    const bool removed = co_await removing;
+    if (!removed)
         co_return;
-    auto removing = NoteOperations::remove(m_database, note);
-    co_await removing;
-    auto reloading = reloadIfShown(self);
-    co_await reloading;
+    auto showing = awaitShown(self);
+    co_await showing;
 }
 
 } // namespace quillery

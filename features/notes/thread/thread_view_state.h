@@ -2,8 +2,11 @@
 #pragma once
 
 #include "chrome/action_runner.h"
+#include "chrome/app_services.h"
 #include "data/local/app_database.h"
+#include "data/local/live_query.h"
 #include "features/notes/dialogs/notes_dialog_presenter.h"
+#include "features/notes/model/note_operations.h"
 #include "features/notes/views/draft_receiver.h"
 #include "features/notes/views/note_actions.h"
 #include "features/notes/views/note_input_controller.h"
@@ -14,18 +17,23 @@
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
 namespace quillery {
 
 // "1 Reply", "3 Replies".
 APP_EXPORT QString repliesLabel(int count);
 
 // The thread view: one note, its replies oldest first, and a composer for
-// further replies. It reloads the whole thread after each change it makes.
+// further replies. A live query keeps the thread fresh, after a change made
+// here or anywhere else.
 class APP_EXPORT ThreadViewState : public DraftReceiver, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(quillery::AppDatabase *database READ database WRITE setDatabase NOTIFY databaseChanged)
+    // The platform services, the toasts and the navigator of this run.
+    Q_PROPERTY(quillery::AppServices *services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(qint64 noteId READ noteId WRITE setNoteId NOTIFY noteIdChanged)
     Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged)
     Q_PROPERTY(bool found READ found NOTIFY threadChanged)
@@ -48,6 +56,8 @@ public:
 
     AppDatabase *database() const { return m_database; }
     void setDatabase(AppDatabase *database);
+    AppServices *services() const { return m_services; }
+    void setServices(AppServices *services);
     qint64 noteId() const { return m_noteId; }
     void setNoteId(qint64 noteId);
 
@@ -71,6 +81,7 @@ public:
     // Whether an action started here is still running.
     bool isBusy() const { return m_actions->isBusy(); }
 
+    // Follows the thread of noteId (again, after a failed read).
     Q_INVOKABLE void load();
     // Reveals the next stretch of a long root note, or folds it again.
     Q_INVOKABLE void rootShowMore();
@@ -85,6 +96,7 @@ public:
 
 Q_SIGNALS:
     void databaseChanged();
+    void servicesChanged();
     void noteIdChanged();
     void loadingChanged();
     void threadChanged();
@@ -92,16 +104,19 @@ Q_SIGNALS:
     void rootTextChanged();
 
 private:
-    QCoro::Task<> loadThread();
+    void showThread(QList<Note> thread);
     QCoro::Task<> addReply(NoteDraft draft);
     QCoro::Task<> editFlow(Note note);
     QCoro::Task<> deleteFlow(Note note);
-    // The rest of a change once its store and file work is done: the thread
-    // read again while the page is still there.
-    static QCoro::Task<> reloadIfShown(QPointer<ThreadViewState> self);
+    // The rest of a change once its store and file work is done: the
+    // thread's list that shows it, while the page is still there.
+    static QCoro::Task<> awaitShown(QPointer<ThreadViewState> self);
+    NoteOperations operations() const;
     void setLoading(bool loading);
 
     QPointer<AppDatabase> m_database;
+    QPointer<AppServices> m_services;
+    std::unique_ptr<LiveQuery<QList<Note>>> m_query;
     qint64 m_noteId = -1;
     QList<Note> m_thread;
     NoteListModel *m_replies;

@@ -23,11 +23,23 @@ Rectangle {
         id: inputState
         objectName: "composerState"
         receiver: composer.receiver
+        services: Services
         onTextCleared: {
             field.clear()
-            field.forceActiveFocus()
+            // Sent from here, the next note is typed here; a dialog opened
+            // meanwhile keeps its focus.
+            if (composer._holdsFocus())
+                field.forceActiveFocus()
         }
         onRecordingEnded: field.forceActiveFocus()
+    }
+
+    function _holdsFocus(): bool {
+        for (let item = composer.Window.activeFocusItem; item; item = item.parent) {
+            if (item === composer)
+                return true
+        }
+        return composer.Window.activeFocusItem === null
     }
 
     property NoteInputController _attachedController: null

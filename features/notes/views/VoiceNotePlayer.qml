@@ -16,6 +16,7 @@ Rectangle {
     // The stored length in milliseconds; -1 when the note has none.
     property real duration: -1
     readonly property VoiceNotePlayerState playerState: VoiceNotePlayerState {
+        services: Services
         path: card.path
         storedDurationMs: card.duration
     }

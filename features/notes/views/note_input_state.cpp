@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/notes/views/note_input_state.h"
 
-#include "chrome/notification_utils.h"
 #include "features/notes/link_preview/link_preview_parser.h"
-#include "features/notes/model/attachment_storage.h"
 #include "features/notes/model/note_text.h"
 #include "features/notes/model/voice_note_time.h"
 #include "platform/audio_recorder_factory.h"
 #include "platform/file_selector.h"
-#include "platform/service_registry.h"
+#include "platform/platform_services.h"
 
 #include <QFile>
 
@@ -17,6 +15,25 @@
 #include <QLocale>
 
 namespace quillery {
+
+void NoteInputState::setServices(AppServices *services)
+{
+    if (m_services == services)
+        return;
+    m_services = services;
+    Q_EMIT servicesChanged();
+}
+
+void NoteInputState::showFailure(const QString &message)
+{
+    if (m_services)
+        m_services->toasts()->showFailure(message);
+}
+
+AttachmentStorage NoteInputState::attachments() const
+{
+    return AttachmentStorage::in(m_services ? m_services->platform() : PlatformServices{});
+}
 
 void NoteInputState::setReceiver(DraftReceiver *receiver)
 {
@@ -69,7 +86,7 @@ bool NoteInputState::acceptPaste(int replacedLength)
     const qsizetype length = m_text.size() - replacedLength + pasted;
     if (length <= maxLength)
         return true;
-    NotificationUtils::showFailure(tooLongMessage(length));
+    showFailure(tooLongMessage(length));
     return false;
 }
 
@@ -78,7 +95,7 @@ bool NoteInputState::submit()
     if (!canSend())
         return false;
     if (m_text.size() > maxLength) {
-        NotificationUtils::showFailure(tooLongMessage(m_text.size()));
+        showFailure(tooLongMessage(m_text.size()));
         return false;
     }
     send(NoteDraft{m_text.trimmed(), m_attachment});
@@ -141,14 +158,17 @@ QCoro::Task<> NoteInputState::pickImageAsync()
 {
     QPointer<NoteInputState> self(this);
     try {
-        auto choosing = ServiceRegistry::instance().get<FileSelector>().openFile(
+        if (!m_services)
+            throw ServiceMissingError(FileSelector::serviceName);
+        const AttachmentStorage storage = attachments();
+        auto choosing = required(m_services->platform().files).openFile(
             QStringLiteral("Choose a photo"),
             {QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpeg"), QStringLiteral("jpg"),
              QStringLiteral("png")});
         const std::optional<QString> chosen = co_await choosing;
         if (!chosen || chosen->isEmpty())
             co_return;
-        auto storing = AttachmentStorage::saveImage(PickedFile::onDisk(*chosen));
+        auto storing = storage.saveImage(PickedFile::onDisk(*chosen));
         const QString stored = co_await storing;
         // A copy made after the composer went stays in the folder, unused.
         if (!self)
@@ -156,7 +176,7 @@ QCoro::Task<> NoteInputState::pickImageAsync()
         setAttachment(NoteAttachment{NoteAttachmentType::image, stored, std::nullopt});
     } catch (const std::exception &) {
         if (self)
-            NotificationUtils::showFailure(QStringLiteral("Unable to pick image."));
+            showFailure(QStringLiteral("Unable to pick image."));
     }
 }
 
@@ -229,8 +249,11 @@ QCoro::Task<> NoteInputState::startRecording()
     m_recorderBusy = true;
     std::shared_ptr<AudioRecorder> recorder;
     try {
+        if (!m_services)
+            throw ServiceMissingError(AudioRecorderFactory::serviceName);
+        const AttachmentStorage storage = attachments();
         if (!m_recorder)
-            m_recorder = ServiceRegistry::instance().get<AudioRecorderFactory>().create();
+            m_recorder = required(m_services->platform().recorders).create();
         // Held here too: the composer may go while the recorder is still answering.
         recorder = m_recorder;
         auto asking = recorder->checkAccess();
@@ -239,12 +262,12 @@ QCoro::Task<> NoteInputState::startRecording()
             co_return;
         if (access != MicrophoneAccess::Granted) {
             m_recorderBusy = false;
-            NotificationUtils::showFailure(access == MicrophoneAccess::Denied
+            showFailure(access == MicrophoneAccess::Denied
                                                 ? QStringLiteral("Microphone permission denied.")
                                                 : QStringLiteral("No microphone found."));
             co_return;
         }
-        auto naming = AttachmentStorage::createAudioFilePath();
+        auto naming = storage.createAudioFilePath();
         const QString path = co_await naming;
         if (!self)
             co_return;
@@ -267,7 +290,7 @@ QCoro::Task<> NoteInputState::startRecording()
                 discardWith(recorder);
             co_return;
         }
-        NotificationUtils::showFailure(QStringLiteral("Failed to start recording."));
+        showFailure(QStringLiteral("Failed to start recording."));
         m_recorderBusy = false;
         if (m_recorder)
             discardRecording();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "chrome/app_services.h"
+#include "features/notes/model/attachment_storage.h"
 #include "features/notes/model/note_attachment.h"
 #include "features/notes/views/draft_receiver.h"
 #include "platform/app_export.h"
@@ -25,6 +27,9 @@ class APP_EXPORT NoteInputState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(quillery::DraftReceiver *receiver READ receiver WRITE setReceiver NOTIFY receiverChanged)
+    // The file dialog, the microphone, the attachments folder and the toasts
+    // of this run.
+    Q_PROPERTY(quillery::AppServices *services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
     Q_PROPERTY(bool hasText READ hasText NOTIFY textChanged)
     Q_PROPERTY(bool canSend READ canSend NOTIFY canSendChanged)
@@ -53,6 +58,8 @@ public:
 
     DraftReceiver *receiver() const { return m_receiver; }
     void setReceiver(DraftReceiver *receiver);
+    AppServices *services() const { return m_services; }
+    void setServices(AppServices *services);
 
     QString text() const { return m_text; }
     bool hasText() const { return !m_text.trimmed().isEmpty(); }
@@ -98,6 +105,7 @@ public:
 
 Q_SIGNALS:
     void receiverChanged();
+    void servicesChanged();
     void textChanged();
     void canSendChanged();
     void isRecordingChanged();
@@ -114,6 +122,10 @@ Q_SIGNALS:
 
 private:
     static QString tooLongMessage(qsizetype length);
+    void showFailure(const QString &message);
+    // Where pictures and recordings are stored; fails when the platform
+    // names no folder for them.
+    AttachmentStorage attachments() const;
     void updateCanSend(bool before);
     void setSending(bool sending);
     QCoro::Task<> send(NoteDraft draft);
@@ -127,6 +139,7 @@ private:
     void tick();
 
     QPointer<DraftReceiver> m_receiver;
+    QPointer<AppServices> m_services;
     QString m_text;
     QString m_linkPreviewUrl;
     std::optional<NoteAttachment> m_attachment;

@@ -3,7 +3,6 @@
 
 #include "features/notes/model/voice_note_time.h"
 #include "platform/audio_player_factory.h"
-#include "platform/service_registry.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -77,7 +76,7 @@ QCoro::Task<> VoiceNotePlayerState::initialise(QString path)
         setFileMissing(true);
         co_return;
     }
-    auto *players = ServiceRegistry::instance().find<AudioPlayerFactory>();
+    AudioPlayerFactory *players = m_services ? m_services->platform().players.get() : nullptr;
     if (!players)
         co_return;
     m_player = players->create();

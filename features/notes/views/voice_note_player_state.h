@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "chrome/app_services.h"
 #include "platform/app_export.h"
 #include "platform/audio_player.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
@@ -21,6 +23,9 @@ class APP_EXPORT VoiceNotePlayerState : public QObject, public QQmlParserStatus 
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
+    // Where players come from; set before the card shows. Without one the
+    // card cannot play.
+    Q_PROPERTY(quillery::AppServices *services MEMBER m_services NOTIFY servicesChanged)
     Q_PROPERTY(QString path READ path WRITE setPath NOTIFY pathChanged)
     // The stored length in milliseconds; -1 (or 0) when the note has none.
     Q_PROPERTY(qint64 storedDurationMs READ storedDurationMs WRITE setStoredDurationMs NOTIFY storedDurationMsChanged)
@@ -67,6 +72,7 @@ public:
     void componentComplete() override;
 
 Q_SIGNALS:
+    void servicesChanged();
     void pathChanged();
     void storedDurationMsChanged();
     void fileMissingChanged();
@@ -82,6 +88,7 @@ private:
     void setPosition(qint64 position);
     void setDuration(qint64 duration);
 
+    QPointer<AppServices> m_services;
     QString m_path;
     qint64 m_storedDurationMs = -1;
     bool m_complete = false;

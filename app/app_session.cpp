@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/app_session.h"
+
+#include "chrome/engine_objects.h"
+
+#include <utility>
+
+namespace quillery {
+
+AppSession::AppSession(AppDatabase *database, ThemeController *theme, OnboardingController *onboarding,
+                       UpdateController *updates, QObject *parent)
+    : QObject(parent)
+    , m_database(database)
+    , m_theme(theme)
+    , m_onboarding(onboarding)
+    , m_updates(updates)
+{
+}
+
+AppSession *AppSession::create(QQmlEngine *qmlEngine, QJSEngine *)
+{
+    return singletonFromEngine<AppSession>(qmlEngine);
+}
+
+void AppSession::reportFirstScreen()
+{
+    if (std::exchange(m_firstScreenReported, true))
+        return;
+    Q_EMIT firstScreenReady();
+}
+
+} // namespace quillery

@@ -1,8 +1,0 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
-#include "features/notes/dialogs/notes_dialogs.h"
-
-namespace quillery {
-
-NotesDialogs::~NotesDialogs() = default;
-
-} // namespace quillery

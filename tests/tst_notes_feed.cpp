@@ -1,0 +1,287 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The notes page's data and flows over a real store: the feed with its two
+// views, and adding, deleting and editing a note with its file.
+#include "features/notes/model/attachment_storage.h"
+#include "features/notes/model/note_operations.h"
+#include "features/notes/model/notes_dialogs.h"
+#include "features/notes/notes_feed.h"
+#include "tests/support/app_fixture.h"
+#include "tests/support/test_support.h"
+
+#include <QSignalSpy>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quillery;
+using namespace quillery::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Answers dialogs as the test says and remembers what was asked.
+class ScriptedDialogs final : public NotesDialogs {
+public:
+    QCoro::Task<std::optional<bool>> confirmDeleteNote() override
+    {
+        ++confirmations;
+        co_return std::optional<bool>(confirmAnswer); // a copy: QCoro moves what co_return names
+    }
+    QCoro::Task<std::optional<NoteEditorResult>> editNote(Note note) override
+    {
+        edited.append(note.id);
+        co_return std::optional<NoteEditorResult>(editorAnswer);
+    }
+
+    std::optional<bool> confirmAnswer;
+    std::optional<NoteEditorResult> editorAnswer;
+    int confirmations = 0;
+    QList<qint64> edited;
+};
+
+QStringList contents(const QList<Note> &notes)
+{
+    QStringList texts;
+    for (const Note &note : notes)
+        texts.append(note.content);
+    return texts;
+}
+
+} // namespace
+
+class TestNotesFeed : public QObject {
+    Q_OBJECT
+
+private:
+    QString storeImage(const QByteArray &bytes)
+    {
+        return await(m_app->attachments().saveImage(PickedFile::inMemory(bytes)));
+    }
+
+    NoteOperations operations() { return NoteOperations(m_db, m_app->attachments()); }
+
+    // The page's add: the draft at the shown view, then the list that shows it.
+    void add(NoteDraft draft)
+    {
+        await(operations().add(std::move(draft), NotePlace{m_feed->currentStackId(), std::nullopt}));
+        await(m_feed->awaitFreshNotes());
+    }
+    void remove(ScriptedDialogs &dialogs, Note note)
+    {
+        await(operations().confirmAndRemove(dialogs, std::move(note)));
+        await(m_feed->awaitFreshNotes());
+    }
+    void edit(ScriptedDialogs &dialogs, Note note)
+    {
+        await(operations().editInEditor(dialogs, m_feed.get(), std::move(note), NoteOperations::EditWrite::OnlyChanges));
+        await(m_feed->awaitFreshNotes());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_app = std::make_unique<AppFixture>();
+        m_db = &m_app->store();
+        m_stackChanges = 0;
+        m_feed = std::make_unique<NotesFeed>(m_db);
+        connect(m_feed.get(), &NotesFeed::stacksChanged, this, [this] { ++m_stackChanges; });
+    }
+
+    void cleanup()
+    {
+        m_feed.reset();
+        m_app.reset();
+    }
+
+    void initializeLoadsBothListsAndFollowsThem()
+    {
+        const qint64 stack = await(m_db->createStack(QStringLiteral("Work")));
+        await(m_db->addNote(QStringLiteral("first")));
+        await(m_feed->initialize());
+        QCOMPARE(contents(m_feed->notes()), QStringList{"first"});
+        QCOMPARE(m_feed->stacks().size(), 1);
+        QCOMPARE(m_feed->currentStackId(), std::nullopt);
+
+        // A write elsewhere reaches both lists; only the stack list calls back.
+        await(m_db->renameStack(stack, QStringLiteral("Renamed")));
+        QVERIFY(waitUntil([&] { return m_stackChanges >= 1 && m_feed->stacks().first().name == "Renamed"; }));
+        await(m_db->addNote(QStringLiteral("second")));
+        QVERIFY(waitUntil([&] { return m_feed->notes().size() == 2; }));
+    }
+
+    void aWriteDuringTheStartIsNotMissed()
+    {
+        // The start reads the list once and then follows it; a note written
+        // after that read and before the following begins must still arrive.
+        await(m_db->addNote(QStringLiteral("first")));
+        bool wrote = false;
+        NotesFeed controller(m_db);
+        connect(&controller, &NotesFeed::notesChanged, this, [&] {
+            if (!std::exchange(wrote, true))
+                m_db->addNote(QStringLiteral("written meanwhile")); // not awaited: the start goes on
+        });
+        await(controller.initialize());
+        QVERIFY(wrote);
+        QVERIFY(waitUntil([&] { return controller.notes().size() == 2; }));
+        QCOMPARE(contents(controller.notes()), (QStringList{"written meanwhile", "first"}));
+    }
+
+    void addNoteTrims_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("only spaces") << "   \n\t " << QStringList{};
+        QTest::newRow("word in white space") << "  \n word \n " << QStringList{"word"};
+    }
+
+    void addNoteTrims()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, stored);
+        await(m_feed->initialize());
+        add(NoteDraft{typed, std::nullopt});
+        QCOMPARE(contents(m_feed->notes()), stored);
+        QCOMPARE(contents(await(m_db->getAllNotesDesc())), stored);
+    }
+
+    void addNoteStoresTheAttachmentAndTheShownStack()
+    {
+        await(m_feed->initialize());
+        const qint64 stack = await(m_db->createStack(QStringLiteral("Voice")));
+        m_feed->showStack(stack);
+        add(NoteDraft{QString(), NoteAttachment{NoteAttachmentType::audio, QStringLiteral("/a/v.m4a"), 4999900us}});
+        const Note voice = await(m_db->getAllNotesDesc()).first();
+        QCOMPARE(voice.content, QString(""));
+        QCOMPARE(voice.attachmentType, std::optional<QString>(QStringLiteral("audio")));
+        QCOMPARE(voice.attachmentDurationMs, std::optional<qint64>(4999));
+        QCOMPARE(voice.stackId, std::optional<qint64>(stack));
+        QCOMPARE(m_feed->notes().first().id, voice.id); // in the list before the caller redraws
+
+        m_feed->showTimeline();
+        add(NoteDraft{QStringLiteral("loose"), NoteAttachment{NoteAttachmentType::image, QStringLiteral("/a/p.png"), {}}});
+        const Note photo = await(m_db->getAllNotesDesc()).first();
+        QCOMPARE(photo.stackId, std::nullopt);
+        QCOMPARE(photo.attachmentType, std::optional<QString>(QStringLiteral("image")));
+        QCOMPARE(photo.attachmentDurationMs, std::nullopt);
+    }
+
+    void deleteAsksFirstAndRemovesTheFile_data()
+    {
+        QTest::addColumn<std::optional<bool>>("answer");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("confirmed") << std::optional<bool>(true) << true;
+        QTest::newRow("cancelled") << std::optional<bool>(false) << false;
+        QTest::newRow("dismissed") << std::optional<bool>() << false;
+    }
+
+    void deleteAsksFirstAndRemovesTheFile()
+    {
+        QFETCH(std::optional<bool>, answer);
+        QFETCH(bool, deleted);
+        await(m_feed->initialize());
+        const QString image = storeImage("png");
+        const qint64 id = await(m_db->addNote(QStringLiteral("photo"), {QStringLiteral("image"), image, {}, {}, {}}));
+        const Note note = await(m_db->getThread(id)).first();
+
+        ScriptedDialogs dialogs;
+        dialogs.confirmAnswer = answer;
+        remove(dialogs, note);
+        QCOMPARE(dialogs.confirmations, 1);
+        QCOMPARE(await(m_db->getAllNotesDesc()).isEmpty(), deleted);
+        QCOMPARE(QFile::exists(image), !deleted);
+        QCOMPARE(m_feed->notes().isEmpty(), deleted);
+    }
+
+    void deletingAParentLeavesTheRepliesFiles()
+    {
+        await(m_feed->initialize());
+        const QString image = storeImage("reply photo");
+        const qint64 parent = await(m_db->addNote(QStringLiteral("parent")));
+        await(m_db->addNote(QString(), {QStringLiteral("image"), image, {}, {}, parent}));
+        ScriptedDialogs dialogs;
+        dialogs.confirmAnswer = true;
+        remove(dialogs, await(m_db->getThread(parent)).first());
+        QVERIFY(await(m_db->getAllNotesDesc()).isEmpty());
+        QVERIFY(QFile::exists(image));
+    }
+
+    void editWritesOnlyRealChanges()
+    {
+        await(m_feed->initialize());
+        const QString image = storeImage("kept");
+        const qint64 stack = await(m_db->createStack(QStringLiteral("S")));
+        const qint64 id = await(m_db->addNote(QStringLiteral("text"), {QStringLiteral("image"), image, {}, stack, {}}));
+        const Note note = await(m_db->getThread(id)).first();
+        ScriptedDialogs dialogs;
+
+        // Closed without saving, or only surrounding spaces changed: nothing written.
+        edit(dialogs, note);
+        dialogs.editorAnswer = NoteEditorResult{QStringLiteral("  text \n"), false};
+        edit(dialogs, note);
+        QCOMPARE(await(m_db->getThread(id)).first(), note);
+
+        // Attachment removed, text unchanged: columns cleared, file deleted.
+        dialogs.editorAnswer = NoteEditorResult{QStringLiteral("text"), true};
+        edit(dialogs, note);
+        Note edited = await(m_db->getThread(id)).first();
+        QVERIFY(!edited.attachmentType && !edited.attachmentPath && !edited.attachmentDurationMs);
+        QCOMPARE(edited.stackId, std::optional<qint64>(stack));
+        QVERIFY(!QFile::exists(image));
+
+        // New text, trimmed.
+        dialogs.editorAnswer = NoteEditorResult{QStringLiteral(" new words "), false};
+        edit(dialogs, edited);
+        QCOMPARE(await(m_db->getThread(id)).first().content, QStringLiteral("new words"));
+        QCOMPARE(dialogs.edited.size(), 4);
+    }
+
+    void switchingKeepsTheOldListUntilTheNewOneArrives()
+    {
+        const qint64 stack = await(m_db->createStack(QStringLiteral("S")));
+        await(m_db->addNote(QStringLiteral("loose")));
+        await(m_db->addNote(QStringLiteral("stacked"), {{}, {}, {}, stack, {}}));
+        await(m_feed->initialize());
+        QCOMPARE(m_feed->notes().size(), 2);
+
+        m_feed->showStack(stack);
+        QCOMPARE(m_feed->currentStackId(), std::optional<qint64>(stack));
+        QCOMPARE(m_feed->notes().size(), 2); // not cleared
+        QVERIFY(waitUntil([&] { return m_feed->notes().size() == 1; }));
+        QCOMPARE(contents(m_feed->notes()), QStringList{"stacked"});
+
+        // Switching to the view already shown changes nothing.
+        int notesChanges = 0;
+        NotesFeed counted(m_db);
+        connect(&counted, &NotesFeed::notesChanged, this, [&] { ++notesChanges; });
+        await(counted.initialize());
+        await(m_db->hasAnyNotes()); // any run the start asked for has answered by now
+        QCOMPARE(notesChanges, 1); // the start reads the list once, not again for the live query
+        const int before = notesChanges;
+        counted.showTimeline();
+        await(m_db->hasAnyNotes()); // the store answers in order: a run asked for by now has been delivered
+        QCOMPARE(notesChanges, before);
+    }
+
+    void nothingChangesAfterDispose()
+    {
+        await(m_feed->initialize());
+        const int stackChanges = m_stackChanges;
+        m_feed->dispose();
+        await(m_db->createStack(QStringLiteral("late")));
+        await(m_db->addNote(QStringLiteral("late")));
+        await(m_db->hasAnyNotes()); // every run those writes could start has answered by now
+        QCOMPARE(m_stackChanges, stackChanges);
+        QVERIFY(m_feed->notes().isEmpty());
+    }
+
+private:
+    std::unique_ptr<AppFixture> m_app;
+    AppDatabase *m_db = nullptr;
+    std::unique_ptr<NotesFeed> m_feed;
+    int m_stackChanges = 0;
+};
+
+QTEST_GUILESS_MAIN(TestNotesFeed)
+#include "tst_notes_feed.moc"
