@@ -8,7 +8,7 @@
 namespace quillery {
 
 AppSession::AppSession(AppDatabase *database, ThemeController *theme, OnboardingController *onboarding,
-                       UpdateController *updates, QObject *parent)
+    UpdateController *updates, QObject *parent)
     : QObject(parent)
     , m_database(database)
     , m_theme(theme)

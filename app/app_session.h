@@ -30,8 +30,8 @@ class APP_EXPORT AppSession : public QObject {
     Q_PROPERTY(quillery::UpdateController *updates READ updates CONSTANT)
 
 public:
-    AppSession(AppDatabase *database, ThemeController *theme, OnboardingController *onboarding, UpdateController *updates,
-               QObject *parent = nullptr);
+    AppSession(AppDatabase *database, ThemeController *theme, OnboardingController *onboarding,
+        UpdateController *updates, QObject *parent = nullptr);
 
     QString title() const { return QStringLiteral("Quillery"); }
     AppDatabase *database() const { return m_database; }

@@ -33,7 +33,8 @@ void AppView::start(PlatformServices platform)
 {
     if (std::exchange(m_startRequested, true))
         return;
-    QTimer::singleShot(0, this, [this, platform = std::move(platform)]() mutable { m_main.emplace(run(std::move(platform))); });
+    QTimer::singleShot(
+        0, this, [this, platform = std::move(platform)]() mutable { m_main.emplace(run(std::move(platform))); });
 }
 
 void AppView::attachTo(QQuickWindow *window)

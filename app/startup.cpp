@@ -91,8 +91,8 @@ QCoro::Task<> appMain(RootHost &host, PlatformServices platform, AppObjects &obj
 
     objects.windowPreparation.emplace(prepareWindow(&windowManager));
 
-    objects.session = std::make_unique<AppSession>(objects.database.get(), objects.theme.get(), objects.onboarding.get(),
-                                                   objects.updates.get());
+    objects.session = std::make_unique<AppSession>(
+        objects.database.get(), objects.theme.get(), objects.onboarding.get(), objects.updates.get());
     host.installRoot(objects);
 
     try {

@@ -29,12 +29,17 @@ namespace {
 
 class PathFileSelector final : public FileSelector {
 public:
-    QCoro::Task<std::optional<QString>> openFile(QString, QStringList) override { co_return std::optional<QString>(open); }
-    QCoro::Task<std::optional<QString>> saveFile(QString, QString, QStringList) override { co_return std::optional<QString>(save); }
+    QCoro::Task<std::optional<QString>> openFile(QString, QStringList) override
+    {
+        co_return std::optional<QString>(open);
+    }
+    QCoro::Task<std::optional<QString>> saveFile(QString, QString, QStringList) override
+    {
+        co_return std::optional<QString>(save);
+    }
     QString open;
     QString save;
 };
-
 
 // Resident memory now, and the peak since the last reset, in bytes.
 qint64 statusField(const char *name)
@@ -155,7 +160,7 @@ void BM_AttachmentsAgainstCp(benchmark::State &state)
     const int files = 200;
     const qint64 size = qint64(state.range(0)) * 1024 * 1024 / files;
     QByteArray chunk(size, Qt::Uninitialized);
-    QList<NotesCompanion> rows;
+    QList<PartialNote> rows;
     for (int i = 0; i < files; ++i) {
         for (qsizetype at = 0; at + 8 <= chunk.size(); at += 8) {
             const quint64 value = random();
@@ -167,8 +172,8 @@ void BM_AttachmentsAgainstCp(benchmark::State &state)
         out.open(QIODevice::WriteOnly);
         out.write(chunk);
         out.close();
-        rows.append(NotesCompanion::insert(QStringLiteral("attachment %1").arg(i), {}, Value<QString>(QString::fromLatin1(photo ? "image" : "audio")),
-                                           Value<QString>(path)));
+        rows.append(PartialNote::insert(QStringLiteral("attachment %1").arg(i), {},
+            Value<QString>(QString::fromLatin1(photo ? "image" : "audio")), Value<QString>(path)));
     }
     test::await(store.insertNotes(rows));
     chunk.clear();
@@ -187,7 +192,9 @@ void BM_AttachmentsAgainstCp(benchmark::State &state)
         // All three read files the page cache already holds, and start with
         // nothing else waiting to be written.
         QProcess::execute(QStringLiteral("sync"), {});
-        cpSeconds += measured([&] { QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), originals, copies}); }).first;
+        cpSeconds += measured([&] {
+            QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), originals, copies});
+        }).first;
         // Export and import return once their files are on disk; cp does not
         // wait for that, so it is also timed with the flush of its copies.
         cpSyncSeconds += measured([&] { QProcess::execute(QStringLiteral("sync"), {}); }).first;

@@ -43,14 +43,13 @@ NoteStoreFixture::NoteStoreFixture(int count)
         check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), db);
     }
     sqlite3_stmt *insert = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "INSERT INTO notes (content, created_at, stack_id, reply_to_id) VALUES (?, ?, ?, ?);",
-                             -1, &insert, nullptr),
-          db);
+    check(sqlite3_prepare_v2(db, "INSERT INTO notes (content, created_at, stack_id, reply_to_id) VALUES (?, ?, ?, ?);",
+              -1, &insert, nullptr),
+        db);
     std::mt19937 random(42);
-    const std::string base =
-        "Remember to look at the draft again before Friday; the figures in the second table still read wrong, "
-        "and the summary needs a shorter opening line. #";
+    const std::string base
+        = "Remember to look at the draft again before Friday; the figures in the second table still read wrong, "
+          "and the summary needs a shorter opening line. #";
     const qint64 start = 1700000000;
     for (int i = 1; i <= count; ++i) {
         const std::string content = base + std::to_string(i);

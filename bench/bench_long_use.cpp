@@ -74,14 +74,15 @@ void BM_CaptureDeleteCycles(benchmark::State &state)
     test::waitUntil([&] { return page.loaded(); }, 60000);
     // The person at the keyboard confirms every deletion.
     QObject::connect(page.dialogs(), &DialogPresenter::requested, &page,
-                     [](DialogRequest *request) { request->finish(QVariant(true)); });
+        [](DialogRequest *request) { request->finish(QVariant(true)); });
     NoteListModel *model = page.notes();
     Memory settled{};
     for (auto _ : state) {
         for (int cycle = 0; cycle < cycles; ++cycle) {
             const QString text = QStringLiteral("Captured and deleted, number %1").arg(cycle);
             page.storeDraft(NoteDraft{text, std::nullopt});
-            while (model->rowCount() == 0 || model->data(model->index(0), NoteListModel::ContentRole).toString() != text)
+            while (
+                model->rowCount() == 0 || model->data(model->index(0), NoteListModel::ContentRole).toString() != text)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             page.deleteNote(model->data(model->index(0), NoteListModel::NoteIdRole).toLongLong());
             while (model->rowCount() != 0)
@@ -93,14 +94,14 @@ void BM_CaptureDeleteCycles(benchmark::State &state)
     report(state, settled, memoryNow());
 }
 
-
 void BM_PageOpenCloseCycles(benchmark::State &state)
 {
     const int cycles = int(state.range(0));
     test::AppFixture app;
     AppDatabase *store = &app.store();
     const qint64 noteId = test::await(store->addNote(QStringLiteral("A note with a thread")));
-    test::await(store->addNote(QStringLiteral("A reply"), {std::nullopt, std::nullopt, std::nullopt, std::nullopt, noteId}));
+    test::await(
+        store->addNote(QStringLiteral("A reply"), {std::nullopt, std::nullopt, std::nullopt, std::nullopt, noteId}));
     app.preferences->values.insert(QString::fromLatin1(OnboardingController::completedKey), true);
     OnboardingController onboarding(*app.preferences, app.services().toasts());
     ThemeController theme(*app.preferences, nullptr, app.services().toasts());
@@ -114,10 +115,10 @@ void BM_PageOpenCloseCycles(benchmark::State &state)
     window.show();
     QQmlComponent component(&engine);
     component.setData(test::kAppFrameQml, QUrl(QStringLiteral("qrc:/bench/frame.qml")));
-    std::unique_ptr<QObject> frame(component.createWithInitialProperties(
-        {{QStringLiteral("database"), QVariant::fromValue(store)},
-         {QStringLiteral("controller"), QVariant::fromValue(&onboarding)},
-         {QStringLiteral("theme"), QVariant::fromValue(&theme)}}));
+    std::unique_ptr<QObject> frame(
+        component.createWithInitialProperties({{QStringLiteral("database"), QVariant::fromValue(store)},
+            {QStringLiteral("controller"), QVariant::fromValue(&onboarding)},
+            {QStringLiteral("theme"), QVariant::fromValue(&theme)}}));
     if (!frame) {
         state.SkipWithError(qPrintable(component.errorString()));
         return;
@@ -143,14 +144,16 @@ void BM_PageOpenCloseCycles(benchmark::State &state)
                     closed = true;
                 };
                 auto opening = open();
-                if (!test::waitUntil([&] { return stack->property("depth").toInt() == 2 && !stack->property("busy").toBool(); },
-                                     20000)) {
+                if (!test::waitUntil(
+                        [&] { return stack->property("depth").toInt() == 2 && !stack->property("busy").toBool(); },
+                        20000)) {
                     state.SkipWithError(qPrintable(QStringLiteral("the %1 page did not open").arg(route)));
                     return;
                 }
                 // One frame of the page, as a person would see it.
                 bool drawn = false;
-                QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { drawn = true; }, Qt::SingleShotConnection);
+                QObject::connect(
+                    &window, &QQuickWindow::frameSwapped, &window, [&] { drawn = true; }, Qt::SingleShotConnection);
                 window.requestUpdate();
                 if (!test::waitUntil([&] { return drawn; }, 20000)) {
                     state.SkipWithError(qPrintable(QStringLiteral("the %1 page was not drawn").arg(route)));

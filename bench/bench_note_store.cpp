@@ -45,9 +45,9 @@ void BM_GetAllNotesDesc(benchmark::State &state)
     }
 }
 
-constexpr const char *kTimelineSelect =
-    "SELECT \"id\", \"content\", \"created_at\", \"attachment_type\", \"attachment_path\", "
-    "\"attachment_duration_ms\", \"stack_id\", \"reply_to_id\" FROM \"notes\" ORDER BY \"created_at\" DESC;";
+constexpr const char *kTimelineSelect
+    = "SELECT \"id\", \"content\", \"created_at\", \"attachment_type\", \"attachment_path\", "
+      "\"attachment_duration_ms\", \"stack_id\", \"reply_to_id\" FROM \"notes\" ORDER BY \"created_at\" DESC;";
 
 // The baseline's work: every row stepped and every column touched, no
 // records built.
@@ -78,10 +78,9 @@ public:
     {
         if (where == CallingThread) {
             // Opened and tuned as the store opens its own, so the two read alike.
-            sqlite3_open_v2(store.path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                            nullptr);
-            sqlite3_exec(m_db, "PRAGMA cache_size = -32768;", nullptr, nullptr,
-                         nullptr);
+            sqlite3_open_v2(
+                store.path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+            sqlite3_exec(m_db, "PRAGMA cache_size = -32768;", nullptr, nullptr, nullptr);
             sqlite3_prepare_v2(m_db, kTimelineSelect, -1, &m_statement, nullptr);
         } else {
             m_statement = test::await(store.db->read<sqlite3_stmt *>([](sqlite::Connection &connection) {
@@ -98,9 +97,8 @@ public:
             sqlite3_finalize(m_statement);
             sqlite3_close(m_db);
         } else {
-            test::await(m_store.db->read<bool>([statement = m_statement](sqlite::Connection &) {
-                return sqlite3_finalize(statement) == SQLITE_OK;
-            }));
+            test::await(m_store.db->read<bool>(
+                [statement = m_statement](sqlite::Connection &) { return sqlite3_finalize(statement) == SQLITE_OK; }));
         }
     }
 
@@ -141,9 +139,8 @@ void BM_BuildRecordsOnWorker(benchmark::State &state)
 {
     Store store(int(state.range(0)));
     for (auto _ : state) {
-        const qint64 count = test::await(store.db->read<qint64>([](sqlite::Connection &connection) {
-            return qint64(AppDatabase::fetchAllNotesDesc(connection).size());
-        }));
+        const qint64 count = test::await(store.db->read<qint64>(
+            [](sqlite::Connection &connection) { return qint64(AppDatabase::fetchAllNotesDesc(connection).size()); }));
         benchmark::DoNotOptimize(count);
     }
 }
@@ -214,9 +211,10 @@ void typeUntilListed(benchmark::State &state, Store &store, Query &query, Newest
     query.listen([&](const auto &list) { newestId = newestOf(list); });
     test::waitUntil([&] { return newestId != 0; });
     for (auto _ : state) {
-        const qint64 id = test::await(store.db->addNote(QStringLiteral("A new note typed just now, about 150 characters "
-                                                                       "long so that it weighs as much as the others "
-                                                                       "in the store do on average.")));
+        const qint64 id
+            = test::await(store.db->addNote(QStringLiteral("A new note typed just now, about 150 characters "
+                                                           "long so that it weighs as much as the others "
+                                                           "in the store do on average.")));
         while (newestId != id)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
@@ -228,8 +226,8 @@ void BM_AddNoteThenTimelineList(benchmark::State &state)
 {
     Store store(int(state.range(0)));
     auto timeline = store.db->watchAllNotesDesc();
-    typeUntilListed(state, store, *timeline,
-                    [](const QList<Note> &notes) { return notes.isEmpty() ? 0 : notes.first().id; });
+    typeUntilListed(
+        state, store, *timeline, [](const QList<Note> &notes) { return notes.isEmpty() ? 0 : notes.first().id; });
 }
 
 // The list the notes page reads: every note's fields from the timeline's
@@ -249,9 +247,8 @@ void BM_AddNoteThenTimelineListing(benchmark::State &state)
 {
     Store store(int(state.range(0)));
     auto timeline = store.db->watchListingDesc(std::nullopt, 100);
-    typeUntilListed(state, store, *timeline, [](const NoteListing &listing) {
-        return listing.notes.isEmpty() ? 0 : listing.notes.first().id;
-    });
+    typeUntilListed(state, store, *timeline,
+        [](const NoteListing &listing) { return listing.notes.isEmpty() ? 0 : listing.notes.first().id; });
 }
 
 } // namespace

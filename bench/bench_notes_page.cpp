@@ -53,7 +53,8 @@ void BM_CaptureToListModel(benchmark::State &state)
     int typed = 0;
     for (auto _ : state) {
         const QString text = QStringLiteral("Captured note %1, about as long as a quick thought typed into the "
-                                            "composer and sent with Enter.").arg(++typed);
+                                            "composer and sent with Enter.")
+                                 .arg(++typed);
         page.storeDraft(NoteDraft{text, std::nullopt});
         NoteListModel *model = page.notes();
         while (model->data(model->index(0), NoteListModel::ContentRole).toString() != text)
@@ -74,8 +75,8 @@ void BM_LoadedPageFirstFrame(benchmark::State &state)
         QElapsedTimer timer;
         timer.start();
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Quillery/Notes/NotesPage.qml")));
-        std::unique_ptr<QObject> page(component.createWithInitialProperties(
-            {{QStringLiteral("database"), QVariant::fromValue(store.db.get())}}));
+        std::unique_ptr<QObject> page(
+            component.createWithInitialProperties({{QStringLiteral("database"), QVariant::fromValue(store.db.get())}}));
         auto *item = qobject_cast<QQuickItem *>(page.get());
         item->setParentItem(window.contentItem());
         item->setSize(QSizeF(800, 600));

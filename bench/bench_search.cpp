@@ -50,27 +50,27 @@ public:
         check(sqlite3_open(m_path.toUtf8().constData(), &db), db);
         check(sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr), db);
         std::mt19937 random(7);
-        const std::vector<std::string> words = {
-            "the",    "a",       "note",   "meeting", "tomorrow", "idea",     "remember", "call",    "buy",
-            "milk",   "project", "draft",  "review",  "garden",   "recipe",   "book",     "read",    "write",
-            "plan",   "travel",  "ticket", "friday",  "email",    "answer",   "question", "music",   "film",
-            "river",  "window",  "coffee", "paper",   "figures",  "summary",  "budget",   "holiday", "train",
-            "école",  "café",    "naïve",  "Straße",  "über",     "señal",    "déjà",     "vu",      "résumé"};
+        const std::vector<std::string> words = {"the", "a", "note", "meeting", "tomorrow", "idea", "remember", "call",
+            "buy", "milk", "project", "draft", "review", "garden", "recipe", "book", "read", "write", "plan", "travel",
+            "ticket", "friday", "email", "answer", "question", "music", "film", "river", "window", "coffee", "paper",
+            "figures", "summary", "budget", "holiday", "train", "école", "café", "naïve", "Straße", "über", "señal",
+            "déjà", "vu", "résumé"};
         for (int i = 1; i <= 200; ++i) {
-            const std::string sql = "INSERT INTO stacks (name, created_at) VALUES ('Stack " + std::to_string(i) +
-                                    "', " + std::to_string(1600000000 + i) + ");";
+            const std::string sql = "INSERT INTO stacks (name, created_at) VALUES ('Stack " + std::to_string(i) + "', "
+                + std::to_string(1600000000 + i) + ");";
             check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), db);
         }
         sqlite3_stmt *insert = nullptr;
         check(sqlite3_prepare_v2(db,
-                                 "INSERT INTO notes (content, created_at, stack_id, reply_to_id) VALUES (?, ?, ?, ?);",
-                                 -1, &insert, nullptr),
-              db);
+                  "INSERT INTO notes (content, created_at, stack_id, reply_to_id) VALUES (?, ?, ?, ?);", -1, &insert,
+                  nullptr),
+            db);
         std::uniform_int_distribution<int> pick(0, int(words.size()) - 1);
         for (int i = 1; i <= count; ++i) {
             const int roll = int(random() % 100);
-            const int length = roll < 60 ? 20 + int(random() % 100) : roll < 95 ? 120 + int(random() % 500)
-                                                                                : 600 + int(random() % 3000);
+            const int length = roll < 60 ? 20 + int(random() % 100)
+                : roll < 95              ? 120 + int(random() % 500)
+                                         : 600 + int(random() % 3000);
             std::string content;
             while (int(content.size()) < length) {
                 if (!content.empty())
@@ -126,9 +126,8 @@ public:
     {
         check(sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr), m_db);
         check(sqlite3_exec(m_db, "PRAGMA cache_size = -32768;", nullptr, nullptr, nullptr), m_db);
-        check(sqlite3_prepare_v2(m_db, "SELECT id FROM notes WHERE lower(content) LIKE ?1;", -1, &m_statement,
-                                 nullptr),
-              m_db);
+        check(sqlite3_prepare_v2(m_db, "SELECT id FROM notes WHERE lower(content) LIKE ?1;", -1, &m_statement, nullptr),
+            m_db);
         const std::string pattern = std::string("%") + kRareWord + "%";
         sqlite3_bind_text(m_statement, 1, pattern.c_str(), int(pattern.size()), SQLITE_TRANSIENT);
     }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chrome/dialog_card_state.h"
 
-
 namespace quillery {
 
 void DialogCardState::close()

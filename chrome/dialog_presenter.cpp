@@ -74,11 +74,11 @@ QCoro::Task<std::optional<QString>> DialogPresenter::askName(int kind, QVariantM
 
 QCoro::Task<std::optional<bool>> DialogPresenter::confirm(ConfirmDialogRequest request)
 {
-    return askYesNo(Confirm, {{QStringLiteral("title"), request.title},
-                               {QStringLiteral("message"), request.message},
-                               {QStringLiteral("confirmLabel"), request.confirmLabel},
-                               {QStringLiteral("cancelLabel"), request.cancelLabel},
-                               {QStringLiteral("isDestructive"), request.isDestructive}});
+    return askYesNo(Confirm,
+        {{QStringLiteral("title"), request.title}, {QStringLiteral("message"), request.message},
+            {QStringLiteral("confirmLabel"), request.confirmLabel},
+            {QStringLiteral("cancelLabel"), request.cancelLabel},
+            {QStringLiteral("isDestructive"), request.isDestructive}});
 }
 
 } // namespace quillery

@@ -21,9 +21,8 @@ DialogRequest::~DialogRequest()
 void DialogRequest::finish(const QVariant &result)
 {
     // Answers from QML arrive as script values; keep plain variants.
-    const QVariant plain = result.metaType() == QMetaType::fromType<QJSValue>()
-        ? qvariant_cast<QJSValue>(result).toVariant()
-        : result;
+    const QVariant plain
+        = result.metaType() == QMetaType::fromType<QJSValue>() ? qvariant_cast<QJSValue>(result).toVariant() : result;
     if (m_answer.give(plain))
         Q_EMIT finished();
 }

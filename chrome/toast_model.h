@@ -25,8 +25,8 @@ class APP_EXPORT ToastModel : public QAbstractListModel {
 public:
     enum Role {
         MessageRole = Qt::UserRole + 1, // the text shown
-        ToastIdRole,                    // integer, unique for the process
-        KindRole,                       // Kind: how the toast looks
+        ToastIdRole, // integer, unique for the process
+        KindRole, // Kind: how the toast looks
     };
     // What the notice tells: something done, something to know, or something
     // that failed; each has its own icon and colour.

@@ -10,16 +10,12 @@ QString userMessageFor(const std::exception &error)
     const auto *known = dynamic_cast<const AppError *>(&error);
     if (!known)
         return QStringLiteral("Something went wrong.");
-    const bool isStackName = known->field() == QLatin1String("stacks.name");
+    // The raiser's own words for its rule come first.
+    if (!known->userText().isEmpty())
+        return known->userText();
     switch (known->kind()) {
     case ErrorKind::FieldTooLong:
-        if (isStackName)
-            return QStringLiteral("Stack names can be at most 80 characters.");
-        return QStringLiteral("That change could not be saved.");
     case ErrorKind::FieldEmpty:
-        if (isStackName)
-            return QStringLiteral("Stack names cannot be empty.");
-        return QStringLiteral("That change could not be saved.");
     case ErrorKind::InvalidRow:
         return QStringLiteral("That change could not be saved.");
     case ErrorKind::NewerDatabase:
@@ -38,11 +34,24 @@ QString userMessageFor(const std::exception &error)
         return QStringLiteral("The notes database could not complete that action.");
     case ErrorKind::AttachmentNotStored:
         return QStringLiteral("The attachment could not be stored.");
+    case ErrorKind::RecordingFailed:
+        return QStringLiteral("The voice note could not be recorded.");
+    case ErrorKind::PlaybackFailed:
+        return QStringLiteral("The voice note could not be played.");
+    case ErrorKind::LinkPreviewUnavailable:
+        return QStringLiteral("The link's preview could not be read.");
+    case ErrorKind::BackupNotSaved:
+        return QStringLiteral("The backup could not be saved.");
+    case ErrorKind::BackupInvalid:
+        return QStringLiteral("That file is not a backup this version of Quillery can read.");
+    case ErrorKind::ServiceMissing:
+        return QStringLiteral("This is not available on this system.");
+    // Nothing the user can act on: a damaged record, settings or folders the
+    // system refused.
     case ErrorKind::MalformedRecord:
     case ErrorKind::PreferencesNotSaved:
     case ErrorKind::DirectoryUnavailable:
-    case ErrorKind::ServiceMissing:
-        break;
+        return QStringLiteral("Something went wrong.");
     }
     return QStringLiteral("Something went wrong.");
 }

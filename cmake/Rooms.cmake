@@ -9,6 +9,15 @@
 
 set_property(GLOBAL PROPERTY QUILLERY_ROOMS "")
 
+# A room's files compile a few at a time in one unit: most of a file's cost is
+# the Qt and QCoro headers it parses, so this halves the work of a cold build.
+# File-local names therefore stay unique within a room.
+function(quillery_unity_build target)
+  if(QUILLERY_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 10)
+  endif()
+endfunction()
+
 function(quillery_room target)
   cmake_parse_arguments(PARSE_ARGV 1 ROOM "" "URI" "USES;SOURCES;QML_FILES;QML_SINGLETONS")
   foreach(used IN LISTS ROOM_USES)
@@ -20,11 +29,11 @@ function(quillery_room target)
   endforeach()
 
   add_library(${target} STATIC ${ROOM_SOURCES})
+  quillery_unity_build(${target})
   target_compile_definitions(${target} PRIVATE QUILLERY_APP_LIBRARY)
   target_link_libraries(${target} PUBLIC quillery_build_options ${ROOM_USES})
 
-  # The fuzz build reads no QML: its rooms are C++ only.
-  if(ROOM_URI AND NOT QUILLERY_FUZZ)
+  if(ROOM_URI)
     foreach(singleton IN LISTS ROOM_QML_SINGLETONS)
       set_source_files_properties(${singleton} PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
     endforeach()

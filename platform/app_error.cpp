@@ -3,10 +3,11 @@
 
 namespace quillery {
 
-AppError::AppError(ErrorKind kind, const std::string &message, QString field)
+AppError::AppError(ErrorKind kind, const std::string &message, QString field, QString userText)
     : std::runtime_error(message)
     , m_kind(kind)
     , m_field(std::move(field))
+    , m_userText(std::move(userText))
 {
 }
 

@@ -58,16 +58,20 @@ enum class ErrorKind {
 
 // The failures raised by Quillery's own services. `field` names the column a
 // row check failed on, as "table.column" (empty for other kinds).
+// `userText`, when the raiser gives one, is what the user is told: the raiser
+// knows a rule (a stack name's limit) better than the kind alone says.
 class APP_EXPORT AppError : public std::runtime_error {
 public:
-    AppError(ErrorKind kind, const std::string &message, QString field = {});
+    AppError(ErrorKind kind, const std::string &message, QString field = {}, QString userText = {});
 
     ErrorKind kind() const { return m_kind; }
     const QString &field() const { return m_field; }
+    const QString &userText() const { return m_userText; }
 
 private:
     ErrorKind m_kind;
     QString m_field;
+    QString m_userText;
 };
 
 } // namespace quillery

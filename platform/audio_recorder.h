@@ -17,7 +17,7 @@ namespace quillery {
 // Whether the application may record from the microphone.
 enum class MicrophoneAccess {
     Granted,
-    Denied,   // the user's system refuses it (a sandbox or its portal says no)
+    Denied, // the user's system refuses it (a sandbox or its portal says no)
     NoDevice, // there is no input device at all
 };
 

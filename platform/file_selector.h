@@ -25,7 +25,8 @@ public:
     virtual QCoro::Task<std::optional<QString>> openFile(QString title, QStringList extensions) = 0;
     // Proposes `suggestedName`; the chosen name is made to end in the first
     // extension when it has none of them.
-    virtual QCoro::Task<std::optional<QString>> saveFile(QString title, QString suggestedName, QStringList extensions) = 0;
+    virtual QCoro::Task<std::optional<QString>> saveFile(QString title, QString suggestedName, QStringList extensions)
+        = 0;
 };
 
 } // namespace quillery

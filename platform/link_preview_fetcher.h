@@ -23,9 +23,9 @@ public:
     static constexpr const char *serviceName = "link-preview-fetcher";
     // Sites answer a browser with the page a person sees; some refuse
     // anything else.
-    static constexpr const char *userAgent =
-        "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
-        "Chrome/58.0.3029.110 Safari/537.3";
+    static constexpr const char *userAgent
+        = "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+          "Chrome/58.0.3029.110 Safari/537.3";
 
     virtual ~LinkPreviewFetcher();
 

@@ -14,7 +14,6 @@
 
 namespace quillery {
 
-
 // The main window as App sees it. The native window may not exist yet when
 // App starts; waitUntilReadyToShow applies the options once it does.
 class APP_EXPORT WindowManager {

@@ -53,19 +53,20 @@ int main(int argc, char *argv[])
     quillery::host::MainWindow window;
     window.setUp();
     QObject::connect(&instance, &quillery::host::SingleInstance::activationRequested, &window,
-                     &quillery::host::MainWindow::bringToFront);
+        &quillery::host::MainWindow::bringToFront);
     // A failed start ends when the user has read why, with a failing exit code.
     QObject::connect(&window, &quillery::host::MainWindow::startFailed, &application,
-                     [&application] { application.setQuitOnLastWindowClosed(false); });
-    QObject::connect(&window, &quillery::host::MainWindow::quitAfterFailure, &application,
-                     [] { QCoreApplication::exit(1); });
+        [&application] { application.setQuitOnLastWindowClosed(false); });
+    QObject::connect(
+        &window, &quillery::host::MainWindow::quitAfterFailure, &application, [] { QCoreApplication::exit(1); });
 
     // For measuring the start: end with status 0 right after the first frame
     // that shows the first screen.
     if (application.arguments().contains(QStringLiteral("--quit-after-first-frame"))) {
         QObject::connect(&window, &quillery::host::MainWindow::firstScreenReady, &window, [&window] {
-            QObject::connect(&window, &QQuickWindow::frameSwapped, qApp, [] { QCoreApplication::exit(0); },
-                             Qt::SingleShotConnection);
+            QObject::connect(
+                &window, &QQuickWindow::frameSwapped, qApp, [] { QCoreApplication::exit(0); },
+                Qt::SingleShotConnection);
         });
     }
 

@@ -20,9 +20,10 @@ const QByteArray kComeForward = QByteArrayLiteral("come-forward\n");
 SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
     : QObject(parent)
 {
-    const QByteArray key = QCryptographicHash::hash(QDir(dataFolder).absolutePath().toUtf8(), QCryptographicHash::Sha256)
-                               .toHex()
-                               .left(24);
+    const QByteArray key
+        = QCryptographicHash::hash(QDir(dataFolder).absolutePath().toUtf8(), QCryptographicHash::Sha256)
+              .toHex()
+              .left(24);
     // The user's own runtime folder where there is one, so other accounts see no socket.
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     const QString name = QStringLiteral("quillery-") + QString::fromLatin1(key);

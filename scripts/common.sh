@@ -9,7 +9,7 @@ BUILD_DIR=${QUILLERY_BUILD_DIR:-$ROOT/build}
 # fonts, and the tools the tests use (xvfb, unzip, python3, an audio server and
 # GStreamer's discoverer).
 PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config ccache clang-format
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-multimedia-dev qt6-svg-dev qt6-httpserver-dev qt6-qpa-plugins qt6-image-formats-plugins
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
@@ -25,6 +25,11 @@ PACKAGES=(
   libbenchmark-dev
   zip unzip python3 xvfb xauth x11-utils imagemagick
 )
+
+# The sanitizer build: clang, with the fuzz harnesses beside the tests.
+SANITIZER_PACKAGES=(clang libclang-rt-14-dev)
+SANITIZER_CONFIG=(-DQUILLERY_SANITIZE=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1")
 
 ensure_packages() {
   local missing=()
@@ -59,11 +64,20 @@ ensure_assets() {
   fi
 }
 
+# ccache keeps compiled files between builds, also of other checkouts: paths
+# below the checkout are hashed relative to it, so a fresh clone elsewhere
+# hits what an earlier one compiled.
+export CCACHE_BASEDIR="$ROOT"
+export CCACHE_NOHASHDIR=true
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-include_file_mtime,include_file_ctime,time_macros}"
+
 build() {
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    local launcher=()
+    command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@"
   fi
-  cmake --build "$BUILD_DIR"
+  cmake --build "$BUILD_DIR" ${BUILD_TARGET:+--target "$BUILD_TARGET"}
 }
 
 prepare() {

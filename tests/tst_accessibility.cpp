@@ -44,15 +44,21 @@ class TestAccessibility : public QObject {
 
 private:
     QQuickWindow *window() const { return m_screen.window(); }
-    QQuickItem *currentPage() const { return qobject_cast<QQuickItem *>(m_screen.root()->property("currentItem").value<QObject *>()); }
-    bool reachable(QAccessible::Role role, const QString &name) { return !accessibleNodes(window(), role, name).isEmpty(); }
+    QQuickItem *currentPage() const
+    {
+        return qobject_cast<QQuickItem *>(m_screen.root()->property("currentItem").value<QObject *>());
+    }
+    bool reachable(QAccessible::Role role, const QString &name)
+    {
+        return !accessibleNodes(window(), role, name).isEmpty();
+    }
     bool clickButton(const QString &label) { return clickNamed(window(), label); }
     bool show()
     {
         m_screen.give(&m_app->services());
         if (!m_screen.show(QUrl(QStringLiteral("qrc:/host.qml")),
-                           {{"database", QVariant::fromValue(m_db)}, {"controller", QVariant::fromValue(m_controller.get())}},
-                           QSize(900, 640), kAppFrameQml)) {
+                {{"database", QVariant::fromValue(m_db)}, {"controller", QVariant::fromValue(m_controller.get())}},
+                QSize(900, 640), kAppFrameQml)) {
             qWarning() << m_screen.error();
             return false;
         }
@@ -70,7 +76,6 @@ private:
     {
         return std::make_unique<OnboardingController>(*m_preferences, m_app->services().toasts());
     }
-
 
 private Q_SLOTS:
     void initTestCase()
@@ -138,11 +143,14 @@ private Q_SLOTS:
         // The reply count arrives from the store after the bubble is drawn.
         QString fence;
         QVERIFY(waitUntil([&] {
-            fence = accessibleNodes(window(), QAccessible::ListItem, QStringLiteral("paint the fence")).first().description;
+            fence = accessibleNodes(window(), QAccessible::ListItem, QStringLiteral("paint the fence"))
+                        .first()
+                        .description;
             return fence.endsWith(QStringLiteral(", 1 reply"));
         }));
-        QVERIFY2(fence.contains(QStringLiteral(", Home,")) && fence.contains(QRegularExpression(QStringLiteral("^\\d+:\\d\\d"))),
-                 qPrintable(fence));
+        QVERIFY2(fence.contains(QStringLiteral(", Home,"))
+                && fence.contains(QRegularExpression(QStringLiteral("^\\d+:\\d\\d"))),
+            qPrintable(fence));
         int mentions = 0;
         for (const AccessibleNode &node : accessibleTree(window()))
             mentions += node.name == QStringLiteral("paint the fence") ? 1 : 0;
@@ -151,7 +159,8 @@ private Q_SLOTS:
 
         // An empty stack says so in words a screen reader reaches.
         notesState()->switchToStack(empty);
-        QVERIFY(waitUntil([&] { return reachable(QAccessible::StaticText, QStringLiteral("No notes in this stack")); }));
+        QVERIFY(
+            waitUntil([&] { return reachable(QAccessible::StaticText, QStringLiteral("No notes in this stack")); }));
         QVERIFY2(unheardTexts().isEmpty(), qPrintable(unheardTexts().join(QStringLiteral(" | "))));
         notesState()->switchToTimeline();
         QVERIFY(waitUntil([&] { return reachable(QAccessible::ListItem, QStringLiteral("buy paint")); }));
@@ -177,7 +186,8 @@ private Q_SLOTS:
         QVERIFY(reachable(QAccessible::EditableText, QStringLiteral("Search stacks, notes, and replies")));
         QVERIFY2(unheardTexts().isEmpty(), qPrintable(unheardTexts().join(QStringLiteral(" | "))));
         typeText(window(), QStringLiteral("paint"));
-        QVERIFY(waitUntil([&] { return reachable(QAccessible::ListItem, QStringLiteral("paint the fence, Note, Home")); }));
+        QVERIFY(
+            waitUntil([&] { return reachable(QAccessible::ListItem, QStringLiteral("paint the fence, Note, Home")); }));
         QVERIFY(reachable(QAccessible::ListItem, QStringLiteral("buy paint, Note")));
         QVERIFY(reachable(QAccessible::Button, QStringLiteral("Clear search")));
         QVERIFY(accessibleNodes(window(), QAccessible::ListItem, QStringLiteral("buy paint, Note"))
@@ -196,8 +206,8 @@ private Q_SLOTS:
         host::QtPreferences().setBool(QStringLiteral("experience.onboarding.completed"), true);
         TestWebServer web;
         web.serveHtml(QStringLiteral("/article"),
-                      "<html><head><title>Painting fences well</title>"
-                      "<meta name=\"description\" content=\"Three coats and patience.\"></head><body></body></html>");
+            "<html><head><title>Painting fences well</title>"
+            "<meta name=\"description\" content=\"Three coats and patience.\"></head><body></body></html>");
         const QString documents = QDir(home.dataHome()).filePath(QStringLiteral("Quillery"));
         QDir().mkpath(QDir(documents).filePath(QStringLiteral("attachments/images")));
         const QString photo = QDir(documents).filePath(QStringLiteral("attachments/images/photo.png"));
@@ -253,17 +263,20 @@ private Q_SLOTS:
                     return found;
             return nullptr;
         };
-        QVERIFY(waitUntil([&] {
-            state = pageStateIn(window.contentItem());
-            return state && state->loaded();
-        }, 10000));
+        QVERIFY(waitUntil(
+            [&] {
+                state = pageStateIn(window.contentItem());
+                return state && state->loaded();
+            },
+            10000));
         auto reachable = [&](QAccessible::Role role, const QString &name) {
             return !accessibleNodes(&window, role, name).isEmpty();
         };
         auto settle = [&] { QTest::qWait(450); }; // cards grow in, pages fade in
 
         // The timeline: bubbles, the link card with its page's title, the photo.
-        QVERIFY(waitUntil([&] { return showsText(window.contentItem(), QStringLiteral("Painting fences well")); }, 10000));
+        QVERIFY(
+            waitUntil([&] { return showsText(window.contentItem(), QStringLiteral("Painting fences well")); }, 10000));
         settle();
         QVERIFY(allHeard(&window, "timeline"));
         QTest::mouseMove(&window, QPoint(500, 400));
@@ -280,16 +293,22 @@ private Q_SLOTS:
             {QStringLiteral("Delete Note"), [&] { state->deleteNote(root); }},
             {QStringLiteral("Replay Onboarding"), [&] { state->showOnboardingReplay(); }},
         };
-        for (const auto &[title, open] : dialogs) {
-            open();
-            QVERIFY2(waitUntil([&] { return reachable(QAccessible::Heading, title) || reachable(QAccessible::Dialog, title); }),
-                     qPrintable(title));
+        for (const auto &dialog : dialogs) {
+            const QString &title = dialog.first;
+            dialog.second();
+            QVERIFY2(waitUntil([&] {
+                return reachable(QAccessible::Heading, title) || reachable(QAccessible::Dialog, title);
+            }),
+                qPrintable(title));
             settle();
             QVERIFY2(allHeard(&window, qPrintable(title)), qPrintable(title));
-            QVERIFY2(!reachable(QAccessible::Button, QStringLiteral("Settings")), qPrintable(title + QStringLiteral(": the page behind")));
+            QVERIFY2(!reachable(QAccessible::Button, QStringLiteral("Settings")),
+                qPrintable(title + QStringLiteral(": the page behind")));
             QTest::keyClick(&window, Qt::Key_Escape);
-            QVERIFY2(waitUntil([&] { return reachable(QAccessible::Button, QStringLiteral("Settings")) && !state->isBusy(); }),
-                     qPrintable(title + QStringLiteral(": closed")));
+            QVERIFY2(waitUntil([&] {
+                return reachable(QAccessible::Button, QStringLiteral("Settings")) && !state->isBusy();
+            }),
+                qPrintable(title + QStringLiteral(": closed")));
         }
 
         // The photo's full preview.
@@ -324,7 +343,8 @@ private Q_SLOTS:
         state->openSearch();
         QVERIFY(waitUntil([&] { return reachable(QAccessible::StaticText, QStringLiteral("Search your notes")); }));
         typeText(&window, QStringLiteral("paint"));
-        QVERIFY(waitUntil([&] { return reachable(QAccessible::ListItem, QStringLiteral("paint the fence, Note, Home")); }));
+        QVERIFY(
+            waitUntil([&] { return reachable(QAccessible::ListItem, QStringLiteral("paint the fence, Note, Home")); }));
         settle();
         QVERIFY(allHeard(&window, "search"));
         QTest::keyClick(&window, Qt::Key_Escape);
@@ -332,7 +352,8 @@ private Q_SLOTS:
 
         // Every section of the settings.
         state->openSettings();
-        for (const QString &section : {QStringLiteral("Appearance"), QStringLiteral("Import & Export"), QStringLiteral("About")}) {
+        for (const QString &section :
+            {QStringLiteral("Appearance"), QStringLiteral("Import & Export"), QStringLiteral("About")}) {
             QVERIFY2(clickNamed(&window, section), qPrintable(section));
             settle();
             QVERIFY2(allHeard(&window, qPrintable(section)), qPrintable(section));

@@ -68,12 +68,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("extension");
-        QTest::newRow("upper case kept") << "/x/Holiday.PNG" << ".PNG";
-        QTest::newRow("last dot") << "/x/archive.tar.gz" << ".gz";
-        QTest::newRow("none") << "/x/photo" << "";
-        QTest::newRow("leading dot only") << "/x/.hidden" << "";
-        QTest::newRow("dot in folder only") << "/x.y/photo" << "";
-        QTest::newRow("trailing dot") << "/x/photo." << ".";
+        QTest::newRow("upper case kept") << "/x/Holiday.PNG"
+                                         << ".PNG";
+        QTest::newRow("last dot") << "/x/archive.tar.gz"
+                                  << ".gz";
+        QTest::newRow("none") << "/x/photo"
+                              << "";
+        QTest::newRow("leading dot only") << "/x/.hidden"
+                                          << "";
+        QTest::newRow("dot in folder only") << "/x.y/photo"
+                                            << "";
+        QTest::newRow("trailing dot") << "/x/photo."
+                                      << ".";
     }
 
     void extensionRule()
@@ -102,8 +108,8 @@ private Q_SLOTS:
 
     void namesWithoutExtensionAndMemoryBytesGetJpg()
     {
-        const QString noExtension = await(storage().saveImage(
-            PickedFile::onDisk(writeSource(QStringLiteral("photo"), "raw"))));
+        const QString noExtension
+            = await(storage().saveImage(PickedFile::onDisk(writeSource(QStringLiteral("photo"), "raw"))));
         QVERIFY(noExtension.endsWith(QStringLiteral(".jpg")));
         QCOMPARE(readAll(noExtension), QByteArray("raw"));
 
@@ -148,9 +154,9 @@ private Q_SLOTS:
         const QString stored = await(storage().saveImage(PickedFile::inMemory("z")));
         await(storage().deleteAttachment(stored));
         QVERIFY(!QFile::exists(stored));
-        await(storage().deleteAttachment(stored));       // already gone
+        await(storage().deleteAttachment(stored)); // already gone
         await(storage().deleteAttachment(std::nullopt)); // none
-        await(storage().deleteAttachment(images()));     // a folder is never deleted
+        await(storage().deleteAttachment(images())); // a folder is never deleted
         QVERIFY(QFileInfo(images()).isDir());
     }
 
@@ -187,8 +193,9 @@ private Q_SLOTS:
 
     void aMissingSourceFailsTheStore()
     {
-        QVERIFY_THROWS_EXCEPTION(AttachmentStorageError, await(storage().saveImage(PickedFile::onDisk(
-                                                             QDir(m_sources.path()).filePath(QStringLiteral("gone.png"))))));
+        QVERIFY_THROWS_EXCEPTION(AttachmentStorageError,
+            await(
+                storage().saveImage(PickedFile::onDisk(QDir(m_sources.path()).filePath(QStringLiteral("gone.png"))))));
     }
 
 private:

@@ -78,7 +78,6 @@ public:
     PendingAnswer saveAnswer;
 };
 
-
 // 2025-03-14 09:26:53.123456 local time.
 std::chrono::system_clock::time_point exportMoment()
 {
@@ -261,12 +260,13 @@ private Q_SLOTS:
 
         const QDateTime base(QDate(2024, 5, 1), QTime(8, 0, 0), Qt::LocalTime);
         auto add = [&](QString text, int minutes, AppDatabase::NoteFields fields) {
-            return await(store.insertNote(NotesCompanion::insert(
-                std::move(text), base.addSecs(minutes * 60), Value<QString>(fields.attachmentType),
-                Value<QString>(fields.attachmentPath), Value<qint64>(fields.attachmentDurationMs), Value<qint64>(fields.stackId),
-                Value<qint64>(fields.replyToId))));
+            return await(store.insertNote(
+                PartialNote::insert(std::move(text), base.addSecs(minutes * 60), Value<QString>(fields.attachmentType),
+                    Value<QString>(fields.attachmentPath), Value<qint64>(fields.attachmentDurationMs),
+                    Value<qint64>(fields.stackId), Value<qint64>(fields.replyToId))));
         };
-        const qint64 photo = add(QStringLiteral("A photo"), 1, {QStringLiteral("image"), picturePath, std::nullopt, work, std::nullopt});
+        const qint64 photo = add(
+            QStringLiteral("A photo"), 1, {QStringLiteral("image"), picturePath, std::nullopt, work, std::nullopt});
         add(QStringLiteral("Café ☕ \"quoted\" 🎉"), 2, {std::nullopt, std::nullopt, std::nullopt, ideas, std::nullopt});
         add(QStringLiteral("A voice note"), 3, {QStringLiteral("audio"), audioPath, 4200, std::nullopt, std::nullopt});
         add(QStringLiteral("A reply"), 4, {std::nullopt, std::nullopt, std::nullopt, std::nullopt, photo});
@@ -276,8 +276,8 @@ private Q_SLOTS:
         writeFile(path(QStringLiteral("backup.quillery")), "an older backup that is replaced");
         const QString archive = exportTo(store, QStringLiteral("backup.quillery"));
         QCOMPARE(m_files->saveAsked,
-                 (QStringList{QStringLiteral("Save Quillery Backup"),
-                              QStringLiteral("quillery_backup_2025-03-14T09-26-53-123456.quillery"), QStringLiteral("quillery")}));
+            (QStringList{QStringLiteral("Save Quillery Backup"),
+                QStringLiteral("quillery_backup_2025-03-14T09-26-53-123456.quillery"), QStringLiteral("quillery")}));
         // The temporary archive does not stay behind.
         QVERIFY(QDir(path(QStringLiteral("tmp"))).isEmpty());
 
@@ -286,24 +286,28 @@ private Q_SLOTS:
         QVERIFY(unzip.waitForFinished(30000));
         QVERIFY2(unzip.exitCode() == 0, unzip.readAllStandardOutput().constData());
 
-        const QString report = python(QStringLiteral("\n"
-"import sys, zipfile, json\n"
-"z = zipfile.ZipFile(sys.argv[1])\n"
-"for i in z.infolist():\n"
-"    print(i.filename, i.compress_type, hex(i.flag_bits), oct(i.external_attr >> 16), i.date_time, i.is_dir(), len(i.comment), len(i.extra))\n"
-"print(z.read('manifest.json').decode())\n"
-"notes = z.read('notes.json').decode()\n"
-"print('compact', '\\n' not in notes and ', ' not in notes and '\": ' not in notes)\n"
-"print('raw', 'Café ☕' in notes)\n"
-"print('notes', len(json.loads(notes)), 'stacks', len(json.loads(z.read('stacks.json'))))\n"
-"print('comment', len(z.comment))\n"
-""), {archive});
+        const QString report = python(
+            QStringLiteral("\n"
+                           "import sys, zipfile, json\n"
+                           "z = zipfile.ZipFile(sys.argv[1])\n"
+                           "for i in z.infolist():\n"
+                           "    print(i.filename, i.compress_type, hex(i.flag_bits), oct(i.external_attr >> 16), "
+                           "i.date_time, i.is_dir(), len(i.comment), len(i.extra))\n"
+                           "print(z.read('manifest.json').decode())\n"
+                           "notes = z.read('notes.json').decode()\n"
+                           "print('compact', '\\n' not in notes and ', ' not in notes and '\": ' not in notes)\n"
+                           "print('raw', 'Café ☕' in notes)\n"
+                           "print('notes', len(json.loads(notes)), 'stacks', len(json.loads(z.read('stacks.json'))))\n"
+                           "print('comment', len(z.comment))\n"
+                           ""),
+            {archive});
         const QString entry = QStringLiteral(" 8 0x800 0o100644 (2025, 3, 14, 9, 26, 52) False 0 0\n");
         const QString expected = QStringLiteral("manifest.json") + entry + QStringLiteral("notes.json") + entry
-                                 + QStringLiteral("stacks.json") + entry + QStringLiteral("attachments/voice.m4a") + entry
-                                 + QStringLiteral("attachments/photo.png") + entry
-                                 + QStringLiteral("{\"appVersion\":\"1.0.0\",\"schemaVersion\":4,\"exportDate\":\"2025-03-14T09:26:53.123456\"}")
-                                 + QStringLiteral("\ncompact True\nraw True\nnotes 5 stacks 2\ncomment 0\n");
+            + QStringLiteral("stacks.json") + entry + QStringLiteral("attachments/voice.m4a") + entry
+            + QStringLiteral("attachments/photo.png") + entry
+            + QStringLiteral(
+                "{\"appVersion\":\"1.0.0\",\"schemaVersion\":4,\"exportDate\":\"2025-03-14T09:26:53.123456\"}")
+            + QStringLiteral("\ncompact True\nraw True\nnotes 5 stacks 2\ncomment 0\n");
         QCOMPARE(report, expected);
 
         const QDateTime beforeImport = QDateTime::currentDateTime().addSecs(-1);
@@ -340,7 +344,8 @@ private Q_SLOTS:
         QVERIFY(restoredPhoto.attachmentPath->endsWith(QStringLiteral(".jpg")));
         QVERIFY(restoredPhoto.attachmentPath->contains(QStringLiteral("/attachments/images/")));
         QCOMPARE(fileBytes(*restoredPhoto.attachmentPath), fileBytes(picturePath));
-        QCOMPARE(byText.value(QStringLiteral("Café ☕ \"quoted\" 🎉")).stackId, std::optional<qint64>(stackNamed(QStringLiteral("Idées 🎉"))));
+        QCOMPARE(byText.value(QStringLiteral("Café ☕ \"quoted\" 🎉")).stackId,
+            std::optional<qint64>(stackNamed(QStringLiteral("Idées 🎉"))));
 
         const Note restoredVoice = byText.value(QStringLiteral("A voice note"));
         QVERIFY(restoredVoice.attachmentPath->endsWith(QStringLiteral(".m4a")));
@@ -349,7 +354,8 @@ private Q_SLOTS:
         QCOMPARE(restoredVoice.attachmentDurationMs, std::optional<qint64>(4200));
         // The photo's extracted copy became the stored picture; no scratch file stays.
         QStringList restored = attachmentsBefore;
-        restored << QFileInfo(*restoredPhoto.attachmentPath).absoluteFilePath() << QFileInfo(*restoredVoice.attachmentPath).absoluteFilePath();
+        restored << QFileInfo(*restoredPhoto.attachmentPath).absoluteFilePath()
+                 << QFileInfo(*restoredVoice.attachmentPath).absoluteFilePath();
         restored.sort();
         QCOMPARE(attachmentFiles(m_dir.path()), restored);
 
@@ -373,8 +379,8 @@ private Q_SLOTS:
         writeFile(path(QStringLiteral("b/empty.jpg")), QByteArray());
         const QDateTime base(QDate(2024, 5, 1), QTime(8, 0, 0), Qt::LocalTime);
         auto add = [&](const QString &text, int minutes, const QString &file) {
-            await(m_source->insertNote(NotesCompanion::insert(text, base.addSecs(minutes * 60), Value<QString>(QStringLiteral("audio")),
-                                                              Value<QString>(path(file)))));
+            await(m_source->insertNote(PartialNote::insert(text, base.addSecs(minutes * 60),
+                Value<QString>(QStringLiteral("audio")), Value<QString>(path(file)))));
         };
         add(QStringLiteral("newest"), 3, QStringLiteral("a/same.m4a"));
         add(QStringLiteral("middle"), 2, QStringLiteral("b/other.m4a"));
@@ -382,13 +388,15 @@ private Q_SLOTS:
         add(QStringLiteral("an empty photo"), 0, QStringLiteral("b/empty.jpg"));
         const QString archive = exportTo(*m_source, QStringLiteral("same.quillery"));
         // Notes go newest first, so the oldest note's file is the later one.
-        const QString report = python(QStringLiteral("import sys, zipfile\n"
-                                                     "z = zipfile.ZipFile(sys.argv[1])\n"
-                                                     "print([i.filename for i in z.infolist()][3:], z.read('attachments/same.m4a'),\n"
-                                                     "      z.read('attachments/empty.jpg'), z.testzip())\n"),
-                                      {archive});
-        QCOMPARE(report, QStringLiteral("['attachments/same.m4a', 'attachments/other.m4a', 'attachments/empty.jpg'] "
-                                        "b'bytes of the older note' b'' None\n"));
+        const QString report
+            = python(QStringLiteral("import sys, zipfile\n"
+                                    "z = zipfile.ZipFile(sys.argv[1])\n"
+                                    "print([i.filename for i in z.infolist()][3:], z.read('attachments/same.m4a'),\n"
+                                    "      z.read('attachments/empty.jpg'), z.testzip())\n"),
+                {archive});
+        QCOMPARE(report,
+            QStringLiteral("['attachments/same.m4a', 'attachments/other.m4a', 'attachments/empty.jpg'] "
+                           "b'bytes of the older note' b'' None\n"));
     }
 
     // The finished archive takes the chosen file's place whole, whether the
@@ -419,9 +427,8 @@ private Q_SLOTS:
         QByteArray voice(2 * 1024 * 1024 + 17, Qt::Uninitialized);
         QRandomGenerator(3).fillRange(reinterpret_cast<quint32 *>(voice.data()), voice.size() / 4);
         writeFile(path(QStringLiteral("originals/voice.m4a")), voice);
-        await(m_source->insertNote(NotesCompanion::insert(QStringLiteral("voice"), QDateTime::currentDateTime(),
-                                                          Value<QString>(QStringLiteral("audio")),
-                                                          Value<QString>(path(QStringLiteral("originals/voice.m4a"))))));
+        await(m_source->insertNote(PartialNote::insert(QStringLiteral("voice"), QDateTime::currentDateTime(),
+            Value<QString>(QStringLiteral("audio")), Value<QString>(path(QStringLiteral("originals/voice.m4a"))))));
 
         const QString real = path(QStringLiteral("saved/backup.quillery"));
         writeFile(real, "an older backup that is replaced");
@@ -438,20 +445,23 @@ private Q_SLOTS:
         QCOMPARE(python(QStringLiteral("import sys, zipfile\n"
                                        "z = zipfile.ZipFile(sys.argv[1])\n"
                                        "print(z.testzip(), len(z.read('attachments/voice.m4a')))\n"),
-                        {real}),
-                 QStringLiteral("None %1\n").arg(voice.size()));
+                     {real}),
+            QStringLiteral("None %1\n").arg(voice.size()));
         QVERIFY(QDir(opts.temporaryDirectory).isEmpty());
-        QCOMPARE(QDir(path(QStringLiteral("saved"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("backup.quillery")});
+        QCOMPARE(QDir(path(QStringLiteral("saved"))).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("backup.quillery")});
     }
 
     void anEmptyStoreMakesAnEmptyBackup()
     {
         const QString archive = exportTo(*m_source, QStringLiteral("empty.quillery"));
-        const QString report = python(QStringLiteral("\n"
-"import sys, zipfile\n"
-"z = zipfile.ZipFile(sys.argv[1])\n"
-"print([i.filename for i in z.infolist()], z.read('notes.json'), z.read('stacks.json'))\n"
-""), {archive});
+        const QString report = python(
+            QStringLiteral("\n"
+                           "import sys, zipfile\n"
+                           "z = zipfile.ZipFile(sys.argv[1])\n"
+                           "print([i.filename for i in z.infolist()], z.read('notes.json'), z.read('stacks.json'))\n"
+                           ""),
+            {archive});
         QCOMPARE(report, QStringLiteral("['manifest.json', 'notes.json', 'stacks.json'] b'[]' b'[]'\n"));
         QCOMPARE(importFrom(*m_target, archive, options()), (ImportResult{false, 0, 0}));
     }
@@ -482,17 +492,19 @@ private Q_SLOTS:
         // 1,200 notes written in the same second, 600 of them replies, and 3
         // stacks: one write for all of it, and the lists show the notes in
         // the order they were written, as in the store they came from.
-        QList<NotesCompanion> rows;
+        QList<PartialNote> rows;
         const qint64 stack = await(m_source->createStack(QStringLiteral("S")));
         await(m_source->createStack(QStringLiteral("T")));
         await(m_source->createStack(QStringLiteral("U")));
         const QDateTime second = QDateTime::currentDateTime();
         for (int i = 0; i < 600; ++i)
-            rows.append(NotesCompanion::insert(QStringLiteral("note %1").arg(i), second, {}, {}, {}, Value<qint64>(stack)));
+            rows.append(
+                PartialNote::insert(QStringLiteral("note %1").arg(i), second, {}, {}, {}, Value<qint64>(stack)));
         const QList<qint64> parents = await(m_source->insertNotes(rows));
         rows.clear();
         for (int i = 0; i < 600; ++i)
-            rows.append(NotesCompanion::insert(QStringLiteral("reply %1").arg(i), second, {}, {}, {}, {}, Value<qint64>(parents.at(i))));
+            rows.append(PartialNote::insert(
+                QStringLiteral("reply %1").arg(i), second, {}, {}, {}, {}, Value<qint64>(parents.at(i))));
         await(m_source->insertNotes(rows));
         const QString archive = exportTo(*m_source, QStringLiteral("batches.quillery"));
 
@@ -533,54 +545,63 @@ private Q_SLOTS:
 
         // Every archive is written by Python's zipfile or the zip tool; each
         // holds the manifest, two stacks and the notes the row gives.
-        const QString head = QStringLiteral("\n"
-"import sys, zipfile, json, io, os, subprocess, struct, random\n"
-"M = json.dumps({\"appVersion\": \"1.0.0\", \"schemaVersion\": 4, \"exportDate\": \"2025-03-14T09:26:53.120\"})\n"
-"S = json.dumps([{\"id\": 1, \"name\": \"One\", \"createdAt\": 0}, {\"id\": 2, \"name\": \"Two\", \"createdAt\": 0}])\n"
-"def note(i, **extra):\n"
-"    n = {\"id\": i, \"content\": \"note %s\" % i, \"createdAt\": 1700000000000, \"attachmentType\": None, \"attachmentPath\": None,\n"
-"         \"attachmentDurationMs\": None, \"stackId\": None, \"replyToId\": None}\n"
-"    n.update(extra)\n"
-"    return n\n"
-"def archive(entries, method=zipfile.ZIP_DEFLATED, path=sys.argv[1]):\n"
-"    with zipfile.ZipFile(path, 'w', method) as z:\n"
-"        for name, data in entries:\n"
-"            z.writestr(name, data)\n"
-"def standard(notes, files=()):\n"
-"    return [('manifest.json', M), ('stacks.json', S)] + list(files) + [('notes.json', json.dumps(notes))]\n"
-"def streamed(entries, zip64=False):\n"
-"    # Written to a pipe: sizes and checksums come in data descriptors after each entry.\n"
-"    class Pipe(io.RawIOBase):\n"
-"        def __init__(self): self.data = bytearray()\n"
-"        def writable(self): return True\n"
-"        def write(self, b): self.data += b; return len(b)\n"
-"    pipe = Pipe()\n"
-"    with zipfile.ZipFile(pipe, 'w', zipfile.ZIP_DEFLATED) as z:\n"
-"        for name, data in entries:\n"
-"            with z.open(name, 'w', force_zip64=zip64) as f:\n"
-"                f.write(data.encode() if isinstance(data, str) else data)\n"
-"    open(sys.argv[1], 'wb').write(pipe.data)\n"
-"def repacked(entries, *options):\n"
-"    # Unpacked into a folder and packed again by the zip tool.\n"
-"    folder = sys.argv[1] + '.d'\n"
-"    for name, data in entries:\n"
-"        os.makedirs(os.path.dirname(os.path.join(folder, name)) or folder, exist_ok=True)\n"
-"        open(os.path.join(folder, name), 'wb').write(data.encode() if isinstance(data, str) else data)\n"
-"    if os.path.exists(sys.argv[1]): os.remove(sys.argv[1])\n"
-"    if '-' in options:\n"
-"        out = subprocess.run(['zip', '-q', '-r', '-'] + [o for o in options if o != '-'] + ['.'], cwd=folder, capture_output=True).stdout\n"
-"        open(sys.argv[1], 'wb').write(out)\n"
-"    else:\n"
-"        subprocess.run(['zip', '-q', '-r'] + list(options) + [os.path.abspath(sys.argv[1]), '.'], cwd=folder, check=True)\n"
-"def encrypted_entry(name, data):\n"
-"    # The zip tool's classic encryption, added to the archive already written.\n"
-"    folder = sys.argv[1] + '.e'\n"
-"    os.makedirs(os.path.dirname(os.path.join(folder, name)) or folder, exist_ok=True)\n"
-"    open(os.path.join(folder, name), 'wb').write(data)\n"
-"    subprocess.run(['zip', '-q', '-P', 'secret', os.path.abspath(sys.argv[1]), name], cwd=folder, check=True)\n"
-"voice = lambda i: random.Random(i).randbytes(20000)\n"
-"");
-        auto row = [&](const char *name, const QString &body, const char *message, int stacks = 0, int notes = 0, qint64 photoLimit = 0) {
+        const QString head = QStringLiteral(
+            "\n"
+            "import sys, zipfile, json, io, os, subprocess, struct, random\n"
+            "M = json.dumps({\"appVersion\": \"1.0.0\", \"schemaVersion\": 4, \"exportDate\": "
+            "\"2025-03-14T09:26:53.120\"})\n"
+            "S = json.dumps([{\"id\": 1, \"name\": \"One\", \"createdAt\": 0}, {\"id\": 2, \"name\": \"Two\", "
+            "\"createdAt\": 0}])\n"
+            "def note(i, **extra):\n"
+            "    n = {\"id\": i, \"content\": \"note %s\" % i, \"createdAt\": 1700000000000, \"attachmentType\": None, "
+            "\"attachmentPath\": None,\n"
+            "         \"attachmentDurationMs\": None, \"stackId\": None, \"replyToId\": None}\n"
+            "    n.update(extra)\n"
+            "    return n\n"
+            "def archive(entries, method=zipfile.ZIP_DEFLATED, path=sys.argv[1]):\n"
+            "    with zipfile.ZipFile(path, 'w', method) as z:\n"
+            "        for name, data in entries:\n"
+            "            z.writestr(name, data)\n"
+            "def standard(notes, files=()):\n"
+            "    return [('manifest.json', M), ('stacks.json', S)] + list(files) + [('notes.json', "
+            "json.dumps(notes))]\n"
+            "def streamed(entries, zip64=False):\n"
+            "    # Written to a pipe: sizes and checksums come in data descriptors after each entry.\n"
+            "    class Pipe(io.RawIOBase):\n"
+            "        def __init__(self): self.data = bytearray()\n"
+            "        def writable(self): return True\n"
+            "        def write(self, b): self.data += b; return len(b)\n"
+            "    pipe = Pipe()\n"
+            "    with zipfile.ZipFile(pipe, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+            "        for name, data in entries:\n"
+            "            with z.open(name, 'w', force_zip64=zip64) as f:\n"
+            "                f.write(data.encode() if isinstance(data, str) else data)\n"
+            "    open(sys.argv[1], 'wb').write(pipe.data)\n"
+            "def repacked(entries, *options):\n"
+            "    # Unpacked into a folder and packed again by the zip tool.\n"
+            "    folder = sys.argv[1] + '.d'\n"
+            "    for name, data in entries:\n"
+            "        os.makedirs(os.path.dirname(os.path.join(folder, name)) or folder, exist_ok=True)\n"
+            "        open(os.path.join(folder, name), 'wb').write(data.encode() if isinstance(data, str) else data)\n"
+            "    if os.path.exists(sys.argv[1]): os.remove(sys.argv[1])\n"
+            "    if '-' in options:\n"
+            "        out = subprocess.run(['zip', '-q', '-r', '-'] + [o for o in options if o != '-'] + ['.'], "
+            "cwd=folder, capture_output=True).stdout\n"
+            "        open(sys.argv[1], 'wb').write(out)\n"
+            "    else:\n"
+            "        subprocess.run(['zip', '-q', '-r'] + list(options) + [os.path.abspath(sys.argv[1]), '.'], "
+            "cwd=folder, check=True)\n"
+            "def encrypted_entry(name, data):\n"
+            "    # The zip tool's classic encryption, added to the archive already written.\n"
+            "    folder = sys.argv[1] + '.e'\n"
+            "    os.makedirs(os.path.dirname(os.path.join(folder, name)) or folder, exist_ok=True)\n"
+            "    open(os.path.join(folder, name), 'wb').write(data)\n"
+            "    subprocess.run(['zip', '-q', '-P', 'secret', os.path.abspath(sys.argv[1]), name], cwd=folder, "
+            "check=True)\n"
+            "voice = lambda i: random.Random(i).randbytes(20000)\n"
+            "");
+        auto row = [&](const char *name, const QString &body, const char *message, int stacks = 0, int notes = 0,
+                       qint64 photoLimit = 0) {
             QTest::newRow(name) << head + body << QString::fromUtf8(message) << stacks << notes << photoLimit;
         };
         // Refused, each with what is wrong, and nothing written.
@@ -591,29 +612,38 @@ private Q_SLOTS:
             QStringLiteral("archive(standard([note(1)]))\n"
                            "d = open(sys.argv[1], 'rb').read(); open(sys.argv[1], 'wb').write(d[:len(d) // 2])"),
             "The backup is damaged: the file is cut short");
-        row("no manifest", QStringLiteral("archive([('stacks.json', S), ('notes.json', '[]')])"), "Invalid backup: manifest.json missing.");
+        row("no manifest", QStringLiteral("archive([('stacks.json', S), ('notes.json', '[]')])"),
+            "Invalid backup: manifest.json missing.");
         row("newer schema",
-            QStringLiteral("archive([('manifest.json', json.dumps({'schemaVersion': 5})), ('stacks.json', S), ('notes.json', '[]')])"),
+            QStringLiteral("archive([('manifest.json', json.dumps({'schemaVersion': 5})), ('stacks.json', S), "
+                           "('notes.json', '[]')])"),
             "Backup file is from a newer version of the app and cannot be imported.");
         row("schema as text",
-            QStringLiteral("archive([('manifest.json', json.dumps({'schemaVersion': '4'})), ('stacks.json', S), ('notes.json', '[]')])"),
+            QStringLiteral("archive([('manifest.json', json.dumps({'schemaVersion': '4'})), ('stacks.json', S), "
+                           "('notes.json', '[]')])"),
             "Invalid backup: manifest.json has no numeric schemaVersion.");
-        row("no stacks", QStringLiteral("archive([('manifest.json', M), ('notes.json', '[]')])"), "Invalid backup: stacks.json missing.");
-        row("no notes", QStringLiteral("archive([('manifest.json', M), ('stacks.json', S)])"), "Invalid backup: notes.json missing.");
+        row("no stacks", QStringLiteral("archive([('manifest.json', M), ('notes.json', '[]')])"),
+            "Invalid backup: stacks.json missing.");
+        row("no notes", QStringLiteral("archive([('manifest.json', M), ('stacks.json', S)])"),
+            "Invalid backup: notes.json missing.");
         row("stack of the wrong type",
-            QStringLiteral("archive([('manifest.json', M), ('stacks.json', json.dumps([{'id': 1, 'name': 5, 'createdAt': 0}])), ('notes.json', '[]')])"),
+            QStringLiteral("archive([('manifest.json', M), ('stacks.json', json.dumps([{'id': 1, 'name': 5, "
+                           "'createdAt': 0}])), ('notes.json', '[]')])"),
             "the 1st stack in stacks.json cannot be read");
         row("stack name too long",
-            QStringLiteral("archive([('manifest.json', M), ('stacks.json', json.dumps([{'id': 1, 'name': 'x' * 81, 'createdAt': 0}])), ('notes.json', '[]')])"),
+            QStringLiteral("archive([('manifest.json', M), ('stacks.json', json.dumps([{'id': 1, 'name': 'x' * 81, "
+                           "'createdAt': 0}])), ('notes.json', '[]')])"),
             "stack names must have 1 to 80 characters");
-        row("stacks not a list", QStringLiteral("archive([('manifest.json', M), ('stacks.json', '{}'), ('notes.json', '[]')])"),
+        row("stacks not a list",
+            QStringLiteral("archive([('manifest.json', M), ('stacks.json', '{}'), ('notes.json', '[]')])"),
             "The backup is damaged: stacks.json is not a list");
         row("note of the wrong type", QStringLiteral("archive(standard([note(1), note('x')]))"),
             "the 2nd note in notes.json cannot be read");
         row("note list holds a number", QStringLiteral("archive(standard([note(1), 7]))"),
             "notes.json holds an element that is not an object");
         row("invalid UTF-8",
-            QStringLiteral("archive([('manifest.json', M), ('stacks.json', S), ('notes.json', b'[{\"id\":1,\"content\":\"\\xff\\xfe\"}]')])"),
+            QStringLiteral("archive([('manifest.json', M), ('stacks.json', S), ('notes.json', "
+                           "b'[{\"id\":1,\"content\":\"\\xff\\xfe\"}]')])"),
             "The backup is damaged: notes.json is not valid JSON");
         row("nested without end",
             QStringLiteral("archive([('manifest.json', M), ('stacks.json', S), ('notes.json', '[' * 100000)])"),
@@ -632,58 +662,69 @@ private Q_SLOTS:
                            "open(sys.argv[1], 'wb').write(d)"),
             "The backup is damaged: notes.json does not match its checksum.");
         row("unknown attachment type",
-            QStringLiteral("archive(standard([note(1), note(2, attachmentType='video', attachmentPath='/p/a.bin')], [('attachments/a.bin', b'xyz')]))"),
+            QStringLiteral("archive(standard([note(1), note(2, attachmentType='video', attachmentPath='/p/a.bin')], "
+                           "[('attachments/a.bin', b'xyz')]))"),
             "Unknown attachment type during import");
         row("attachment without a type",
             QStringLiteral("archive(standard([note(1, attachmentPath='/p/a.m4a')], [('attachments/a.m4a', b'xyz')]))"),
             "Unknown attachment type during import");
         // Deflated zeros whose declared size is patched small: the reader stops past it.
         row("bomb under a small declared size",
-            QStringLiteral("archive(standard([note(1, attachmentType='audio', attachmentPath='/p/z.m4a')], [('attachments/z.m4a', b'\\0' * (64 << 20))]))\n"
+            QStringLiteral("archive(standard([note(1, attachmentType='audio', attachmentPath='/p/z.m4a')], "
+                           "[('attachments/z.m4a', b'\\0' * (64 << 20))]))\n"
                            "d = bytearray(open(sys.argv[1], 'rb').read())\n"
                            "for sig, off in ((b'PK\\x03\\x04', 22), (b'PK\\x01\\x02', 24)):\n"
                            "    i = 0\n"
                            "    while True:\n"
                            "        i = d.find(sig, i)\n"
                            "        if i < 0: break\n"
-                           "        if struct.unpack_from('<I', d, i + off)[0] == 64 << 20: struct.pack_into('<I', d, i + off, 1000)\n"
+                           "        if struct.unpack_from('<I', d, i + off)[0] == 64 << 20: struct.pack_into('<I', d, "
+                           "i + off, 1000)\n"
                            "        i += 4\n"
                            "open(sys.argv[1], 'wb').write(d)"),
             "The backup is damaged: attachments/z.m4a holds more data than its header says.");
         row("honest bomb",
-            QStringLiteral("archive(standard([note(1, attachmentType='audio', attachmentPath='/p/z.m4a')], [('attachments/z.m4a', b'\\0' * (64 << 20))]))"),
+            QStringLiteral("archive(standard([note(1, attachmentType='audio', attachmentPath='/p/z.m4a')], "
+                           "[('attachments/z.m4a', b'\\0' * (64 << 20))]))"),
             "The backup's entry attachments/z.m4a unpacks to more than 1,000 times its packed size");
         row("photo over the limit",
-            QStringLiteral("archive(standard([note(1, attachmentType='image', attachmentPath='/p/big.jpg')], [('attachments/big.jpg', os.urandom(300000))]))"),
+            QStringLiteral("archive(standard([note(1, attachmentType='image', attachmentPath='/p/big.jpg')], "
+                           "[('attachments/big.jpg', os.urandom(300000))]))"),
             "The backup's photo attachments/big.jpg is too large to import", 0, 0, 200000);
         row("deflated entry cut short",
-            QStringLiteral("archive(standard([note(1, attachmentType='audio', attachmentPath='/p/v.m4a')], [('attachments/v.m4a', bytes(range(256)) * 4000)]))\n"
-                           "d = bytearray(open(sys.argv[1], 'rb').read())\n"
-                           "i = d.index(b'PK\\x03\\x04attachments/v.m4a'[:4], d.index(b'attachments/v.m4a') - 30)\n"
-                           "size = struct.unpack_from('<I', d, i + 18)[0]\n"
-                           "start = i + 30 + struct.unpack_from('<H', d, i + 26)[0] + struct.unpack_from('<H', d, i + 28)[0]\n"
-                           "del d[start + size // 2:start + size]\n"
-                           "d[start + size // 2:start + size // 2] = bytes(size - size // 2)\n"
-                           "open(sys.argv[1], 'wb').write(d)"),
+            QStringLiteral(
+                "archive(standard([note(1, attachmentType='audio', attachmentPath='/p/v.m4a')], [('attachments/v.m4a', "
+                "bytes(range(256)) * 4000)]))\n"
+                "d = bytearray(open(sys.argv[1], 'rb').read())\n"
+                "i = d.index(b'PK\\x03\\x04attachments/v.m4a'[:4], d.index(b'attachments/v.m4a') - 30)\n"
+                "size = struct.unpack_from('<I', d, i + 18)[0]\n"
+                "start = i + 30 + struct.unpack_from('<H', d, i + 26)[0] + struct.unpack_from('<H', d, i + 28)[0]\n"
+                "del d[start + size // 2:start + size]\n"
+                "d[start + size // 2:start + size // 2] = bytes(size - size // 2)\n"
+                "open(sys.argv[1], 'wb').write(d)"),
             "The backup is damaged: attachments/v.m4a");
         // Two good files come out before the damaged third; none of them stays.
         row("damaged attachment after good ones",
-            QStringLiteral("good = bytes(range(256)) * 2000\n"
-                           "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED, compresslevel=0) as z:\n"
-                           "    for name, data in standard([note(1, attachmentType='image', attachmentPath='/p/a.jpg'),\n"
-                           "                                note(2, attachmentType='audio', attachmentPath='/p/b.m4a'),\n"
-                           "                                note(3, attachmentType='audio', attachmentPath='/p/c.m4a'),\n"
-                           "                                note(4, attachmentType='image', attachmentPath='/p/d.jpg')],\n"
-                           "                               [('attachments/a.jpg', good), ('attachments/b.m4a', good),\n"
-                           "                                ('attachments/c.m4a', b'BAD!' + good), ('attachments/d.jpg', good)]):\n"
-                           "        z.writestr(name, data)\n"
-                           "d = bytearray(open(sys.argv[1], 'rb').read()); i = d.index(b'BAD!'); d[i] = ord('b')\n"
-                           "open(sys.argv[1], 'wb').write(d)"),
+            QStringLiteral(
+                "good = bytes(range(256)) * 2000\n"
+                "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED, compresslevel=0) as z:\n"
+                "    for name, data in standard([note(1, attachmentType='image', attachmentPath='/p/a.jpg'),\n"
+                "                                note(2, attachmentType='audio', attachmentPath='/p/b.m4a'),\n"
+                "                                note(3, attachmentType='audio', attachmentPath='/p/c.m4a'),\n"
+                "                                note(4, attachmentType='image', attachmentPath='/p/d.jpg')],\n"
+                "                               [('attachments/a.jpg', good), ('attachments/b.m4a', good),\n"
+                "                                ('attachments/c.m4a', b'BAD!' + good), ('attachments/d.jpg', "
+                "good)]):\n"
+                "        z.writestr(name, data)\n"
+                "d = bytearray(open(sys.argv[1], 'rb').read()); i = d.index(b'BAD!'); d[i] = ord('b')\n"
+                "open(sys.argv[1], 'wb').write(d)"),
             "The backup is damaged: attachments/c.m4a does not match its checksum.");
         // Far past any batch of rows: the notes before it are not kept either.
         row("encrypted voice note at note 900 of 1200",
-            QStringLiteral("notes = [note(i, stackId=1 + i % 2, replyToId=(i - 1 if i % 3 == 0 else None), attachmentType='audio',\n"
-                           "              attachmentPath='/p/v%d.m4a' % i) if i % 10 == 0 else note(i, stackId=1 + i % 2) for i in range(1, 1201)]\n"
+            QStringLiteral("notes = [note(i, stackId=1 + i % 2, replyToId=(i - 1 if i % 3 == 0 else None), "
+                           "attachmentType='audio',\n"
+                           "              attachmentPath='/p/v%d.m4a' % i) if i % 10 == 0 else note(i, stackId=1 + i % "
+                           "2) for i in range(1, 1201)]\n"
                            "files = [('attachments/v%d.m4a' % i, voice(i)) for i in range(10, 1201, 10) if i != 900]\n"
                            "archive(standard(notes, files))\n"
                            "encrypted_entry('attachments/v900.m4a', voice(900))"),
@@ -693,7 +734,8 @@ private Q_SLOTS:
                            "encrypted_entry('notes.json', json.dumps([note(1)]).encode())"),
             "The backup's entry notes.json is encrypted");
         row("unsupported method",
-            QStringLiteral("archive([('manifest.json', M), ('stacks.json', S), ('notes.json', json.dumps([note(1)]))], zipfile.ZIP_LZMA)"),
+            QStringLiteral("archive([('manifest.json', M), ('stacks.json', S), ('notes.json', json.dumps([note(1)]))], "
+                           "zipfile.ZIP_LZMA)"),
             "The backup's entry manifest.json is compressed with a method Quillery cannot read (LZMA).");
         row("two entries of one name",
             QStringLiteral("import warnings; warnings.simplefilter('ignore')\n"
@@ -703,29 +745,34 @@ private Q_SLOTS:
             QStringLiteral("archive(standard([note(1), note(2, content='x' * 2000000, createdAt=1710408413000)]))"),
             "The backup's note from 14 March 2024");
         row("escaped pairs past the limit",
-            QStringLiteral("archive(standard([note(1, content='\\U0001F600' * 1100000)]))"),
-            "is too long to import.");
+            QStringLiteral("archive(standard([note(1, content='\\U0001F600' * 1100000)]))"), "is too long to import.");
         row("a note of escapes past the limit",
-            QStringLiteral("archive(standard([note(1, content='\\u00e9' * 1500000)]))"),
-            "is too long to import.");
+            QStringLiteral("archive(standard([note(1, content='\\u00e9' * 1500000)]))"), "is too long to import.");
 
         // Imported whole.
         row("traversal names",
             QStringLiteral("archive(standard([note(1, attachmentType='audio', attachmentPath='/x/../../escaped.m4a'),\n"
                            "                  note(2, attachmentType='audio', attachmentPath='../outside.m4a'),\n"
                            "                  note(3, attachmentType='audio', attachmentPath='..')],\n"
-                           "                 [('attachments/../../escaped.m4a', b'evil'), ('/tmp/absolute.m4a', b'evil'), ('../outside.m4a', b'evil')]))"),
+                           "                 [('attachments/../../escaped.m4a', b'evil'), ('/tmp/absolute.m4a', "
+                           "b'evil'), ('../outside.m4a', b'evil')]))"),
             "", 2, 3);
-        row("missing stack and parent", QStringLiteral("archive(standard([note(1, stackId=99, replyToId=77), note(2, stackId=2)]))"), "", 2, 2);
-        row("older schema", QStringLiteral("archive([('manifest.json', json.dumps({'schemaVersion': 3})), ('stacks.json', '[]'), ('notes.json', '[]')])"),
+        row("missing stack and parent",
+            QStringLiteral("archive(standard([note(1, stackId=99, replyToId=77), note(2, stackId=2)]))"), "", 2, 2);
+        row("older schema",
+            QStringLiteral("archive([('manifest.json', json.dumps({'schemaVersion': 3})), ('stacks.json', '[]'), "
+                           "('notes.json', '[]')])"),
             "", 0, 0);
-        const QString sound = QStringLiteral("standard([note(1, attachmentType='audio', attachmentPath='/p/v.m4a'), note(2, replyToId=1, stackId=2)],\n"
-                                             "         [('attachments/v.m4a', voice(1))])");
+        const QString sound = QStringLiteral(
+            "standard([note(1, attachmentType='audio', attachmentPath='/p/v.m4a'), note(2, replyToId=1, stackId=2)],\n"
+            "         [('attachments/v.m4a', voice(1))])");
         row("data descriptors", QStringLiteral("streamed(%1)").arg(sound), "", 2, 2);
-        row("Zip64 records", QStringLiteral("with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
-                                            "    for name, data in %1:\n"
-                                            "        with z.open(name, 'w', force_zip64=True) as f: f.write(data.encode() if isinstance(data, str) else data)")
-                                 .arg(sound),
+        row("Zip64 records",
+            QStringLiteral("with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                           "    for name, data in %1:\n"
+                           "        with z.open(name, 'w', force_zip64=True) as f: f.write(data.encode() if "
+                           "isinstance(data, str) else data)")
+                .arg(sound),
             "", 2, 2);
         row("data descriptors and Zip64", QStringLiteral("streamed(%1, zip64=True)").arg(sound), "", 2, 2);
         row("re-packed by zip", QStringLiteral("repacked(%1)").arg(sound), "", 2, 2);
@@ -733,8 +780,10 @@ private Q_SLOTS:
         row("re-packed by zip as Zip64", QStringLiteral("repacked(%1, '-fz')").arg(sound), "", 2, 2);
         row("packed by zip into a pipe", QStringLiteral("repacked(%1, '-')").arg(sound), "", 2, 2);
         row("bzip2", QStringLiteral("archive(%1, zipfile.ZIP_BZIP2)").arg(sound), "", 2, 2);
-        row("escaped pairs within the limit", QStringLiteral("archive(standard([note(1, content='\\U0001F600' * 400000)]))"), "", 2, 1);
-        row("a note of a million characters", QStringLiteral("archive(standard([note(1, content='\\u00e9' * 1000000)]))"), "", 2, 1);
+        row("escaped pairs within the limit",
+            QStringLiteral("archive(standard([note(1, content='\\U0001F600' * 400000)]))"), "", 2, 1);
+        row("a note of a million characters",
+            QStringLiteral("archive(standard([note(1, content='\\u00e9' * 1000000)]))"), "", 2, 1);
     }
 
     // Whatever the archive, the store and the attachments folder are as they
@@ -756,11 +805,13 @@ private Q_SLOTS:
         // The store already holds a stack and a note with its photo.
         const qint64 stack = await(m_target->createStack(QStringLiteral("Mine")));
         const QString photo = await(attachments().saveImage(PickedFile::inMemory(QByteArray("my photo"))));
-        await(m_target->addNote(QStringLiteral("my note"), {QStringLiteral("image"), photo, std::nullopt, stack, std::nullopt}));
+        await(m_target->addNote(
+            QStringLiteral("my note"), {QStringLiteral("image"), photo, std::nullopt, stack, std::nullopt}));
         auto rows = [&] {
             RawDatabase raw(m_target->filePath());
-            return raw.column(QStringLiteral("SELECT id || '|' || content || '|' || coalesce(stack_id, '') || '|' || coalesce(reply_to_id, '') "
-                                             "FROM notes UNION ALL SELECT 'stack ' || id || name FROM stacks ORDER BY 1;"));
+            return raw.column(QStringLiteral(
+                "SELECT id || '|' || content || '|' || coalesce(stack_id, '') || '|' || coalesce(reply_to_id, '') "
+                "FROM notes UNION ALL SELECT 'stack ' || id || name FROM stacks ORDER BY 1;"));
         };
         const QVariantList rowsBefore = rows();
         const QStringList before = filesOutside(m_dir.path());
@@ -807,7 +858,8 @@ private Q_SLOTS:
             const Note voiceNote = byText.value(QStringLiteral("note 1"));
             QCOMPARE(byText.value(QStringLiteral("note 2")).replyToId, std::optional<qint64>(voiceNote.id));
             QCOMPARE(fileBytes(*voiceNote.attachmentPath),
-                     pythonBytes(QStringLiteral("import random, sys; sys.stdout.buffer.write(random.Random(1).randbytes(20000))")));
+                pythonBytes(
+                    QStringLiteral("import random, sys; sys.stdout.buffer.write(random.Random(1).randbytes(20000))")));
         }
     }
 
@@ -817,21 +869,26 @@ private Q_SLOTS:
     {
         const QString archive = path(QStringLiteral("large.quillery"));
         python(QStringLiteral("\n"
-"import sys, zipfile, json, random\n"
-"notes = []\n"
-"with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
-"    z.writestr('manifest.json', json.dumps({'schemaVersion': 4}))\n"
-"    z.writestr('stacks.json', json.dumps([{'id': i, 'name': 'S%d' % i, 'createdAt': 0} for i in range(1, 4)]))\n"
-"    for i in range(1, 1501):\n"
-"        n = {'id': i, 'content': 'note %d' % i, 'createdAt': 1700000000000 + i * 1000, 'attachmentType': None,\n"
-"             'attachmentPath': None, 'attachmentDurationMs': None, 'stackId': 1 + i % 3, 'replyToId': i - 1 if i % 5 == 0 else None}\n"
-"        if i % 20 == 0:\n"
-"            n['attachmentType'] = 'image' if i % 40 == 0 else 'audio'\n"
-"            n['attachmentPath'] = '/old/a%d' % i\n"
-"            z.writestr('attachments/a%d' % i, random.Random(i).randbytes(256 << 10), zipfile.ZIP_STORED)\n"
-"        notes.append(n)\n"
-"    z.writestr('notes.json', json.dumps(notes))\n"
-""), {archive});
+                              "import sys, zipfile, json, random\n"
+                              "notes = []\n"
+                              "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                              "    z.writestr('manifest.json', json.dumps({'schemaVersion': 4}))\n"
+                              "    z.writestr('stacks.json', json.dumps([{'id': i, 'name': 'S%d' % i, 'createdAt': 0} "
+                              "for i in range(1, 4)]))\n"
+                              "    for i in range(1, 1501):\n"
+                              "        n = {'id': i, 'content': 'note %d' % i, 'createdAt': 1700000000000 + i * 1000, "
+                              "'attachmentType': None,\n"
+                              "             'attachmentPath': None, 'attachmentDurationMs': None, 'stackId': 1 + i % "
+                              "3, 'replyToId': i - 1 if i % 5 == 0 else None}\n"
+                              "        if i % 20 == 0:\n"
+                              "            n['attachmentType'] = 'image' if i % 40 == 0 else 'audio'\n"
+                              "            n['attachmentPath'] = '/old/a%d' % i\n"
+                              "            z.writestr('attachments/a%d' % i, random.Random(i).randbytes(256 << 10), "
+                              "zipfile.ZIP_STORED)\n"
+                              "        notes.append(n)\n"
+                              "    z.writestr('notes.json', json.dumps(notes))\n"
+                              ""),
+            {archive});
         QVERIFY(QFileInfo::exists(archive));
 
         QElapsedTimer clock;
@@ -853,12 +910,13 @@ private Q_SLOTS:
             const QString root = AttachmentStorage::in(directories).rootFolder();
             await(finishInterruptedImports(&store, root));
             QVERIFY(ImportStaging::leftBehind(root).isEmpty());
-            QCOMPARE(QDir(root).entryList({QStringLiteral(".import-*")}, QDir::AllEntries | QDir::Hidden), QStringList());
+            QCOMPARE(
+                QDir(root).entryList({QStringLiteral(".import-*")}, QDir::AllEntries | QDir::Hidden), QStringList());
 
             const QList<Note> notes = await(store.getAllNotesDesc());
             const int stacks = int(await(store.getAllStacks()).size());
             QVERIFY2((notes.size() == 0 && stacks == 0) || (notes.size() == 1500 && stacks == 3),
-                     qPrintable(QStringLiteral("kill %1: %2 notes and %3 stacks").arg(kill).arg(notes.size()).arg(stacks)));
+                qPrintable(QStringLiteral("kill %1: %2 notes and %3 stacks").arg(kill).arg(notes.size()).arg(stacks)));
             notes.isEmpty() ? ++none : ++whole;
             QStringList claimed;
             for (const Note &note : notes) {
@@ -883,7 +941,8 @@ private Q_SLOTS:
         writeFile(QDir(left).filePath(QStringLiteral("images/img_1_named.jpg")), "named photo");
         writeFile(QDir(left).filePath(QStringLiteral("audio/audio_1_unnamed.m4a")), "unnamed voice");
         const QString named = QDir(root).filePath(QStringLiteral("images/img_1_named.jpg"));
-        await(m_target->addNote(QStringLiteral("its note"), {QStringLiteral("image"), named, std::nullopt, std::nullopt, std::nullopt}));
+        await(m_target->addNote(
+            QStringLiteral("its note"), {QStringLiteral("image"), named, std::nullopt, std::nullopt, std::nullopt}));
         // An import running now keeps its folder.
         ImportStaging running(root);
         writeFile(QDir(running.folder()).filePath(QStringLiteral("audio/audio_2_running.m4a")), "in progress");
@@ -900,15 +959,18 @@ private Q_SLOTS:
     {
         const QString archive = path(QStringLiteral("cancelled.quillery"));
         python(QStringLiteral("\n"
-"import sys, zipfile, json, os\n"
-"with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
-"    z.writestr('manifest.json', json.dumps({'schemaVersion': 4}))\n"
-"    z.writestr('stacks.json', json.dumps([{'id': 1, 'name': 'S', 'createdAt': 0}]))\n"
-"    for i in range(40):\n"
-"        z.writestr('attachments/a%d.m4a' % i, os.urandom(1 << 20), zipfile.ZIP_STORED)\n"
-"    z.writestr('notes.json', json.dumps([{'id': i, 'content': 'n%d' % i, 'createdAt': 0, 'attachmentType': 'audio',\n"
-"        'attachmentPath': '/a%d.m4a' % i, 'attachmentDurationMs': 5, 'stackId': 1, 'replyToId': None} for i in range(40)]))\n"
-""), {archive});
+                              "import sys, zipfile, json, os\n"
+                              "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                              "    z.writestr('manifest.json', json.dumps({'schemaVersion': 4}))\n"
+                              "    z.writestr('stacks.json', json.dumps([{'id': 1, 'name': 'S', 'createdAt': 0}]))\n"
+                              "    for i in range(40):\n"
+                              "        z.writestr('attachments/a%d.m4a' % i, os.urandom(1 << 20), zipfile.ZIP_STORED)\n"
+                              "    z.writestr('notes.json', json.dumps([{'id': i, 'content': 'n%d' % i, 'createdAt': "
+                              "0, 'attachmentType': 'audio',\n"
+                              "        'attachmentPath': '/a%d.m4a' % i, 'attachmentDurationMs': 5, 'stackId': 1, "
+                              "'replyToId': None} for i in range(40)]))\n"
+                              ""),
+            {archive});
         const QStringList attachmentsBefore = attachmentFiles(m_dir.path());
         BackupImporter importer(m_target.get(), attachments().rootFolder());
         // Cancelled as soon as the plan is made and the files start coming out.
@@ -963,14 +1025,17 @@ private Q_SLOTS:
     {
         const QString archive = path(QStringLiteral("huge.quillery"));
         python(QStringLiteral("\n"
-"import sys, zipfile, json\n"
-"with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
-"    z.writestr('manifest.json', json.dumps({'schemaVersion': 4}))\n"
-"    z.writestr('stacks.json', '[]')\n"
-"    z.writestr('attachments/big.m4a', bytes(range(256)) * (32 << 10))\n"
-"    z.writestr('notes.json', json.dumps([{\"id\": 1, \"content\": \"x\", \"createdAt\": 0, \"attachmentType\": \"audio\",\n"
-"        \"attachmentPath\": \"/big.m4a\", \"attachmentDurationMs\": None, \"stackId\": None, \"replyToId\": None}]))\n"
-""), {archive});
+                              "import sys, zipfile, json\n"
+                              "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                              "    z.writestr('manifest.json', json.dumps({'schemaVersion': 4}))\n"
+                              "    z.writestr('stacks.json', '[]')\n"
+                              "    z.writestr('attachments/big.m4a', bytes(range(256)) * (32 << 10))\n"
+                              "    z.writestr('notes.json', json.dumps([{\"id\": 1, \"content\": \"x\", \"createdAt\": "
+                              "0, \"attachmentType\": \"audio\",\n"
+                              "        \"attachmentPath\": \"/big.m4a\", \"attachmentDurationMs\": None, \"stackId\": "
+                              "None, \"replyToId\": None}]))\n"
+                              ""),
+            {archive});
         // Leave less free room than the entry says it needs.
         ImportExportService::Options tight = options();
         QStorageInfo storage(path(QStringLiteral("home")));

@@ -72,10 +72,13 @@ private Q_SLOTS:
         auto row = [](const char *name, std::exception *error, const char *message) {
             QTest::newRow(name) << std::shared_ptr<std::exception>(error) << QString::fromUtf8(message);
         };
-        row("stack name too long", new InvalidDataError(ErrorKind::FieldTooLong, "• name: Must at most", "stacks.name"),
-            "Stack names can be at most 80 characters.");
-        row("stack name empty", new InvalidDataError(ErrorKind::FieldEmpty, "• name: Must at least", "stacks.name"),
-            "Stack names cannot be empty.");
+        // The raiser's words for its rule win over the kind.
+        row("a rule told by its raiser",
+            new InvalidDataError(ErrorKind::FieldTooLong, "• name: Must at most", "stacks.name", "Names can be short."),
+            "Names can be short.");
+        row("a length without words",
+            new InvalidDataError(ErrorKind::FieldEmpty, "• name: Must at least", "stacks.name"),
+            "That change could not be saved.");
         row("another field too long", new InvalidDataError(ErrorKind::FieldTooLong, "x", "notes.content"),
             "That change could not be saved.");
         row("a row check", new InvalidDataError(ErrorKind::InvalidRow, "x", "notes.content"),
@@ -116,12 +119,14 @@ private Q_SLOTS:
         } catch (const AppError &error) {
             QCOMPARE(error.kind(), ErrorKind::FieldTooLong);
             QCOMPARE(error.field(), QStringLiteral("stacks.name"));
+            QCOMPARE(userMessageFor(error), QStringLiteral("Stack names can be at most 80 characters."));
         }
         try {
             await(db->createStack(QString()));
             QFAIL("an empty name must be refused");
         } catch (const AppError &error) {
             QCOMPARE(error.kind(), ErrorKind::FieldEmpty);
+            QCOMPARE(userMessageFor(error), QStringLiteral("Stack names cannot be empty."));
         }
 
         // A file in a folder that does not exist cannot be opened.
@@ -191,9 +196,8 @@ private Q_SLOTS:
 
         // A stack that shows the page: the opener waits until the page is gone.
         QPointer<PageRequest> asked;
-        auto listening = connect(navigator, &Navigator::openRequested, this, [&](PageRequest *request) {
-            asked = request;
-        });
+        auto listening
+            = connect(navigator, &Navigator::openRequested, this, [&](PageRequest *request) { asked = request; });
         returned = false;
         auto waiting = opening();
         QVERIFY(asked);
@@ -224,15 +228,16 @@ private Q_SLOTS:
         Navigator navigator;
         auto heard = connect(&presenter, &DialogPresenter::requested, this, [](DialogRequest *) {});
         auto listening = connect(&navigator, &Navigator::openRequested, this,
-                                 [](PageRequest *request) { request->follow(new QObject(request)); });
+            [](PageRequest *request) { request->follow(new QObject(request)); });
         std::optional<std::optional<bool>> confirmed;
         bool pageClosed = false;
         auto confirming = [&]() -> QCoro::Task<> {
             auto asking = presenter.confirm({QStringLiteral("Delete?"), QStringLiteral("Gone for good."),
-                                             QStringLiteral("Delete"), QStringLiteral("Cancel")});
+                QStringLiteral("Delete"), QStringLiteral("Cancel")});
             confirmed = co_await asking;
             // A second question after the first: dismissed in turn.
-            auto again = presenter.confirm({QStringLiteral("Sure?"), QString(), QStringLiteral("Yes"), QStringLiteral("No")});
+            auto again
+                = presenter.confirm({QStringLiteral("Sure?"), QString(), QStringLiteral("Yes"), QStringLiteral("No")});
             co_await again;
         };
         auto opening = [&]() -> QCoro::Task<> {

@@ -10,7 +10,7 @@
 // QUILLERY_KILLS sets the number of kills (30 unless given) and
 // QUILLERY_KILL_SEED the random seed, printed on every run.
 #include "data/local/app_database.h"
-#include "data/local/notes_companion.h"
+#include "data/local/partial_note.h"
 #include "tests/support/sqlite_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -49,13 +49,15 @@ int runWriter(const QString &file)
     for (int round = 0; round < 100000; ++round) {
         const qint64 single = await(store->addNote(QStringLiteral("note %1 ✍").arg(round)));
         report(single);
-        QList<NotesCompanion> rows;
+        QList<PartialNote> rows;
         for (int i = 0; i < 40; ++i)
-            rows.append(NotesCompanion::insert(QStringLiteral("batch %1.%2").arg(round).arg(i), QDateTime::currentDateTime()));
+            rows.append(
+                PartialNote::insert(QStringLiteral("batch %1.%2").arg(round).arg(i), QDateTime::currentDateTime()));
         for (const qint64 id : await(store->insertNotes(rows)))
             report(id);
         const qint64 stack = await(store->createStack(QStringLiteral("stack %1").arg(round)));
-        report(await(store->addNote(QStringLiteral("reply %1").arg(round), {std::nullopt, std::nullopt, std::nullopt, stack, single})));
+        report(await(store->addNote(
+            QStringLiteral("reply %1").arg(round), {std::nullopt, std::nullopt, std::nullopt, stack, single})));
         if (round % 5 == 4)
             await(store->deleteStack(stack));
     }
@@ -71,9 +73,10 @@ int runQuitWhileWriting(const QString &file)
     std::vector<QCoro::Task<QList<qint64>>> inFlight;
     auto writing = [&]() -> QCoro::Task<> {
         for (int round = 0;; ++round) {
-            QList<NotesCompanion> rows;
+            QList<PartialNote> rows;
             for (int i = 0; i < 10; ++i)
-                rows.append(NotesCompanion::insert(QStringLiteral("quit %1.%2").arg(round).arg(i), QDateTime::currentDateTime()));
+                rows.append(
+                    PartialNote::insert(QStringLiteral("quit %1.%2").arg(round).arg(i), QDateTime::currentDateTime()));
             auto batch = store->insertNotes(rows);
             for (const qint64 id : co_await batch)
                 std::printf("stored %lld\n", static_cast<long long>(id));
@@ -129,8 +132,9 @@ private Q_SLOTS:
         const int kills = qEnvironmentVariableIntValue("QUILLERY_KILLS", &ok);
         if (ok && kills > 0)
             m_kills = kills;
-        m_seed = qEnvironmentVariableIsSet("QUILLERY_KILL_SEED") ? quint32(qEnvironmentVariableIntValue("QUILLERY_KILL_SEED"))
-                                                                  : QRandomGenerator::system()->generate();
+        m_seed = qEnvironmentVariableIsSet("QUILLERY_KILL_SEED")
+            ? quint32(qEnvironmentVariableIntValue("QUILLERY_KILL_SEED"))
+            : QRandomGenerator::system()->generate();
         m_random.seed(m_seed);
         qInfo("%d kills, seed %u (QUILLERY_KILL_SEED)", m_kills, m_seed);
     }
@@ -183,7 +187,8 @@ private Q_SLOTS:
             for (const QVariant &id : raw.column(QStringLiteral("SELECT id FROM notes;")))
                 present.insert(id.toLongLong());
             const QSet<qint64> missing = reported - present;
-            QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("kill %1: %2 reported notes are missing").arg(kill).arg(missing.size())));
+            QVERIFY2(missing.isEmpty(),
+                qPrintable(QStringLiteral("kill %1: %2 reported notes are missing").arg(kill).arg(missing.size())));
         }
         QVERIFY(reported.size() >= m_kills);
     }
@@ -222,12 +227,15 @@ private Q_SLOTS:
         constexpr int notes = 60000;
         {
             RawDatabase raw(original);
-            raw.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"notes\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
-                                    "\"content\" TEXT NOT NULL, \"created_at\" INTEGER NOT NULL "
-                                    "DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)));"));
-            raw.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                    "INSERT INTO notes (content, created_at) SELECT 'note ' || i || ' ' || hex(randomblob(40)), "
-                                    "1700000000 + i FROM n;").arg(notes));
+            raw.exec(QStringLiteral(
+                "CREATE TABLE IF NOT EXISTS \"notes\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+                "\"content\" TEXT NOT NULL, \"created_at\" INTEGER NOT NULL "
+                "DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)));"));
+            raw.exec(QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                "INSERT INTO notes (content, created_at) SELECT 'note ' || i || ' ' || hex(randomblob(40)), "
+                "1700000000 + i FROM n;")
+                         .arg(notes));
             raw.exec(QStringLiteral("PRAGMA user_version = 1;"));
         }
         QStringList oldColumns;
@@ -264,10 +272,11 @@ private Q_SLOTS:
             QCOMPARE(raw.scalar(QStringLiteral("PRAGMA integrity_check;")).toString(), QStringLiteral("ok"));
             QCOMPARE(raw.scalar(QStringLiteral("SELECT count(*) FROM notes;")).toInt(), notes);
             QCOMPARE(raw.scalar(QStringLiteral("SELECT sum(created_at) FROM notes;")).toLongLong(),
-                     qint64(notes) * 1700000000 + qint64(notes) * (notes + 1) / 2);
+                qint64(notes) * 1700000000 + qint64(notes) * (notes + 1) / 2);
             const int version = raw.scalar(QStringLiteral("PRAGMA user_version;")).toInt();
             const QStringList columns = columnsOf(raw);
-            const QVariant stacks = raw.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'stacks';"));
+            const QVariant stacks
+                = raw.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'stacks';"));
             if (version == 1) {
                 QCOMPARE(columns, oldColumns);
                 QCOMPARE(stacks.toInt(), 0);

@@ -32,10 +32,13 @@ struct Deliveries {
 
     void attach(LiveQuery<T> &query)
     {
-        query.listen([this](const T &list) { lists.append(list); },
-                     [this](const QString &error) { errors.append(error); });
+        query.listen(
+            [this](const T &list) { lists.append(list); }, [this](const QString &error) { errors.append(error); });
     }
-    bool waitForCount(int count) { return waitUntil([&] { return lists.size() >= count; }); }
+    bool waitForCount(int count)
+    {
+        return waitUntil([&] { return lists.size() >= count; });
+    }
 };
 
 } // namespace
@@ -46,9 +49,9 @@ class TestDatabaseOperations : public QObject {
 private:
     // A note with a creation time of the test's choosing, so orderings are defined.
     qint64 noteAt(qint64 seconds, const QString &content, std::optional<qint64> stackId = {},
-                  std::optional<qint64> replyToId = {})
+        std::optional<qint64> replyToId = {})
     {
-        NotesCompanion row = NotesCompanion::insert(content, QDateTime::fromSecsSinceEpoch(seconds));
+        PartialNote row = PartialNote::insert(content, QDateTime::fromSecsSinceEpoch(seconds));
         row.stackId = stackId;
         row.replyToId = replyToId;
         return await(m_db->insertNote(row));
@@ -96,8 +99,8 @@ private Q_SLOTS:
         noteAt(200, QStringLiteral("b"), work, a);
         noteAt(200, QStringLiteral("c"));
         noteAt(200, QStringLiteral("d"), work);
-        const qint64 e = await(m_db->addNote(QString(), {QStringLiteral("audio"), QStringLiteral("/tmp/e.m4a"), 1200,
-                                                         std::nullopt, a}));
+        const qint64 e = await(
+            m_db->addNote(QString(), {QStringLiteral("audio"), QStringLiteral("/tmp/e.m4a"), 1200, std::nullopt, a}));
         const QList<Note> whole = await(m_db->getAllNotesDesc());
         QCOMPARE(contents(whole), (QStringList{"", "d", "c", "b", "a"}));
 
@@ -150,8 +153,8 @@ private Q_SLOTS:
         const qint64 before = QDateTime::currentSecsSinceEpoch();
         const qint64 stack = await(m_db->createStack(QStringLiteral("Photos")));
         const qint64 parent = await(m_db->addNote(QStringLiteral("parent")));
-        const qint64 id = await(m_db->addNote(QString(), {QStringLiteral("audio"), QStringLiteral("/tmp/a.m4a"), 4200,
-                                                          stack, parent}));
+        const qint64 id = await(
+            m_db->addNote(QString(), {QStringLiteral("audio"), QStringLiteral("/tmp/a.m4a"), 4200, stack, parent}));
         const Note note = await(m_db->getThread(id)).first();
         QCOMPARE(note.id, id);
         QCOMPARE(note.content, QString(""));
@@ -170,9 +173,9 @@ private Q_SLOTS:
     void updateWritesAllColumnsAndKeepsTheTime()
     {
         const qint64 id = noteAt(500, QStringLiteral("old"));
-        QCOMPARE(await(m_db->updateNote(id, QStringLiteral("new"), {QStringLiteral("image"), QStringLiteral("/p.png"),
-                                                                    std::nullopt, std::nullopt, std::nullopt})),
-                 1);
+        QCOMPARE(await(m_db->updateNote(id, QStringLiteral("new"),
+                     {QStringLiteral("image"), QStringLiteral("/p.png"), std::nullopt, std::nullopt, std::nullopt})),
+            1);
         Note note = await(m_db->getThread(id)).first();
         QCOMPARE(note.content, QStringLiteral("new"));
         QCOMPARE(note.attachmentType, std::optional<QString>(QStringLiteral("image")));
@@ -292,10 +295,10 @@ private Q_SLOTS:
                 QVERIFY2(failure.isEmpty(), "the name should have been refused");
             } catch (const InvalidDataError &error) {
                 const QString text = QString::fromUtf8(error.what());
-                QVERIFY2(text.startsWith(QStringLiteral("Sorry, StacksCompanion(")), qPrintable(text));
+                QVERIFY2(text.startsWith(QStringLiteral("Sorry, PartialStack(")), qPrintable(text));
                 QVERIFY2(text.contains(QStringLiteral(" cannot be used for that because: \n• name: ") + failure
-                                       + QStringLiteral("\n")),
-                         qPrintable(text));
+                             + QStringLiteral("\n")),
+                    qPrintable(text));
                 QVERIFY(text.endsWith(QStringLiteral("\n")));
             }
         }
@@ -342,8 +345,8 @@ private Q_SLOTS:
         // The list delivered after a write reflects that write.
         const qint64 id = await(m_db->addNote(QStringLiteral("newest")));
         QVERIFY(timeline.waitForCount(4));
-        QVERIFY(std::any_of(timeline.lists.last().begin(), timeline.lists.last().end(),
-                            [id](const Note &n) { return n.id == id; }));
+        QVERIFY(std::any_of(
+            timeline.lists.last().begin(), timeline.lists.last().end(), [id](const Note &n) { return n.id == id; }));
         QVERIFY(timeline.errors.isEmpty());
     }
 
@@ -391,7 +394,8 @@ private Q_SLOTS:
             return 0;
         }));
         QVERIFY(waitUntil([&] { return !timeline.errors.isEmpty(); }));
-        QVERIFY2(timeline.errors.first().contains(QStringLiteral("no such table")), qPrintable(timeline.errors.first()));
+        QVERIFY2(
+            timeline.errors.first().contains(QStringLiteral("no such table")), qPrintable(timeline.errors.first()));
 
         await(m_db->write<int>(NotesTable, [](sqlite::Connection &db) {
             db.exec("ALTER TABLE \"notes_away\" RENAME TO \"notes\";");

@@ -21,18 +21,21 @@ namespace {
 const QString kCreatedAt = QStringLiteral("DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER))");
 
 // The schemas that earlier versions wrote, in the same statement form.
-const QString kVersion1Notes = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS \"notes\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
-    "\"content\" TEXT NOT NULL, \"created_at\" INTEGER NOT NULL %1);").arg(kCreatedAt);
-const QString kVersion2Notes = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS \"notes\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
-    "\"content\" TEXT NOT NULL, \"created_at\" INTEGER NOT NULL %1, \"attachment_type\" TEXT NULL, "
-    "\"attachment_path\" TEXT NULL, \"attachment_duration_ms\" INTEGER NULL);").arg(kCreatedAt);
-const QString kVersion3Notes = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS \"notes\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
-    "\"content\" TEXT NOT NULL, \"created_at\" INTEGER NOT NULL %1, \"attachment_type\" TEXT NULL, "
-    "\"attachment_path\" TEXT NULL, \"attachment_duration_ms\" INTEGER NULL, "
-    "\"stack_id\" INTEGER NULL REFERENCES stacks (id) ON DELETE SET NULL);").arg(kCreatedAt);
+const QString kVersion1Notes
+    = QStringLiteral("CREATE TABLE IF NOT EXISTS \"notes\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+                     "\"content\" TEXT NOT NULL, \"created_at\" INTEGER NOT NULL %1);")
+          .arg(kCreatedAt);
+const QString kVersion2Notes
+    = QStringLiteral("CREATE TABLE IF NOT EXISTS \"notes\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+                     "\"content\" TEXT NOT NULL, \"created_at\" INTEGER NOT NULL %1, \"attachment_type\" TEXT NULL, "
+                     "\"attachment_path\" TEXT NULL, \"attachment_duration_ms\" INTEGER NULL);")
+          .arg(kCreatedAt);
+const QString kVersion3Notes
+    = QStringLiteral("CREATE TABLE IF NOT EXISTS \"notes\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+                     "\"content\" TEXT NOT NULL, \"created_at\" INTEGER NOT NULL %1, \"attachment_type\" TEXT NULL, "
+                     "\"attachment_path\" TEXT NULL, \"attachment_duration_ms\" INTEGER NULL, "
+                     "\"stack_id\" INTEGER NULL REFERENCES stacks (id) ON DELETE SET NULL);")
+          .arg(kCreatedAt);
 
 // What SQLite keeps of a CREATE TABLE IF NOT EXISTS statement.
 QString stored(const char *createStatement)
@@ -78,31 +81,30 @@ private Q_SLOTS:
         RawDatabase raw(path());
         QCOMPARE(raw.scalar(QStringLiteral("PRAGMA user_version;")).toInt(), 4);
         QCOMPARE(raw.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'stacks';")).toString(),
-                 stored(AppDatabase::createStacksTableSql()));
+            stored(AppDatabase::createStacksTableSql()));
         QCOMPARE(raw.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'notes';")).toString(),
-                 stored(AppDatabase::createNotesTableSql()));
+            stored(AppDatabase::createNotesTableSql()));
         QCOMPARE(raw.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name;")),
-                 (QVariantList{QStringLiteral("notes"), QStringLiteral("sqlite_sequence"), QStringLiteral("stacks")}));
+            (QVariantList{QStringLiteral("notes"), QStringLiteral("sqlite_sequence"), QStringLiteral("stacks")}));
         QCOMPARE(raw.column(QStringLiteral("SELECT name FROM pragma_table_info('notes');")),
-                 (QVariantList{QStringLiteral("id"), QStringLiteral("content"), QStringLiteral("created_at"),
-                               QStringLiteral("attachment_type"), QStringLiteral("attachment_path"),
-                               QStringLiteral("attachment_duration_ms"), QStringLiteral("stack_id"),
-                               QStringLiteral("reply_to_id")}));
+            (QVariantList{QStringLiteral("id"), QStringLiteral("content"), QStringLiteral("created_at"),
+                QStringLiteral("attachment_type"), QStringLiteral("attachment_path"),
+                QStringLiteral("attachment_duration_ms"), QStringLiteral("stack_id"), QStringLiteral("reply_to_id")}));
     }
 
     void theCreatingStatementsReadAsFixed()
     {
         QCOMPARE(QString::fromUtf8(AppDatabase::createStacksTableSql()),
-                 QStringLiteral("CREATE TABLE IF NOT EXISTS \"stacks\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
-                                "\"name\" TEXT NOT NULL, \"created_at\" INTEGER NOT NULL DEFAULT "
-                                "(CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)));"));
+            QStringLiteral("CREATE TABLE IF NOT EXISTS \"stacks\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+                           "\"name\" TEXT NOT NULL, \"created_at\" INTEGER NOT NULL DEFAULT "
+                           "(CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)));"));
         QCOMPARE(QString::fromUtf8(AppDatabase::createNotesTableSql()),
-                 QStringLiteral("CREATE TABLE IF NOT EXISTS \"notes\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
-                                "\"content\" TEXT NOT NULL, \"created_at\" INTEGER NOT NULL DEFAULT "
-                                "(CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), \"attachment_type\" TEXT NULL, "
-                                "\"attachment_path\" TEXT NULL, \"attachment_duration_ms\" INTEGER NULL, "
-                                "\"stack_id\" INTEGER NULL REFERENCES stacks (id) ON DELETE SET NULL, "
-                                "\"reply_to_id\" INTEGER NULL REFERENCES notes (id) ON DELETE CASCADE);"));
+            QStringLiteral("CREATE TABLE IF NOT EXISTS \"notes\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+                           "\"content\" TEXT NOT NULL, \"created_at\" INTEGER NOT NULL DEFAULT "
+                           "(CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), \"attachment_type\" TEXT NULL, "
+                           "\"attachment_path\" TEXT NULL, \"attachment_duration_ms\" INTEGER NULL, "
+                           "\"stack_id\" INTEGER NULL REFERENCES stacks (id) ON DELETE SET NULL, "
+                           "\"reply_to_id\" INTEGER NULL REFERENCES notes (id) ON DELETE CASCADE);"));
     }
 
     void upgradesOlderFilesKeepingEveryNote_data()
@@ -113,8 +115,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("added");
         QTest::newRow("version 1") << 1 << kVersion1Notes << false
                                    << QStringList{QStringLiteral("attachment_type"), QStringLiteral("attachment_path"),
-                                                  QStringLiteral("attachment_duration_ms"), QStringLiteral("stack_id"),
-                                                  QStringLiteral("reply_to_id")};
+                                          QStringLiteral("attachment_duration_ms"), QStringLiteral("stack_id"),
+                                          QStringLiteral("reply_to_id")};
         QTest::newRow("version 2") << 2 << kVersion2Notes << false
                                    << QStringList{QStringLiteral("stack_id"), QStringLiteral("reply_to_id")};
         QTest::newRow("version 3") << 3 << kVersion3Notes << true << QStringList{QStringLiteral("reply_to_id")};
@@ -135,8 +137,8 @@ private Q_SLOTS:
                                     "('two', 1700000100), ('three', 1700000200);"));
             raw.exec(QStringLiteral("PRAGMA user_version = %1;").arg(version));
         }
-        const QVariantList columnsBefore =
-            RawDatabase(path()).column(QStringLiteral("SELECT name FROM pragma_table_info('notes');"));
+        const QVariantList columnsBefore
+            = RawDatabase(path()).column(QStringLiteral("SELECT name FROM pragma_table_info('notes');"));
 
         auto db = open();
         const QList<Note> notes = await(db->getAllNotesDesc());

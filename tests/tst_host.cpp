@@ -59,10 +59,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QCoreApplication::setApplicationName(QStringLiteral("Quillery"));
-    }
+    void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("Quillery")); }
 
     void makesEveryPlatformService()
     {
@@ -100,7 +97,6 @@ private Q_SLOTS:
         window.setGeometry(10, 20, 1200, 800);
         manager.apply(startupWindowOptions());
         QCOMPARE(window.geometry(), QRect(560, 240, 800, 600));
-
     }
 
     void zoomFillsUpToTheMaximumAndBack()
@@ -242,10 +238,12 @@ private Q_SLOTS:
         };
         QByteArray firstSays;
         auto first = start();
-        QVERIFY(waitUntil([&] {
-            firstSays += first->readAll();
-            return firstSays.contains("a second start comes here");
-        }, 10000));
+        QVERIFY(waitUntil(
+            [&] {
+                firstSays += first->readAll();
+                return firstSays.contains("a second start comes here");
+            },
+            10000));
 
         auto second = start();
         QVERIFY(second->waitForFinished(10000));
@@ -262,10 +260,12 @@ private Q_SLOTS:
         QVERIFY(first->waitForFinished(5000));
         QByteArray thirdSays;
         auto third = start();
-        QVERIFY(waitUntil([&] {
-            thirdSays += third->readAll();
-            return thirdSays.contains("a second start comes here");
-        }, 10000));
+        QVERIFY(waitUntil(
+            [&] {
+                thirdSays += third->readAll();
+                return thirdSays.contains("a second start comes here");
+            },
+            10000));
         QCOMPARE(third->state(), QProcess::Running);
         third->terminate();
         third->waitForFinished(5000);
@@ -286,11 +286,13 @@ private Q_SLOTS:
 
         // A display of its own, on the first free number.
         int number = 90 + int(QCoreApplication::applicationPid() % 200);
-        while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+        while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
+            || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
             ++number;
         QProcess display;
-        display.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
-                                              QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        display.start(QStringLiteral("Xvfb"),
+            {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
+                QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         QVERIFY(display.waitForStarted(10000));
         QVERIFY(waitUntil([&] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)); }, 10000));
 
@@ -303,17 +305,20 @@ private Q_SLOTS:
         // sanitizer run report it at every start on X11.
         if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
             environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                               environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":strict_string_checks=0"));
+                environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":strict_string_checks=0"));
         QProcess program;
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(QStringLiteral(QUILLERY_PROGRAM), {});
         QByteArray says;
         // Up, with its notes open.
-        const bool up = waitUntil([&] {
-            says += program.readAll();
-            return says.contains("a second start comes here") && QFile::exists(home.dataHome() + QStringLiteral("/Quillery/quillery.sqlite"));
-        }, 60000);
+        const bool up = waitUntil(
+            [&] {
+                says += program.readAll();
+                return says.contains("a second start comes here")
+                    && QFile::exists(home.dataHome() + QStringLiteral("/Quillery/quillery.sqlite"));
+            },
+            60000);
         if (!up)
             display.kill();
         QVERIFY2(up, says.constData());
@@ -350,9 +355,8 @@ private Q_SLOTS:
         }
 
         // The drawn zoom button reaches the window manager.
-        const QPointF zoomCentre = itemsNamed(window.contentItem(), QStringLiteral("Zoom"))
-                                       .first()
-                                       ->mapToScene(QPointF(6, 6));
+        const QPointF zoomCentre
+            = itemsNamed(window.contentItem(), QStringLiteral("Zoom")).first()->mapToScene(QPointF(6, 6));
         const QSize before = window.size();
         QTest::mouseClick(&window, Qt::LeftButton, {}, zoomCentre.toPoint());
         QVERIFY(waitUntil([&] { return window.size() != before; }));
@@ -362,15 +366,18 @@ private Q_SLOTS:
         const QString storeFile = QDir(home.dataHome()).filePath(QStringLiteral("Quillery/quillery.sqlite"));
         QVERIFY(waitUntil([&] { return itemsNamed(window.contentItem(), QStringLiteral("Continue")).size() == 1; }));
         QVERIFY(!QFileInfo::exists(storeFile));
-        for (const QString &label : {QStringLiteral("Continue"), QStringLiteral("Continue"), QStringLiteral("Get Started")}) {
+        for (const QString &label :
+            {QStringLiteral("Continue"), QStringLiteral("Continue"), QStringLiteral("Get Started")}) {
             QVERIFY2(waitUntil([&] { return itemsNamed(window.contentItem(), label).size() == 1; }), qPrintable(label));
             QQuickItem *button = itemsNamed(window.contentItem(), label).first();
-            QTest::mouseClick(&window, Qt::LeftButton, {}, button->mapToScene(button->boundingRect().center()).toPoint());
+            QTest::mouseClick(
+                &window, Qt::LeftButton, {}, button->mapToScene(button->boundingRect().center()).toPoint());
             QTest::qWait(400); // the slide moves
         }
         QVERIFY(waitUntil([&] { return QFileInfo::exists(storeFile); }));
         QVERIFY(waitUntil([&] { return itemsNamed(window.contentItem(), QStringLiteral("Quick ideas")).size() == 1; }));
-        QCOMPARE(host::QtPreferences().getBool(QStringLiteral("experience.onboarding.completed")), std::optional<bool>(true));
+        QCOMPARE(host::QtPreferences().getBool(QStringLiteral("experience.onboarding.completed")),
+            std::optional<bool>(true));
     }
 
     void preferencesRoundTripEveryValueType()
@@ -381,7 +388,8 @@ private Q_SLOTS:
             preferences.setBool(QStringLiteral("experience.onboarding.completed"), true);
             preferences.setString(QStringLiteral("appearance.themeMode"), QStringLiteral("dark"));
             preferences.setInt(QStringLiteral("updates.lastCheckTime"), Q_INT64_C(1734000000123));
-            preferences.setStringList(QStringLiteral("list.many"), {QStringLiteral("{\"a\": 1, \"b\": 2}"), QStringLiteral("x")});
+            preferences.setStringList(
+                QStringLiteral("list.many"), {QStringLiteral("{\"a\": 1, \"b\": 2}"), QStringLiteral("x")});
             preferences.setStringList(QStringLiteral("list.one"), {QStringLiteral("only")});
             preferences.setStringList(QStringLiteral("list.empty"), {});
         }
@@ -389,11 +397,14 @@ private Q_SLOTS:
 
         host::QtPreferences reopened;
         QCOMPARE(reopened.getBool(QStringLiteral("experience.onboarding.completed")), std::optional<bool>(true));
-        QCOMPARE(reopened.getString(QStringLiteral("appearance.themeMode")), std::optional<QString>(QStringLiteral("dark")));
-        QCOMPARE(reopened.getInt(QStringLiteral("updates.lastCheckTime")), std::optional<qint64>(Q_INT64_C(1734000000123)));
+        QCOMPARE(
+            reopened.getString(QStringLiteral("appearance.themeMode")), std::optional<QString>(QStringLiteral("dark")));
+        QCOMPARE(
+            reopened.getInt(QStringLiteral("updates.lastCheckTime")), std::optional<qint64>(Q_INT64_C(1734000000123)));
         QCOMPARE(reopened.getStringList(QStringLiteral("list.many")),
-                 std::optional<QStringList>({QStringLiteral("{\"a\": 1, \"b\": 2}"), QStringLiteral("x")}));
-        QCOMPARE(reopened.getStringList(QStringLiteral("list.one")), std::optional<QStringList>(QStringList{QStringLiteral("only")}));
+            std::optional<QStringList>({QStringLiteral("{\"a\": 1, \"b\": 2}"), QStringLiteral("x")}));
+        QCOMPARE(reopened.getStringList(QStringLiteral("list.one")),
+            std::optional<QStringList>(QStringList{QStringLiteral("only")}));
         QCOMPARE(reopened.getStringList(QStringLiteral("list.empty")), std::optional<QStringList>(QStringList()));
 
         QVERIFY(!reopened.getBool(QStringLiteral("missing")));
@@ -435,7 +446,8 @@ private Q_SLOTS:
         } else {
             QVERIFY(QDir().mkpath(folder));
             if (damage == QLatin1String("garbage")) {
-                original = QByteArray::fromHex("00ff13a9c3280000deadbeef5b47656e6572616c5d0a") + QByteArray(300, '\x01');
+                original
+                    = QByteArray::fromHex("00ff13a9c3280000deadbeef5b47656e6572616c5d0a") + QByteArray(300, '\x01');
             } else {
                 original = "[General]\nexperience.onboarding.completed=banana\nupdates.lastCheckTime=@ByteArray(xyz)\n"
                            "appearance.themeMode=dark\n";
@@ -461,16 +473,19 @@ private Q_SLOTS:
         QCOMPARE(preferences.getInt(QStringLiteral("updates.lastCheckTime")), std::nullopt);
         if (writable) {
             preferences.setBool(QStringLiteral("experience.onboarding.completed"), true);
-            QCOMPARE(host::QtPreferences().getBool(QStringLiteral("experience.onboarding.completed")), std::optional<bool>(true));
+            QCOMPARE(host::QtPreferences().getBool(QStringLiteral("experience.onboarding.completed")),
+                std::optional<bool>(true));
             if (damage == QLatin1String("garbage")) {
                 QCOMPARE(bytesOf(file + QStringLiteral(".damaged")), original);
             } else {
                 // Readable keys survive the write; nothing needed keeping aside.
-                QCOMPARE(host::QtPreferences().getString(QStringLiteral("appearance.themeMode")), std::optional<QString>(QStringLiteral("dark")));
+                QCOMPARE(host::QtPreferences().getString(QStringLiteral("appearance.themeMode")),
+                    std::optional<QString>(QStringLiteral("dark")));
                 QVERIFY(!QFile::exists(file + QStringLiteral(".damaged")));
             }
         } else {
-            QVERIFY_THROWS_EXCEPTION(PreferencesError, preferences.setBool(QStringLiteral("experience.onboarding.completed"), true));
+            QVERIFY_THROWS_EXCEPTION(
+                PreferencesError, preferences.setBool(QStringLiteral("experience.onboarding.completed"), true));
             QVERIFY_THROWS_EXCEPTION(PreferencesError, preferences.remove(QStringLiteral("appearance.themeMode")));
             QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             QCOMPARE(bytesOf(kept), original);
@@ -483,7 +498,8 @@ private Q_SLOTS:
         // A folder where the file should be: no write can succeed, even as root.
         QVERIFY(QDir().mkpath(QDir(home.configHome()).filePath(QStringLiteral("Quillery/Quillery.conf"))));
         host::QtPreferences preferences;
-        QVERIFY_THROWS_EXCEPTION(PreferencesError, preferences.setBool(QStringLiteral("experience.onboarding.completed"), true));
+        QVERIFY_THROWS_EXCEPTION(
+            PreferencesError, preferences.setBool(QStringLiteral("experience.onboarding.completed"), true));
     }
 
     void directoriesLiveUnderTheXdgHome()

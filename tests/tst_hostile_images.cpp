@@ -88,7 +88,7 @@ QByteArray pngBomb(quint32 side)
     }
     deflateEnd(&stream);
     return QByteArray::fromHex("89504e470d0a1a0a") + pngChunk("IHDR", header) + pngChunk("IDAT", compressed)
-           + pngChunk("IEND", {});
+        + pngChunk("IEND", {});
 }
 
 // An animated GIF of `frames` red 4 x 4 frames, looping.
@@ -155,10 +155,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        m_peakAtStart = peakResidentKb();
-    }
+    void initTestCase() { m_peakAtStart = peakResidentKb(); }
 
     void eachEndsInAFrameWithoutCrashing_data()
     {
@@ -173,18 +170,25 @@ private Q_SLOTS:
         QByteArray badCrcPng = png;
         badCrcPng[29] = char(badCrcPng[29] ^ 0x55); // inside IHDR's checksum
 
-        QTest::newRow("truncated JPEG") << write(QStringLiteral("cut.jpg"), jpeg.left(jpeg.size() / 2)) << int(Outcome::Either);
+        QTest::newRow("truncated JPEG") << write(QStringLiteral("cut.jpg"), jpeg.left(jpeg.size() / 2))
+                                        << int(Outcome::Either);
         QTest::newRow("JPEG header only") << write(QStringLiteral("head.jpg"), jpeg.left(200)) << int(Outcome::Either);
         QTest::newRow("corrupt JPEG") << write(QStringLiteral("corrupt.jpg"), corruptJpeg) << int(Outcome::Either);
-        QTest::newRow("truncated PNG") << write(QStringLiteral("cut.png"), png.left(png.size() / 2)) << int(Outcome::Either);
-        QTest::newRow("PNG with a bad header checksum") << write(QStringLiteral("crc.png"), badCrcPng) << int(Outcome::Fails);
+        QTest::newRow("truncated PNG") << write(QStringLiteral("cut.png"), png.left(png.size() / 2))
+                                       << int(Outcome::Either);
+        QTest::newRow("PNG with a bad header checksum")
+            << write(QStringLiteral("crc.png"), badCrcPng) << int(Outcome::Fails);
         QTest::newRow("truncated GIF") << write(QStringLiteral("cut.gif"), gif.left(12)) << int(Outcome::Fails);
-        QTest::newRow("BMP of 100000 x 100000") << write(QStringLiteral("huge.bmp"), bmpHeader(100000, 100000)) << int(Outcome::Fails);
+        QTest::newRow("BMP of 100000 x 100000")
+            << write(QStringLiteral("huge.bmp"), bmpHeader(100000, 100000)) << int(Outcome::Fails);
         QTest::newRow("BMP of no size") << write(QStringLiteral("empty.bmp"), bmpHeader(0, -5)) << int(Outcome::Fails);
-        QTest::newRow("PNG of 30000 x 30000") << write(QStringLiteral("bomb.png"), pngBomb(30000)) << int(Outcome::Fails);
-        QTest::newRow("GIF of 5000 frames") << write(QStringLiteral("frames.gif"), manyFrameGif(5000)) << int(Outcome::Shows);
+        QTest::newRow("PNG of 30000 x 30000")
+            << write(QStringLiteral("bomb.png"), pngBomb(30000)) << int(Outcome::Fails);
+        QTest::newRow("GIF of 5000 frames")
+            << write(QStringLiteral("frames.gif"), manyFrameGif(5000)) << int(Outcome::Shows);
         QTest::newRow("zero bytes") << write(QStringLiteral("zero.jpg"), {}) << int(Outcome::Fails);
-        QTest::newRow("text named .jpg") << write(QStringLiteral("text.jpg"), "just some words\n") << int(Outcome::Fails);
+        QTest::newRow("text named .jpg") << write(QStringLiteral("text.jpg"), "just some words\n")
+                                         << int(Outcome::Fails);
         QDir(m_dir.path()).mkpath(QStringLiteral("folder.png"));
         QTest::newRow("a folder named .png") << m_dir.filePath(QStringLiteral("folder.png")) << int(Outcome::Missing);
         const QString locked = write(QStringLiteral("locked.png"), png);
@@ -205,8 +209,9 @@ private Q_SLOTS:
                                "    readonly property Item photo: photo\n"
                                "    AttachmentImage { id: photo; width: 300; maxHeight: 320 }\n"
                                "}\n";
-        QVERIFY2(screen.show(QUrl(QStringLiteral("qrc:/hostile.qml")), {{QStringLiteral("path"), path}}, QSize(400, 400), qml),
-                 qPrintable(screen.error()));
+        QVERIFY2(screen.show(
+                     QUrl(QStringLiteral("qrc:/hostile.qml")), {{QStringLiteral("path"), path}}, QSize(400, 400), qml),
+            qPrintable(screen.error()));
         QQuickItem *photo = qobject_cast<QQuickItem *>(screen.root()->property("photo").value<QObject *>());
         const QString failed = QStringLiteral("Could not open image");
         const QString missing = QStringLiteral("Image unavailable");
@@ -229,7 +234,8 @@ private Q_SLOTS:
         // Nothing decoded beyond the limit a picture may take (plus the
         // window and the test's own files).
         const qint64 grownMb = (peakResidentKb() - m_peakAtStart) / 1024;
-        QVERIFY2(grownMb < QImageReader::allocationLimit() + 200, qPrintable(QStringLiteral("peak grew by %1 MB").arg(grownMb)));
+        QVERIFY2(grownMb < QImageReader::allocationLimit() + 200,
+            qPrintable(QStringLiteral("peak grew by %1 MB").arg(grownMb)));
     }
 };
 

@@ -70,8 +70,8 @@ private:
     {
         if (!socket->readAll().contains("\r\n\r\n") || m_silent)
             return;
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: "
-                      + QByteArray::number(m_total) + "\r\n\r\n");
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(m_total)
+            + "\r\n\r\n");
         socket->write(m_head);
         sent = m_head.size();
     }
@@ -105,7 +105,7 @@ public:
                     if (!socket->readAll().contains("\r\n\r\n"))
                         return;
                     socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: "
-                                  + QByteArray::number(m_body.size()) + "\r\n\r\n");
+                        + QByteArray::number(m_body.size()) + "\r\n\r\n");
                     m_sent = 0;
                 });
                 connect(socket, &QTcpSocket::bytesWritten, this, [this, socket](qint64) {
@@ -164,46 +164,63 @@ private Q_SLOTS:
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("image");
 
-        const QByteArray everything =
-            "<title>Plain</title>"
-            "<meta name=\"description\" content=\"Plain words\">"
-            "<meta name=\"twitter:image:src\" content=\"/5.png\">"
-            "<meta name=\"twitter:image\" content=\"/4.png\">"
-            "<meta property=\"og:image:secure_url\" content=\"/3.png\">"
-            "<meta property=\"og:image:url\" content=\"/2.png\">"
-            "<meta name=\"twitter:title\" content=\"Bird\">"
-            "<meta name=\"twitter:description\" content=\"Bird words\">"
-            "<meta property=\"og:title\" content=\"Graph\">"
-            "<meta property=\"og:description\" content=\"Graph words\">"
-            "<meta property=\"og:image\" content=\"/1.png\">";
-        QTest::newRow("Open Graph first, whatever the order in the page")
-            << everything << "Graph" << "Graph words" << "/1.png";
-        QTest::newRow("then Twitter cards")
-            << QByteArray("<title>Plain</title><meta name=\"description\" content=\"Plain words\">"
-                          "<meta name=\"twitter:title\" content=\"Bird\"><meta name=\"twitter:description\" content=\"Bird words\">"
-                          "<meta name=\"twitter:image\" content=\"/4.png\"><meta name=\"twitter:image:src\" content=\"/5.png\">")
-            << "Bird" << "Bird words" << "/4.png";
-        QTest::newRow("then plain HTML")
-            << QByteArray("<title>Plain</title><meta name=\"description\" content=\"Plain words\">")
-            << "Plain" << "Plain words" << "";
-        QTest::newRow("image keys one after the other")
-            << QByteArray("<meta property=\"og:image:secure_url\" content=\"/3.png\"><meta name=\"twitter:image\" content=\"/4.png\">"
-                          "<meta property=\"og:image:url\" content=\"/2.png\">")
-            << "" << "" << "/2.png";
+        const QByteArray everything = "<title>Plain</title>"
+                                      "<meta name=\"description\" content=\"Plain words\">"
+                                      "<meta name=\"twitter:image:src\" content=\"/5.png\">"
+                                      "<meta name=\"twitter:image\" content=\"/4.png\">"
+                                      "<meta property=\"og:image:secure_url\" content=\"/3.png\">"
+                                      "<meta property=\"og:image:url\" content=\"/2.png\">"
+                                      "<meta name=\"twitter:title\" content=\"Bird\">"
+                                      "<meta name=\"twitter:description\" content=\"Bird words\">"
+                                      "<meta property=\"og:title\" content=\"Graph\">"
+                                      "<meta property=\"og:description\" content=\"Graph words\">"
+                                      "<meta property=\"og:image\" content=\"/1.png\">";
+        QTest::newRow("Open Graph first, whatever the order in the page") << everything << "Graph"
+                                                                          << "Graph words"
+                                                                          << "/1.png";
+        QTest::newRow("then Twitter cards") << QByteArray(
+            "<title>Plain</title><meta name=\"description\" content=\"Plain words\">"
+            "<meta name=\"twitter:title\" content=\"Bird\"><meta name=\"twitter:description\" content=\"Bird words\">"
+            "<meta name=\"twitter:image\" content=\"/4.png\"><meta name=\"twitter:image:src\" content=\"/5.png\">")
+                                            << "Bird"
+                                            << "Bird words"
+                                            << "/4.png";
+        QTest::newRow("then plain HTML") << QByteArray(
+            "<title>Plain</title><meta name=\"description\" content=\"Plain words\">")
+                                         << "Plain"
+                                         << "Plain words"
+                                         << "";
+        QTest::newRow("image keys one after the other") << QByteArray(
+            "<meta property=\"og:image:secure_url\" content=\"/3.png\"><meta name=\"twitter:image\" content=\"/4.png\">"
+            "<meta property=\"og:image:url\" content=\"/2.png\">")
+                                                        << ""
+                                                        << ""
+                                                        << "/2.png";
         QTest::newRow("empty values do not count")
             << QByteArray("<meta property=\"og:title\" content=\"  \"><meta name=\"twitter:title\" content=\"Bird\">"
                           "<meta property=\"og:description\" content=\"\"><title>Plain</title>")
-            << "Bird" << "" << "";
-        QTest::newRow("the first of a key wins")
-            << QByteArray("<meta property=\"og:title\" content=\"First\"><meta property=\"og:title\" content=\"Second\">"
-                          "<title>One</title><title>Two</title>")
-            << "First" << "" << "";
+            << "Bird"
+            << ""
+            << "";
+        QTest::newRow("the first of a key wins") << QByteArray(
+            "<meta property=\"og:title\" content=\"First\"><meta property=\"og:title\" content=\"Second\">"
+            "<title>One</title><title>Two</title>")
+                                                 << "First"
+                                                 << ""
+                                                 << "";
         QTest::newRow("keys in either attribute and any letter case")
-            << QByteArray("<meta name=\"OG:Title\" content=\"By name\"><meta property=\"twitter:description\" content=\"By property\">")
-            << "By name" << "By property" << "";
+            << QByteArray("<meta name=\"OG:Title\" content=\"By name\"><meta property=\"twitter:description\" "
+                          "content=\"By property\">")
+            << "By name"
+            << "By property"
+            << "";
         QTest::newRow("a picture's title is not the page's")
-            << QByteArray("</head><body><svg><title>An icon</title></svg>") << "" << "" << "";
-        QTest::newRow("nothing at all") << QByteArray() << "" << "" << "";
+            << QByteArray("</head><body><svg><title>An icon</title></svg>") << ""
+            << ""
+            << "";
+        QTest::newRow("nothing at all") << QByteArray() << ""
+                                        << ""
+                                        << "";
     }
     void metadataInItsOrderOfPreference()
     {
@@ -211,7 +228,8 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, description);
         QFETCH(QString, image);
-        m_web->serveHtml(QStringLiteral("/page"), "<!doctype html><html><head>" + head + "</head><body>Body</body></html>");
+        m_web->serveHtml(
+            QStringLiteral("/page"), "<!doctype html><html><head>" + head + "</head><body>Body</body></html>");
 
         const LinkPreviewPage page = fetch(m_web->url(QStringLiteral("/page")));
         QCOMPARE(page.title, title);
@@ -222,9 +240,9 @@ private Q_SLOTS:
     void entitiesAreDecodedOnceAndWhiteSpaceCollapses()
     {
         m_web->serveHtml(QStringLiteral("/page"),
-                         "<html><head><title>\n   Fish &amp;amp; Chips\t\t&eacute;t&#233; &lt;b&gt;  </title>"
-                         "<meta property=\"og:description\" content=\"Line one\n     line&nbsp;two &quot;quoted&quot; &#x1F600;\">"
-                         "</head></html>");
+            "<html><head><title>\n   Fish &amp;amp; Chips\t\t&eacute;t&#233; &lt;b&gt;  </title>"
+            "<meta property=\"og:description\" content=\"Line one\n     line&nbsp;two &quot;quoted&quot; &#x1F600;\">"
+            "</head></html>");
         const LinkPreviewPage page = fetch(m_web->url(QStringLiteral("/page")));
         QCOMPARE(page.title, QStringLiteral("Fish &amp; Chips été <b>"));
         QCOMPARE(page.description, QStringLiteral("Line one line two \"quoted\" 😀"));
@@ -246,10 +264,11 @@ private Q_SLOTS:
         QTest::newRow("Shift_JIS by the header, quoted")
             << QByteArray("text/html; Charset=\"Shift_JIS\"") << page({}, encoded("Shift_JIS", japanese)) << japanese;
         QTest::newRow("the header wins over the meta")
-            << QByteArray("text/html; charset=utf-8")
-            << page("<meta charset=\"windows-1251\">", russian.toUtf8()) << russian;
+            << QByteArray("text/html; charset=utf-8") << page("<meta charset=\"windows-1251\">", russian.toUtf8())
+            << russian;
         QTest::newRow("Latin-1 on the web is Windows-1252")
-            << QByteArray("text/html; charset=ISO-8859-1") << page({}, "\x93Quoted\x94 caf\xe9") << QStringLiteral("“Quoted” café");
+            << QByteArray("text/html; charset=ISO-8859-1") << page({}, "\x93Quoted\x94 caf\xe9")
+            << QStringLiteral("“Quoted” café");
         QTest::newRow("UTF-8 byte-order mark")
             << QByteArray("text/html") << QByteArray("\xEF\xBB\xBF") + page({}, QStringLiteral("Café").toUtf8())
             << QStringLiteral("Café");
@@ -257,20 +276,24 @@ private Q_SLOTS:
             << QByteArray("text/html")
             << QByteArray("\xFF\xFE") + encoded("UTF-16LE", QString::fromUtf8(page({}, russian.toUtf8()))) << russian;
         QTest::newRow("Shift_JIS by <meta charset>")
-            << QByteArray("text/html") << page("<meta charset=\"shift_jis\">", encoded("Shift_JIS", japanese)) << japanese;
+            << QByteArray("text/html") << page("<meta charset=\"shift_jis\">", encoded("Shift_JIS", japanese))
+            << japanese;
         QTest::newRow("Windows-1251 by http-equiv")
             << QByteArray("text/html")
-            << page("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">", encoded("windows-1251", russian))
+            << page("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">",
+                   encoded("windows-1251", russian))
             << russian;
         QTest::newRow("an unknown label falls through to the meta")
             << QByteArray("text/html; charset=no-such-encoding")
             << page("<meta charset=\"windows-1251\">", encoded("windows-1251", russian)) << russian;
         QTest::newRow("undeclared UTF-8")
-            << QByteArray("text/html") << page({}, QStringLiteral("Grüße – 日本").toUtf8()) << QStringLiteral("Grüße – 日本");
-        QTest::newRow("undeclared Windows-1252")
-            << QByteArray("text/html") << page({}, "Caf\xe9 \x93quoted\x94 \x80 5") << QStringLiteral("Café “quoted” € 5");
+            << QByteArray("text/html") << page({}, QStringLiteral("Grüße – 日本").toUtf8())
+            << QStringLiteral("Grüße – 日本");
+        QTest::newRow("undeclared Windows-1252") << QByteArray("text/html") << page({}, "Caf\xe9 \x93quoted\x94 \x80 5")
+                                                 << QStringLiteral("Café “quoted” € 5");
         QTest::newRow("undeclared, mostly UTF-8 with a stray byte")
-            << QByteArray("text/html") << page({}, QStringLiteral("Grüße ").toUtf8() + "caf\xe9") << QStringLiteral("Grüße café");
+            << QByteArray("text/html") << page({}, QStringLiteral("Grüße ").toUtf8() + "caf\xe9")
+            << QStringLiteral("Grüße café");
     }
     void textIsDecodedByHeaderByteOrderMarkMetaOrFallback()
     {
@@ -285,13 +308,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("absolute") << "https://images.example.org/a.png" << "https://images.example.org/a.png";
-        QTest::newRow("from the root") << "/img/a.png" << "@/img/a.png";
-        QTest::newRow("beside the page, after the redirect") << "a.png" << "@/articles/a.png";
-        QTest::newRow("protocol-relative") << "//cdn.example.org/x.png" << "http://cdn.example.org/x.png";
-        QTest::newRow("with spaces around") << "  /img/b.png  " << "@/img/b.png";
-        QTest::newRow("a data address is no web picture") << "data:image/png;base64,AAAA" << "";
-        QTest::newRow("nor is script") << "javascript:alert(1)" << "";
+        QTest::newRow("absolute") << "https://images.example.org/a.png"
+                                  << "https://images.example.org/a.png";
+        QTest::newRow("from the root") << "/img/a.png"
+                                       << "@/img/a.png";
+        QTest::newRow("beside the page, after the redirect") << "a.png"
+                                                             << "@/articles/a.png";
+        QTest::newRow("protocol-relative") << "//cdn.example.org/x.png"
+                                           << "http://cdn.example.org/x.png";
+        QTest::newRow("with spaces around") << "  /img/b.png  "
+                                            << "@/img/b.png";
+        QTest::newRow("a data address is no web picture") << "data:image/png;base64,AAAA"
+                                                          << "";
+        QTest::newRow("nor is script") << "javascript:alert(1)"
+                                       << "";
     }
     void imageAddressesAreResolvedAgainstTheFinalAddress()
     {
@@ -299,8 +329,8 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         m_web->redirect(QStringLiteral("/short"), QStringLiteral("/articles/page.html"));
         m_web->serveHtml(QStringLiteral("/articles/page.html"),
-                         "<head><meta property=\"og:title\" content=\"T\"><meta property=\"og:image\" content=\""
-                             + written.toUtf8() + "\"></head>");
+            "<head><meta property=\"og:title\" content=\"T\"><meta property=\"og:image\" content=\"" + written.toUtf8()
+                + "\"></head>");
         const QUrl image = fetch(m_web->url(QStringLiteral("/short"))).imageUrl;
         if (expected.startsWith(QLatin1Char('@')))
             QCOMPARE(image, m_web->url(expected.mid(1)));
@@ -311,11 +341,12 @@ private Q_SLOTS:
     void redirectsAreFollowedUpToFive()
     {
         for (int hop = 1; hop <= 6; ++hop)
-            m_web->redirect(QStringLiteral("/hop%1").arg(hop), QStringLiteral("/hop%1").arg(hop + 1), hop % 2 ? 301 : 307);
+            m_web->redirect(
+                QStringLiteral("/hop%1").arg(hop), QStringLiteral("/hop%1").arg(hop + 1), hop % 2 ? 301 : 307);
         m_web->serveHtml(QStringLiteral("/hop7"), "<title>Arrived</title>");
 
         QCOMPARE(fetch(m_web->url(QStringLiteral("/hop2"))).title, QStringLiteral("Arrived")); // five redirects
-        QVERIFY(!failureOf(m_web->url(QStringLiteral("/hop1"))).isEmpty());                     // six
+        QVERIFY(!failureOf(m_web->url(QStringLiteral("/hop1"))).isEmpty()); // six
     }
 
     void redirectLoopsAndOtherSchemesFail_data()
@@ -396,18 +427,19 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("html");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("description");
-        QTest::newRow("title in the head, description after it")
-            << QByteArray("<html><head><title>Shop</title></head><body><meta name=\"description\" content=\"Late\">"
-                          "<p>Things for sale</p></body></html>")
-            << "Shop" << "";
-        QTest::newRow("no title in the head")
-            << QByteArray("<html><head><meta charset=\"utf-8\"><script>var a = '</he' + 'ad>';</script></head>"
-                          "<body><title>Shop from the body</title><meta property=\"og:description\" content=\"Everything\">"
-                          "</body></html>")
-            << "Shop from the body" << "Everything";
-        QTest::newRow("no head at all")
-            << QByteArray("<title>Bare</title><p>text</p><meta name=\"description\" content=\"Plain\">")
-            << "Bare" << "Plain";
+        QTest::newRow("title in the head, description after it") << QByteArray(
+            "<html><head><title>Shop</title></head><body><meta name=\"description\" content=\"Late\">"
+            "<p>Things for sale</p></body></html>") << "Shop"
+                                                                 << "";
+        QTest::newRow("no title in the head") << QByteArray(
+            "<html><head><meta charset=\"utf-8\"><script>var a = '</he' + 'ad>';</script></head>"
+            "<body><title>Shop from the body</title><meta property=\"og:description\" content=\"Everything\">"
+            "</body></html>") << "Shop from the body"
+                                              << "Everything";
+        QTest::newRow("no head at all") << QByteArray(
+            "<title>Bare</title><p>text</p><meta name=\"description\" content=\"Plain\">")
+                                        << "Bare"
+                                        << "Plain";
     }
     void theSamePageGivesTheSameCardHoweverItArrives()
     {
@@ -428,7 +460,7 @@ private Q_SLOTS:
     {
         const QByteArray padding = "<!--" + QByteArray(2 * 1024 * 1024 + 1000, '-') + "-->";
         m_web->serveHtml(QStringLiteral("/page"),
-                         "<html><head><title>Early</title>" + padding + "<meta property=\"og:title\" content=\"Late\"></head>");
+            "<html><head><title>Early</title>" + padding + "<meta property=\"og:title\" content=\"Late\"></head>");
         QCOMPARE(fetch(m_web->url(QStringLiteral("/page"))).title, QStringLiteral("Early"));
     }
 
@@ -446,7 +478,7 @@ private Q_SLOTS:
     void sendsTheBrowserUserAgentAndNoCookies()
     {
         m_web->serve(QStringLiteral("/first"),
-                     TestWebServer::Page{200, "text/html", "<title>One</title>", {{"Set-Cookie", "session=abc; Path=/"}}});
+            TestWebServer::Page{200, "text/html", "<title>One</title>", {{"Set-Cookie", "session=abc; Path=/"}}});
         m_web->serveHtml(QStringLiteral("/second"), "<title>Two</title>");
         fetch(m_web->url(QStringLiteral("/first")));
         fetch(m_web->url(QStringLiteral("/second")));
@@ -462,7 +494,8 @@ private Q_SLOTS:
     {
         m_web->serve(QStringLiteral("/wide.png"), TestWebServer::Page{200, "image/png", pngOf({3000, 1500}), {}});
         // Served as anything: the bytes decide what it is.
-        m_web->serve(QStringLiteral("/small"), TestWebServer::Page{200, "application/octet-stream", pngOf({40, 30}), {}});
+        m_web->serve(
+            QStringLiteral("/small"), TestWebServer::Page{200, "application/octet-stream", pngOf({40, 30}), {}});
 
         const QImage wide = await(m_fetcher->fetchImage(m_web->url(QStringLiteral("/wide.png")), {1200, 1200}));
         QCOMPARE(wide.size(), QSize(1200, 600));
@@ -474,7 +507,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QByteArray>("body");
-        const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect width=\"10\" height=\"10\"/></svg>";
+        const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect "
+                               "width=\"10\" height=\"10\"/></svg>";
         QTest::newRow("SVG") << QByteArray("image/svg+xml") << svg;
         QTest::newRow("SVG in disguise") << QByteArray("image/png") << svg;
         QTest::newRow("a web page") << QByteArray("text/html") << QByteArray("<html></html>");
@@ -488,8 +522,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, contentType);
         QFETCH(QByteArray, body);
         m_web->serve(QStringLiteral("/picture"), TestWebServer::Page{200, contentType, body, {}});
-        QVERIFY_THROWS_EXCEPTION(LinkPreviewError,
-                                 await(m_fetcher->fetchImage(m_web->url(QStringLiteral("/picture")), {1200, 1200})));
+        QVERIFY_THROWS_EXCEPTION(
+            LinkPreviewError, await(m_fetcher->fetchImage(m_web->url(QStringLiteral("/picture")), {1200, 1200})));
     }
 };
 

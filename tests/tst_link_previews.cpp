@@ -37,7 +37,6 @@ namespace {
 
 constexpr qint64 kDayMs = 24LL * 60 * 60 * 1000;
 
-
 QImage noise(QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -84,8 +83,8 @@ private:
     QString cacheFolder() const { return m_app->path(QStringLiteral("cache/link-previews")); }
     std::unique_ptr<LinkPreviewService> makeService(LinkPreviewFetcher *fetcher, LinkPreviewOptions options = {})
     {
-        return std::make_unique<LinkPreviewService>(fetcher, m_preferences, cacheFolder(), options,
-                                                    [this] { return m_now; });
+        return std::make_unique<LinkPreviewService>(
+            fetcher, m_preferences, cacheFolder(), options, [this] { return m_now; });
     }
     // Lets the reads that were asked for start.
     void settle() { QCoreApplication::processEvents(); }
@@ -103,15 +102,15 @@ private:
         if (m_service)
             m_screen.give(m_service.get());
         if (!m_screen.show(QUrl(QStringLiteral("qrc:/host.qml")),
-                           {{"database", QVariant::fromValue(m_db)},
-                            {"controller", QVariant::fromValue(m_controller.get())}},
-                           QSize(900, 640), kAppFrameQml)) {
+                {{"database", QVariant::fromValue(m_db)}, {"controller", QVariant::fromValue(m_controller.get())}},
+                QSize(900, 640), kAppFrameQml)) {
             qWarning() << m_screen.error();
             return false;
         }
         return waitUntil([&] {
             auto *gate = qvariant_cast<QQuickItem *>(m_screen.root()->property("gate"));
-            auto *page = gate ? qobject_cast<QQuickItem *>(gate->property("currentScreen").value<QObject *>()) : nullptr;
+            auto *page
+                = gate ? qobject_cast<QQuickItem *>(gate->property("currentScreen").value<QObject *>()) : nullptr;
             auto *state = page ? page->property("pageState").value<NotesPageState *>() : nullptr;
             return state && state->loaded();
         });
@@ -192,7 +191,8 @@ private Q_SLOTS:
         host::QtLinkPreviewFetcher fetcher;
         m_service = makeService(&fetcher);
         const QString link = page.toString().replace(QStringLiteral("/a"), QStringLiteral("/a|b{c}^d`e%zz"));
-        const auto found = LinkPreviewParser::extractFirstLink(QStringLiteral("look at ") + link + QStringLiteral("\u00A0please"));
+        const auto found
+            = LinkPreviewParser::extractFirstLink(QStringLiteral("look at ") + link + QStringLiteral("\u00A0please"));
         QCOMPARE(found.value_or(QString()), link);
         LinkPreviewEntry *entry = m_service->watch(link);
         QVERIFY(waitUntil([&] { return entry->status() != LinkPreviewEntry::Status::Loading; }, 10000));
@@ -212,8 +212,8 @@ private Q_SLOTS:
         m_service->unwatch(entries.takeAt(1));
         settle();
         QCOMPARE(m_fake.pageRequests,
-                 (QList<QString>{"https://example.com/6", "https://example.com/5", "https://example.com/4",
-                                 "https://example.com/3"}));
+            (QList<QString>{
+                "https://example.com/6", "https://example.com/5", "https://example.com/4", "https://example.com/3"}));
         QCOMPARE(m_service->runningFetches(), 4);
 
         // A card that scrolls away while it waits for its turn drops it.
@@ -256,8 +256,8 @@ private Q_SLOTS:
     void pageDataIsReusedForSevenDaysAcrossRestarts()
     {
         const QString link = QStringLiteral("https://example.com/article");
-        m_fake.pages.insert(link, {QStringLiteral("Title"), QStringLiteral("Words"),
-                                   QUrl(QStringLiteral("https://example.com/hero.png"))});
+        m_fake.pages.insert(link,
+            {QStringLiteral("Title"), QStringLiteral("Words"), QUrl(QStringLiteral("https://example.com/hero.png"))});
         m_fake.images.insert(QStringLiteral("https://example.com/hero.png"), noise({2400, 600}));
         const QDateTime fetchedAt = m_now;
         {
@@ -371,8 +371,8 @@ private Q_SLOTS:
         for (int i = 0; i < 6; ++i) {
             // Over 100 kB each once stored as JPEG.
             cache.store(QStringLiteral("https://example.com/%1").arg(i), start.addSecs(i * 60),
-                        {QStringLiteral("T%1").arg(i), {}, QUrl(QStringLiteral("https://example.com/%1.jpg").arg(i))},
-                        noise({300, 300}));
+                {QStringLiteral("T%1").arg(i), {}, QUrl(QStringLiteral("https://example.com/%1.jpg").arg(i))},
+                noise({300, 300}));
         }
         QVERIFY(waitUntil([&] { return !trimmed.isEmpty(); }));
         QVERIFY(waitUntil([&] { return trimmed.size() >= 1 && trimmed.last().at(0).toLongLong() <= 200 * 1024; }));
@@ -397,7 +397,8 @@ private Q_SLOTS:
     {
         const QString link = QStringLiteral("https://example.com/a");
         QDir().mkpath(cacheFolder());
-        const QString entryPath = QDir(cacheFolder()).filePath(LinkPreviewCache::keyFor(link) + QStringLiteral(".json"));
+        const QString entryPath
+            = QDir(cacheFolder()).filePath(LinkPreviewCache::keyFor(link) + QStringLiteral(".json"));
         const QByteArray fresh = QByteArray::number(m_now.toMSecsSinceEpoch());
         const QList<QByteArray> contents{
             "not json at all \xff\xfe",
@@ -422,7 +423,7 @@ private Q_SLOTS:
         QFile file(entryPath);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("{\"url\":\"https://example.com/a\",\"fetchedAt\":" + fresh
-                   + ",\"title\":\"A\",\"description\":\"\",\"imageUrl\":\"\",\"image\":\"../../secret.png\"}");
+            + ",\"title\":\"A\",\"description\":\"\",\"imageUrl\":\"\",\"image\":\"../../secret.png\"}");
         file.close();
         const auto entry = cache.find(link, m_now);
         QVERIFY(entry);
@@ -442,24 +443,32 @@ private Q_SLOTS:
         const QString missingTitle = QString::fromUtf8(NoteLinkPreviewState::missingTitle);
         const QString missingDescription = QString::fromUtf8(NoteLinkPreviewState::missingDescription);
         const QString link = QStringLiteral("https://www.example.com/post");
-        QTest::newRow("title and description") << link << "Title" << "Words" << NoteLinkPreviewState::Status::Card
-                                               << "Title" << "Words";
-        QTest::newRow("a title alone") << link << "Title" << "" << NoteLinkPreviewState::Status::Card << "Title"
-                                       << missingDescription;
-        QTest::newRow("a description alone") << link << "" << "Words" << NoteLinkPreviewState::Status::Card
-                                             << missingTitle << "Words";
-        QTest::newRow("neither") << link << "" << "" << NoteLinkPreviewState::Status::Unavailable << "" << "";
-        QTest::newRow("a title that is the domain") << link << "example.com" << "Words"
-                                                    << NoteLinkPreviewState::Status::Card << missingTitle << "Words";
-        QTest::newRow("a title that is the host") << link << "WWW.EXAMPLE.COM" << "Words"
-                                                  << NoteLinkPreviewState::Status::Card << missingTitle << "Words";
-        QTest::newRow("a description that is the link") << link << "Title" << link
-                                                        << NoteLinkPreviewState::Status::Card << "Title"
-                                                        << missingDescription;
-        QTest::newRow("only its own address") << link << "example.com" << link
-                                              << NoteLinkPreviewState::Status::Unavailable << "" << "";
-        QTest::newRow("not a web address") << "https://exa mple.com" << "Title" << "Words"
-                                           << NoteLinkPreviewState::Status::Unavailable << "" << "";
+        QTest::newRow("title and description") << link << "Title"
+                                               << "Words" << NoteLinkPreviewState::Status::Card << "Title"
+                                               << "Words";
+        QTest::newRow("a title alone") << link << "Title"
+                                       << "" << NoteLinkPreviewState::Status::Card << "Title" << missingDescription;
+        QTest::newRow("a description alone")
+            << link << ""
+            << "Words" << NoteLinkPreviewState::Status::Card << missingTitle << "Words";
+        QTest::newRow("neither") << link << ""
+                                 << "" << NoteLinkPreviewState::Status::Unavailable << ""
+                                 << "";
+        QTest::newRow("a title that is the domain")
+            << link << "example.com"
+            << "Words" << NoteLinkPreviewState::Status::Card << missingTitle << "Words";
+        QTest::newRow("a title that is the host")
+            << link << "WWW.EXAMPLE.COM"
+            << "Words" << NoteLinkPreviewState::Status::Card << missingTitle << "Words";
+        QTest::newRow("a description that is the link")
+            << link << "Title" << link << NoteLinkPreviewState::Status::Card << "Title" << missingDescription;
+        QTest::newRow("only its own address")
+            << link << "example.com" << link << NoteLinkPreviewState::Status::Unavailable << ""
+            << "";
+        QTest::newRow("not a web address") << "https://exa mple.com"
+                                           << "Title"
+                                           << "Words" << NoteLinkPreviewState::Status::Unavailable << ""
+                                           << "";
     }
     void whatACardShows()
     {
@@ -508,18 +517,18 @@ private Q_SLOTS:
             QCOMPARE(m_app->services().openLink(card.url()), c.opens);
             QCOMPARE(card.domain(), QString::fromLatin1(c.domain));
         }
-        QCOMPARE(m_opener->opened, (QList<QUrl>{QUrl(QStringLiteral("https://www.example.com/a?b=c")),
-                                                QUrl(QStringLiteral("HTTP://Docs.Example.org")),
-                                                QUrl(QStringLiteral("http://sub.www.example.com"))}));
+        QCOMPARE(m_opener->opened,
+            (QList<QUrl>{QUrl(QStringLiteral("https://www.example.com/a?b=c")),
+                QUrl(QStringLiteral("HTTP://Docs.Example.org")), QUrl(QStringLiteral("http://sub.www.example.com"))}));
     }
 
     void bubblesShowThePlaceholderThenTheFullCard()
     {
         TestWebServer web;
         web.serveHtml(QStringLiteral("/page.html"),
-                      "<html><head><meta property=\"og:title\" content=\"Quiet Mornings\">"
-                      "<meta property=\"og:description\" content=\"An essay about slow starts.\">"
-                      "<meta property=\"og:image\" content=\"/hero.png\"></head></html>");
+            "<html><head><meta property=\"og:title\" content=\"Quiet Mornings\">"
+            "<meta property=\"og:description\" content=\"An essay about slow starts.\">"
+            "<meta property=\"og:image\" content=\"/hero.png\"></head></html>");
         web.serve(QStringLiteral("/hero.png"), TestWebServer::Page{200, "image/png", pngOf({320, 160}), {}});
         host::QtLinkPreviewFetcher fetcher;
         m_service = makeService(&fetcher);
@@ -531,7 +540,8 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return previews().size() == 1; }));
         QQuickItem *preview = previews().first();
         QVERIFY(waitUntil([&] { return stateOf(preview)->status() == NoteLinkPreviewState::Status::Card; }));
-        QVERIFY(waitUntil([&] { return stateOf(preview)->imageStatus() == NoteLinkPreviewState::ImageStatus::ImageReady; }));
+        QVERIFY(waitUntil(
+            [&] { return stateOf(preview)->imageStatus() == NoteLinkPreviewState::ImageStatus::ImageReady; }));
         // A quarter of the window's height.
         QCOMPARE(preview->height(), 160.0);
         QVERIFY(showsText(preview, QStringLiteral("Quiet Mornings")));
@@ -539,7 +549,10 @@ private Q_SLOTS:
         const auto cards = accessibleNodes(m_screen.window(), QAccessible::Link, QStringLiteral("Quiet Mornings"));
         QCOMPARE(cards.size(), 1);
         QCOMPARE(cards.first().description, QStringLiteral("127.0.0.1"));
-        QCOMPARE(accessibleNodes(m_screen.window(), QAccessible::StaticText, QStringLiteral("An essay about slow starts.")).size(), 1);
+        QCOMPARE(
+            accessibleNodes(m_screen.window(), QAccessible::StaticText, QStringLiteral("An essay about slow starts."))
+                .size(),
+            1);
 
         // A click opens the link in the browser.
         clickItem(preview);
@@ -561,14 +574,17 @@ private Q_SLOTS:
         QCOMPARE(preview->height(), 180.0);
         // The spinner reaches the accessibility tree once its page has drawn it.
         QVERIFY(waitUntil([&] {
-            return accessibleNodes(m_screen.window(), QAccessible::Indicator, QStringLiteral("Loading link preview")).size() == 1;
+            return accessibleNodes(m_screen.window(), QAccessible::Indicator, QStringLiteral("Loading link preview"))
+                       .size()
+                == 1;
         }));
         m_fake.release();
         QVERIFY(waitUntil([&] { return stateOf(preview)->status() == NoteLinkPreviewState::Status::Unavailable; }));
         QCOMPARE(preview->height(), 160.0);
         QVERIFY(showsText(preview, QStringLiteral("Preview unavailable")));
         QVERIFY(showsText(preview, QStringLiteral("unreachable.example")));
-        const auto views = accessibleNodes(m_screen.window(), QAccessible::StaticText, QStringLiteral("Preview unavailable"));
+        const auto views
+            = accessibleNodes(m_screen.window(), QAccessible::StaticText, QStringLiteral("Preview unavailable"));
         QCOMPARE(views.size(), 1);
         QCOMPARE(views.first().description, QStringLiteral("unreachable.example"));
     }
@@ -576,8 +592,9 @@ private Q_SLOTS:
     void theComposerShowsTheCompactCardWhileTyping()
     {
         TestWebServer web;
-        web.serveHtml(QStringLiteral("/page"), "<title>Typed Page</title><meta name=\"description\" content=\"Typed words\">"
-                                               "<meta property=\"og:image\" content=\"/picture.png\">");
+        web.serveHtml(QStringLiteral("/page"),
+            "<title>Typed Page</title><meta name=\"description\" content=\"Typed words\">"
+            "<meta property=\"og:image\" content=\"/picture.png\">");
         web.serve(QStringLiteral("/picture.png"), {200, "image/png", pngOf(QSize(600, 300)), {}});
         host::QtLinkPreviewFetcher fetcher;
         m_service = makeService(&fetcher);
@@ -635,8 +652,8 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] {
             const auto shown = previews();
             return shown.size() == 2 && std::all_of(shown.begin(), shown.end(), [](QQuickItem *p) {
-                       return stateOf(p)->status() == NoteLinkPreviewState::Status::Card;
-                   });
+                return stateOf(p)->status() == NoteLinkPreviewState::Status::Card;
+            });
         }));
         QCOMPARE(web.requests.size(), 1);
         m_service->setEnabled(false);

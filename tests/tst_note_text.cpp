@@ -25,8 +25,8 @@ private Q_SLOTS:
         // Elapsed periods, not calendar days.
         QTest::newRow("last night, seen this morning") << at(day, 23, 0) << at(day.addDays(1), 8, 0) << "11:00 PM";
         QTest::newRow("25 hours ago") << at(day, 7, 3) << at(day.addDays(1), 8, 3) << "Yesterday 7:03";
-        QTest::newRow("30 hours ago, two dates back") << at(day, 21, 40) << at(day.addDays(2), 3, 40)
-                                                      << "Yesterday 21:40";
+        QTest::newRow("30 hours ago, two dates back")
+            << at(day, 21, 40) << at(day.addDays(2), 3, 40) << "Yesterday 21:40";
         QTest::newRow("a week later") << at(QDate(2024, 3, 5), 14, 7) << at(QDate(2024, 3, 12), 14, 7)
                                       << "5/3/2024 14:07";
         QTest::newRow("slightly in the future") << at(day, 10, 30) << at(day, 10, 0) << "10:30 AM";
@@ -45,25 +45,44 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("link"); // empty: none
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("no link") << "groceries and a call" << "";
-        QTest::newRow("www with full stop") << "see www.example.com." << "https://www.example.com";
-        QTest::newRow("case kept") << "HTTPS://Example.COM/Path" << "HTTPS://Example.COM/Path";
-        QTest::newRow("in parentheses") << "(see https://example.com/a)" << "https://example.com/a";
-        QTest::newRow("bare host skipped") << "http://localhost:8080 then https://example.org" << "https://example.org";
-        QTest::newRow("bare host alone") << "http://intranet/page" << "";
-        QTest::newRow("other scheme") << "ftp://files.example.com" << "";
-        QTest::newRow("other scheme with www") << "ftp://www.example.com/x" << "https://www.example.com/x";
-        QTest::newRow("bare domain") << "example.com" << "";
-        QTest::newRow("punctuation run") << "wow https://example.com/x!?" << "https://example.com/x";
-        QTest::newRow("quotes and brackets") << "\"https://example.com/q\"]}>'" << "https://example.com/q";
-        QTest::newRow("first of two") << "https://a.example.com and https://b.example.com" << "https://a.example.com";
-        QTest::newRow("angle brackets end it") << "<https://example.com/x>" << "https://example.com/x";
-        QTest::newRow("only punctuation after www") << "www...." << "";
-        QTest::newRow("no-break space ends it") << QStringLiteral("https://example.com/page\u00A0next") << "https://example.com/page";
-        QTest::newRow("ideographic space ends it") << QStringLiteral("https://example.jp/ページ\u3000次") << QStringLiteral("https://example.jp/ページ");
-        QTest::newRow("thin space ends it") << QStringLiteral("https://example.com/a\u2009b") << "https://example.com/a";
-        QTest::newRow("characters browsers encode") << "see https://example.com/a|b{c}^d`e%zz" << "https://example.com/a|b{c}^d`e%zz";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("no link") << "groceries and a call"
+                                 << "";
+        QTest::newRow("www with full stop") << "see www.example.com."
+                                            << "https://www.example.com";
+        QTest::newRow("case kept") << "HTTPS://Example.COM/Path"
+                                   << "HTTPS://Example.COM/Path";
+        QTest::newRow("in parentheses") << "(see https://example.com/a)"
+                                        << "https://example.com/a";
+        QTest::newRow("bare host skipped") << "http://localhost:8080 then https://example.org"
+                                           << "https://example.org";
+        QTest::newRow("bare host alone") << "http://intranet/page"
+                                         << "";
+        QTest::newRow("other scheme") << "ftp://files.example.com"
+                                      << "";
+        QTest::newRow("other scheme with www") << "ftp://www.example.com/x"
+                                               << "https://www.example.com/x";
+        QTest::newRow("bare domain") << "example.com"
+                                     << "";
+        QTest::newRow("punctuation run") << "wow https://example.com/x!?"
+                                         << "https://example.com/x";
+        QTest::newRow("quotes and brackets") << "\"https://example.com/q\"]}>'"
+                                             << "https://example.com/q";
+        QTest::newRow("first of two") << "https://a.example.com and https://b.example.com"
+                                      << "https://a.example.com";
+        QTest::newRow("angle brackets end it") << "<https://example.com/x>"
+                                               << "https://example.com/x";
+        QTest::newRow("only punctuation after www") << "www...."
+                                                    << "";
+        QTest::newRow("no-break space ends it")
+            << QStringLiteral("https://example.com/page\u00A0next") << "https://example.com/page";
+        QTest::newRow("ideographic space ends it")
+            << QStringLiteral("https://example.jp/ページ\u3000次") << QStringLiteral("https://example.jp/ページ");
+        QTest::newRow("thin space ends it")
+            << QStringLiteral("https://example.com/a\u2009b") << "https://example.com/a";
+        QTest::newRow("characters browsers encode") << "see https://example.com/a|b{c}^d`e%zz"
+                                                    << "https://example.com/a|b{c}^d`e%zz";
     }
 
     void firstLink()

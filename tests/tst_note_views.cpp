@@ -88,7 +88,8 @@ private Q_SLOTS:
         const QList<Note> three{note(3, "c"), note(2, "b"), note(1, "a")};
         QTest::newRow("first list") << QList<Note>{} << three << QStringList{"insert 0-2"};
         QTest::newRow("new note at the bottom")
-            << three << QList<Note>{note(4, "d"), note(3, "c"), note(2, "b"), note(1, "a")} << QStringList{"insert 0-0"};
+            << three << QList<Note>{note(4, "d"), note(3, "c"), note(2, "b"), note(1, "a")}
+            << QStringList{"insert 0-0"};
         QTest::newRow("oldest note gone")
             << three << QList<Note>{note(3, "c"), note(2, "b")} << QStringList{"remove 2-2"};
         QTest::newRow("middle note deleted")
@@ -97,8 +98,8 @@ private Q_SLOTS:
             << three << QList<Note>{note(3, "c"), note(2, "b!"), note(1, "a")} << QStringList{"change 1-1"};
         QTest::newRow("note moved into another stack")
             << three << QList<Note>{note(3, "c"), note(2, "b", 5), note(1, "a")} << QStringList{"change 1-1"};
-        QTest::newRow("equal list, made anew") << three << QList<Note>{note(3, "c"), note(2, "b"), note(1, "a")}
-                                               << QStringList{};
+        QTest::newRow("equal list, made anew")
+            << three << QList<Note>{note(3, "c"), note(2, "b"), note(1, "a")} << QStringList{};
         QTest::newRow("another view, same length")
             << three << QList<Note>{note(9, "x"), note(8, "y"), note(7, "z")} << QStringList{"change 0-2"};
         QTest::newRow("another view, shorter")
@@ -123,9 +124,9 @@ private Q_SLOTS:
             return QStringLiteral("%1 %2-%3").arg(what).arg(first).arg(last);
         };
         connect(&model, &QAbstractItemModel::rowsInserted, this,
-                [&](const QModelIndex &, int first, int last) { seen << span(QStringLiteral("insert"), first, last); });
+            [&](const QModelIndex &, int first, int last) { seen << span(QStringLiteral("insert"), first, last); });
         connect(&model, &QAbstractItemModel::rowsRemoved, this,
-                [&](const QModelIndex &, int first, int last) { seen << span(QStringLiteral("remove"), first, last); });
+            [&](const QModelIndex &, int first, int last) { seen << span(QStringLiteral("remove"), first, last); });
         connect(&model, &QAbstractItemModel::dataChanged, this, [&](const QModelIndex &first, const QModelIndex &last) {
             seen << span(QStringLiteral("change"), first.row(), last.row());
         });
@@ -156,8 +157,8 @@ private Q_SLOTS:
             listing.notes[i].content.clear();
 
         NoteListModel model;
-        auto tester = std::make_unique<QAbstractItemModelTester>(&model,
-                                                                 QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto tester = std::make_unique<QAbstractItemModelTester>(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QList<QList<qint64>> asked;
         model.setTextSource([&](QList<qint64> ids) { asked.append(ids); });
         model.setListing(listing);
@@ -239,7 +240,7 @@ private Q_SLOTS:
                 answer(asked.takeFirst(), stored);
             QCOMPARE(text(row), stored(notes.at(row).id));
             QVERIFY2(model.textsHeld() <= NoteListModel::kTextsKept + 2 * NoteListModel::kTextWindow + 1,
-                     qPrintable(QString::number(model.textsHeld())));
+                qPrintable(QString::number(model.textsHeld())));
         }
     }
 
@@ -273,7 +274,7 @@ private Q_SLOTS:
         QCOMPARE(model.data(model.index(0), NoteListModel::AttachmentTypeRole).toString(), QStringLiteral("image"));
         QCOMPARE(model.data(model.index(0), NoteListModel::AttachmentDurationMsRole).toInt(), -1);
         QCOMPARE(model.data(model.index(1), NoteListModel::LinkRole).toString(),
-                 QStringLiteral("https://www.first.example.com"));
+            QStringLiteral("https://www.first.example.com"));
         QVERIFY(!model.data(model.index(1), NoteListModel::TimestampRole).toString().isEmpty());
     }
 
@@ -294,7 +295,7 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return bubble.replyCount() == 3; }));
         QCOMPARE(bubble.countQueries(), 1);
         bubble.setNoteId(parent); // a redraw with the same note
-        await(db.hasAnyNotes());  // a question would have been asked and answered by now
+        await(db.hasAnyNotes()); // a question would have been asked and answered by now
         QCOMPARE(bubble.countQueries(), 1);
 
         // A reply written elsewhere (the thread view): the list says so, and the bubble asks again.
@@ -459,7 +460,7 @@ private Q_SLOTS:
         input.pickImage();
         QVERIFY(waitUntil([&] { return toasts->rowCount() > toastsBefore; }));
         QCOMPARE(toasts->data(toasts->index(toasts->rowCount() - 1), ToastModel::MessageRole).toString(),
-                 QStringLiteral("Unable to pick image."));
+            QStringLiteral("Unable to pick image."));
         QCOMPARE(input.attachmentPath(), second);
     }
 
@@ -495,7 +496,8 @@ private Q_SLOTS:
         toasts->removeExpired();
         QCOMPARE(toasts->rowCount(), 1);
         QCOMPARE(toasts->data(toasts->index(0), ToastModel::MessageRole).toString(), QStringLiteral("second"));
-        QCOMPARE(toasts->data(toasts->index(0), ToastModel::KindRole).value<ToastModel::Kind>(), ToastModel::Kind::Failure);
+        QCOMPARE(
+            toasts->data(toasts->index(0), ToastModel::KindRole).value<ToastModel::Kind>(), ToastModel::Kind::Failure);
         now += 999;
         toasts->removeExpired();
         QCOMPARE(toasts->rowCount(), 1);
@@ -520,8 +522,7 @@ private Q_SLOTS:
         QTest::newRow("tall photo meets the limit") << 400.0 << 320.0 << 0.5 << 800.0 << QSizeF(160, 320);
         QTest::newRow("no limit") << 300.0 << 0.0 << 0.5 << 800.0 << QSizeF(300, 600);
         QTest::newRow("unknown width, limited height") << 0.0 << 320.0 << 1.0 << 800.0 << QSizeF(320, 320);
-        QTest::newRow("unknown width: the window's less margins") << 0.0 << 0.0 << 2.0 << 500.0
-                                                                   << QSizeF(468, 234);
+        QTest::newRow("unknown width: the window's less margins") << 0.0 << 0.0 << 2.0 << 500.0 << QSizeF(468, 234);
         QTest::newRow("unknown width and window") << 0.0 << 0.0 << 2.0 << 0.0 << QSizeF(360, 180);
     }
 
@@ -549,7 +550,7 @@ private Q_SLOTS:
         QCOMPARE(AttachmentImageState::probe(picture).status, AttachmentImageState::Ready);
         QCOMPARE(AttachmentImageState::probe(picture).aspectRatio, 2.0);
         QCOMPARE(AttachmentImageState::probe(QDir(dir.path()).filePath(QStringLiteral("gone.png"))).status,
-                 AttachmentImageState::Missing);
+            AttachmentImageState::Missing);
         QCOMPARE(AttachmentImageState::probe(QStringLiteral("  ")).status, AttachmentImageState::Missing);
         QCOMPARE(AttachmentImageState::probe(notPicture).status, AttachmentImageState::Error);
         QCOMPARE(AttachmentImageState::placeholderHeight(320, 600), 320.0);
@@ -613,8 +614,9 @@ Item {
     AttachmentImage { id: photo; width: 300; maxHeight: 320; borderRadius: 0 }
 }
 )";
-        QVERIFY2(screen.show(QUrl(QStringLiteral("qrc:/portrait.qml")), {{QStringLiteral("path"), path}}, QSize(800, 600), qml),
-                 qPrintable(screen.error()));
+        QVERIFY2(screen.show(
+                     QUrl(QStringLiteral("qrc:/portrait.qml")), {{QStringLiteral("path"), path}}, QSize(800, 600), qml),
+            qPrintable(screen.error()));
         QQuickItem *photo = qobject_cast<QQuickItem *>(screen.root()->property("photo").value<QObject *>());
         QVERIFY(waitUntil([&] { return photo->property("isShown").toBool() && photo->property("settled").toBool(); }));
         const QRectF shown = photo->property("pictureRect").toRectF();
@@ -629,7 +631,8 @@ Item {
             const QPointF scene = item->mapToScene(at);
             return grabbed.pixelColor(scene.toPoint());
         };
-        QVERIFY(waitUntil([&] { return near(colourAt(photo, QPointF(shown.center().x(), shown.top() + shown.height() / 4)), top); }));
+        QVERIFY(waitUntil(
+            [&] { return near(colourAt(photo, QPointF(shown.center().x(), shown.top() + shown.height() / 4)), top); }));
         QVERIFY(near(colourAt(photo, QPointF(shown.center().x(), shown.bottom() - shown.height() / 4)), bottom));
 
         // The full preview too.
@@ -637,8 +640,10 @@ Item {
         clickItem(itemsNamed(photo, QStringLiteral("Photo")).first());
         QVERIFY(waitUntil([&] { return preview->property("opened").toBool(); }));
         QQuickItem *overlay = screen.window()->contentItem();
-        QVERIFY(waitUntil([&] { return near(colourAt(overlay, QPointF(400, 300 - 150)), top)
-                                       && near(colourAt(overlay, QPointF(400, 300 + 150)), bottom); }));
+        QVERIFY(waitUntil([&] {
+            return near(colourAt(overlay, QPointF(400, 300 - 150)), top)
+                && near(colourAt(overlay, QPointF(400, 300 + 150)), bottom);
+        }));
     }
 
     void aPhotoShowsAndItsPreviewPansAndClosesOnlyOnTheBackdrop()
@@ -664,8 +669,9 @@ Item {
     AttachmentImage { id: photo; width: 300; maxHeight: 320 }
 }
 )";
-        QVERIFY2(screen.show(QUrl(QStringLiteral("qrc:/photo.qml")), {{QStringLiteral("path"), path}}, QSize(800, 600), qml),
-                 qPrintable(screen.error()));
+        QVERIFY2(
+            screen.show(QUrl(QStringLiteral("qrc:/photo.qml")), {{QStringLiteral("path"), path}}, QSize(800, 600), qml),
+            qPrintable(screen.error()));
         QQuickItem *photo = qobject_cast<QQuickItem *>(screen.root()->property("photo").value<QObject *>());
         QVERIFY(waitUntil([&] { return photo->property("isShown").toBool(); }));
         QCOMPARE(photo->height(), 150.0); // 300 wide at 2:1
@@ -679,7 +685,7 @@ Item {
         auto wheel = [&](Qt::KeyboardModifiers modifiers) {
             const QPointF at(400, 300);
             QWheelEvent event(at, screen.window()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, modifiers,
-                              Qt::NoScrollPhase, false);
+                Qt::NoScrollPhase, false);
             QGuiApplication::sendEvent(screen.window(), &event);
         };
         wheel(Qt::ControlModifier);
@@ -700,7 +706,8 @@ Item {
         preview->setProperty("zoom", 1.0);
         QTest::mouseClick(screen.window(), Qt::LeftButton, {}, QPoint(400, 300));
         QVERIFY(preview->property("opened").toBool()); // a tap closes at once, or not at all
-        QTest::mouseClick(screen.window(), Qt::LeftButton, {}, QPoint(400, 20)); // above a 2:1 picture fitted to 800x600
+        QTest::mouseClick(
+            screen.window(), Qt::LeftButton, {}, QPoint(400, 20)); // above a 2:1 picture fitted to 800x600
         QVERIFY(waitUntil([&] { return !preview->property("opened").toBool(); }));
     }
 };

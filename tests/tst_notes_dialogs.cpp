@@ -33,8 +33,8 @@ NoteStack stack(qint64 id, const QString &name)
 }
 
 // Answers every request the presenter makes with the value given.
-void answerWith(DialogPresenter &presenter, const QVariant &answer, QList<int> *kinds = nullptr,
-                QList<QVariantMap> *args = nullptr)
+void answerWith(
+    DialogPresenter &presenter, const QVariant &answer, QList<int> *kinds = nullptr, QList<QVariantMap> *args = nullptr)
 {
     QObject::connect(&presenter, &DialogPresenter::requested, &presenter, [=](DialogRequest *request) {
         if (kinds)
@@ -114,8 +114,8 @@ private Q_SLOTS:
         QTest::newRow("new: empty") << QVariant() << "" << false << "";
         QTest::newRow("new: only spaces") << QVariant() << "   " << false << "";
         QTest::newRow("new: spaces around") << QVariant() << "  Ideas  " << true << "Ideas";
-        QTest::newRow("new: longer than the store takes") << QVariant() << QString(81, QLatin1Char('x')) << true
-                                                          << QString(81, QLatin1Char('x'));
+        QTest::newRow("new: longer than the store takes")
+            << QVariant() << QString(81, QLatin1Char('x')) << true << QString(81, QLatin1Char('x'));
         QTest::newRow("rename: unchanged") << QVariant("Work") << "Work" << false << "Work";
         QTest::newRow("rename: same name in spaces") << QVariant("Work") << " Work " << false << "Work";
         QTest::newRow("rename: case only") << QVariant("Work") << "work" << true << "work";
@@ -211,7 +211,7 @@ private Q_SLOTS:
         editor.goToPart(editor.partCount() - 1);
         editor.setText(editor.text() + QStringLiteral(" Last."));
         QCOMPARE(editor.result().value(QStringLiteral("content")).toString(),
-                 (QStringLiteral("First: ") + content + QStringLiteral(" Last.")).trimmed());
+            (QStringLiteral("First: ") + content + QStringLiteral(" Last.")).trimmed());
         if (editor.partCount() > 1) {
             // Only other parts hold text: still something to save.
             editor.setText(QString());
@@ -227,10 +227,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mediaKind");
         QTest::addColumn<QString>("label");
 
-        QTest::newRow("photo") << "image" << "/a.jpg" << true << "image" << "Image Attachment";
-        QTest::newRow("voice") << "audio" << "/a.m4a" << true << "audio" << "Voice Note";
-        QTest::newRow("unknown kind") << "video" << "/a.mp4" << true << "" << "Image Attachment";
-        QTest::newRow("type without path") << "image" << "" << false << "" << "Image Attachment";
+        QTest::newRow("photo") << "image"
+                               << "/a.jpg" << true << "image"
+                               << "Image Attachment";
+        QTest::newRow("voice") << "audio"
+                               << "/a.m4a" << true << "audio"
+                               << "Voice Note";
+        QTest::newRow("unknown kind") << "video"
+                                      << "/a.mp4" << true << ""
+                                      << "Image Attachment";
+        QTest::newRow("type without path") << "image"
+                                           << "" << false << ""
+                                           << "Image Attachment";
     }
 
     void editorAttachmentKinds()
@@ -276,8 +284,9 @@ private Q_SLOTS:
 
         const QVariantList stacks{QVariantMap{{"id", 4}, {"name", "Work"}}, QVariantMap{{"id", 9}, {"name", "Work"}}};
         picker.load(stacks, 9);
-        QCOMPARE(rows(), (QStringList{"timeline:Timeline", "divider", "stack:Work", "stack:Work*", "divider",
-                                      "create:Create New Stack"}));
+        QCOMPARE(rows(),
+            (QStringList{
+                "timeline:Timeline", "divider", "stack:Work", "stack:Work*", "divider", "create:Create New Stack"}));
         QCOMPARE(StackSelection::fromVariant(picker.selectionAt(3)), StackSelection::stack(9));
         QVERIFY(picker.index(5).data(StackPickerModel::IsAccentRole).toBool());
     }
@@ -311,8 +320,8 @@ private Q_SLOTS:
             NotesDialogPresenter presenter(NotesDialogPresenter::DeleteConfirmation::Plain);
             QList<QVariantMap> args;
             answerWith(presenter, StackSelection::stack(7).toVariant(), nullptr, &args);
-            const auto selection = await(StackPickerPopover::show(&presenter, std::nullopt,
-                                                                      {stack(7, QStringLiteral("Work"))}));
+            const auto selection
+                = await(StackPickerPopover::show(&presenter, std::nullopt, {stack(7, QStringLiteral("Work"))}));
             QCOMPARE(selection, std::optional<StackSelection>(StackSelection::stack(7)));
             QVERIFY(args.first().value("currentStackId").isNull());
             QCOMPARE(args.first().value("stacks").toList().size(), 1);
@@ -342,7 +351,7 @@ private Q_SLOTS:
         // A request whose presenter goes away resumes its caller with nothing.
         auto *owner = new NotesDialogPresenter(NotesDialogPresenter::DeleteConfirmation::Plain);
         QObject::connect(owner, &DialogPresenter::requested, owner,
-                         [owner](DialogRequest *) { QTimer::singleShot(0, [owner] { delete owner; }); });
+            [owner](DialogRequest *) { QTimer::singleShot(0, [owner] { delete owner; }); });
         QCOMPARE(await(owner->confirmDeleteStack()), std::nullopt);
     }
 
@@ -356,7 +365,8 @@ private Q_SLOTS:
         QTest::newRow("short") << "hello" << false << "hello";
         QTest::newRow("201 code units") << twoHundred + QLatin1Char('b') << true << twoHundred + QStringLiteral("...");
         QTest::newRow("200 code units, three lines")
-            << QStringLiteral("x\ny\n") + QString(196, QLatin1Char('z')) << false << QStringLiteral("x\ny\n") + QString(196, QLatin1Char('z'));
+            << QStringLiteral("x\ny\n") + QString(196, QLatin1Char('z')) << false
+            << QStringLiteral("x\ny\n") + QString(196, QLatin1Char('z'));
         QTest::newRow("four short lines") << "a\nb\nc\nd" << true << "a\nb\nc\nd...";
         // 197 + 2 + 2 = 201 units; the cut at 200 would split the second
         // emoji, so it is left out whole.

@@ -75,7 +75,8 @@ private:
     }
     void edit(ScriptedDialogs &dialogs, Note note)
     {
-        await(operations().editInEditor(dialogs, m_feed.get(), std::move(note), NoteOperations::EditWrite::OnlyChanges));
+        await(
+            operations().editInEditor(dialogs, m_feed.get(), std::move(note), NoteOperations::EditWrite::OnlyChanges));
         await(m_feed->awaitFreshNotes());
     }
 
@@ -160,7 +161,8 @@ private Q_SLOTS:
         QCOMPARE(m_feed->notes().first().id, voice.id); // in the list before the caller redraws
 
         m_feed->showTimeline();
-        add(NoteDraft{QStringLiteral("loose"), NoteAttachment{NoteAttachmentType::image, QStringLiteral("/a/p.png"), {}}});
+        add(NoteDraft{
+            QStringLiteral("loose"), NoteAttachment{NoteAttachmentType::image, QStringLiteral("/a/p.png"), {}}});
         const Note photo = await(m_db->getAllNotesDesc()).first();
         QCOMPARE(photo.stackId, std::nullopt);
         QCOMPARE(photo.attachmentType, std::optional<QString>(QStringLiteral("image")));

@@ -27,7 +27,6 @@
 using namespace quillery;
 using namespace quillery::test;
 
-
 class TestNotesPage : public QObject {
     Q_OBJECT
 
@@ -52,8 +51,8 @@ private Q_SLOTS:
         m_screen.give(&m_app->services());
 
         QVERIFY2(m_screen.show(QUrl(QStringLiteral("qrc:/qt/qml/Quillery/Notes/NotesPage.qml")),
-                               {{QStringLiteral("database"), QVariant::fromValue(m_db)}}, QSize(800, 600)),
-                 qPrintable(m_screen.error()));
+                     {{QStringLiteral("database"), QVariant::fromValue(m_db)}}, QSize(800, 600)),
+            qPrintable(m_screen.error()));
         QVERIFY(waitUntil([&] { return state()->loaded(); }));
     }
 
@@ -118,7 +117,8 @@ private Q_SLOTS:
 
     void titleBarActionsAreThere()
     {
-        for (const QString &name : {QStringLiteral("Search (⌘K)"), QStringLiteral("Quick tour"), QStringLiteral("Settings")})
+        for (const QString &name :
+            {QStringLiteral("Search (⌘K)"), QStringLiteral("Quick tour"), QStringLiteral("Settings")})
             QCOMPARE(itemsNamed(m_screen.root(), name).size(), 1);
     }
 
@@ -151,8 +151,10 @@ private Q_SLOTS:
         QTest::keyClick(m_screen.window(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(field()->property("text").toString(), QString());
         QVERIFY(waitUntil([&] { return !toasts.isEmpty(); }));
-        QVERIFY(toastModel->index(toasts.last().at(1).toInt()).data().toString().startsWith(
-            QStringLiteral("Notes can be at most 100,000 characters")));
+        QVERIFY(toastModel->index(toasts.last().at(1).toInt())
+                    .data()
+                    .toString()
+                    .startsWith(QStringLiteral("Notes can be at most 100,000 characters")));
 
         // Within the limit it is pasted, sent and shown collapsed, the older notes with it.
         QGuiApplication::clipboard()->setText(QString(50000, QLatin1Char('q')));
@@ -167,7 +169,8 @@ private Q_SLOTS:
         await(m_db->addNote(QString(1 << 20, QLatin1Char('r'))));
         QVERIFY(waitUntil([&] { return itemsNamed(m_screen.root(), QStringLiteral("Show more")).size() == 2; }));
         // (once its bubble has faded in)
-        QVERIFY(waitUntil([&] { return showsText(m_screen.root(), QString(1000, QLatin1Char('r')) + QStringLiteral("...")); }));
+        QVERIFY(waitUntil(
+            [&] { return showsText(m_screen.root(), QString(1000, QLatin1Char('r')) + QStringLiteral("...")); }));
         // Pressed once the new bubble has come to rest.
         QQuickItem *more = itemsNamed(m_screen.root(), QStringLiteral("Show more")).constLast();
         QQuickItem *bubble = more;
@@ -323,7 +326,7 @@ private Q_SLOTS:
             const QString stored = await(m_db->getNote(idOf(bubble)))->content;
             QVERIFY(stored.startsWith(QStringLiteral("note number ")));
             QVERIFY2(waitUntil([&] { return bubble->property("shownText").toString() == stored; }),
-                     qPrintable(bubble->property("shownText").toString() + QStringLiteral(" / ") + stored));
+                qPrintable(bubble->property("shownText").toString() + QStringLiteral(" / ") + stored));
         }
         const qint64 edited = idOf(oldest.first());
         await(m_db->updateNote(edited, QStringLiteral("an old note, edited"), {}));
@@ -436,7 +439,9 @@ private Q_SLOTS:
         const qint64 stack = await(m_db->createStack(QStringLiteral("Trips")));
         for (int i = 0; i < 30; ++i)
             await(m_db->addNote(QStringLiteral("loose %1").arg(i)));
-        await(m_db->addNote(QStringLiteral("filed"), {.stackId = stack}));
+        AppDatabase::NoteFields filed;
+        filed.stackId = stack;
+        await(m_db->addNote(QStringLiteral("filed"), filed));
         NoteListModel *model = state()->notes();
         QVERIFY(waitUntil([&] { return model->rowCount() == 31; }));
 
@@ -449,9 +454,8 @@ private Q_SLOTS:
         const QStringList timeline = contents();
         QStringList whileFadingOut;
         QStringList atFadeIn;
-        connect(state(), &NotesPageState::notesVisibleChanged, this, [&] {
-            (state()->notesVisible() ? atFadeIn : whileFadingOut) = contents();
-        });
+        connect(state(), &NotesPageState::notesVisibleChanged, this,
+            [&] { (state()->notesVisible() ? atFadeIn : whileFadingOut) = contents(); });
         QSignalSpy resets(model, &QAbstractItemModel::modelReset);
         QSignalSpy removals(model, &QAbstractItemModel::rowsRemoved);
         state()->switchToStack(stack);

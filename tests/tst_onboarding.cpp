@@ -49,8 +49,8 @@ private:
     QQuickItem *showHost(OnboardingController *controller)
     {
         if (!m_screen.show(QUrl(QStringLiteral("qrc:/host.qml")),
-                           {{"database", QVariant::fromValue(m_db)}, {"controller", QVariant::fromValue(controller)}},
-                           QSize(800, 600), kAppFrameQml)) {
+                {{"database", QVariant::fromValue(m_db)}, {"controller", QVariant::fromValue(controller)}},
+                QSize(800, 600), kAppFrameQml)) {
             qWarning() << m_screen.error();
             return nullptr;
         }
@@ -136,7 +136,7 @@ private Q_SLOTS:
         QSignalSpy changed(controller.get(), &OnboardingController::changed);
         await(controller->complete());
         QCOMPARE(m_preferences->writes,
-                 (QStringList{"set experience.onboarding.completed=true", "remove experience.onboarding.skipped"}));
+            (QStringList{"set experience.onboarding.completed=true", "remove experience.onboarding.skipped"}));
         QCOMPARE(changed.size(), 1);
         QVERIFY(!controller->skipped());
     }
@@ -147,7 +147,7 @@ private Q_SLOTS:
         QSignalSpy freshChanged(fresh.get(), &OnboardingController::changed);
         await(fresh->restart());
         QCOMPARE(m_preferences->writes,
-                 (QStringList{"remove experience.onboarding.completed", "remove experience.onboarding.skipped"}));
+            (QStringList{"remove experience.onboarding.completed", "remove experience.onboarding.skipped"}));
         QCOMPARE(freshChanged.size(), 0);
 
         m_preferences->values.insert(kCompleted, true);
@@ -192,9 +192,9 @@ private Q_SLOTS:
         QCOMPARE(notes().size(), 1);
         const Note welcome = notes().first();
         QCOMPARE(welcome.content,
-                 QStringLiteral("Welcome to Quillery! We set up a starter stack called \"Quick ideas\" to help you stay "
-                                "organized.\n\n\u2022 Capture a thought below to add it to your timeline.\n\u2022 Open "
-                                "the menu to explore stacks and move notes around."));
+            QStringLiteral("Welcome to Quillery! We set up a starter stack called \"Quick ideas\" to help you stay "
+                           "organized.\n\n\u2022 Capture a thought below to add it to your timeline.\n\u2022 Open "
+                           "the menu to explore stacks and move notes around."));
         QCOMPARE(welcome.stackId, std::nullopt);
         QCOMPARE(welcome.replyToId, std::nullopt);
         QCOMPARE(welcome.attachmentPath, std::nullopt);
@@ -245,7 +245,8 @@ private Q_SLOTS:
         m_preferences->values.insert(kCompleted, true);
         const auto controller = loadController();
         // A store whose folder cannot be resolved fails every statement.
-        AppDatabase broken(AppDatabase::connectionTo([]() -> QString { throw DatabaseError(ErrorKind::DatabaseUnavailable, "no folder"); }));
+        AppDatabase broken(AppDatabase::connectionTo(
+            []() -> QString { throw DatabaseError(ErrorKind::DatabaseUnavailable, "no folder"); }));
         OnboardingGateState gate;
         gate.setDatabase(&broken);
         gate.setController(controller.get());

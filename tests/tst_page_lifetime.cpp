@@ -102,7 +102,7 @@ private:
     {
         m_dialogs.clear();
         QObject::connect(presenter, &DialogPresenter::requested, this,
-                         [this](DialogRequest *request) { m_dialogs.append(request); });
+            [this](DialogRequest *request) { m_dialogs.append(request); });
     }
     DialogRequest *dialog(int kind)
     {
@@ -123,7 +123,7 @@ private:
     // write on its way (held at the store until the page is gone).
     template <class Page>
     bool closeDuringDialog(std::unique_ptr<Page> &page, const std::function<void()> &start, int kind,
-                           const QVariant &reply, bool whileWriting)
+        const QVariant &reply, bool whileWriting)
     {
         collectDialogs(page->dialogs());
         start();
@@ -145,7 +145,7 @@ private Q_SLOTS:
         m_db = &m_app->store();
         m_pageRequests.clear();
         m_navigation = QObject::connect(m_app->services().navigator(), &Navigator::openRequested, this,
-                                        [this](PageRequest *request) { m_pageRequests.append(request); });
+            [this](PageRequest *request) { m_pageRequests.append(request); });
     }
 
     void cleanup()
@@ -163,7 +163,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("whileWriting"); // false: while its dialog or page is up
 
         for (const char *action : {"delete note", "rename stack", "move note", "move note into a new stack",
-                                   "reply from the notes page", "reply in the thread", "delete reply"}) {
+                 "reply from the notes page", "reply in the thread", "delete reply"}) {
             QTest::addRow("%s, dialog open", action) << QString::fromLatin1(action) << false;
             QTest::addRow("%s, write in flight", action) << QString::fromLatin1(action) << true;
         }
@@ -177,10 +177,12 @@ private Q_SLOTS:
 
         if (action == QLatin1String("delete note")) {
             const QString image = await(m_app->attachments().saveImage(PickedFile::inMemory("png")));
-            const qint64 id = await(m_db->addNote(QStringLiteral("photo"), {QStringLiteral("image"), image, {}, {}, {}}));
+            const qint64 id
+                = await(m_db->addNote(QStringLiteral("photo"), {QStringLiteral("image"), image, {}, {}, {}}));
             auto page = openNotesPage();
             QVERIFY(page && page->notes()->rowCount() == 1);
-            QVERIFY(closeDuringDialog(page, [&] { page->deleteNote(id); }, DialogPresenter::Confirm, true, whileWriting));
+            QVERIFY(closeDuringDialog(
+                page, [&] { page->deleteNote(id); }, DialogPresenter::Confirm, true, whileWriting));
             // Confirmed: the row and its file are gone; never confirmed: both stay.
             QCOMPARE(note(id).has_value(), !whileWriting);
             QCOMPARE(QFile::exists(image), !whileWriting);
@@ -188,8 +190,9 @@ private Q_SLOTS:
             const qint64 id = await(m_db->createStack(QStringLiteral("Work")));
             auto page = openNotesPage();
             QVERIFY(page);
-            QVERIFY(closeDuringDialog(page, [&] { page->promptRenameStack(id); }, NotesDialogPresenter::RenameStack,
-                                      QStringLiteral("Office"), whileWriting));
+            QVERIFY(closeDuringDialog(
+                page, [&] { page->promptRenameStack(id); }, NotesDialogPresenter::RenameStack, QStringLiteral("Office"),
+                whileWriting));
             QCOMPARE(stacks().size(), 1);
             QCOMPARE(stacks().first().name, whileWriting ? QStringLiteral("Office") : QStringLiteral("Work"));
         } else if (action == QLatin1String("move note")) {
@@ -197,8 +200,9 @@ private Q_SLOTS:
             const qint64 stackId = await(m_db->createStack(QStringLiteral("Archive")));
             auto page = openNotesPage();
             QVERIFY(page && page->notes()->rowCount() == 1);
-            QVERIFY(closeDuringDialog(page, [&] { page->moveNote(noteId); }, NotesDialogPresenter::StackPicker,
-                                      StackSelection::stack(stackId).toVariant(), whileWriting));
+            QVERIFY(closeDuringDialog(
+                page, [&] { page->moveNote(noteId); }, NotesDialogPresenter::StackPicker,
+                StackSelection::stack(stackId).toVariant(), whileWriting));
             QCOMPARE(note(noteId)->stackId, whileWriting ? std::optional<qint64>(stackId) : std::nullopt);
         } else if (action == QLatin1String("move note into a new stack")) {
             const qint64 noteId = await(m_db->addNote(QStringLiteral("to file")));
@@ -210,11 +214,12 @@ private Q_SLOTS:
                 if (DialogRequest *picker = dialog(NotesDialogPresenter::StackPicker))
                     answer(picker, StackSelection::createNew().toVariant());
             };
-            QVERIFY(closeDuringDialog(page, pickNew, NotesDialogPresenter::NewStack, QStringLiteral("Fresh"), whileWriting));
+            QVERIFY(closeDuringDialog(
+                page, pickNew, NotesDialogPresenter::NewStack, QStringLiteral("Fresh"), whileWriting));
             // Named: the stack is made once and the note goes into it, page or no page.
             QCOMPARE(stacks().size(), whileWriting ? 1 : 0);
-            const std::optional<qint64> fresh =
-                whileWriting ? std::optional<qint64>(stacks().first().id) : std::nullopt;
+            const std::optional<qint64> fresh
+                = whileWriting ? std::optional<qint64>(stacks().first().id) : std::nullopt;
             QVERIFY(waitUntil([&] { return note(noteId)->stackId == fresh; }));
         } else if (action == QLatin1String("reply from the notes page")) {
             const qint64 rootId = await(m_db->addNote(QStringLiteral("root")));
@@ -257,8 +262,8 @@ private Q_SLOTS:
             const qint64 replyId = await(m_db->addNote(QString(), {QStringLiteral("image"), image, {}, {}, rootId}));
             auto thread = openThread(rootId);
             QVERIFY(thread && thread->replyCount() == 1);
-            QVERIFY(closeDuringDialog(thread, [&] { thread->deleteNote(replyId); }, NotesDialogPresenter::DeleteNote, true,
-                                      whileWriting));
+            QVERIFY(closeDuringDialog(
+                thread, [&] { thread->deleteNote(replyId); }, NotesDialogPresenter::DeleteNote, true, whileWriting));
             QCOMPARE(note(replyId).has_value(), !whileWriting);
             QCOMPARE(QFile::exists(image), !whileWriting);
             QVERIFY(note(rootId).has_value());

@@ -45,7 +45,7 @@ private Q_SLOTS:
     {
         // Both sides of Berlin's 2024 summer-time changes.
         const QList<QPair<qint64, QTime>> instants{{1711846799, QTime(1, 59, 59)}, {1711846800, QTime(3, 0, 0)},
-                                                   {1729990799, QTime(2, 59, 59)}, {1729990800, QTime(2, 0, 0)}};
+            {1729990799, QTime(2, 59, 59)}, {1729990800, QTime(2, 0, 0)}};
         for (const auto &[seconds, wallClock] : instants) {
             Note note;
             note.createdAtMs = seconds * 1000;
@@ -61,7 +61,7 @@ private Q_SLOTS:
         const QString file = QDir(dir.path()).filePath(QStringLiteral("q.sqlite"));
         AppDatabase db(AppDatabase::connectionTo([file] { return file; }));
         const QDateTime written(QDate(2024, 3, 5), QTime(10, 15, 42, 900), Qt::LocalTime);
-        const qint64 id = await(db.insertNote(NotesCompanion::insert(QStringLiteral("imported"), written)));
+        const qint64 id = await(db.insertNote(PartialNote::insert(QStringLiteral("imported"), written)));
 
         const Note note = await(db.getThread(id)).first();
         QCOMPARE(note.createdAt(), QDateTime(QDate(2024, 3, 5), QTime(10, 15, 42), Qt::LocalTime));
@@ -79,14 +79,14 @@ private Q_SLOTS:
         note.attachmentPath = QStringLiteral("/a/img.png");
         note.stackId = 3;
         QCOMPARE(QString::fromStdString(note.toJson().dump()),
-                 QStringLiteral("{\"id\":7,\"content\":\"Hello \\\"world\\\" ✓\",\"createdAt\":1700000000123,"
-                                "\"attachmentType\":\"image\",\"attachmentPath\":\"/a/img.png\","
-                                "\"attachmentDurationMs\":null,\"stackId\":3,\"replyToId\":null}"));
+            QStringLiteral("{\"id\":7,\"content\":\"Hello \\\"world\\\" ✓\",\"createdAt\":1700000000123,"
+                           "\"attachmentType\":\"image\",\"attachmentPath\":\"/a/img.png\","
+                           "\"attachmentDurationMs\":null,\"stackId\":3,\"replyToId\":null}"));
         QCOMPARE(Note::fromJson(note.toJson()), note);
 
         const NoteStack stack{4, QStringLiteral("Ideas"), Q_INT64_C(1700000000000)};
         QCOMPARE(QString::fromStdString(stack.toJson().dump()),
-                 QStringLiteral("{\"id\":4,\"name\":\"Ideas\",\"createdAt\":1700000000000}"));
+            QStringLiteral("{\"id\":4,\"name\":\"Ideas\",\"createdAt\":1700000000000}"));
         QCOMPARE(NoteStack::fromJson(stack.toJson()), stack);
     }
 
@@ -111,8 +111,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, createdAt);
         QFETCH(qint64, msecs);
-        const json object = json::parse(
-            QStringLiteral("{\"id\":1,\"content\":\"x\",\"createdAt\":%1}").arg(createdAt).toStdString());
+        const json object
+            = json::parse(QStringLiteral("{\"id\":1,\"content\":\"x\",\"createdAt\":%1}").arg(createdAt).toStdString());
         const Note note = Note::fromJson(object);
         QCOMPARE(note.createdAt().toMSecsSinceEpoch(), msecs);
         QCOMPARE(note.createdAt().timeSpec(), Qt::LocalTime);
@@ -131,8 +131,8 @@ private Q_SLOTS:
         QTest::newRow("id as fraction") << R"({"id":1.5,"content":"x","createdAt":1})" << false;
         QTest::newRow("content as number") << R"({"id":1,"content":5,"createdAt":1})" << false;
         QTest::newRow("stackId as text") << R"({"id":1,"content":"x","createdAt":1,"stackId":"2"})" << false;
-        QTest::newRow("duration as fraction") << R"({"id":1,"content":"x","createdAt":1,"attachmentDurationMs":2.5})"
-                                              << false;
+        QTest::newRow("duration as fraction")
+            << R"({"id":1,"content":"x","createdAt":1,"attachmentDurationMs":2.5})" << false;
         QTest::newRow("path as number") << R"({"id":1,"content":"x","createdAt":1,"attachmentPath":3})" << false;
         QTest::newRow("createdAt not a date") << R"({"id":1,"content":"x","createdAt":"yesterday"})" << false;
         QTest::newRow("createdAt as fraction") << R"({"id":1,"content":"x","createdAt":1.5})" << false;
@@ -154,7 +154,7 @@ private Q_SLOTS:
 
     void checksNameEveryFailingField()
     {
-        NotesCompanion row;
+        PartialNote row;
         row.content = Value<QString>::null();
         row.createdAt = Value<QDateTime>::null();
         try {
@@ -164,13 +164,13 @@ private Q_SLOTS:
             const QString text = QString::fromUtf8(error.what());
             const QString notNullable = QStringLiteral(
                 "This column is not nullable and doesn't have a default value. Null fields thus can't be inserted.");
-            QVERIFY(text.startsWith(QStringLiteral("Sorry, NotesCompanion(")));
+            QVERIFY(text.startsWith(QStringLiteral("Sorry, PartialNote(")));
             QVERIFY(text.endsWith(QStringLiteral(" cannot be used for that because: \n• content: ") + notNullable
-                                  + QStringLiteral("\n• createdAt: ") + notNullable + QStringLiteral("\n")));
+                + QStringLiteral("\n• createdAt: ") + notNullable + QStringLiteral("\n")));
         }
 
         // On insert the content must be present; on update it may be absent.
-        NotesCompanion empty;
+        PartialNote empty;
         QVERIFY_THROWS_EXCEPTION(InvalidDataError, empty.validate(true));
         empty.validate(false);
         try {
@@ -180,9 +180,8 @@ private Q_SLOTS:
                         .endsWith(QStringLiteral("• content: This value was required, but isn't present\n")));
         }
         // Nullable columns may hold null.
-        NotesCompanion nulls = NotesCompanion::insert(QString(), {}, Value<QString>::null(), Value<QString>::null(),
-                                                      Value<qint64>::null(), Value<qint64>::null(),
-                                                      Value<qint64>::null());
+        PartialNote nulls = PartialNote::insert(QString(), {}, Value<QString>::null(), Value<QString>::null(),
+            Value<qint64>::null(), Value<qint64>::null(), Value<qint64>::null());
         nulls.validate(true);
     }
 
@@ -194,8 +193,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("field");
 
-        QTest::newRow("empty stack name") << "stacks" << QVariant(QString()) << false
-                                          << int(ErrorKind::FieldEmpty) << "stacks.name";
+        QTest::newRow("empty stack name")
+            << "stacks" << QVariant(QString()) << false << int(ErrorKind::FieldEmpty) << "stacks.name";
         QTest::newRow("81-unit stack name") << "stacks" << QVariant(QString(81, QLatin1Char('x'))) << false
                                             << int(ErrorKind::FieldTooLong) << "stacks.name";
         QTest::newRow("null stack name") << "stacks" << QVariant() << false << int(ErrorKind::InvalidRow)
@@ -203,8 +202,8 @@ private Q_SLOTS:
         // A length failure names the kind even when another check failed first.
         QTest::newRow("null id and long name") << "stacks" << QVariant(QString(81, QLatin1Char('x'))) << true
                                                << int(ErrorKind::FieldTooLong) << "stacks.name";
-        QTest::newRow("null note content") << "notes" << QVariant() << false << int(ErrorKind::InvalidRow)
-                                           << "notes.content";
+        QTest::newRow("null note content")
+            << "notes" << QVariant() << false << int(ErrorKind::InvalidRow) << "notes.content";
     }
 
     void refusedRowsSayWhatFailed()
@@ -217,13 +216,13 @@ private Q_SLOTS:
 
         try {
             if (table == QLatin1String("stacks")) {
-                StacksCompanion row = StacksCompanion::insert(QString());
+                PartialStack row = PartialStack::insert(QString());
                 row.name = name.isNull() ? Value<QString>::null() : Value<QString>(name.toString());
                 if (nullId)
                     row.id = Value<qint64>::null();
                 row.validate(true);
             } else {
-                NotesCompanion row;
+                PartialNote row;
                 row.content = Value<QString>::null();
                 row.validate(true);
             }

@@ -18,8 +18,8 @@ private Q_SLOTS:
         // Naming App keeps the linker from dropping the library that holds the modules.
         Q_UNUSED(quillery::AppView::staticMetaObject.className());
         QTest::addColumn<QString>("file");
-        QDirIterator files(QStringLiteral(":/qt/qml/Quillery"), {QStringLiteral("*.qml")}, QDir::Files,
-                           QDirIterator::Subdirectories);
+        QDirIterator files(
+            QStringLiteral(":/qt/qml/Quillery"), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
         int count = 0;
         while (files.hasNext()) {
             const QString file = files.next();
@@ -40,12 +40,13 @@ private Q_SLOTS:
         if (source.readAll().contains("pragma Singleton")) {
             // A singleton is not made by a component of its own: use it from one.
             const QString relative = file.mid(file.indexOf(QLatin1String("Quillery")));
-            const QString module = relative.section(QLatin1Char('/'), 0, -2).replace(QLatin1Char('/'), QLatin1Char('.'));
+            const QString module
+                = relative.section(QLatin1Char('/'), 0, -2).replace(QLatin1Char('/'), QLatin1Char('.'));
             const QString type = relative.section(QLatin1Char('/'), -1).chopped(4);
             component.setData(QStringLiteral("import QtQml\nimport %1\nQtObject { property var used: %2 }\n")
                                   .arg(module, type)
                                   .toUtf8(),
-                              QUrl(QStringLiteral("qrc:/uses-singleton.qml")));
+                QUrl(QStringLiteral("qrc:/uses-singleton.qml")));
         } else {
             component.loadUrl(QUrl(QStringLiteral("qrc") + file));
         }

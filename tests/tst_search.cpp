@@ -77,7 +77,10 @@ class TestSearch : public QObject {
 
 private:
     QQuickWindow *window() const { return m_screen.window(); }
-    QQuickItem *gate() const { return qobject_cast<QQuickItem *>(m_screen.root()->property("gate").value<QObject *>()); }
+    QQuickItem *gate() const
+    {
+        return qobject_cast<QQuickItem *>(m_screen.root()->property("gate").value<QObject *>());
+    }
     QQuickItem *notesPage() const
     {
         return gate() ? qobject_cast<QQuickItem *>(gate()->property("currentScreen").value<QObject *>()) : nullptr;
@@ -138,9 +141,8 @@ private:
         m_controller = std::make_unique<OnboardingController>(*m_preferences, m_app->services().toasts());
         m_screen.give(&m_app->services());
         if (!m_screen.show(QUrl(QStringLiteral("qrc:/host.qml")),
-                           {{"database", QVariant::fromValue(m_db)},
-                            {"controller", QVariant::fromValue(m_controller.get())}},
-                           QSize(900, 640), kAppFrameQml)) {
+                {{"database", QVariant::fromValue(m_db)}, {"controller", QVariant::fromValue(m_controller.get())}},
+                QSize(900, 640), kAppFrameQml)) {
             qWarning() << m_screen.error();
             return false;
         }
@@ -171,30 +173,53 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("matches");
-        QTest::newRow("A to Z") << "%GARDEN%" << "my garden" << true;
-        QTest::newRow("É finds é") << "%École%" << "une école" << true;
-        QTest::newRow("é finds É") << "%école%" << "ÉCOLE" << true;
-        QTest::newRow("Ä finds ä") << "%Ärger%" << "ärger" << true;
-        QTest::newRow("ä finds Ä") << "%ärger%" << "ÄRGER" << true;
-        QTest::newRow("Σ, σ and ς are one") << "%οδοσ%" << "ΟΔΟΣ" << true;
-        QTest::newRow("final ς finds Σ") << "%ΟΔΟΣ%" << "οδος" << true;
-        QTest::newRow("ß folds to ss") << "%STRASSE%" << "Straße" << true;
-        QTest::newRow("ss finds ß") << "%straße%" << "STRASSE" << true;
-        QTest::newRow("capital ẞ") << "%ẞ%" << "ss" << true;
+        QTest::newRow("A to Z") << "%GARDEN%"
+                                << "my garden" << true;
+        QTest::newRow("É finds é") << "%École%"
+                                   << "une école" << true;
+        QTest::newRow("é finds É") << "%école%"
+                                   << "ÉCOLE" << true;
+        QTest::newRow("Ä finds ä") << "%Ärger%"
+                                   << "ärger" << true;
+        QTest::newRow("ä finds Ä") << "%ärger%"
+                                   << "ÄRGER" << true;
+        QTest::newRow("Σ, σ and ς are one") << "%οδοσ%"
+                                            << "ΟΔΟΣ" << true;
+        QTest::newRow("final ς finds Σ") << "%ΟΔΟΣ%"
+                                         << "οδος" << true;
+        QTest::newRow("ß folds to ss") << "%STRASSE%"
+                                       << "Straße" << true;
+        QTest::newRow("ss finds ß") << "%straße%"
+                                    << "STRASSE" << true;
+        QTest::newRow("capital ẞ") << "%ẞ%"
+                                   << "ss" << true;
         QTest::newRow("İ folds to i and a dot") << "%İstanbul%" << QStringLiteral("i\u0307stanbul") << true;
-        QTest::newRow("İ is not a plain I") << "%İstanbul%" << "Istanbul" << false;
-        QTest::newRow("accents still count") << "%ecole%" << "école" << false;
-        QTest::newRow("% is any run") << "%gar%plan%" << "garden plan" << true;
-        QTest::newRow("% keeps the order") << "%plan%gar%" << "garden plan" << false;
-        QTest::newRow("_ is one character") << "%g_rden%" << "GÄRDEN" << true;
-        QTest::newRow("_ is not none") << "%gar_den%" << "garden" << false;
-        QTest::newRow("spaces count") << "%garden %" << "my garden" << false;
-        QTest::newRow("anchored both ends") << "gar_en" << "Garden" << true;
-        QTest::newRow("anchored start") << "den%" << "garden" << false;
-        QTest::newRow("anchored end") << "%gar" << "garden" << false;
-        QTest::newRow("ends do not overlap") << "ab%ba" << "aba" << false;
-        QTest::newRow("only %") << "%" << "" << true;
-        QTest::newRow("_ needs a character") << "%_%" << "" << false;
+        QTest::newRow("İ is not a plain I") << "%İstanbul%"
+                                            << "Istanbul" << false;
+        QTest::newRow("accents still count") << "%ecole%"
+                                             << "école" << false;
+        QTest::newRow("% is any run") << "%gar%plan%"
+                                      << "garden plan" << true;
+        QTest::newRow("% keeps the order") << "%plan%gar%"
+                                           << "garden plan" << false;
+        QTest::newRow("_ is one character") << "%g_rden%"
+                                            << "GÄRDEN" << true;
+        QTest::newRow("_ is not none") << "%gar_den%"
+                                       << "garden" << false;
+        QTest::newRow("spaces count") << "%garden %"
+                                      << "my garden" << false;
+        QTest::newRow("anchored both ends") << "gar_en"
+                                            << "Garden" << true;
+        QTest::newRow("anchored start") << "den%"
+                                        << "garden" << false;
+        QTest::newRow("anchored end") << "%gar"
+                                      << "garden" << false;
+        QTest::newRow("ends do not overlap") << "ab%ba"
+                                             << "aba" << false;
+        QTest::newRow("only %") << "%"
+                                << "" << true;
+        QTest::newRow("_ needs a character") << "%_%"
+                                             << "" << false;
         QTest::newRow("astral letters fold") << QStringLiteral("%\U00010400%") << QStringLiteral("\U00010428") << true;
         QTest::newRow("an emoji is one character") << "%a_b%" << QStringLiteral("a\U0001F600b") << true;
     }
@@ -211,9 +236,12 @@ private Q_SLOTS:
     {
         // A byte no UTF-8 sequence starts with, and a sequence cut short.
         const FoldedLikePattern pattern(std::string_view("%ab%"));
-        QVERIFY(pattern.matches(std::string_view("x\xff" "ab")));
-        QVERIFY(pattern.matches(std::string_view("\xe2\x82" "AB")));
-        QVERIFY(!pattern.matches(std::string_view("a\xc3" "b")));
+        QVERIFY(pattern.matches(std::string_view("x\xff"
+                                                 "ab")));
+        QVERIFY(pattern.matches(std::string_view("\xe2\x82"
+                                                 "AB")));
+        QVERIFY(!pattern.matches(std::string_view("a\xc3"
+                                                  "b")));
         QCOMPARE(caseFolded(QStringLiteral("ÉCOLE Straße")), QStringLiteral("école strasse"));
     }
 
@@ -221,20 +249,20 @@ private Q_SLOTS:
     {
         sqlite3 *db = nullptr;
         QCOMPARE(sqlite3_open(":memory:", &db), SQLITE_OK);
-        QCOMPARE(sqlite3_create_function_v2(db, kFoldedLikeFunction, 3, SQLITE_UTF8, nullptr, &foldedLikeFunction,
-                                            nullptr, nullptr, nullptr),
-                 SQLITE_OK);
-        QCOMPARE(sqlite3_exec(db, "CREATE TABLE t (x TEXT); INSERT INTO t VALUES ('Äpfel'), ('pear'), (NULL);",
-                              nullptr, nullptr, nullptr),
-                 SQLITE_OK);
+        QCOMPARE(sqlite3_create_function_v2(
+                     db, kFoldedLikeFunction, 3, SQLITE_UTF8, nullptr, &foldedLikeFunction, nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "CREATE TABLE t (x TEXT); INSERT INTO t VALUES ('Äpfel'), ('pear'), (NULL);", nullptr,
+                     nullptr, nullptr),
+            SQLITE_OK);
         sqlite3_stmt *statement = nullptr;
         QCOMPARE(sqlite3_prepare_v2(db, "SELECT x FROM t WHERE quillery_like('%äp%', x, ?1);", -1, &statement, nullptr),
-                 SQLITE_OK);
+            SQLITE_OK);
         std::atomic<bool> stop = false;
         sqlite3_bind_pointer(statement, 1, &stop, kStopFlagType, nullptr);
         QCOMPARE(sqlite3_step(statement), SQLITE_ROW);
         QCOMPARE(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))),
-                 QStringLiteral("Äpfel"));
+            QStringLiteral("Äpfel"));
         stop = true;
         QCOMPARE(sqlite3_step(statement) & 0xff, SQLITE_INTERRUPT);
         sqlite3_finalize(statement);
@@ -297,7 +325,9 @@ private Q_SLOTS:
     {
         await(m_db->addNote(QStringLiteral("  ") + QString(70, QLatin1Char('p')) + QStringLiteral(" parent")));
         const qint64 parent = await(m_db->getListingDesc(std::nullopt, 1)).notes.first().id;
-        const qint64 reply = await(m_db->addNote(QStringLiteral("zebra reply"), {.replyToId = parent}));
+        AppDatabase::NoteFields answering;
+        answering.replyToId = parent;
+        const qint64 reply = await(m_db->addNote(QStringLiteral("zebra reply"), answering));
 
         SearchService service(m_db);
         const QList<SearchResult> garden = await(service.search(QStringLiteral("garden")));
@@ -321,8 +351,8 @@ private Q_SLOTS:
         QCOMPARE(zebra.size(), 1);
         QCOMPARE(zebra[0].id, reply);
         QCOMPARE(zebra[0].subtitle,
-                 std::optional<QString>(QStringLiteral("Reply to: ") + QString(60, QLatin1Char('p')) +
-                                        QStringLiteral("...")));
+            std::optional<QString>(
+                QStringLiteral("Reply to: ") + QString(60, QLatin1Char('p')) + QStringLiteral("...")));
     }
 
     void aSearchNobodyWaitsForDoesNotRun()
@@ -347,8 +377,7 @@ private Q_SLOTS:
     void aFailingStoreReachesTheCaller()
     {
         SearchService service(m_db);
-        RawDatabase(m_app->storeFile())
-            .exec(QStringLiteral("ALTER TABLE stacks RENAME TO old_stacks;"));
+        RawDatabase(m_app->storeFile()).exec(QStringLiteral("ALTER TABLE stacks RENAME TO old_stacks;"));
         QVERIFY_THROWS_EXCEPTION(std::exception, await(service.search(QStringLiteral("garden"))));
     }
 
@@ -361,7 +390,8 @@ private Q_SLOTS:
         QCOMPARE(searchState()->body(), SearchPageState::Body::Empty);
         QVERIFY(showsText(currentPage(), QStringLiteral("Search your notes")));
         QVERIFY(showsText(currentPage(), QStringLiteral("Find stacks, notes, and replies")));
-        QCOMPARE(searchField()->property("placeholderText").toString(), QStringLiteral("Search stacks, notes, and replies..."));
+        QCOMPARE(searchField()->property("placeholderText").toString(),
+            QStringLiteral("Search stacks, notes, and replies..."));
         QAbstractItemModelTester tester(searchState()->results());
 
         typeText(window(), QStringLiteral("garden"));
@@ -370,7 +400,9 @@ private Q_SLOTS:
         QCOMPARE(searchState()->selectedIndex(), 0);
         QCOMPARE(searchState()->body(), SearchPageState::Body::Results);
         // Every row is named for a screen reader: title, kind and context.
-        QVERIFY(waitUntil([&] { return rowNamed(QStringLiteral("a reply in the garden, Reply, Reply to: garden plan for spring")); }));
+        QVERIFY(waitUntil([&] {
+            return rowNamed(QStringLiteral("a reply in the garden, Reply, Reply to: garden plan for spring"));
+        }));
         QVERIFY(rowNamed(QStringLiteral("garden plan for spring, Note, Garden")));
         QVERIFY(rowNamed(QStringLiteral("Garden, Stack")));
         QCOMPARE(accessibleNodes(window(), QAccessible::ListItem, QStringLiteral("Old garden, Note")).size(), 1);
@@ -453,8 +485,7 @@ private Q_SLOTS:
         QVERIFY(search(query));
         QCOMPARE(searchState()->results()->rowCount(), 1);
         // A click picks the row.
-        const QString name =
-            searchState()->results()->index(0).data(SearchResultModel::AccessibleNameRole).toString();
+        const QString name = searchState()->results()->index(0).data(SearchResultModel::AccessibleNameRole).toString();
         QQuickItem *row = nullptr;
         QVERIFY(waitUntil([&] { return (row = rowNamed(name)) != nullptr; }));
         clickItem(row);
@@ -558,7 +589,8 @@ private Q_SLOTS:
         QCOMPARE(m_screen.root()->property("depth").toInt(), 1);
         // The cursor is back in the composer, as before.
         QVERIFY(waitUntil([&] {
-            return window()->activeFocusItem() && window()->activeFocusItem()->objectName() == QStringLiteral("composerField");
+            return window()->activeFocusItem()
+                && window()->activeFocusItem()->objectName() == QStringLiteral("composerField");
         }));
 
         // The back button closes it too; the next visit starts empty.

@@ -43,7 +43,8 @@ QList<QQuickItem *> visibleTexts(QQuickItem *root)
         if (!child->isVisible() || child->opacity() <= 0)
             continue;
         if (child->inherits("QQuickText") && !child->property("text").toString().isEmpty()
-            && child->objectName() != QStringLiteral("fontLabel") && child->objectName() != QStringLiteral("fontSample")) {
+            && child->objectName() != QStringLiteral("fontLabel")
+            && child->objectName() != QStringLiteral("fontSample")) {
             texts.append(child);
         }
         texts.append(visibleTexts(child));
@@ -66,9 +67,8 @@ QQuickItem *itemWithObjectName(QQuickItem *root, const QString &name)
 bool pageStackBusy(QQuickWindow *window)
 {
     const QList<QQuickItem *> stacks = window->contentItem()->findChildren<QQuickItem *>();
-    return std::any_of(stacks.begin(), stacks.end(), [](QQuickItem *item) {
-        return item->inherits("QQuickStackView") && item->property("busy").toBool();
-    });
+    return std::any_of(stacks.begin(), stacks.end(),
+        [](QQuickItem *item) { return item->inherits("QQuickStackView") && item->property("busy").toBool(); });
 }
 
 bool isSelected(QQuickWindow *window, const QString &name)
@@ -88,7 +88,8 @@ private:
     {
         window.setUp();
         QSignalSpy started(window.view(), &AppView::started);
-        return started.wait(5000) && waitUntil([&] { return window.isVisible(); }) && QTest::qWaitForWindowExposed(&window)
+        return started.wait(5000) && waitUntil([&] { return window.isVisible(); })
+            && QTest::qWaitForWindowExposed(&window)
             && waitUntil([&] { return itemNamed(&window, QStringLiteral("Settings")) != nullptr; });
     }
 
@@ -100,10 +101,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QCoreApplication::setApplicationName(QStringLiteral("Quillery"));
-    }
+    void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("Quillery")); }
 
     void opensOnAppearanceAndSwitchesSections()
     {
@@ -123,8 +121,8 @@ private Q_SLOTS:
             QVERIFY(accessibleNodes(&window, QAccessible::Button, QStringLiteral("Search")).isEmpty());
             for (const QString &mode : {QStringLiteral("System"), QStringLiteral("Light"), QStringLiteral("Dark")})
                 QCOMPARE(accessibleNodes(&window, QAccessible::Button, mode).size(), 1);
-            for (const QString &font : {QStringLiteral("Space Grotesk"), QStringLiteral("Lato"), QStringLiteral("Roboto"),
-                                        QStringLiteral("Merriweather"), QStringLiteral("Manrope")})
+            for (const QString &font : {QStringLiteral("Space Grotesk"), QStringLiteral("Lato"),
+                     QStringLiteral("Roboto"), QStringLiteral("Merriweather"), QStringLiteral("Manrope")})
                 QCOMPARE(accessibleNodes(&window, QAccessible::Button, font).size(), 1);
             QCOMPARE(accessibleNodes(&window, QAccessible::CheckBox, QStringLiteral("Show link previews")).size(), 1);
 
@@ -132,7 +130,7 @@ private Q_SLOTS:
             QVERIFY(waitUntil([&] { return showsText(window.contentItem(), QStringLiteral("Version 1.0.0 (1)")); }));
             QVERIFY(showsText(window.contentItem(), QStringLiteral("Quillery")));
             QVERIFY(showsText(window.contentItem(),
-                              QStringLiteral("A simple, elegant note-taking app with conversation-style threading.")));
+                QStringLiteral("A simple, elegant note-taking app with conversation-style threading.")));
             QVERIFY(!showsText(window.contentItem(), QStringLiteral("Appearance mode")));
             QVERIFY(isSelected(&window, QStringLiteral("About")));
             QVERIFY(clickNamed(&window, QStringLiteral("Import & Export")));
@@ -157,8 +155,10 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return window.width() == 400; }));
         QVERIFY(clickNamed(&window, QStringLiteral("Settings")));
         QVERIFY(waitUntil([&] { return showsText(window.contentItem(), QStringLiteral("Appearance mode")); }));
-        for (const QString &section : {QStringLiteral("Import & Export"), QStringLiteral("About"), QStringLiteral("Appearance")})
-            QVERIFY2(waitUntil([&] { return accessibleNodes(&window, QAccessible::Button, section).size() == 1; }), qPrintable(section));
+        for (const QString &section :
+            {QStringLiteral("Import & Export"), QStringLiteral("About"), QStringLiteral("Appearance")})
+            QVERIFY2(waitUntil([&] { return accessibleNodes(&window, QAccessible::Button, section).size() == 1; }),
+                qPrintable(section));
         QVERIFY(clickNamed(&window, QStringLiteral("Import & Export")));
         QVERIFY(waitUntil([&] { return showsText(window.contentItem(), QStringLiteral("Data Management")); }));
         QVERIFY(clickNamed(&window, QStringLiteral("About")));
@@ -191,10 +191,12 @@ private Q_SLOTS:
 
             QVERIFY(clickNamed(&window, QStringLiteral("Dark")));
             QVERIFY(waitUntil([&] { return isSelected(&window, QStringLiteral("Dark")); }));
-            QCOMPARE(host::QtPreferences().getString(QStringLiteral("appearance.themeMode")), std::optional<QString>(QStringLiteral("dark")));
+            QCOMPARE(host::QtPreferences().getString(QStringLiteral("appearance.themeMode")),
+                std::optional<QString>(QStringLiteral("dark")));
             QVERIFY(!isSelected(&window, QStringLiteral("System")));
             // The whole window turns dark: the toolkit's palette and the page behind the controls.
-            QVERIFY(waitUntil([&] { return QGuiApplication::palette().color(QPalette::Window) == theme->darkTheme().surface; }));
+            QVERIFY(waitUntil(
+                [&] { return QGuiApplication::palette().color(QPalette::Window) == theme->darkTheme().surface; }));
             QVERIFY(waitUntil([&] {
                 const QImage frame = window.grabWindow();
                 return QColor(frame.pixel(frame.width() - 10, frame.height() - 10)).lightnessF() < 0.25;
@@ -227,7 +229,7 @@ private Q_SLOTS:
             QVERIFY(texts.size() > 3);
             for (QQuickItem *text : texts) {
                 QVERIFY2(text->property("font").value<QFont>().family() == QStringLiteral("Merriweather"),
-                         qPrintable(text->property("text").toString()));
+                    qPrintable(text->property("text").toString()));
             }
         }
         // A restart comes up dark and in Merriweather.
@@ -246,17 +248,21 @@ private Q_SLOTS:
         QVERIFY(startOnNotes(window));
         QVERIFY(window.view()->objects().linkPreviews->enabled());
         QVERIFY(clickNamed(&window, QStringLiteral("Settings")));
-        QVERIFY(waitUntil([&] { return showsText(window.contentItem(), QStringLiteral("Link previews fetch the linked page from the web.")); }));
+        QVERIFY(waitUntil([&] {
+            return showsText(window.contentItem(), QStringLiteral("Link previews fetch the linked page from the web."));
+        }));
         QVERIFY(showsText(window.contentItem(), QStringLiteral("Privacy")));
         QQuickItem *toggle = nullptr;
-        QVERIFY(waitUntil([&] { return (toggle = itemNamed(&window, QStringLiteral("Show link previews"))) != nullptr; }));
+        QVERIFY(
+            waitUntil([&] { return (toggle = itemNamed(&window, QStringLiteral("Show link previews"))) != nullptr; }));
         // Scrolled into view, as a user would.
         QQuickItem *section = itemWithObjectName(window.contentItem(), QStringLiteral("appearanceSection"));
         QVERIFY(section);
         auto *flickable = section->property("contentItem").value<QQuickItem *>();
         QVERIFY(flickable && flickable->inherits("QQuickFlickable"));
         flickable->setProperty("contentY", flickable->property("contentHeight").toReal() - flickable->height());
-        QVERIFY(waitUntil([&] { return toggle->mapToScene(toggle->boundingRect().bottomRight()).y() < window.height(); }));
+        QVERIFY(
+            waitUntil([&] { return toggle->mapToScene(toggle->boundingRect().bottomRight()).y() < window.height(); }));
         QVERIFY(toggle->property("checked").toBool());
         QVERIFY(waitUntil([&] { return !flickable->property("moving").toBool() && !pageStackBusy(&window); }));
         // By keyboard, as a keyboard user turns it.

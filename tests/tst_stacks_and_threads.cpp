@@ -58,9 +58,15 @@ class TestStacksAndThreads : public QObject {
 
 private:
     QQuickWindow *window() const { return m_screen.window(); }
-    QQuickItem *notesPage() const { return qobject_cast<QQuickItem *>(m_screen.root()->property("notesPage").value<QObject *>()); }
+    QQuickItem *notesPage() const
+    {
+        return qobject_cast<QQuickItem *>(m_screen.root()->property("notesPage").value<QObject *>());
+    }
     NotesPageState *state() const { return notesPage()->property("pageState").value<NotesPageState *>(); }
-    QQuickItem *currentPage() const { return qobject_cast<QQuickItem *>(m_screen.root()->property("currentItem").value<QObject *>()); }
+    QQuickItem *currentPage() const
+    {
+        return qobject_cast<QQuickItem *>(m_screen.root()->property("currentItem").value<QObject *>());
+    }
 
     // Clicks the one visible control of that name, failing the test when
     // there is none or more than one.
@@ -92,7 +98,8 @@ private:
     bool focusIn(const char *objectName)
     {
         return waitUntil([&] {
-            return window()->activeFocusItem() && window()->activeFocusItem()->objectName() == QLatin1String(objectName);
+            return window()->activeFocusItem()
+                && window()->activeFocusItem()->objectName() == QLatin1String(objectName);
         });
     }
     QList<NoteStack> stacks() { return await(m_db->getAllStacks()); }
@@ -126,8 +133,8 @@ private Q_SLOTS:
         m_db = &m_app->store();
         m_screen.give(&m_app->services());
         QVERIFY2(m_screen.show(QUrl(QStringLiteral("qrc:/host.qml")), {{"database", QVariant::fromValue(m_db)}},
-                               QSize(900, 640), kHost),
-                 qPrintable(m_screen.error()));
+                     QSize(900, 640), kHost),
+            qPrintable(m_screen.error()));
         QVERIFY(waitUntil([&] { return state()->loaded(); }));
         QVERIFY(focusIn("composerField")); // the page is ready for the user
     }
@@ -183,7 +190,7 @@ private Q_SLOTS:
         QVERIFY(click(QStringLiteral("Delete")));
         QVERIFY(waitUntil([&] { return dialogOpen(QStringLiteral("Delete Stack")); }));
         QVERIFY(showsText(window()->contentItem(),
-                          QStringLiteral("All notes inside will move back to the timeline. This cannot be undone.")));
+            QStringLiteral("All notes inside will move back to the timeline. This cannot be undone.")));
         QVERIFY(click(QStringLiteral("Delete")));
         QVERIFY(waitUntil([&] { return stacks().isEmpty() && state()->isTimeline() && !state()->isBusy(); }));
         QVERIFY(toasts().contains(QStringLiteral("Stack deleted. Notes moved to timeline.")));
@@ -199,7 +206,7 @@ private Q_SLOTS:
         // The dialog only lets a different name through; the page checks again.
         auto *presenter = state()->dialogs();
         QObject::connect(presenter, &DialogPresenter::requested, this,
-                         [](DialogRequest *request) { request->finish(QStringLiteral("  Work ")); });
+            [](DialogRequest *request) { request->finish(QStringLiteral("  Work ")); });
         state()->promptRenameStack(id);
         QVERIFY(waitUntil([&] { return !state()->isBusy(); }));
         QVERIFY(!toasts().contains(QStringLiteral("Stack renamed")));
@@ -213,7 +220,8 @@ private Q_SLOTS:
         QVERIFY(focusIn("dialogField"));
         typeText(window(), QString(81, QLatin1Char('n')));
         QTest::keyClick(window(), Qt::Key_Return);
-        QVERIFY(waitUntil([&] { return toasts().contains(QStringLiteral("Stack names can be at most 80 characters.")); }));
+        QVERIFY(
+            waitUntil([&] { return toasts().contains(QStringLiteral("Stack names can be at most 80 characters.")); }));
         QVERIFY(stacks().isEmpty());
     }
 
@@ -262,7 +270,9 @@ private Q_SLOTS:
         // Create New Stack, then cancel the name: the note stays.
         state()->moveNote(noteId);
         QVERIFY(waitUntil([&] { return dialogOpen(QStringLiteral("Move Note To")); }));
-        QVERIFY(waitUntil([&] { return itemsNamed(window()->contentItem(), QStringLiteral("Existing")).size() == 2; })); // sidebar and picker
+        QVERIFY(waitUntil([&] {
+            return itemsNamed(window()->contentItem(), QStringLiteral("Existing")).size() == 2;
+        })); // sidebar and picker
         QVERIFY(click(QStringLiteral("Create New Stack")));
         QVERIFY(waitUntil([&] { return newStackOpen(); }));
         QVERIFY(focusIn("dialogField"));
@@ -297,7 +307,8 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 1; }));
 
         state()->replyToNote(rootId);
-        QVERIFY(waitUntil([&] { return currentPage() != notesPage() && currentPage()->property("threadState").isValid(); }));
+        QVERIFY(waitUntil(
+            [&] { return currentPage() != notesPage() && currentPage()->property("threadState").isValid(); }));
         auto *thread = currentPage()->property("threadState").value<ThreadViewState *>();
         QVERIFY(waitUntil([&] { return !thread->isLoading(); }));
         QVERIFY(waitUntil([&] { return showsText(currentPage(), QStringLiteral("Original Note")); }));
@@ -357,14 +368,16 @@ private Q_SLOTS:
         for (int line = 0; huge.size() < 10'000'000; ++line)
             huge += QStringLiteral("line %1 of a note pasted from somewhere long ago\n").arg(line);
         const qint64 id = await(m_db->addNote(huge));
-        QVERIFY(waitUntil([&] { return itemsNamed(window()->contentItem(), QStringLiteral("Show more")).size() == 1; }));
+        QVERIFY(
+            waitUntil([&] { return itemsNamed(window()->contentItem(), QStringLiteral("Show more")).size() == 1; }));
         NoteListModel *notes = state()->notes();
         auto shown = [&] { return notes->data(notes->index(0), NoteListModel::ShownTextRole).toString(); };
         QVERIFY(shown().size() < 2000);
 
         QVERIFY(click(QStringLiteral("Show more")));
         QVERIFY(waitUntil([&] { return shown().size() == NoteText::revealStep + 3; }));
-        QVERIFY(waitUntil([&] { return itemsNamed(window()->contentItem(), QStringLiteral("Show less")).size() == 1; }));
+        QVERIFY(
+            waitUntil([&] { return itemsNamed(window()->contentItem(), QStringLiteral("Show less")).size() == 1; }));
         QVERIFY(click(QStringLiteral("Show more")));
         QVERIFY(waitUntil([&] { return shown().size() == 2 * NoteText::revealStep + 3; }));
         QVERIFY(click(QStringLiteral("Show less")));
@@ -377,15 +390,20 @@ private Q_SLOTS:
         QVERIFY(field->property("text").toString().size() <= NoteEditorState::partLength);
         QVERIFY(huge.startsWith(field->property("text").toString()));
         const int parts = int((huge.size() + NoteEditorState::partLength - 1) / NoteEditorState::partLength);
-        QVERIFY(waitUntil([&] { return showsText(window()->contentItem(), QStringLiteral("Part 1 of %1").arg(parts))
-                                       || showsText(window()->contentItem(), QStringLiteral("Part 1 of %1").arg(parts + 1)); }));
+        QVERIFY(waitUntil([&] {
+            return showsText(window()->contentItem(), QStringLiteral("Part 1 of %1").arg(parts))
+                || showsText(window()->contentItem(), QStringLiteral("Part 1 of %1").arg(parts + 1));
+        }));
         QTest::keyClick(window(), Qt::Key_Home, Qt::ControlModifier);
         typeText(window(), QStringLiteral("Edited: "));
         QVERIFY(click(QStringLiteral("Next Part")));
-        QVERIFY(waitUntil([&] { return showsText(window()->contentItem(), QStringLiteral("Part 2 of %1").arg(parts))
-                                       || showsText(window()->contentItem(), QStringLiteral("Part 2 of %1").arg(parts + 1)); }));
+        QVERIFY(waitUntil([&] {
+            return showsText(window()->contentItem(), QStringLiteral("Part 2 of %1").arg(parts))
+                || showsText(window()->contentItem(), QStringLiteral("Part 2 of %1").arg(parts + 1));
+        }));
         QVERIFY(click(QStringLiteral("Save Changes")));
-        QVERIFY(waitUntil([&] { return !state()->isBusy() && note(id).content.startsWith(QStringLiteral("Edited: ")); }));
+        QVERIFY(
+            waitUntil([&] { return !state()->isBusy() && note(id).content.startsWith(QStringLiteral("Edited: ")); }));
         QCOMPARE(note(id).content, QStringLiteral("Edited: ") + huge.trimmed());
     }
 
@@ -460,7 +478,8 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return currentPage() != notesPage(); }));
         auto *thread = currentPage()->property("threadState").value<ThreadViewState *>();
         QVERIFY(waitUntil([&] { return !thread->isLoading(); }));
-        QVERIFY(waitUntil([&] { return showsText(currentPage(), QString(200, QLatin1Char('w')) + QStringLiteral("...")); }));
+        QVERIFY(waitUntil(
+            [&] { return showsText(currentPage(), QString(200, QLatin1Char('w')) + QStringLiteral("...")); }));
         QVERIFY(click(QStringLiteral("Show more")));
         QVERIFY(waitUntil([&] { return showsText(currentPage(), text); }));
         QVERIFY(itemNamed(window(), QStringLiteral("Show less")) != nullptr);
@@ -475,7 +494,8 @@ private Q_SLOTS:
         state()->deleteNote(id);
         QVERIFY(waitUntil([&] { return dialogOpen(QStringLiteral("Delete Note")); }));
         QVERIFY(waitUntil([&] {
-            return showsText(window()->contentItem(), QStringLiteral("The note and any attachments will be permanently removed."));
+            return showsText(
+                window()->contentItem(), QStringLiteral("The note and any attachments will be permanently removed."));
         }));
         QVERIFY(click(QStringLiteral("Cancel")));
         QVERIFY(waitUntil([&] { return !state()->isBusy(); }));
@@ -493,7 +513,7 @@ private Q_SLOTS:
         // The tour replay asks first; only Replay opens the tour.
         QStringList opened;
         connect(m_app->services().navigator(), &Navigator::openRequested, this,
-                [&](PageRequest *request) { opened.append(request->route()); });
+            [&](PageRequest *request) { opened.append(request->route()); });
         QVERIFY(click(QStringLiteral("Quick tour")));
         QVERIFY(waitUntil([&] { return dialogOpen(QStringLiteral("Replay Onboarding")); }));
         QVERIFY(click(QStringLiteral("Cancel")));

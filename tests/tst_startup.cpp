@@ -70,9 +70,9 @@ private Q_SLOTS:
         await(appMain(host, m_platform, objects));
 
         // The root goes in while the window is still being prepared.
-        QCOMPARE(*m_log, (QStringList{QStringLiteral("window: ensureInitialized"),
-                                      QStringLiteral("window: waitUntilReadyToShow"),
-                                      QStringLiteral("root: installed")}));
+        QCOMPARE(*m_log,
+            (QStringList{QStringLiteral("window: ensureInitialized"), QStringLiteral("window: waitUntilReadyToShow"),
+                QStringLiteral("root: installed")}));
         QVERIFY(host.installed);
         QCOMPARE(host.installed->database(), objects.database.get());
 
@@ -82,8 +82,9 @@ private Q_SLOTS:
 
         m_windowManager->releaseShow();
         QVERIFY(waitUntil([&] { return m_log->contains(QStringLiteral("window: focus")); }));
-        QCOMPARE(m_log->mid(3), (QStringList{QStringLiteral("window: ready"), QStringLiteral("window: show requested"),
-                                             QStringLiteral("window: shown"), QStringLiteral("window: focus")}));
+        QCOMPARE(m_log->mid(3),
+            (QStringList{QStringLiteral("window: ready"), QStringLiteral("window: show requested"),
+                QStringLiteral("window: shown"), QStringLiteral("window: focus")}));
     }
 
     void appliesTheFixedWindowSettings()

@@ -76,8 +76,7 @@ private:
     std::unique_ptr<AppDatabase> appStore(int busyMs = kBusyMs)
     {
         auto resolve = [directories = m_directories] {
-            return QDir(directories->documentsDirectory())
-                .filePath(QString::fromLatin1(AppDatabase::fileName));
+            return QDir(directories->documentsDirectory()).filePath(QString::fromLatin1(AppDatabase::fileName));
         };
         return std::make_unique<AppDatabase>(AppDatabase::connectionTo(resolve, busyMs));
     }
@@ -96,7 +95,7 @@ private:
     {
         m_screen.give(m_services.get());
         const bool shown = m_screen.show(QUrl(QStringLiteral("qrc:/qt/qml/Quillery/Notes/NotesPage.qml")),
-                                         {{QStringLiteral("database"), QVariant::fromValue(db)}}, QSize(800, 600));
+            {{QStringLiteral("database"), QVariant::fromValue(db)}}, QSize(800, 600));
         return shown && waitUntil([&] { return pageState()->loaded(); }, 10000);
     }
 
@@ -123,17 +122,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("canRetry");
 
-        QTest::newRow("not a database") << "not a database" << "The notes file is not a Quillery notes database."
-                                        << false;
-        QTest::newRow("a folder in its place") << "folder" << "Quillery could not open your notes." << true;
-        QTest::newRow("locked by another program") << "locked" << "Your notes are in use by another program."
-                                                   << true;
-        QTest::newRow("no folder for it") << "no folder" << "Quillery could not make the folder for your notes."
-                                          << true;
-        QTest::newRow("newer version") << "newer" << "This notes database was made by a newer version of Quillery."
-                                       << false;
-        QTest::newRow("damaged inside") << "damaged" << "Your notes database is damaged." << false;
-        QTest::newRow("cut short") << "truncated" << "Your notes database is damaged." << false;
+        QTest::newRow("not a database") << "not a database"
+                                        << "The notes file is not a Quillery notes database." << false;
+        QTest::newRow("a folder in its place") << "folder"
+                                               << "Quillery could not open your notes." << true;
+        QTest::newRow("locked by another program") << "locked"
+                                                   << "Your notes are in use by another program." << true;
+        QTest::newRow("no folder for it") << "no folder"
+                                          << "Quillery could not make the folder for your notes." << true;
+        QTest::newRow("newer version") << "newer"
+                                       << "This notes database was made by a newer version of Quillery." << false;
+        QTest::newRow("damaged inside") << "damaged"
+                                        << "Your notes database is damaged." << false;
+        QTest::newRow("cut short") << "truncated"
+                                   << "Your notes database is damaged." << false;
     }
 
     void thePageSaysWhatIsWrong()
@@ -242,8 +244,8 @@ private Q_SLOTS:
             QFile::setPermissions(file(), QFile::ReadOwner | QFile::WriteOwner);
         });
         QCOMPARE(await(db->getAllNotesDesc()).size(), 2);
-        QCOMPARE(failureOf(db->addNote(QStringLiteral("refused"))),
-                 std::optional<ErrorKind>(ErrorKind::DatabaseReadOnly));
+        QCOMPARE(
+            failureOf(db->addNote(QStringLiteral("refused"))), std::optional<ErrorKind>(ErrorKind::DatabaseReadOnly));
         QCOMPARE(await(db->getAllNotesDesc()).size(), 2);
         QCOMPARE(fingerprint(file()), before);
     }
@@ -255,7 +257,8 @@ private Q_SLOTS:
         page.setServices(m_services.get());
         page.setDatabase(db.get());
         QVERIFY(waitUntil([&] { return page.loaded(); }));
-        const QString photo = await(AttachmentStorage::in(m_services->platform()).saveImage(PickedFile::inMemory("png")));
+        const QString photo
+            = await(AttachmentStorage::in(m_services->platform()).saveImage(PickedFile::inMemory("png")));
         NoteInputState composer;
         composer.setReceiver(&page);
         composer.handleTextChanged(QStringLiteral("  keep this thought "));
@@ -277,7 +280,7 @@ private Q_SLOTS:
         QCOMPARE(cleared.size(), 0);
         QVERIFY(waitUntil([&] { return !toasts.isEmpty(); }));
         QCOMPARE(m_services->toasts()->index(toasts.last().at(1).toInt()).data(ToastModel::MessageRole).toString(),
-                 QStringLiteral("The notes database could not complete that action."));
+            QStringLiteral("The notes database could not complete that action."));
 
         // Sent again once the store takes it: stored once, and the composer empties.
         await(db->write<int>(NotesTable, [](sqlite::Connection &c) {

@@ -61,9 +61,10 @@ Q_SIGNALS:
 
 QString customTheme(const char *id, const char *name, QRgb primary)
 {
-    return QString::fromStdString(CustomThemeDefinition{QString::fromUtf8(id), QString::fromUtf8(name), primary, 0xFF00AA55, 0xFF5500AA}
-                                      .toJson()
-                                      .dump());
+    return QString::fromStdString(
+        CustomThemeDefinition{QString::fromUtf8(id), QString::fromUtf8(name), primary, 0xFF00AA55, 0xFF5500AA}
+            .toJson()
+            .dump());
 }
 
 double lightnessOf(QRgb color)
@@ -88,31 +89,42 @@ private Q_SLOTS:
         const int system = int(ThemeController::ThemeMode::System);
         const int dark = int(ThemeController::ThemeMode::Dark);
         const int light = int(ThemeController::ThemeMode::Light);
-        QTest::newRow("empty") << QVariantMap{} << "dash" << "spaceGrotesk" << system << 4;
-        QTest::newRow("stored choices") << QVariantMap{{"appearance.themeMode", "dark"}, {"appearance.selectedThemeId", "jungle"},
-                                                       {"appearance.selectedFontId", "merriweather"}}
-                                        << "jungle" << "merriweather" << dark << 4;
-        QTest::newRow("light") << QVariantMap{{"appearance.themeMode", "light"}} << "dash" << "spaceGrotesk" << light << 4;
-        QTest::newRow("wrong case") << QVariantMap{{"appearance.themeMode", "Dark"}, {"appearance.selectedFontId", "Lato"}}
-                                    << "dash" << "spaceGrotesk" << system << 4;
-        QTest::newRow("unknown ids") << QVariantMap{{"appearance.selectedThemeId", "neon"}, {"appearance.selectedFontId", "comic"}}
-                                     << "dash" << "spaceGrotesk" << system << 4;
+        QTest::newRow("empty") << QVariantMap{} << "dash"
+                               << "spaceGrotesk" << system << 4;
+        QTest::newRow("stored choices") << QVariantMap{{"appearance.themeMode", "dark"},
+            {"appearance.selectedThemeId", "jungle"}, {"appearance.selectedFontId", "merriweather"}}
+                                        << "jungle"
+                                        << "merriweather" << dark << 4;
+        QTest::newRow("light") << QVariantMap{{"appearance.themeMode", "light"}} << "dash"
+                               << "spaceGrotesk" << light << 4;
+        QTest::newRow("wrong case") << QVariantMap{{"appearance.themeMode", "Dark"},
+            {"appearance.selectedFontId", "Lato"}}
+                                    << "dash"
+                                    << "spaceGrotesk" << system << 4;
+        QTest::newRow("unknown ids") << QVariantMap{{"appearance.selectedThemeId", "neon"},
+            {"appearance.selectedFontId", "comic"}}
+                                     << "dash"
+                                     << "spaceGrotesk" << system << 4;
         QTest::newRow("a malformed and a valid custom theme")
             << QVariantMap{{"appearance.customThemes",
-                            QStringList{QStringLiteral("{\"id\":\"x\""), customTheme("ocean", "Ocean", 0xFF1060A0)}},
-                           {"appearance.selectedThemeId", "ocean"}}
-            << "ocean" << "spaceGrotesk" << system << 5;
+                               QStringList{QStringLiteral("{\"id\":\"x\""), customTheme("ocean", "Ocean", 0xFF1060A0)}},
+                   {"appearance.selectedThemeId", "ocean"}}
+            << "ocean"
+            << "spaceGrotesk" << system << 5;
         QTest::newRow("wrong types are malformed")
             << QVariantMap{{"appearance.customThemes",
-                            QStringList{QStringLiteral("[1,2]"),
-                                        QStringLiteral(R"({"id":"a","name":"A","primary":1.5,"secondary":1,"tertiary":1})"),
-                                        QStringLiteral(R"({"id":"b","name":"B","primary":"red","secondary":1,"tertiary":1})"),
-                                        QStringLiteral(R"({"id":"c","name":"C","primary":-1,"secondary":1,"tertiary":1})"),
-                                        QStringLiteral(R"({"id":"d","name":"D","primary":4294967296,"secondary":1,"tertiary":1})"),
-                                        QStringLiteral(R"({"id":7,"name":"E","primary":1,"secondary":1,"tertiary":1})"),
-                                        QStringLiteral(R"({"id":"f","name":"F","primary":1,"secondary":1})")}},
-                           {"appearance.selectedThemeId", "a"}}
-            << "dash" << "spaceGrotesk" << system << 4;
+                               QStringList{QStringLiteral("[1,2]"),
+                                   QStringLiteral(R"({"id":"a","name":"A","primary":1.5,"secondary":1,"tertiary":1})"),
+                                   QStringLiteral(
+                                       R"({"id":"b","name":"B","primary":"red","secondary":1,"tertiary":1})"),
+                                   QStringLiteral(R"({"id":"c","name":"C","primary":-1,"secondary":1,"tertiary":1})"),
+                                   QStringLiteral(
+                                       R"({"id":"d","name":"D","primary":4294967296,"secondary":1,"tertiary":1})"),
+                                   QStringLiteral(R"({"id":7,"name":"E","primary":1,"secondary":1,"tertiary":1})"),
+                                   QStringLiteral(R"({"id":"f","name":"F","primary":1,"secondary":1})")}},
+                   {"appearance.selectedThemeId", "a"}}
+            << "dash"
+            << "spaceGrotesk" << system << 4;
     }
 
     void loadsWithItsFallbacks()
@@ -133,8 +145,8 @@ private Q_SLOTS:
     {
         MemoryPreferences preferences;
         preferences.values.insert(QStringLiteral("appearance.customThemes"),
-                                  QStringList{customTheme("a", "First A", 0xFF102030), customTheme("b", "B", 0xFF203040),
-                                              customTheme("a", "Second A", 0xFF304050)});
+            QStringList{customTheme("a", "First A", 0xFF102030), customTheme("b", "B", 0xFF203040),
+                customTheme("a", "Second A", 0xFF304050)});
         ThemeController controller(preferences, nullptr, nullptr);
         const auto themes = controller.availableThemes();
         QCOMPARE(themes.size(), 6);
@@ -165,7 +177,8 @@ private Q_SLOTS:
         await(controller.selectFont(QStringLiteral("merriweather")));
         QCOMPARE(changed.size(), 2);
         QCOMPARE(preferences.writes,
-                 (QStringList{QStringLiteral("set appearance.themeMode=dark"), QStringLiteral("set appearance.selectedFontId=merriweather")}));
+            (QStringList{QStringLiteral("set appearance.themeMode=dark"),
+                QStringLiteral("set appearance.selectedFontId=merriweather")}));
         QCOMPARE(controller.fontFamily(), QStringLiteral("Merriweather"));
         QVERIFY(controller.isDark());
 
@@ -226,7 +239,8 @@ private Q_SLOTS:
         QFETCH(double, lightened);
         QFETCH(double, darkened);
         const QColor original = QColor::fromRgba(color).toHsl();
-        for (const auto &[result, expected] : {std::pair{lighten(original), lightened}, std::pair{darken(original), darkened}}) {
+        for (const auto &[result, expected] :
+            {std::pair{lighten(original), lightened}, std::pair{darken(original), darkened}}) {
             const QColor hsl = result.toHsl();
             const double lightness = hsl.lightnessF();
             if (expected >= 0)
@@ -248,7 +262,8 @@ private Q_SLOTS:
     {
         const QRgb grey = QColor::fromHslF(-1, 0, 0.5).rgba();
         const QRgb pale = QColor::fromHslF(-1, 0, 0.9).rgba();
-        const AppThemeDescriptor theme = CustomThemeDefinition{QStringLiteral("g"), QStringLiteral("Grey"), grey, pale, grey}.toDescriptor();
+        const AppThemeDescriptor theme
+            = CustomThemeDefinition{QStringLiteral("g"), QStringLiteral("Grey"), grey, pale, grey}.toDescriptor();
         QVERIFY(std::abs(lightnessOf(*theme.scheme.light.primaryContainer) - 0.75) < 0.01);
         QVERIFY(std::abs(lightnessOf(*theme.scheme.dark.primaryContainer) - 0.3) < 0.01);
         QCOMPARE(*theme.scheme.light.secondaryContainer, QRgb(0xFFFFFFFF));
@@ -258,9 +273,11 @@ private Q_SLOTS:
 
     void customThemeJsonHasItsKeysInOrder()
     {
-        const CustomThemeDefinition definition{QStringLiteral("ocean"), QStringLiteral("Océan"), 0xFF1060A0, 0x80FF0000, 0};
+        const CustomThemeDefinition definition{
+            QStringLiteral("ocean"), QStringLiteral("Océan"), 0xFF1060A0, 0x80FF0000, 0};
         QCOMPARE(QString::fromStdString(definition.toJson().dump()),
-                 QStringLiteral(R"({"id":"ocean","name":"Océan","primary":4279263392,"secondary":2164195328,"tertiary":0})"));
+            QStringLiteral(
+                R"({"id":"ocean","name":"Océan","primary":4279263392,"secondary":2164195328,"tertiary":0})"));
         QCOMPARE(CustomThemeDefinition::fromJson(nlohmann::json::parse(definition.toJson().dump())), definition);
     }
 
@@ -285,10 +302,11 @@ private Q_SLOTS:
                 QVERIFY2(dark == (scheme.surface.lightnessF() < 0.5), qPrintable(where));
                 for (const auto &pair : scheme.readablePairs()) {
                     const double contrast = contrastRatio(pair.background, pair.foreground);
-                    QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1 %2: %3 on %4 is %5:1")
-                                                             .arg(where, QString::fromLatin1(pair.name), pair.foreground.name(),
-                                                                  pair.background.name())
-                                                             .arg(contrast, 0, 'f', 2)));
+                    QVERIFY2(contrast >= 4.5,
+                        qPrintable(QStringLiteral("%1 %2: %3 on %4 is %5:1")
+                                       .arg(where, QString::fromLatin1(pair.name), pair.foreground.name(),
+                                           pair.background.name())
+                                       .arg(contrast, 0, 'f', 2)));
                 }
                 ++sets;
             }
@@ -332,7 +350,8 @@ private Q_SLOTS:
         await(controller.selectFont(QStringLiteral("manrope")));
         QCOMPARE(QGuiApplication::font().family(), QStringLiteral("Manrope"));
         // The colours blend over the transition and end on the dark scheme.
-        QVERIFY(waitUntil([&] { return QGuiApplication::palette().color(QPalette::Window) == controller.darkTheme().surface; }));
+        QVERIFY(waitUntil(
+            [&] { return QGuiApplication::palette().color(QPalette::Window) == controller.darkTheme().surface; }));
         QCOMPARE(QGuiApplication::palette().color(QPalette::WindowText), controller.darkTheme().onSurface);
     }
 
@@ -368,7 +387,8 @@ private Q_SLOTS:
             portalThread.quit();
             portalThread.wait();
         });
-        QVERIFY(service.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal, QDBusConnection::ExportAllContents));
+        QVERIFY(service.registerObject(
+            QStringLiteral("/org/freedesktop/portal/desktop"), &portal, QDBusConnection::ExportAllContents));
         QVERIFY(service.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
 
         QDBusConnection client = QDBusConnection::connectToBus(address, QStringLiteral("client"));
@@ -378,8 +398,7 @@ private Q_SLOTS:
         QSignalSpy changed(&appearance, &SystemAppearance::changed);
         auto emitScheme = [&](const QString &nameSpace, uint scheme) {
             QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
-                                                             QStringLiteral("org.freedesktop.portal.Settings"),
-                                                             QStringLiteral("SettingChanged"));
+                QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"));
             signal << nameSpace << QStringLiteral("color-scheme") << QVariant::fromValue(QDBusVariant(scheme));
             QVERIFY(service.send(signal));
         };

@@ -24,14 +24,12 @@ using namespace quillery::test;
 
 namespace {
 
-
-
-
 QByteArray feed(qint64 build, const QString &minimum, const QString &version, bool critical = false,
-                const QString &download = QStringLiteral("https://quillery.app/download"))
+    const QString &download = QStringLiteral("https://quillery.app/download"))
 {
-    return QStringLiteral("{\"version\":\"%1\",\"buildNumber\":%2,\"releaseDate\":\"2026-11-30T10:00:00Z\","
-                          "\"downloadUrl\":\"%3\",\"releaseNotes\":\"Faster search.\",\"minimumVersion\":\"%4\",\"critical\":%5}")
+    return QStringLiteral(
+        "{\"version\":\"%1\",\"buildNumber\":%2,\"releaseDate\":\"2026-11-30T10:00:00Z\","
+        "\"downloadUrl\":\"%3\",\"releaseNotes\":\"Faster search.\",\"minimumVersion\":\"%4\",\"critical\":%5}")
         .arg(version)
         .arg(build)
         .arg(download, minimum, critical ? QStringLiteral("true") : QStringLiteral("false"))
@@ -87,7 +85,7 @@ private:
     {
         m_screen.give(m_services.get());
         return m_screen.show(QUrl(QStringLiteral("qrc:/test/Wrapper.qml")),
-                             {{QStringLiteral("controller"), QVariant::fromValue(m_controller.get())}}, QSize(800, 600), kWrapperQml);
+            {{QStringLiteral("controller"), QVariant::fromValue(m_controller.get())}}, QSize(800, 600), kWrapperQml);
     }
 
     QQuickItem *named(const QString &name) { return itemNamed(m_screen.window(), name); }
@@ -99,9 +97,8 @@ private:
             return false;
         QTest::qWait(450); // the card grows in
         found = itemsNamed(m_screen.window()->contentItem(), name);
-        std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) {
-            return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
-        });
+        std::sort(found.begin(), found.end(),
+            [](QQuickItem *a, QQuickItem *b) { return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y(); });
         if (found.isEmpty())
             return false;
         clickItem(found.last());
@@ -143,7 +140,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, how);
         QFETCH(int, downloads);
-        m_server.serve(kFeedPath, {200, "application/json", feed(9, QStringLiteral("1.0.0"), QStringLiteral("1.3.0")), {}});
+        m_server.serve(
+            kFeedPath, {200, "application/json", feed(9, QStringLiteral("1.0.0"), QStringLiteral("1.3.0")), {}});
         QVERIFY2(showWrapper(), qPrintable(m_screen.error()));
         QVERIFY(waitUntil([&] { return shows(QStringLiteral("Update Available")); }));
         QVERIFY(shows(QStringLiteral("Version 1.3.0")));
@@ -151,7 +149,8 @@ private Q_SLOTS:
         // A screen reader reads the version and the notes, and names every button.
         QTest::qWait(400); // the card grows in
         QVERIFY(allHeard(m_screen.window(), "update dialog"));
-        QCOMPARE(accessibleNodes(m_screen.window(), QAccessible::StaticText, QStringLiteral("Version 1.3.0")).size(), 1);
+        QCOMPARE(
+            accessibleNodes(m_screen.window(), QAccessible::StaticText, QStringLiteral("Version 1.3.0")).size(), 1);
         QVERIFY(!shows(QStringLiteral("Your version is no longer supported. Please update to continue.")));
         // Periodic checks start on this path only.
         QVERIFY(m_controller->checker().periodicChecksRunning());
@@ -172,7 +171,8 @@ private Q_SLOTS:
     {
         m_preferences.values.insert(QStringLiteral("updates.dismissedVersion"), QStringLiteral("1.3.0"));
         newController();
-        m_server.serve(kFeedPath, {200, "application/json", feed(9, QStringLiteral("1.0.0"), QStringLiteral("1.3.0")), {}});
+        m_server.serve(
+            kFeedPath, {200, "application/json", feed(9, QStringLiteral("1.0.0"), QStringLiteral("1.3.0")), {}});
         QVERIFY(showWrapper());
         QObject *viewState = m_screen.root()->property("viewState").value<QObject *>();
         QVERIFY(waitUntil([&] { return viewState->property("initialCheckDone").toBool(); }));
@@ -184,7 +184,8 @@ private Q_SLOTS:
 
     void aForcedUpdateCannotBePutOff()
     {
-        m_server.serve(kFeedPath, {200, "application/json", feed(9, QStringLiteral("2.0.0"), QStringLiteral("2.0.0"), true), {}});
+        m_server.serve(
+            kFeedPath, {200, "application/json", feed(9, QStringLiteral("2.0.0"), QStringLiteral("2.0.0"), true), {}});
         QVERIFY(showWrapper());
         QVERIFY(waitUntil([&] { return shows(QStringLiteral("Update Required")); }));
         QVERIFY(shows(QStringLiteral("Your version is no longer supported. Please update to continue.")));
@@ -205,8 +206,10 @@ private Q_SLOTS:
 
     void aDownloadAddressThatIsNoWebAddressDoesNothing()
     {
-        m_server.serve(kFeedPath, {200, "application/json",
-                                   feed(9, QStringLiteral("1.0.0"), QStringLiteral("1.3.0"), false, QStringLiteral("file:///etc/passwd")), {}});
+        m_server.serve(kFeedPath,
+            {200, "application/json",
+                feed(9, QStringLiteral("1.0.0"), QStringLiteral("1.3.0"), false, QStringLiteral("file:///etc/passwd")),
+                {}});
         QVERIFY(showWrapper());
         QVERIFY(waitUntil([&] { return shows(QStringLiteral("Update Available")); }));
         QVERIFY(clickNamed(m_screen.window(), QStringLiteral("Download Update")));
@@ -219,22 +222,26 @@ private Q_SLOTS:
     void theManualCheckSaysWhatItFound()
     {
         m_screen.give(m_services.get());
-        QVERIFY2(m_screen.show(QUrl(QStringLiteral("qrc:/test/Card.qml")),
-                               {{QStringLiteral("controller"), QVariant::fromValue(m_controller.get())}}, QSize(800, 600), kCardQml),
-                 qPrintable(m_screen.error()));
+        QVERIFY2(
+            m_screen.show(QUrl(QStringLiteral("qrc:/test/Card.qml")),
+                {{QStringLiteral("controller"), QVariant::fromValue(m_controller.get())}}, QSize(800, 600), kCardQml),
+            qPrintable(m_screen.error()));
         QVERIFY(shows(QStringLiteral("Updates")));
-        QCOMPARE(accessibleNodes(m_screen.window(), QAccessible::Button, QStringLiteral("Check for Updates")).size(), 1);
+        QCOMPARE(
+            accessibleNodes(m_screen.window(), QAccessible::Button, QStringLiteral("Check for Updates")).size(), 1);
         QVERIFY(allHeard(m_screen.window(), "updates card"));
 
         // Up to date.
-        m_server.serve(kFeedPath, {200, "application/json", feed(5, QStringLiteral("1.0.0"), QStringLiteral("1.2.0")), {}});
+        m_server.serve(
+            kFeedPath, {200, "application/json", feed(5, QStringLiteral("1.0.0"), QStringLiteral("1.2.0")), {}});
         QVERIFY(clickNamed(m_screen.window(), QStringLiteral("Check for Updates")));
         QVERIFY(waitUntil([&] { return shows(QStringLiteral("You're up to date!")); }));
         QVERIFY(shows(QStringLiteral("You have the latest version of Quillery.")));
         // The sheet alone is read: the card's own button behind it is not.
         QTest::qWait(400);
         QVERIFY(allHeard(m_screen.window(), "manual check, up to date"));
-        QVERIFY(!accessibleNodes(m_screen.window(), QAccessible::StaticText, QStringLiteral("You're up to date!")).isEmpty());
+        QVERIFY(!accessibleNodes(m_screen.window(), QAccessible::StaticText, QStringLiteral("You're up to date!"))
+                     .isEmpty());
         QVERIFY(accessibleNodes(m_screen.window(), QAccessible::Button, QStringLiteral("Check for Updates")).isEmpty());
         QVERIFY(clickFooter(QStringLiteral("Close")));
         QVERIFY(waitUntil([&] { return !shows(QStringLiteral("You're up to date!")); }));
@@ -247,7 +254,8 @@ private Q_SLOTS:
         QTest::qWait(400);
         QVERIFY(allHeard(m_screen.window(), "manual check, failed"));
         QVERIFY(!shows(QStringLiteral("You're up to date!")));
-        m_server.serve(kFeedPath, {200, "application/json", feed(9, QStringLiteral("9.0.0"), QStringLiteral("1.3.0")), {}});
+        m_server.serve(
+            kFeedPath, {200, "application/json", feed(9, QStringLiteral("9.0.0"), QStringLiteral("1.3.0")), {}});
         QVERIFY(clickNamed(m_screen.window(), QStringLiteral("Try Again")));
         QVERIFY(waitUntil([&] { return shows(QStringLiteral("Version 1.3.0 is now available.")); }));
         QVERIFY(allHeard(m_screen.window(), "manual check, newer version"));

@@ -22,8 +22,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-
-QByteArray feed(qint64 build, const QString &minimum = QStringLiteral("1.0.0"), const QString &version = QStringLiteral("1.3.0"))
+QByteArray feed(
+    qint64 build, const QString &minimum = QStringLiteral("1.0.0"), const QString &version = QStringLiteral("1.3.0"))
 {
     return QStringLiteral("{\"version\":\"%1\",\"buildNumber\":%2,\"releaseDate\":\"2026-11-30T10:00:00Z\","
                           "\"downloadUrl\":\"https://quillery.app/download\",\"releaseNotes\":\"Faster search.\","
@@ -77,10 +77,7 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_package = std::make_shared<FixedPackageInfo>(QStringLiteral("1.2.0"), 5);
-    }
+    void init() { m_package = std::make_shared<FixedPackageInfo>(QStringLiteral("1.2.0"), 5); }
 
     void theBuildNumberDecides_data()
     {
@@ -89,7 +86,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("outcome");
         QTest::newRow("equal") << qint64(5) << "1.3.0" << int(UpdateChecker::Outcome::UpToDate);
         QTest::newRow("lower") << qint64(4) << "9.0.0" << int(UpdateChecker::Outcome::UpToDate);
-        QTest::newRow("higher with an older version text") << qint64(6) << "1.0.0" << int(UpdateChecker::Outcome::UpdateAvailable);
+        QTest::newRow("higher with an older version text")
+            << qint64(6) << "1.0.0" << int(UpdateChecker::Outcome::UpdateAvailable);
     }
 
     void theBuildNumberDecides()
@@ -119,14 +117,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("running");
         QTest::addColumn<QString>("minimum");
         QTest::addColumn<bool>("forced");
-        QTest::newRow("1.1.9 below 1.2.0") << "1.1.9" << "1.2.0" << true;
-        QTest::newRow("equal") << "1.2.0" << "1.2.0" << false;
-        QTest::newRow("numbers, not text") << "1.10.0" << "1.2.0" << false;
-        QTest::newRow("x counts as 0") << "1.2.0" << "1.2.x" << false;
-        QTest::newRow("fourth component ignored") << "2.0.0.1" << "2.0.0.9" << false;
-        QTest::newRow("suffix counts as 0") << "2.0.1-beta" << "2.0.1" << true;
-        QTest::newRow("white space and sign") << " 1 . +2 . 3" << "1.2.3" << false;
-        QTest::newRow("major decides") << "0.9.9" << "1.0.0" << true;
+        QTest::newRow("1.1.9 below 1.2.0") << "1.1.9"
+                                           << "1.2.0" << true;
+        QTest::newRow("equal") << "1.2.0"
+                               << "1.2.0" << false;
+        QTest::newRow("numbers, not text") << "1.10.0"
+                                           << "1.2.0" << false;
+        QTest::newRow("x counts as 0") << "1.2.0"
+                                       << "1.2.x" << false;
+        QTest::newRow("fourth component ignored") << "2.0.0.1"
+                                                  << "2.0.0.9" << false;
+        QTest::newRow("suffix counts as 0") << "2.0.1-beta"
+                                            << "2.0.1" << true;
+        QTest::newRow("white space and sign") << " 1 . +2 . 3"
+                                              << "1.2.3" << false;
+        QTest::newRow("major decides") << "0.9.9"
+                                       << "1.0.0" << true;
     }
 
     void theVersionRule()
@@ -151,13 +157,16 @@ private Q_SLOTS:
         QTest::newRow("500") << 500 << QByteArray("application/json") << good;
         QTest::newRow("not JSON") << 200 << QByteArray("application/json") << QByteArray("<html>");
         QTest::newRow("an array") << 200 << QByteArray("application/json") << QByteArray("[1]");
-        QTest::newRow("build with a fraction") << 200 << QByteArray("application/json") << replaced("\"buildNumber\":9", "\"buildNumber\":9.5");
-        QTest::newRow("critical as text") << 200 << QByteArray("application/json") << replaced("\"critical\":false", "\"critical\":\"false\"");
-        QTest::newRow("null version") << 200 << QByteArray("application/json") << replaced("\"version\":\"1.3.0\"", "\"version\":null");
+        QTest::newRow("build with a fraction")
+            << 200 << QByteArray("application/json") << replaced("\"buildNumber\":9", "\"buildNumber\":9.5");
+        QTest::newRow("critical as text")
+            << 200 << QByteArray("application/json") << replaced("\"critical\":false", "\"critical\":\"false\"");
+        QTest::newRow("null version") << 200 << QByteArray("application/json")
+                                      << replaced("\"version\":\"1.3.0\"", "\"version\":null");
         QTest::newRow("no download address") << 200 << QByteArray("application/json")
                                              << replaced("\"downloadUrl\":\"https://quillery.app/download\",", "");
-        QTest::newRow("a date that is none") << 200 << QByteArray("application/json")
-                                             << replaced("2026-11-30T10:00:00Z", "next Tuesday");
+        QTest::newRow("a date that is none")
+            << 200 << QByteArray("application/json") << replaced("2026-11-30T10:00:00Z", "next Tuesday");
         QTest::newRow("an unknown charset") << 200 << QByteArray("application/json; charset=klingon") << good;
     }
 
@@ -183,8 +192,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QByteArray>("encoding");
         QTest::newRow("JSON without charset is UTF-8") << QByteArray("application/json") << QByteArray("UTF-8");
-        QTest::newRow("named Latin-1") << QByteArray("application/json; charset=ISO-8859-1") << QByteArray("ISO-8859-1");
-        QTest::newRow("named in quotes") << QByteArray("application/json; charset=\"utf-16le\"") << QByteArray("UTF-16LE");
+        QTest::newRow("named Latin-1") << QByteArray("application/json; charset=ISO-8859-1")
+                                       << QByteArray("ISO-8859-1");
+        QTest::newRow("named in quotes") << QByteArray("application/json; charset=\"utf-16le\"")
+                                         << QByteArray("UTF-16LE");
         QTest::newRow("other type without charset is Latin-1") << QByteArray("text/plain") << QByteArray("ISO-8859-1");
     }
 
@@ -192,7 +203,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, contentType);
         QFETCH(QByteArray, encoding);
-        const QString text = QString::fromUtf8(feed(9)).replace(QStringLiteral("Faster search."), QStringLiteral("Schnellere Suche für alle."));
+        const QString text = QString::fromUtf8(feed(9)).replace(
+            QStringLiteral("Faster search."), QStringLiteral("Schnellere Suche für alle."));
         QStringEncoder encoder(encoding.constData());
         const QByteArray body = encoder.encode(text);
         m_server.serve(kFeedPath, {200, contentType, body, {}});
@@ -279,7 +291,8 @@ private Q_SLOTS:
         QCOMPARE(changed.size(), 1);
         QVERIFY(controller.shouldShowUpdate());
         QVERIFY(*controller.lastCheckTime() >= before);
-        QCOMPARE(preferences.values.value(QStringLiteral("updates.lastCheckTime")).toLongLong(), controller.lastCheckTime()->toMSecsSinceEpoch());
+        QCOMPARE(preferences.values.value(QStringLiteral("updates.lastCheckTime")).toLongLong(),
+            controller.lastCheckTime()->toMSecsSinceEpoch());
 
         await(controller.dismissUpdate(QStringLiteral("1.3.0")));
         QCOMPARE(changed.size(), 2);

@@ -99,14 +99,16 @@ private Q_SLOTS:
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.filePath(QStringLiteral("run")));
         environment.insert(QStringLiteral("HOME"), m_runtime.path());
         m_server.setProcessEnvironment(environment);
-        m_server.start(pulse, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                               QStringLiteral("--use-pid-file=no"), QStringLiteral("--disallow-exit"),
-                               QStringLiteral("--load=module-null-sink sink_name=quillery_null"),
-                               // Qt lists no monitor as an input; a source remapped from it is one.
-                               QStringLiteral("--load=module-remap-source master=quillery_null.monitor source_name=quillery_mic"),
-                               QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + m_socket});
+        m_server.start(pulse,
+            {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                QStringLiteral("--use-pid-file=no"), QStringLiteral("--disallow-exit"),
+                QStringLiteral("--load=module-null-sink sink_name=quillery_null"),
+                // Qt lists no monitor as an input; a source remapped from it is one.
+                QStringLiteral("--load=module-remap-source master=quillery_null.monitor source_name=quillery_mic"),
+                QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + m_socket});
         if (!m_server.waitForStarted(10000) || !waitUntil([&] { return QFile::exists(m_socket); }, 10000)) {
-            m_skip = QStringLiteral("the PulseAudio server did not start: ") + QString::fromUtf8(m_server.readAllStandardError());
+            m_skip = QStringLiteral("the PulseAudio server did not start: ")
+                + QString::fromUtf8(m_server.readAllStandardError());
             return;
         }
         // Before Qt Multimedia first looks for devices, as the host does at start.
@@ -158,9 +160,9 @@ private Q_SLOTS:
         const auto duration = QRegularExpression(QStringLiteral("Duration: (\\d+):(\\d+):(\\d+)\\.(\\d+)")).match(info);
         QVERIFY2(duration.hasMatch(), qPrintable(info));
         const double seconds = duration.captured(1).toInt() * 3600 + duration.captured(2).toInt() * 60
-                               + duration.captured(3).toInt() + (QStringLiteral("0.") + duration.captured(4)).toDouble();
+            + duration.captured(3).toInt() + (QStringLiteral("0.") + duration.captured(4)).toDouble();
         QVERIFY2(std::abs(seconds * 1000 - double(length)) <= 300,
-                 qPrintable(QStringLiteral("file %1 s, recorded %2 ms").arg(seconds).arg(length)));
+            qPrintable(QStringLiteral("file %1 s, recorded %2 ms").arg(seconds).arg(length)));
     }
 
     void cancelLeavesNoFile()
@@ -189,12 +191,10 @@ private Q_SLOTS:
         host::QtAudioPlayerFactory factory;
         auto player = factory.create();
         QStringList reports;
-        QObject::connect(player.get(), &AudioPlayer::durationChanged, [&](qint64 ms) {
-            reports.append(QStringLiteral("duration %1").arg(ms));
-        });
-        QObject::connect(player.get(), &AudioPlayer::stateChanged, [&](AudioPlayer::State state) {
-            reports.append(QStringLiteral("state %1").arg(int(state)));
-        });
+        QObject::connect(player.get(), &AudioPlayer::durationChanged,
+            [&](qint64 ms) { reports.append(QStringLiteral("duration %1").arg(ms)); });
+        QObject::connect(player.get(), &AudioPlayer::stateChanged,
+            [&](AudioPlayer::State state) { reports.append(QStringLiteral("state %1").arg(int(state))); });
         qint64 lastPosition = -1;
         QObject::connect(player.get(), &AudioPlayer::positionChanged, [&](qint64 ms) { lastPosition = ms; });
         int completions = 0;
@@ -210,8 +210,9 @@ private Q_SLOTS:
         const auto playing = reports.indexOf(QStringLiteral("state %1").arg(int(AudioPlayer::State::Playing)));
         const auto stopped = reports.lastIndexOf(QStringLiteral("state %1").arg(int(AudioPlayer::State::Stopped)));
         QVERIFY2(playing >= 0 && stopped > playing && reports.indexOf(QStringLiteral("completed")) > playing,
-                 qPrintable(reports.join(QStringLiteral(", "))));
-        QVERIFY2(reports.first().startsWith(QStringLiteral("duration ")), qPrintable(reports.join(QStringLiteral(", "))));
+            qPrintable(reports.join(QStringLiteral(", "))));
+        QVERIFY2(
+            reports.first().startsWith(QStringLiteral("duration ")), qPrintable(reports.join(QStringLiteral(", "))));
 
         // A second play starts again from 0.
         lastPosition = -1;

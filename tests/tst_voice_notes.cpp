@@ -107,11 +107,16 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("milliseconds");
         QTest::addColumn<QString>("recording");
         QTest::addColumn<QString>("player");
-        QTest::newRow("zero") << qint64(0) << "00:00" << "00:00";
-        QTest::newRow("seven seconds") << qint64(7900) << "00:07" << "00:07";
-        QTest::newRow("a minute and five") << qint64(65000) << "01:05" << "01:05";
-        QTest::newRow("61:05") << qint64((61 * 60 + 5) * 1000) << "01:05" << "61:05";
-        QTest::newRow("1:02:03") << qint64((3600 + 2 * 60 + 3) * 1000) << "02:03" << "62:03";
+        QTest::newRow("zero") << qint64(0) << "00:00"
+                              << "00:00";
+        QTest::newRow("seven seconds") << qint64(7900) << "00:07"
+                                       << "00:07";
+        QTest::newRow("a minute and five") << qint64(65000) << "01:05"
+                                           << "01:05";
+        QTest::newRow("61:05") << qint64((61 * 60 + 5) * 1000) << "01:05"
+                               << "61:05";
+        QTest::newRow("1:02:03") << qint64((3600 + 2 * 60 + 3) * 1000) << "02:03"
+                                 << "62:03";
     }
 
     void clocksCountMinutesTheirOwnWay()
@@ -137,7 +142,7 @@ private Q_SLOTS:
         QCOMPARE(script().lastSettings.sampleRate, 44100);
         QCOMPARE(script().lastSettings.channelCount, 2);
         QVERIFY(!script().lastSettings.autoGain && !script().lastSettings.echoCancel
-                && !script().lastSettings.noiseSuppress);
+            && !script().lastSettings.noiseSuppress);
         QVERIFY(script().lastPath.endsWith(QStringLiteral(".m4a")));
         QVERIFY(script().lastPath.startsWith(m_dir->path()));
 
@@ -188,8 +193,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("startFails");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("calls");
-        QTest::newRow("refused") << int(MicrophoneAccess::Denied) << false << false
-                                 << "Microphone permission denied." << QStringList{"access"};
+        QTest::newRow("refused") << int(MicrophoneAccess::Denied) << false << false << "Microphone permission denied."
+                                 << QStringList{"access"};
         QTest::newRow("no device") << int(MicrophoneAccess::NoDevice) << false << false << "No microphone found."
                                    << QStringList{"access"};
         QTest::newRow("the check fails") << int(MicrophoneAccess::Granted) << true << false
@@ -291,7 +296,7 @@ private Q_SLOTS:
         card->togglePlayback();
         // At the end: from the start.
         QCOMPARE(player()->calls.mid(player()->calls.size() - 2),
-                 (QStringList{QStringLiteral("seek 0"), QStringLiteral("resume")}));
+            (QStringList{QStringLiteral("seek 0"), QStringLiteral("resume")}));
         QVERIFY(card->isPlaying());
         card->togglePlayback();
         QCOMPARE(player()->calls.last(), QStringLiteral("pause"));
@@ -343,8 +348,8 @@ private Q_SLOTS:
     void aMissingFileSaysSoAndPlaysNothing()
     {
         QFETCH(QString, name);
-        const QString path = name.endsWith(QStringLiteral(".broken")) ? voiceFile(name)
-                                                                      : QDir(m_dir->path()).filePath(name);
+        const QString path
+            = name.endsWith(QStringLiteral(".broken")) ? voiceFile(name) : QDir(m_dir->path()).filePath(name);
         auto card = playerFor(path, 4000);
         QVERIFY(waitUntil([&] { return card->fileMissing(); }));
         card->togglePlayback();
@@ -386,9 +391,10 @@ Column {
 }
 )";
         QVERIFY2(screen.show(QUrl(QStringLiteral("qrc:/voice.qml")), {{"path", path}}, QSize(420, 200), qml),
-                 qPrintable(screen.error()));
+            qPrintable(screen.error()));
         QVERIFY(waitUntil([&] { return showsText(screen.root(), QStringLiteral("Voice note file not found")); }));
-        for (const QString &name : {QStringLiteral("Play"), QStringLiteral("Restart"), QStringLiteral("Playback speed")})
+        for (const QString &name :
+            {QStringLiteral("Play"), QStringLiteral("Restart"), QStringLiteral("Playback speed")})
             QCOMPARE(accessibleNodes(screen.window(), QAccessible::Button, name).size(), 1);
         const auto bars = accessibleNodes(screen.window(), QAccessible::Slider, QStringLiteral("Position"));
         QCOMPARE(bars.size(), 1);
@@ -400,10 +406,10 @@ Column {
         QVERIFY(bar);
         QVERIFY(waitUntil([&] { return player() && !player()->source.isEmpty(); }));
         QTest::mousePress(screen.window(), Qt::LeftButton, {},
-                          bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)).toPoint());
+            bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)).toPoint());
         QVERIFY(player()->calls.contains(QStringLiteral("seek 5000")));
         QTest::mouseRelease(screen.window(), Qt::LeftButton, {},
-                            bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)).toPoint());
+            bar->mapToScene(QPointF(bar->width() / 2, bar->height() / 2)).toPoint());
         clickItem(itemNamed(screen.window(), QStringLiteral("Play")));
         QVERIFY(waitUntil([&] { return itemNamed(screen.window(), QStringLiteral("Pause")) != nullptr; }));
     }

@@ -105,11 +105,12 @@ ColorScheme ColorScheme::generate(const ThemeColorSet &colors, bool dark)
         const QColor variant = readableTone(ref, 0.30, fixedColor);
         onVariant = contrastRatio(variant, dim) >= kReadable ? variant : on;
     };
-    fixed(given(colors.primaryLightRef, s.primary), s.primaryFixed, s.primaryFixedDim, s.onPrimaryFixed, s.onPrimaryFixedVariant);
+    fixed(given(colors.primaryLightRef, s.primary), s.primaryFixed, s.primaryFixedDim, s.onPrimaryFixed,
+        s.onPrimaryFixedVariant);
     fixed(given(colors.secondaryLightRef, s.secondary), s.secondaryFixed, s.secondaryFixedDim, s.onSecondaryFixed,
-          s.onSecondaryFixedVariant);
+        s.onSecondaryFixedVariant);
     fixed(given(colors.tertiaryLightRef, s.tertiary), s.tertiaryFixed, s.tertiaryFixedDim, s.onTertiaryFixed,
-          s.onTertiaryFixedVariant);
+        s.onTertiaryFixedVariant);
     return s;
 }
 
@@ -178,7 +179,7 @@ QPalette ColorScheme::toPalette() const
     palette.setColor(QPalette::Disabled, QPalette::Button, surfaceContainer);
     palette.setColor(QPalette::Disabled, QPalette::Highlight, outlineVariant);
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::PlaceholderText,
-                            QPalette::HighlightedText}) {
+             QPalette::HighlightedText}) {
         palette.setColor(QPalette::Disabled, role, outline);
     }
     return palette;

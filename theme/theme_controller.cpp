@@ -10,7 +10,8 @@
 
 namespace quillery {
 
-ThemeController::ThemeController(Preferences &preferences, SystemAppearance *system, ToastModel *toasts, QObject *parent)
+ThemeController::ThemeController(
+    Preferences &preferences, SystemAppearance *system, ToastModel *toasts, QObject *parent)
     : QObject(parent)
     , m_preferences(&preferences)
     , m_system(system)
@@ -28,12 +29,13 @@ ThemeController::ThemeController(Preferences &preferences, SystemAppearance *sys
 
 void ThemeController::loadState()
 {
-    for (const QString &text : m_preferences->getStringList(QString::fromLatin1(customThemesKey)).value_or(QStringList())) {
+    for (const QString &text :
+        m_preferences->getStringList(QString::fromLatin1(customThemesKey)).value_or(QStringList())) {
         try {
             const auto json = nlohmann::json::parse(text.toStdString());
             const CustomThemeDefinition definition = CustomThemeDefinition::fromJson(json);
             auto same = std::find_if(m_customThemes.begin(), m_customThemes.end(),
-                                     [&](const CustomThemeDefinition &known) { return known.id == definition.id; });
+                [&](const CustomThemeDefinition &known) { return known.id == definition.id; });
             if (same != m_customThemes.end())
                 *same = definition;
             else
@@ -45,12 +47,14 @@ void ThemeController::loadState()
 
     const QList<AppThemeDescriptor> themes = availableThemes();
     const QString storedTheme = m_preferences->getString(QString::fromLatin1(selectedThemeKey)).value_or(QString());
-    const bool themeKnown = std::any_of(themes.begin(), themes.end(), [&](const AppThemeDescriptor &theme) { return theme.id == storedTheme; });
+    const bool themeKnown = std::any_of(
+        themes.begin(), themes.end(), [&](const AppThemeDescriptor &theme) { return theme.id == storedTheme; });
     m_selectedThemeId = themeKnown ? storedTheme : builtInThemes().first().id;
 
     const QString storedFont = m_preferences->getString(QString::fromLatin1(selectedFontKey)).value_or(QString());
     const auto &fonts = fontOptions();
-    const bool fontKnown = std::any_of(fonts.begin(), fonts.end(), [&](const FontOption &font) { return font.id == storedFont; });
+    const bool fontKnown
+        = std::any_of(fonts.begin(), fonts.end(), [&](const FontOption &font) { return font.id == storedFont; });
     m_selectedFontId = fontKnown ? storedFont : fonts.first().id;
 
     const QString storedMode = m_preferences->getString(QString::fromLatin1(themeModeKey)).value_or(QString());
@@ -138,7 +142,8 @@ QCoro::Task<> ThemeController::setThemeMode(ThemeMode mode)
 QCoro::Task<> ThemeController::selectFont(QString id)
 {
     const auto &fonts = fontOptions();
-    if (id == m_selectedFontId || std::none_of(fonts.begin(), fonts.end(), [&](const FontOption &font) { return font.id == id; }))
+    if (id == m_selectedFontId
+        || std::none_of(fonts.begin(), fonts.end(), [&](const FontOption &font) { return font.id == id; }))
         co_return;
     m_selectedFontId = id;
     m_preferences->setString(QString::fromLatin1(selectedFontKey), id);
@@ -179,9 +184,8 @@ QVariantList ThemeController::availableThemeList() const
 {
     QVariantList list;
     for (const AppThemeDescriptor &theme : availableThemes()) {
-        list.append(QVariantMap{{QStringLiteral("id"), theme.id},
-                                {QStringLiteral("name"), theme.scheme.name},
-                                {QStringLiteral("description"), theme.scheme.description}});
+        list.append(QVariantMap{{QStringLiteral("id"), theme.id}, {QStringLiteral("name"), theme.scheme.name},
+            {QStringLiteral("description"), theme.scheme.description}});
     }
     return list;
 }

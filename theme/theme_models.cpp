@@ -48,13 +48,15 @@ CustomThemeDefinition CustomThemeDefinition::fromJson(const nlohmann::json &json
             throw std::invalid_argument(std::string("a custom theme has no \"") + key + "\"");
     }
     return {textFrom(json, "id"), textFrom(json, "name"), colorFrom(json, "primary"), colorFrom(json, "secondary"),
-            colorFrom(json, "tertiary")};
+        colorFrom(json, "tertiary")};
 }
 
 AppThemeDescriptor CustomThemeDefinition::toDescriptor() const
 {
     auto buildSchemeColor = [this](bool dark) {
-        auto container = [dark](QRgb color) { return (dark ? darken(QColor::fromRgba(color)) : lighten(QColor::fromRgba(color))).rgba(); };
+        auto container = [dark](QRgb color) {
+            return (dark ? darken(QColor::fromRgba(color)) : lighten(QColor::fromRgba(color))).rgba();
+        };
         ThemeColorSet set;
         set.primary = primary;
         set.secondary = secondary;
@@ -65,7 +67,9 @@ AppThemeDescriptor CustomThemeDefinition::toDescriptor() const
         set.tertiaryContainer = container(tertiary);
         return set;
     };
-    return {id, ThemeScheme{name, QStringLiteral("Custom user-defined palette"), buildSchemeColor(false), buildSchemeColor(true)}};
+    return {id,
+        ThemeScheme{
+            name, QStringLiteral("Custom user-defined palette"), buildSchemeColor(false), buildSchemeColor(true)}};
 }
 
 } // namespace quillery

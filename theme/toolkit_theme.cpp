@@ -13,9 +13,9 @@ namespace {
 
 QColor mix(const QColor &from, const QColor &to, double t)
 {
-    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t), float(from.greenF() + (to.greenF() - from.greenF()) * t),
-                            float(from.blueF() + (to.blueF() - from.blueF()) * t),
-                            float(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
+    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
+        float(from.greenF() + (to.greenF() - from.greenF()) * t), float(from.blueF() + (to.blueF() - from.blueF()) * t),
+        float(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
 }
 
 QPalette mix(const QPalette &from, const QPalette &to, double t)
@@ -36,7 +36,8 @@ QPalette mix(const QPalette &from, const QPalette &to, double t)
 void registerBundledFonts()
 {
     static const bool registered = [] {
-        QDirIterator files(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator files(
+            QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")}, QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString file = files.next();
             if (QFontDatabase::addApplicationFont(file) < 0)
@@ -54,9 +55,8 @@ ToolkitTheme::ToolkitTheme(ThemeController *controller, QObject *parent)
     m_blend.setDuration(transitionMs);
     m_blend.setStartValue(0.0);
     m_blend.setEndValue(1.0);
-    connect(&m_blend, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        QGuiApplication::setPalette(mix(m_from, m_to, value.toDouble()));
-    });
+    connect(&m_blend, &QVariantAnimation::valueChanged, this,
+        [this](const QVariant &value) { QGuiApplication::setPalette(mix(m_from, m_to, value.toDouble())); });
     connect(controller, &ThemeController::appearanceChanged, this, [this] { apply(true); });
     apply(false);
 }

@@ -28,7 +28,8 @@ Window {
         return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (application.arguments().contains(QStringLiteral("--quit-after-first-frame")))
-        QObject::connect(window, &QQuickWindow::frameSwapped, &application, [] { QCoreApplication::exit(0); },
-                         Qt::SingleShotConnection);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, &application, [] { QCoreApplication::exit(0); },
+            Qt::SingleShotConnection);
     return application.exec();
 }

@@ -109,7 +109,8 @@ bool writeHugeNotes(const QString &file)
     const QByteArray linesUtf8 = lines.toUtf8();
     const QByteArray run(10'000'000, 'x');
     sqlite3_stmt *insert = nullptr;
-    bool ok = sqlite3_prepare_v2(db, "INSERT INTO notes (content, created_at) VALUES (?, ?);", -1, &insert, nullptr) == SQLITE_OK;
+    bool ok = sqlite3_prepare_v2(db, "INSERT INTO notes (content, created_at) VALUES (?, ?);", -1, &insert, nullptr)
+        == SQLITE_OK;
     qint64 at = 1700000000;
     for (const QByteArray *text : {&linesUtf8, &run}) {
         sqlite3_bind_text(insert, 1, text->constData(), int(text->size()), SQLITE_STATIC);
@@ -164,12 +165,14 @@ PageStack {
     readonly property Item notesPage: notes
     initialItem: NotesPage { id: notes; focus: true; database: stack.database }
 }
-)", QUrl(QStringLiteral("qrc:/long_note_probe.qml")));
+)",
+        QUrl(QStringLiteral("qrc:/long_note_probe.qml")));
     std::unique_ptr<QObject> page;
     NotesPageState *state = nullptr;
     const double load = watchdog.measure(
         [&] {
-            page.reset(component.createWithInitialProperties({{QStringLiteral("database"), QVariant::fromValue(&database)}}));
+            page.reset(
+                component.createWithInitialProperties({{QStringLiteral("database"), QVariant::fromValue(&database)}}));
             auto *item = qobject_cast<QQuickItem *>(page.get());
             if (!item) {
                 std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
@@ -182,8 +185,8 @@ PageStack {
         },
         [&] {
             return state->loaded() && state->notes()->rowCount() == 2
-                   && state->notes()->data(state->notes()->index(0), NoteListModel::IsLongRole).toBool()
-                   && state->notes()->data(state->notes()->index(1), NoteListModel::IsLongRole).toBool();
+                && state->notes()->data(state->notes()->index(0), NoteListModel::IsLongRole).toBool()
+                && state->notes()->data(state->notes()->index(1), NoteListModel::IsLongRole).toBool();
         });
 
     NoteListModel *notes = state->notes();
@@ -191,20 +194,24 @@ PageStack {
     for (int row = 0; row < 2; ++row) {
         const qint64 id = notes->data(notes->index(row), NoteListModel::NoteIdRole).toLongLong();
         for (int step = 1; step <= 3; ++step) {
-            showMore = std::max(showMore, watchdog.measure([&] { notes->showMore(id); }, [&] {
-                return notes->data(notes->index(row), NoteListModel::ShownTextRole).toString().size() > step * 20000;
-            }));
+            showMore = std::max(showMore,
+                watchdog.measure([&] { notes->showMore(id); },
+                    [&] {
+                        return notes->data(notes->index(row), NoteListModel::ShownTextRole).toString().size()
+                            > step * 20000;
+                    }));
         }
     }
 
     const qint64 linesId = notes->data(notes->index(1), NoteListModel::NoteIdRole).toLongLong();
     NoteEditorState *editor = nullptr;
-    const double openEditor = watchdog.measure([&] { state->editNote(linesId); }, [&] {
-        editor = editorIn(window.contentItem());
-        return editor && editor->partCount() > 1;
-    });
+    const double openEditor = watchdog.measure([&] { state->editNote(linesId); },
+        [&] {
+            editor = editorIn(window.contentItem());
+            return editor && editor->partCount() > 1;
+        });
     const double nextPart = watchdog.measure([&] { editor->goToPart(1); }, [&] { return editor->partIndex() == 1; });
     std::printf("{\"load_ms\": %.0f, \"show_more_ms\": %.0f, \"open_editor_ms\": %.0f, \"next_part_ms\": %.0f}\n", load,
-                showMore, openEditor, nextPart);
+        showMore, openEditor, nextPart);
     return 0;
 }

@@ -140,11 +140,11 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("store"), QStringLiteral("The notes database to scroll through."));
     parser.addOption({QStringLiteral("notes"), QStringLiteral("Notes to pass on the way up."), QStringLiteral("n"),
-                      QStringLiteral("3000")});
-    parser.addOption({QStringLiteral("step"), QStringLiteral("Pixels per frame."), QStringLiteral("px"),
-                      QStringLiteral("240")});
-    parser.addOption({QStringLiteral("previews"), QStringLiteral("Give every note a link under this address and show previews."),
-                      QStringLiteral("base")});
+        QStringLiteral("3000")});
+    parser.addOption(
+        {QStringLiteral("step"), QStringLiteral("Pixels per frame."), QStringLiteral("px"), QStringLiteral("240")});
+    parser.addOption({QStringLiteral("previews"),
+        QStringLiteral("Give every note a link under this address and show previews."), QStringLiteral("base")});
     parser.addHelpOption();
     parser.process(application);
     if (parser.positionalArguments().size() != 1)
@@ -171,7 +171,8 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "cannot add links to the store\n");
             return 1;
         }
-        previews = std::make_unique<LinkPreviewService>(&fetcher, &preferences, QDir(dir.path()).filePath(QStringLiteral("previews")));
+        previews = std::make_unique<LinkPreviewService>(
+            &fetcher, &preferences, QDir(dir.path()).filePath(QStringLiteral("previews")));
     }
     AppDatabase database(AppDatabase::connectionTo([file] { return file; }));
 
@@ -218,7 +219,7 @@ int main(int argc, char **argv)
     const auto topRow = [&] {
         int row = -1;
         QMetaObject::invokeMethod(list, "indexAt", Q_RETURN_ARG(int, row), Q_ARG(qreal, list->width() / 2),
-                                  Q_ARG(qreal, list->property("contentY").toReal() + 2));
+            Q_ARG(qreal, list->property("contentY").toReal() + 2));
         return row;
     };
     QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
@@ -240,8 +241,7 @@ int main(int argc, char **argv)
             if (list->property("atYEnd").toBool()) {
                 done = true;
                 recording = false;
-            }
-            else
+            } else
                 list->setProperty("contentY", y + step);
         }
         window.update();
@@ -273,8 +273,8 @@ int main(int argc, char **argv)
             bool shown = false;
             const auto visible = QObject::connect(state, &NotesPageState::notesVisibleChanged, &window, [&] {
                 if (state->notesVisible())
-                    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { shown = true; },
-                                     Qt::SingleShotConnection);
+                    QObject::connect(
+                        &window, &QQuickWindow::frameSwapped, &window, [&] { shown = true; }, Qt::SingleShotConnection);
             });
             if (toStack)
                 state->switchToStack(stackId);
@@ -297,7 +297,8 @@ int main(int argc, char **argv)
         std::printf("{");
     }
     std::printf("\"frames\": %zu, \"p50_ms\": %.1f, \"p95_ms\": %.1f, \"max_ms\": %.1f, \"stalls_over_50ms\": %ld, "
-                "\"loaded_mib\": %.0f, \"peak_mib\": %.0f, \"settled_mib\": %.0f, \"switch_ms\": %.0f, \"switch_max_frame_ms\": %.0f}\n",
-                frames, p50, p95, worst, long(stalls), loadedMiB, peakMiB, settledMiB, switchMs, switchWorstMs);
+                "\"loaded_mib\": %.0f, \"peak_mib\": %.0f, \"settled_mib\": %.0f, \"switch_ms\": %.0f, "
+                "\"switch_max_frame_ms\": %.0f}\n",
+        frames, p50, p95, worst, long(stalls), loadedMiB, peakMiB, settledMiB, switchMs, switchWorstMs);
     return 0;
 }

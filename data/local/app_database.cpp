@@ -16,22 +16,22 @@ namespace quillery {
 
 namespace {
 
-constexpr const char *kCreateStacks =
-    "CREATE TABLE IF NOT EXISTS \"stacks\" ("
-    "\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
-    "\"name\" TEXT NOT NULL, "
-    "\"created_at\" INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)));";
+constexpr const char *kCreateStacks
+    = "CREATE TABLE IF NOT EXISTS \"stacks\" ("
+      "\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+      "\"name\" TEXT NOT NULL, "
+      "\"created_at\" INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)));";
 
-constexpr const char *kCreateNotes =
-    "CREATE TABLE IF NOT EXISTS \"notes\" ("
-    "\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
-    "\"content\" TEXT NOT NULL, "
-    "\"created_at\" INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), "
-    "\"attachment_type\" TEXT NULL, "
-    "\"attachment_path\" TEXT NULL, "
-    "\"attachment_duration_ms\" INTEGER NULL, "
-    "\"stack_id\" INTEGER NULL REFERENCES stacks (id) ON DELETE SET NULL, "
-    "\"reply_to_id\" INTEGER NULL REFERENCES notes (id) ON DELETE CASCADE);";
+constexpr const char *kCreateNotes
+    = "CREATE TABLE IF NOT EXISTS \"notes\" ("
+      "\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+      "\"content\" TEXT NOT NULL, "
+      "\"created_at\" INTEGER NOT NULL DEFAULT (CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), "
+      "\"attachment_type\" TEXT NULL, "
+      "\"attachment_path\" TEXT NULL, "
+      "\"attachment_duration_ms\" INTEGER NULL, "
+      "\"stack_id\" INTEGER NULL REFERENCES stacks (id) ON DELETE SET NULL, "
+      "\"reply_to_id\" INTEGER NULL REFERENCES notes (id) ON DELETE CASCADE);";
 
 // Indexes behind the orderings and look-ups of the operations below; they
 // leave the two tables' definitions as they are. The timeline's index holds
@@ -39,17 +39,17 @@ constexpr const char *kCreateNotes =
 // few megabytes of index instead of every text in the file. It also serves
 // the ordering the plain index on "created_at" served before it: notes of the
 // same second stay in the order they were written.
-constexpr const char *kCreateIndexes =
-    "DROP INDEX IF EXISTS \"notes_created_at\";"
-    "CREATE INDEX IF NOT EXISTS \"notes_timeline\" ON \"notes\" (\"created_at\", \"id\", \"stack_id\", \"reply_to_id\", "
-    "\"attachment_type\", \"attachment_path\", \"attachment_duration_ms\");"
-    "CREATE INDEX IF NOT EXISTS \"notes_stack_created_at\" ON \"notes\" (\"stack_id\", \"created_at\");"
-    "CREATE INDEX IF NOT EXISTS \"notes_reply_to_id\" ON \"notes\" (\"reply_to_id\");"
-    "CREATE INDEX IF NOT EXISTS \"stacks_created_at\" ON \"stacks\" (\"created_at\");";
+constexpr const char *kCreateIndexes
+    = "DROP INDEX IF EXISTS \"notes_created_at\";"
+      "CREATE INDEX IF NOT EXISTS \"notes_timeline\" ON \"notes\" (\"created_at\", \"id\", \"stack_id\", "
+      "\"reply_to_id\", "
+      "\"attachment_type\", \"attachment_path\", \"attachment_duration_ms\");"
+      "CREATE INDEX IF NOT EXISTS \"notes_stack_created_at\" ON \"notes\" (\"stack_id\", \"created_at\");"
+      "CREATE INDEX IF NOT EXISTS \"notes_reply_to_id\" ON \"notes\" (\"reply_to_id\");"
+      "CREATE INDEX IF NOT EXISTS \"stacks_created_at\" ON \"stacks\" (\"created_at\");";
 
-constexpr const char *kNoteColumns =
-    "\"id\", \"content\", \"created_at\", \"attachment_type\", \"attachment_path\", "
-    "\"attachment_duration_ms\", \"stack_id\", \"reply_to_id\"";
+constexpr const char *kNoteColumns = "\"id\", \"content\", \"created_at\", \"attachment_type\", \"attachment_path\", "
+                                     "\"attachment_duration_ms\", \"stack_id\", \"reply_to_id\"";
 
 // Fills a record already in its list, so nothing is moved after it is built.
 void readNote(const sqlite::Statement &row, Note &note)
@@ -69,11 +69,11 @@ NoteStack readStack(const sqlite::Statement &row)
     return NoteStack{row.int64(0), row.text(1), row.int64(2) * 1000};
 }
 
-QList<Note> selectNotes(sqlite::Connection &db, const std::string &where, const char *order,
-                        std::optional<qint64> argument)
+QList<Note> selectNotes(
+    sqlite::Connection &db, const std::string &where, const char *order, std::optional<qint64> argument)
 {
-    auto statement = db.cached(std::string("SELECT ") + kNoteColumns + " FROM \"notes\"" + where + " ORDER BY "
-                                + order + ";");
+    auto statement
+        = db.cached(std::string("SELECT ") + kNoteColumns + " FROM \"notes\"" + where + " ORDER BY " + order + ";");
     if (argument)
         statement.bind(1, *argument);
     QList<Note> notes;
@@ -102,7 +102,7 @@ NoteListing listingDesc(sqlite::Connection &db, std::optional<qint64> stackId, q
     auto statement = db.cached(std::string("SELECT \"id\", NULL, \"created_at\", \"attachment_type\", "
                                            "\"attachment_path\", \"attachment_duration_ms\", \"stack_id\", "
                                            "\"reply_to_id\" FROM \"notes\"")
-                               + (stackId ? " WHERE \"stack_id\" = ?" : "") + " ORDER BY \"created_at\" DESC;");
+        + (stackId ? " WHERE \"stack_id\" = ?" : "") + " ORDER BY \"created_at\" DESC;");
     if (stackId)
         statement.bind(1, *stackId);
     NoteListing listing;
@@ -238,16 +238,15 @@ void AppDatabase::prepareSchema(sqlite::Connection &db)
     const int stored = userVersion(db);
     if (stored > schemaVersion) {
         // A later Quillery wrote this file; leave it exactly as it is.
-        throw DatabaseError(ErrorKind::NewerDatabase,
-                            "This notes database was made by a newer version of Quillery.");
+        throw DatabaseError(ErrorKind::NewerDatabase, "This notes database was made by a newer version of Quillery.");
     }
     if (stored > 0)
         checkIntact(db);
     const bool readOnly = db.isReadOnly();
     if (stored != schemaVersion) {
         if (readOnly) {
-            throw DatabaseError(ErrorKind::DatabaseReadOnly,
-                                "The notes database needs an upgrade, but it can only be read.");
+            throw DatabaseError(
+                ErrorKind::DatabaseReadOnly, "The notes database needs an upgrade, but it can only be read.");
         }
         // One transaction, so an interrupted upgrade leaves the old version intact.
         db.exec("BEGIN IMMEDIATE;");
@@ -297,8 +296,7 @@ void AppDatabase::checkIntact(sqlite::Connection &db)
         return;
     const QString verdict = statement.text(0);
     if (verdict != QLatin1String("ok")) {
-        throw DatabaseError(ErrorKind::DatabaseDamaged,
-                            "The notes database is damaged: " + verdict.toStdString());
+        throw DatabaseError(ErrorKind::DatabaseDamaged, "The notes database is damaged: " + verdict.toStdString());
     }
 }
 
@@ -338,8 +336,7 @@ QCoro::Task<NoteListing> AppDatabase::getListingDesc(std::optional<qint64> stack
         [stackId, withText](sqlite::Connection &db) { return listingDesc(db, stackId, withText); });
 }
 
-std::unique_ptr<LiveQuery<NoteListing>> AppDatabase::watchListingDesc(std::optional<qint64> stackId,
-                                                                      qsizetype withText)
+std::unique_ptr<LiveQuery<NoteListing>> AppDatabase::watchListingDesc(std::optional<qint64> stackId, qsizetype withText)
 {
     return std::make_unique<LiveQuery<NoteListing>>(
         this, NotesTable, [stackId, withText](sqlite::Connection &db) { return listingDesc(db, stackId, withText); });
@@ -396,15 +393,15 @@ std::unique_ptr<LiveQuery<QList<Note>>> AppDatabase::watchNotesByStackDesc(qint6
 
 QCoro::Task<qint64> AppDatabase::addNote(QString content, NoteFields fields)
 {
-    NotesCompanion row = NotesCompanion::insert(std::move(content), {}, fields.attachmentType, fields.attachmentPath,
-                                                fields.attachmentDurationMs, fields.stackId, fields.replyToId);
+    PartialNote row = PartialNote::insert(std::move(content), {}, fields.attachmentType, fields.attachmentPath,
+        fields.attachmentDurationMs, fields.stackId, fields.replyToId);
     return insertNote(std::move(row));
 }
 
 namespace {
 
 // One row's present fields; the row has been checked.
-qint64 insertNoteRow(sqlite::Connection &db, const NotesCompanion &row)
+qint64 insertNoteRow(sqlite::Connection &db, const PartialNote &row)
 {
     ColumnList columns;
     columns.add("id", row.id);
@@ -418,7 +415,7 @@ qint64 insertNoteRow(sqlite::Connection &db, const NotesCompanion &row)
     return columns.insertInto(db, "notes");
 }
 
-qint64 insertStackRow(sqlite::Connection &db, const StacksCompanion &row)
+qint64 insertStackRow(sqlite::Connection &db, const PartialStack &row)
 {
     ColumnList columns;
     columns.add("id", row.id);
@@ -444,7 +441,7 @@ T inTransaction(sqlite::Connection &db, const std::function<T()> &job)
 
 } // namespace
 
-QCoro::Task<qint64> AppDatabase::insertNote(NotesCompanion row)
+QCoro::Task<qint64> AppDatabase::insertNote(PartialNote row)
 {
     return write<qint64>(NotesTable, [row = std::move(row)](sqlite::Connection &db) {
         row.validate(true);
@@ -452,31 +449,30 @@ QCoro::Task<qint64> AppDatabase::insertNote(NotesCompanion row)
     });
 }
 
-
-QCoro::Task<QList<qint64>> AppDatabase::insertNotes(QList<NotesCompanion> rows)
+QCoro::Task<QList<qint64>> AppDatabase::insertNotes(QList<PartialNote> rows)
 {
     return write<QList<qint64>>(NotesTable, [rows = std::move(rows)](sqlite::Connection &db) {
-        for (const NotesCompanion &row : rows)
+        for (const PartialNote &row : rows)
             row.validate(true);
         return inTransaction<QList<qint64>>(db, [&] {
             QList<qint64> ids;
             ids.reserve(rows.size());
-            for (const NotesCompanion &row : rows)
+            for (const PartialNote &row : rows)
                 ids.append(insertNoteRow(db, row));
             return ids;
         });
     });
 }
 
-QCoro::Task<QList<qint64>> AppDatabase::insertStacks(QList<StacksCompanion> rows)
+QCoro::Task<QList<qint64>> AppDatabase::insertStacks(QList<PartialStack> rows)
 {
     return write<QList<qint64>>(StacksTable, [rows = std::move(rows)](sqlite::Connection &db) {
-        for (const StacksCompanion &row : rows)
+        for (const PartialStack &row : rows)
             row.validate(true);
         return inTransaction<QList<qint64>>(db, [&] {
             QList<qint64> ids;
             ids.reserve(rows.size());
-            for (const StacksCompanion &row : rows)
+            for (const PartialStack &row : rows)
                 ids.append(insertStackRow(db, row));
             return ids;
         });
@@ -503,12 +499,12 @@ QCoro::Task<int> AppDatabase::setReplyTargets(QList<QPair<qint64, qint64>> links
 QCoro::Task<int> AppDatabase::updateNote(qint64 id, QString content, NoteFields fields)
 {
     return write<int>(NotesTable, [id, content = std::move(content), fields](sqlite::Connection &db) {
-        NotesCompanion row;
+        PartialNote row;
         row.content = content;
         row.validate(false);
-        auto statement = db.cached(
-            "UPDATE \"notes\" SET \"content\" = ?, \"attachment_type\" = ?, \"attachment_path\" = ?, "
-            "\"attachment_duration_ms\" = ?, \"stack_id\" = ?, \"reply_to_id\" = ? WHERE \"id\" = ?;");
+        auto statement
+            = db.cached("UPDATE \"notes\" SET \"content\" = ?, \"attachment_type\" = ?, \"attachment_path\" = ?, "
+                        "\"attachment_duration_ms\" = ?, \"stack_id\" = ?, \"reply_to_id\" = ? WHERE \"id\" = ?;");
         statement.bind(1, content);
         statement.bind(2, fields.attachmentType);
         statement.bind(3, fields.attachmentPath);
@@ -544,10 +540,10 @@ QCoro::Task<int> AppDatabase::deleteNote(qint64 id)
 
 QCoro::Task<qint64> AppDatabase::createStack(QString name)
 {
-    return insertStack(StacksCompanion::insert(std::move(name)));
+    return insertStack(PartialStack::insert(std::move(name)));
 }
 
-QCoro::Task<qint64> AppDatabase::insertStack(StacksCompanion row)
+QCoro::Task<qint64> AppDatabase::insertStack(PartialStack row)
 {
     return write<qint64>(StacksTable, [row = std::move(row)](sqlite::Connection &db) {
         row.validate(true);
@@ -558,7 +554,7 @@ QCoro::Task<qint64> AppDatabase::insertStack(StacksCompanion row)
 QCoro::Task<int> AppDatabase::renameStack(qint64 id, QString name)
 {
     return write<int>(StacksTable, [id, name = std::move(name)](sqlite::Connection &db) {
-        StacksCompanion row;
+        PartialStack row;
         row.name = name;
         row.validate(false);
         auto statement = db.cached("UPDATE \"stacks\" SET \"name\" = ? WHERE \"id\" = ?;");
@@ -622,8 +618,8 @@ QCoro::Task<QList<Note>> AppDatabase::getThread(qint64 noteId)
 
 std::unique_ptr<LiveQuery<QList<Note>>> AppDatabase::watchThread(qint64 noteId)
 {
-    return std::make_unique<LiveQuery<QList<Note>>>(this, NotesTable,
-                                                    [noteId](sqlite::Connection &db) { return threadOf(db, noteId); });
+    return std::make_unique<LiveQuery<QList<Note>>>(
+        this, NotesTable, [noteId](sqlite::Connection &db) { return threadOf(db, noteId); });
 }
 
 QCoro::Task<int> AppDatabase::getReplyCount(qint64 noteId)

@@ -5,8 +5,8 @@
 #include "data/local/note.h"
 #include "data/local/note_listing.h"
 #include "data/local/note_stack.h"
-#include "data/local/notes_companion.h"
-#include "data/local/stacks_companion.h"
+#include "data/local/partial_note.h"
+#include "data/local/partial_stack.h"
 #include "data/local/store_call.h"
 #include "platform/app_export.h"
 
@@ -102,13 +102,13 @@ public:
     QCoro::Task<bool> hasAnyStacks();
 
     // Partial-row writes for the backup import; checked before anything is written.
-    QCoro::Task<qint64> insertNote(NotesCompanion row);
-    QCoro::Task<qint64> insertStack(StacksCompanion row);
+    QCoro::Task<qint64> insertNote(PartialNote row);
+    QCoro::Task<qint64> insertStack(PartialStack row);
     // The same for many rows in one transaction, so watchers read the tables
     // again once per batch. Yields the new ids in row order; a row that fails
     // its checks writes none of the batch.
-    QCoro::Task<QList<qint64>> insertNotes(QList<NotesCompanion> rows);
-    QCoro::Task<QList<qint64>> insertStacks(QList<StacksCompanion> rows);
+    QCoro::Task<QList<qint64>> insertNotes(QList<PartialNote> rows);
+    QCoro::Task<QList<qint64>> insertStacks(QList<PartialStack> rows);
     // Sets each (note id, reply target id) pair's reply reference, in one transaction.
     QCoro::Task<int> setReplyTargets(QList<QPair<qint64, qint64>> links);
 

@@ -85,7 +85,8 @@ void DatabaseConnection::Outbox::send(QObject *receiver, Delivery delivery)
         m_waiting.push_back(std::move(delivery));
     }
     // Each call delivers the oldest reply, so they arrive in the order the worker sent them.
-    QMetaObject::invokeMethod(receiver, [this] { deliverOne(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        receiver, [this] { deliverOne(); }, Qt::QueuedConnection);
 }
 
 void DatabaseConnection::Outbox::deliverOne()
@@ -109,17 +110,21 @@ std::deque<DatabaseConnection::Delivery> DatabaseConnection::Outbox::takeAll()
 
 std::exception_ptr DatabaseConnection::closedError()
 {
-    return std::make_exception_ptr(DatabaseError(ErrorKind::DatabaseFailed, "The notes store was closed before it answered."));
+    return std::make_exception_ptr(
+        DatabaseError(ErrorKind::DatabaseFailed, "The notes store was closed before it answered."));
 }
 
 DatabaseConnection::~DatabaseConnection()
 {
     if (m_thread) {
         // Every statement already submitted runs first, and sends its reply.
-        QMetaObject::invokeMethod(m_worker, [worker = m_worker] {
-            worker->shutDown();
-            delete worker;
-        }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_worker,
+            [worker = m_worker] {
+                worker->shutDown();
+                delete worker;
+            },
+            Qt::BlockingQueuedConnection);
         m_thread->quit();
         m_thread->wait();
         delete m_thread;
@@ -151,12 +156,12 @@ void DatabaseConnection::post(Job job)
             pathError = std::current_exception();
         }
         // Queued ahead of the job, so the worker knows where to open before it runs.
-        QMetaObject::invokeMethod(m_worker, [worker = m_worker, path = m_path, pathError] {
-            worker->setPath(path, pathError);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_worker, [worker = m_worker, path = m_path, pathError] { worker->setPath(path, pathError); },
+            Qt::QueuedConnection);
     }
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker, job = std::move(job)] { worker->run(job); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, job = std::move(job)] { worker->run(job); }, Qt::QueuedConnection);
 }
 
 } // namespace quillery

@@ -53,10 +53,10 @@ public:
     // replies with neither value nor error.
     template <class T>
     void run(std::function<T(sqlite::Connection &)> job, std::function<void(StoreReply<T>)> done,
-             std::shared_ptr<std::atomic<bool>> skip = {})
+        std::shared_ptr<std::atomic<bool>> skip = {})
     {
         post([job = std::move(job), done = std::move(done), skip = std::move(skip), replies = m_replies,
-              outbox = m_outbox](sqlite::Connection *connection, std::exception_ptr openError) mutable {
+                 outbox = m_outbox](sqlite::Connection *connection, std::exception_ptr openError) mutable {
             StoreReply<T> reply;
             if (!(skip && skip->load())) {
                 try {

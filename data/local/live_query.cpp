@@ -40,9 +40,10 @@ QCoro::Task<> LiveQueryBase::awaitDeliveryOf(quint64 asOf)
         // The query's end (or the application's) ends the wait as well: a
         // wait on its signal alone would never resume after it.
         PendingAnswer finished;
-        const QMetaObject::Connection run =
-            connect(this, &LiveQueryBase::runFinished, this, [finished](bool failed) mutable { finished.give(failed); });
-        const QMetaObject::Connection end = connect(this, &QObject::destroyed, [finished]() mutable { finished.give(true); });
+        const QMetaObject::Connection run = connect(
+            this, &LiveQueryBase::runFinished, this, [finished](bool failed) mutable { finished.give(failed); });
+        const QMetaObject::Connection end
+            = connect(this, &QObject::destroyed, [finished]() mutable { finished.give(true); });
         auto waiting = finished.wait();
         const QVariant failed = co_await waiting;
         if (!self)

@@ -51,8 +51,8 @@ QDateTime readDateTime(const json &object, const char *key)
     const json &value = requiredKey(object, key);
     if (value.is_number_integer())
         return QDateTime::fromMSecsSinceEpoch(value.get<qint64>(), Qt::LocalTime);
-    const QString text = value.is_string() ? QString::fromStdString(value.get<std::string>())
-                                           : QString::fromStdString(value.dump());
+    const QString text
+        = value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
     if (const auto parsed = parseIso8601(text))
         return *parsed;
     throw JsonFormatError(std::string("The value of \"") + key + "\" is not a date-time: " + text.toStdString());

@@ -21,18 +21,23 @@ QString RowChecks::requiredMissing()
     return QStringLiteral("This value was required, but isn't present");
 }
 
-void RowChecks::length(const char *field, const Value<QString> &value, qsizetype minimum, qsizetype maximum)
+void RowChecks::length(
+    const char *field, const Value<QString> &value, qsizetype minimum, qsizetype maximum, const QString &shownAs)
 {
     if (!value.value())
         return;
     const qsizetype size = value.value()->size();
-    if (size < minimum)
-        fail(field, QStringLiteral("Must at least be %1 characters long.").arg(minimum), ErrorKind::FieldEmpty);
-    else if (size > maximum)
-        fail(field, QStringLiteral("Must at most be %1 characters long.").arg(maximum), ErrorKind::FieldTooLong);
+    if (size < minimum) {
+        fail(field, QStringLiteral("Must at least be %1 characters long.").arg(minimum), ErrorKind::FieldEmpty,
+            shownAs.isEmpty() ? QString() : QStringLiteral("%1 cannot be empty.").arg(shownAs));
+    } else if (size > maximum) {
+        fail(field, QStringLiteral("Must at most be %1 characters long.").arg(maximum), ErrorKind::FieldTooLong,
+            shownAs.isEmpty() ? QString()
+                              : QStringLiteral("%1 can be at most %2 characters.").arg(shownAs).arg(maximum));
+    }
 }
 
-void RowChecks::fail(const char *field, const QString &message, ErrorKind kind)
+void RowChecks::fail(const char *field, const QString &message, ErrorKind kind, const QString &userText)
 {
     const QString qualified = QLatin1String(m_table) + QLatin1Char('.') + QLatin1String(field);
     if (m_lines.isEmpty())
@@ -40,6 +45,7 @@ void RowChecks::fail(const char *field, const QString &message, ErrorKind kind)
     if (kind != ErrorKind::InvalidRow && !m_lengthKind) {
         m_lengthKind = kind;
         m_lengthField = qualified;
+        m_lengthUserText = userText;
     }
     m_lines.append(QStringLiteral("• %1: %2\n").arg(QLatin1String(field), message));
 }
@@ -49,10 +55,10 @@ void RowChecks::raise(const QString &description) const
     if (m_lines.isEmpty())
         return;
     const std::string message = (QStringLiteral("Sorry, ") + description
-                                 + QStringLiteral(" cannot be used for that because: \n") + m_lines.join(QString()))
+        + QStringLiteral(" cannot be used for that because: \n") + m_lines.join(QString()))
                                     .toStdString();
     if (m_lengthKind)
-        throw InvalidDataError(*m_lengthKind, message, m_lengthField);
+        throw InvalidDataError(*m_lengthKind, message, m_lengthField, m_lengthUserText);
     throw InvalidDataError(ErrorKind::InvalidRow, message, m_firstField);
 }
 

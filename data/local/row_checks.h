@@ -34,7 +34,10 @@ public:
             fail(field, requiredMissing(), ErrorKind::InvalidRow);
     }
     // A present text between `minimum` and `maximum` UTF-16 code units.
-    void length(const char *field, const Value<QString> &value, qsizetype minimum, qsizetype maximum);
+    // `shownAs` names the field for the user ("Stack names"): the error then
+    // tells its rule in words. Without it the user hears a generic message.
+    void length(const char *field, const Value<QString> &value, qsizetype minimum, qsizetype maximum,
+        const QString &shownAs = {});
 
     // Throws InvalidDataError when any check failed.
     void raise(const QString &description) const;
@@ -42,12 +45,13 @@ public:
 private:
     static QString notNullable();
     static QString requiredMissing();
-    void fail(const char *field, const QString &message, ErrorKind kind);
+    void fail(const char *field, const QString &message, ErrorKind kind, const QString &userText = {});
 
     const char *m_table;
     QStringList m_lines;
     std::optional<ErrorKind> m_lengthKind;
     QString m_lengthField;
+    QString m_lengthUserText;
     QString m_firstField;
 };
 

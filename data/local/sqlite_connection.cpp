@@ -41,13 +41,13 @@ void Connection::open(const QString &path, int busyTimeoutMs)
 {
     close();
     m_sawDamage = false;
-    const int code = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int code = sqlite3_open_v2(
+        path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         const std::string message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
         close();
         throw DatabaseError(ErrorKind::DatabaseUnavailable,
-                            "Could not open the notes database at " + path.toStdString() + ": " + message);
+            "Could not open the notes database at " + path.toStdString() + ": " + message);
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, busyTimeoutMs);
@@ -122,8 +122,8 @@ void Connection::defineFunction(const char *name, int argumentCount, FunctionBod
     const std::string key = std::string(name) + '/' + std::to_string(argumentCount);
     if (m_functions.contains(key))
         return;
-    const int code =
-        sqlite3_create_function_v2(m_db, name, argumentCount, SQLITE_UTF8, nullptr, body, nullptr, nullptr, nullptr);
+    const int code
+        = sqlite3_create_function_v2(m_db, name, argumentCount, SQLITE_UTF8, nullptr, body, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK)
         fail(code);
     m_functions.insert(key);

@@ -68,7 +68,8 @@ std::optional<QDateTime> parseIso8601(const QString &input)
         const int offsetMinutes = digits.size() > 2 ? digits.mid(2, 2).toInt() : 0;
         if (offsetMinutes > 59)
             return std::nullopt;
-        result = QDateTime(date, time, Qt::OffsetFromUTC, sign * (offsetHours * 3600 + offsetMinutes * 60)).toLocalTime();
+        result
+            = QDateTime(date, time, Qt::OffsetFromUTC, sign * (offsetHours * 3600 + offsetMinutes * 60)).toLocalTime();
     }
     if (endOfDay)
         result = result.addDays(1);

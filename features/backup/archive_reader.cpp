@@ -19,30 +19,39 @@ namespace quillery {
 
 namespace {
 
-constexpr qint64 kChunk = 256 * 1024;
+constexpr qint64 kReadChunk = 256 * 1024;
 
-[[noreturn]] void invalid(const QString &text)
+[[noreturn]] void invalidArchive(const QString &text)
 {
     throw BackupError(ErrorKind::BackupInvalid, text.toStdString());
 }
 
 [[noreturn]] void damaged(const QString &entry, const QString &what)
 {
-    invalid(QStringLiteral("The backup is damaged: %1 %2.").arg(entry, what));
+    invalidArchive(QStringLiteral("The backup is damaged: %1 %2.").arg(entry, what));
 }
 
 QString methodName(int method)
 {
     switch (method) {
-    case 1: return QStringLiteral("Shrink");
-    case 6: return QStringLiteral("Implode");
-    case 9: return QStringLiteral("Deflate64");
-    case 12: return QStringLiteral("BZIP2");
-    case 14: return QStringLiteral("LZMA");
-    case 93: return QStringLiteral("Zstandard");
-    case 95: return QStringLiteral("XZ");
-    case 98: return QStringLiteral("PPMd");
-    default: return QStringLiteral("method %1").arg(method);
+    case 1:
+        return QStringLiteral("Shrink");
+    case 6:
+        return QStringLiteral("Implode");
+    case 9:
+        return QStringLiteral("Deflate64");
+    case 12:
+        return QStringLiteral("BZIP2");
+    case 14:
+        return QStringLiteral("LZMA");
+    case 93:
+        return QStringLiteral("Zstandard");
+    case 95:
+        return QStringLiteral("XZ");
+    case 98:
+        return QStringLiteral("PPMd");
+    default:
+        return QStringLiteral("method %1").arg(method);
     }
 }
 
@@ -57,13 +66,13 @@ QString methodName(int method)
     case ZIP_ER_ENCRNOTSUPP:
     case ZIP_ER_NOPASSWD:
     case ZIP_ER_WRONGPASSWD:
-        invalid(QStringLiteral("The backup's entry %1 is encrypted; Quillery imports only backups without a password.")
+        invalidArchive(QStringLiteral("The backup's entry %1 is encrypted; Quillery imports only backups without a password.")
                     .arg(entry.name));
     case ZIP_ER_COMPNOTSUPP:
-        invalid(QStringLiteral("The backup's entry %1 is compressed with a method Quillery cannot read (%2).")
+        invalidArchive(QStringLiteral("The backup's entry %1 is compressed with a method Quillery cannot read (%2).")
                     .arg(entry.name, methodName(entry.method)));
     case ZIP_ER_MEMORY:
-        invalid(QStringLiteral("There is not enough memory to read the backup's entry %1.").arg(entry.name));
+        invalidArchive(QStringLiteral("There is not enough memory to read the backup's entry %1.").arg(entry.name));
     case ZIP_ER_EOF:
     case ZIP_ER_READ:
     case ZIP_ER_SEEK:
@@ -84,7 +93,8 @@ bool startsLikeZip(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray head = file.read(4);
-    return head == QByteArray("PK\x03\x04", 4) || head == QByteArray("PK\x05\x06", 4) || head == QByteArray("PK\x07\x08", 4);
+    return head == QByteArray("PK\x03\x04", 4) || head == QByteArray("PK\x05\x06", 4)
+        || head == QByteArray("PK\x07\x08", 4);
 }
 
 [[noreturn]] void failedOpening(const QString &path, int code, int system)
@@ -92,26 +102,28 @@ bool startsLikeZip(const QString &path)
     switch (code) {
     case ZIP_ER_NOZIP:
         if (QFileInfo(path).size() == 0)
-            invalid(QStringLiteral("The file is empty; it is not a Quillery backup."));
+            invalidArchive(QStringLiteral("The file is empty; it is not a Quillery backup."));
         if (startsLikeZip(path))
-            invalid(QStringLiteral("The backup is damaged: the file is cut short and its table of contents is missing."));
-        invalid(QStringLiteral("The file is not a Quillery backup (not a ZIP archive)."));
+            invalidArchive(
+                QStringLiteral("The backup is damaged: the file is cut short and its table of contents is missing."));
+        invalidArchive(QStringLiteral("The file is not a Quillery backup (not a ZIP archive)."));
     case ZIP_ER_INCONS:
-        invalid(QStringLiteral("The backup is damaged: its table of contents does not match its entries."));
+        invalidArchive(QStringLiteral("The backup is damaged: its table of contents does not match its entries."));
     case ZIP_ER_MULTIDISK:
-        invalid(QStringLiteral("The backup is split over several files; Quillery imports a backup kept in one file."));
+        invalidArchive(QStringLiteral("The backup is split over several files; Quillery imports a backup kept in one file."));
     case ZIP_ER_NOENT:
-        invalid(QStringLiteral("The file %1 does not exist.").arg(path));
+        invalidArchive(QStringLiteral("The file %1 does not exist.").arg(path));
     case ZIP_ER_OPEN:
-        invalid(QStringLiteral("The file %1 cannot be opened: %2.").arg(path, QString::fromLocal8Bit(std::strerror(system))));
+        invalidArchive(QStringLiteral("The file %1 cannot be opened: %2.")
+                    .arg(path, QString::fromLocal8Bit(std::strerror(system))));
     case ZIP_ER_MEMORY:
-        invalid(QStringLiteral("There is not enough memory to read the backup."));
+        invalidArchive(QStringLiteral("There is not enough memory to read the backup."));
     case ZIP_ER_READ:
     case ZIP_ER_SEEK:
     case ZIP_ER_EOF:
-        invalid(QStringLiteral("The backup is damaged: the file is cut short."));
+        invalidArchive(QStringLiteral("The backup is damaged: the file is cut short."));
     default:
-        invalid(QStringLiteral("The backup is damaged: its table of contents cannot be read."));
+        invalidArchive(QStringLiteral("The backup is damaged: its table of contents cannot be read."));
     }
 }
 
@@ -126,7 +138,7 @@ public:
     RawEntryStream(const ArchiveReader &reader, ArchiveEntry entry)
         : ArchiveEntryStream(std::move(entry))
         , m_reader(reader)
-        , m_input(static_cast<size_t>(kChunk))
+        , m_input(static_cast<size_t>(kReadChunk))
     {
         m_deflated = m_entry.method == ZIP_CM_DEFLATE;
         {
@@ -300,10 +312,11 @@ ArchiveReader::ArchiveReader(const QString &path)
     for (zip_int64_t index = 0; index < count; ++index) {
         zip_stat_t stat;
         zip_stat_init(&stat);
-        if (zip_stat_index(m_archive, zip_uint64_t(index), ZIP_FL_ENC_GUESS, &stat) < 0 || !(stat.valid & ZIP_STAT_NAME)) {
+        if (zip_stat_index(m_archive, zip_uint64_t(index), ZIP_FL_ENC_GUESS, &stat) < 0
+            || !(stat.valid & ZIP_STAT_NAME)) {
             zip_discard(m_archive);
             m_archive = nullptr;
-            invalid(QStringLiteral("The backup is damaged: its table of contents cannot be read."));
+            invalidArchive(QStringLiteral("The backup is damaged: its table of contents cannot be read."));
         }
         const QString name = QString::fromUtf8(stat.name);
         // Folders carry nothing a backup reads; zip and other tools add them.
@@ -312,7 +325,7 @@ ArchiveReader::ArchiveReader(const QString &path)
         if (m_byName.contains(name)) {
             zip_discard(m_archive);
             m_archive = nullptr;
-            invalid(QStringLiteral("The backup is damaged: it holds two entries named %1.").arg(name));
+            invalidArchive(QStringLiteral("The backup is damaged: it holds two entries named %1.").arg(name));
         }
         ArchiveEntry entry;
         entry.name = name;
@@ -346,8 +359,10 @@ std::optional<ArchiveEntry> ArchiveReader::find(const QString &name) const
 std::optional<QString> ArchiveReader::unreadableReason(const ArchiveEntry &entry)
 {
     if (entry.encrypted)
-        return QStringLiteral("The backup's entry %1 is encrypted; Quillery imports only backups without a password.").arg(entry.name);
-    if (entry.method != ZIP_CM_STORE && entry.method != ZIP_CM_DEFLATE && !zip_compression_method_supported(entry.method, 0)) {
+        return QStringLiteral("The backup's entry %1 is encrypted; Quillery imports only backups without a password.")
+            .arg(entry.name);
+    if (entry.method != ZIP_CM_STORE && entry.method != ZIP_CM_DEFLATE
+        && !zip_compression_method_supported(entry.method, 0)) {
         return QStringLiteral("The backup's entry %1 is compressed with a method Quillery cannot read (%2).")
             .arg(entry.name, methodName(entry.method));
     }
@@ -358,11 +373,11 @@ std::unique_ptr<ArchiveEntryStream> ArchiveReader::open(const QString &name, qin
 {
     const std::optional<ArchiveEntry> entry = find(name);
     if (!entry)
-        invalid(QStringLiteral("The backup has no entry %1.").arg(name));
+        invalidArchive(QStringLiteral("The backup has no entry %1.").arg(name));
     if (const auto reason = unreadableReason(*entry))
-        invalid(*reason);
+        invalidArchive(*reason);
     if (entry->size > limit) {
-        invalid(QStringLiteral("The backup's entry %1 is too large to import (%2).")
+        invalidArchive(QStringLiteral("The backup's entry %1 is too large to import (%2).")
                     .arg(name, QLocale(QLocale::English).formattedDataSize(entry->size)));
     }
     if (entry->method == ZIP_CM_STORE || entry->method == ZIP_CM_DEFLATE)
@@ -375,7 +390,7 @@ QByteArray ArchiveReader::read(const QString &name, qint64 limit) const
     const auto stream = open(name, limit);
     QByteArray bytes;
     bytes.reserve(qsizetype(stream->entry().size));
-    std::vector<char> buffer(static_cast<size_t>(kChunk));
+    std::vector<char> buffer(static_cast<size_t>(kReadChunk));
     for (;;) {
         const qint64 got = stream->read(buffer.data(), qint64(buffer.size()));
         if (got == 0)
@@ -385,13 +400,16 @@ QByteArray ArchiveReader::read(const QString &name, qint64 limit) const
     return bytes;
 }
 
-void ArchiveReader::extract(const QString &name, const QString &destination, qint64 limit, const std::atomic<bool> *stop) const
+void ArchiveReader::extract(
+    const QString &name, const QString &destination, qint64 limit, const std::atomic<bool> *stop) const
 {
     const auto stream = open(name, limit);
     const int fd = ::open(QFile::encodeName(destination).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     auto failed = [&](int code) {
         throw BackupError(ErrorKind::AttachmentNotStored,
-                          QStringLiteral("Could not write %1: %2").arg(destination, QString::fromLocal8Bit(std::strerror(code))).toStdString());
+            QStringLiteral("Could not write %1: %2")
+                .arg(destination, QString::fromLocal8Bit(std::strerror(code)))
+                .toStdString());
     };
     if (fd < 0)
         failed(errno);
@@ -399,7 +417,7 @@ void ArchiveReader::extract(const QString &name, const QString &destination, qin
         ::close(*descriptor);
         delete descriptor;
     });
-    std::vector<char> buffer(static_cast<size_t>(kChunk));
+    std::vector<char> buffer(static_cast<size_t>(kReadChunk));
     for (;;) {
         if (stop && stop->load())
             throw BackupError(ErrorKind::BackupInvalid, "Import cancelled.");

@@ -50,8 +50,8 @@ public:
     // name already, a link included, is never written through). Its bytes are
     // on their way to the disk when this returns. Stops with a failure when
     // `stop` turns true; the caller removes the file after any failure.
-    void extract(const QString &name, const QString &destination, qint64 limit,
-                 const std::atomic<bool> *stop = nullptr) const;
+    void extract(
+        const QString &name, const QString &destination, qint64 limit, const std::atomic<bool> *stop = nullptr) const;
 
     // Why an entry cannot be read at all (encrypted, unknown method), or
     // nothing; checked before anything is written.

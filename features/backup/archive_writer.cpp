@@ -19,7 +19,7 @@ namespace quillery {
 
 namespace {
 
-constexpr qint64 kChunk = 256 * 1024;
+constexpr qint64 kWriteChunk = 256 * 1024;
 
 [[noreturn]] void failWith(ErrorKind kind, const QString &text)
 {
@@ -81,7 +81,7 @@ class StoredDeflateSource : public ZipSourceBase<StoredDeflateSource> {
 public:
     explicit StoredDeflateSource(std::unique_ptr<QIODevice> input)
         : m_input(std::move(input))
-        , m_buffer(static_cast<size_t>(kChunk))
+        , m_buffer(static_cast<size_t>(kWriteChunk))
     {
     }
     ~StoredDeflateSource() { end(); }
@@ -114,7 +114,7 @@ private:
         }
         case ZIP_SOURCE_SUPPORTS:
             return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+                ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
         default:
             return fail(ZIP_ER_OPNOTSUPP, 0);
         }
@@ -225,7 +225,8 @@ private:
         case ZIP_SOURCE_SEEK_WRITE: {
             if (!flush())
                 return -1;
-            const zip_int64_t to = zip_source_seek_compute_offset(zip_uint64_t(m_position), zip_uint64_t(m_end), data, length, &m_error);
+            const zip_int64_t to
+                = zip_source_seek_compute_offset(zip_uint64_t(m_position), zip_uint64_t(m_end), data, length, &m_error);
             if (to < 0)
                 return -1;
             m_position = m_bufferStart = qint64(to);
@@ -273,7 +274,8 @@ private:
     {
         size_t done = 0;
         while (done < m_buffer.size()) {
-            const ssize_t wrote = ::pwrite(m_fd, m_buffer.data() + done, m_buffer.size() - done, off_t(m_bufferStart + qint64(done)));
+            const ssize_t wrote
+                = ::pwrite(m_fd, m_buffer.data() + done, m_buffer.size() - done, off_t(m_bufferStart + qint64(done)));
             if (wrote < 0 && errno == EINTR)
                 continue;
             if (wrote <= 0) {
@@ -378,8 +380,8 @@ void ArchiveWriter::addBytes(const QString &name, QByteArray bytes, Level level)
     m_buffers.push_back(std::make_unique<QByteArray>(std::move(bytes)));
     const QByteArray &kept = *m_buffers.back();
     zip_source_t *source = level == Level::Fastest
-                               ? storedSource(std::make_unique<QBuffer>(const_cast<QByteArray *>(&kept)))
-                               : zip_source_buffer(m_archive, kept.constData(), zip_uint64_t(kept.size()), 0);
+        ? storedSource(std::make_unique<QBuffer>(const_cast<QByteArray *>(&kept)))
+        : zip_source_buffer(m_archive, kept.constData(), zip_uint64_t(kept.size()), 0);
     if (!source)
         failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not add %1: %2").arg(name, describe(m_archive)));
     add(name, source);
@@ -387,8 +389,9 @@ void ArchiveWriter::addBytes(const QString &name, QByteArray bytes, Level level)
 
 void ArchiveWriter::addFile(const QString &name, const QString &path, Level level)
 {
-    zip_source_t *source = level == Level::Fastest ? storedSource(std::make_unique<QFile>(path))
-                                                    : zip_source_file(m_archive, QFile::encodeName(path).constData(), 0, -1);
+    zip_source_t *source = level == Level::Fastest
+        ? storedSource(std::make_unique<QFile>(path))
+        : zip_source_file(m_archive, QFile::encodeName(path).constData(), 0, -1);
     if (!source)
         failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not read %1: %2").arg(path, describe(m_archive)));
     add(name, source);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/backup/backup_exporter.h"
 
+#include "features/backup/backup_format.h"
 #include "data/local/app_database.h"
 
 #include <QDir>
@@ -25,11 +26,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-const QString kManifest = QStringLiteral("manifest.json");
-const QString kNotes = QStringLiteral("notes.json");
-const QString kStacks = QStringLiteral("stacks.json");
-const QString kAttachments = QStringLiteral("attachments/");
-constexpr int kSchemaVersion = 4;
 
 std::string compact(const json &value)
 {
@@ -40,10 +36,10 @@ std::string compact(const json &value)
 ArchiveWriter::Level levelFor(const QString &fileName)
 {
     static const QStringList compressed{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-                                        QStringLiteral("gif"), QStringLiteral("m4a"), QStringLiteral("mp4"),
-                                        QStringLiteral("aac"), QStringLiteral("webp"), QStringLiteral("heic")};
+        QStringLiteral("gif"), QStringLiteral("m4a"), QStringLiteral("mp4"), QStringLiteral("aac"),
+        QStringLiteral("webp"), QStringLiteral("heic")};
     return compressed.contains(QFileInfo(fileName).suffix().toLower()) ? ArchiveWriter::Level::Fastest
-                                                                        : ArchiveWriter::Level::Default;
+                                                                       : ArchiveWriter::Level::Default;
 }
 
 // Puts the finished archive in the chosen place whole: a full disk or a
@@ -61,9 +57,11 @@ QString placeArchive(const QString &temporary, const QString &destination)
     {
         QFile written(temporary);
         if (!written.open(QIODevice::ReadWrite) || ::fdatasync(written.handle()) != 0)
-            return QStringLiteral("Could not write %1: %2").arg(temporary, QString::fromLocal8Bit(std::strerror(errno)));
+            return QStringLiteral("Could not write %1: %2")
+                .arg(temporary, QString::fromLocal8Bit(std::strerror(errno)));
     }
-    if (!QFileInfo(target).isDir() && ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) == 0)
+    if (!QFileInfo(target).isDir()
+        && ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) == 0)
         return {};
 
     QFile source(temporary);
@@ -74,11 +72,13 @@ QString placeArchive(const QString &temporary, const QString &destination)
         return QStringLiteral("Could not write %1: %2").arg(destination, copy.errorString());
     qint64 left = source.size();
     while (left > 0) {
-        const ssize_t sent = ::sendfile(copy.handle(), source.handle(), nullptr, size_t(std::min<qint64>(left, 1 << 30)));
+        const ssize_t sent
+            = ::sendfile(copy.handle(), source.handle(), nullptr, size_t(std::min<qint64>(left, 1 << 30)));
         if (sent < 0 && errno == EINTR)
             continue;
         if (sent <= 0) {
-            const QString reason = sent < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("the file ended early");
+            const QString reason
+                = sent < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("the file ended early");
             copy.cancelWriting();
             return QStringLiteral("Could not write %1: %2").arg(destination, reason);
         }
@@ -93,7 +93,8 @@ QString placeArchive(const QString &temporary, const QString &destination)
 
 } // namespace
 
-BackupExporter::BackupExporter(AppDatabase *database, QString appVersion, Clock clock, QString temporaryDirectory, QObject *parent)
+BackupExporter::BackupExporter(
+    AppDatabase *database, QString appVersion, Clock clock, QString temporaryDirectory, QObject *parent)
     : QObject(parent)
     , m_database(database)
     , m_appVersion(std::move(appVersion))
@@ -111,7 +112,8 @@ QString BackupExporter::exportDateText(std::chrono::system_clock::time_point tim
     const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(time.time_since_epoch()).count();
     const qint64 millis = micros >= 0 ? micros / 1000 : -((-micros + 999) / 1000);
     const int microPart = int(micros - millis * 1000);
-    QString text = QDateTime::fromMSecsSinceEpoch(millis, Qt::LocalTime).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    QString text
+        = QDateTime::fromMSecsSinceEpoch(millis, Qt::LocalTime).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
     if (microPart != 0)
         text += QStringLiteral("%1").arg(microPart, 3, 10, QLatin1Char('0'));
     return text;
@@ -145,7 +147,8 @@ QCoro::Task<QString> BackupExporter::write()
     // Called on a worker thread; heard on the UI thread.
     const ArchiveProgress progress = [self](double fraction) {
         QMetaObject::invokeMethod(
-            self.data(), [self, fraction] {
+            self.data(),
+            [self, fraction] {
                 if (self)
                     Q_EMIT self->progressChanged(fraction);
             },
@@ -154,11 +157,11 @@ QCoro::Task<QString> BackupExporter::write()
     };
 
     auto writing = QtConcurrent::run([notes = std::move(notes), stacks = std::move(stacks), appVersion, exportTime,
-                                      temporary, progress]() -> std::exception_ptr {
+                                         temporary, progress]() -> std::exception_ptr {
         try {
             json manifest;
             manifest["appVersion"] = appVersion.toStdString();
-            manifest["schemaVersion"] = kSchemaVersion;
+            manifest["schemaVersion"] = backup_format::schemaVersion;
             manifest["exportDate"] = exportDateText(exportTime).toStdString();
 
             // Element by element: a tree of every note would take many times the text's size.
@@ -176,11 +179,12 @@ QCoro::Task<QString> BackupExporter::write()
             };
 
             const auto local = QDateTime::fromMSecsSinceEpoch(
-                std::chrono::duration_cast<std::chrono::milliseconds>(exportTime.time_since_epoch()).count(), Qt::LocalTime);
+                std::chrono::duration_cast<std::chrono::milliseconds>(exportTime.time_since_epoch()).count(),
+                Qt::LocalTime);
             ArchiveWriter writer(temporary, local);
-            writer.addBytes(kManifest, QByteArray::fromStdString(compact(manifest)), ArchiveWriter::Level::Default);
-            writer.addBytes(kNotes, listOf(notes), ArchiveWriter::Level::Default);
-            writer.addBytes(kStacks, listOf(stacks), ArchiveWriter::Level::Default);
+            writer.addBytes(backup_format::manifestEntry, QByteArray::fromStdString(compact(manifest)), ArchiveWriter::Level::Default);
+            writer.addBytes(backup_format::notesEntry, listOf(notes), ArchiveWriter::Level::Default);
+            writer.addBytes(backup_format::stacksEntry, listOf(stacks), ArchiveWriter::Level::Default);
             for (const Note &note : notes) {
                 if (!note.attachmentPath)
                     continue;
@@ -188,7 +192,7 @@ QCoro::Task<QString> BackupExporter::write()
                 // A file that is gone is left out; the note still names it.
                 if (!file.isFile())
                     continue;
-                writer.addFile(kAttachments + file.fileName(), file.absoluteFilePath(), levelFor(file.fileName()));
+                writer.addFile(backup_format::attachmentsFolder + file.fileName(), file.absoluteFilePath(), levelFor(file.fileName()));
             }
             writer.close(progress);
             return {};

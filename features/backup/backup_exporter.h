@@ -26,7 +26,8 @@ class APP_EXPORT BackupExporter : public QObject {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
-    BackupExporter(AppDatabase *database, QString appVersion, Clock clock, QString temporaryDirectory, QObject *parent = nullptr);
+    BackupExporter(
+        AppDatabase *database, QString appVersion, Clock clock, QString temporaryDirectory, QObject *parent = nullptr);
 
     // Writes the archive into the temporary folder and yields its path.
     QCoro::Task<QString> write();

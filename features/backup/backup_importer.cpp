@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/backup/backup_importer.h"
 
+#include "features/backup/backup_format.h"
 #include "data/local/app_database.h"
 #include "data/local/note.h"
 #include "data/local/note_stack.h"
-#include "data/local/stacks_companion.h"
+#include "data/local/partial_stack.h"
 #include "data/local/json_format_error.h"
 #include "data/local/record_json.h"
 #include "features/backup/archive_reader.h"
@@ -33,19 +34,14 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-const QString kManifest = QStringLiteral("manifest.json");
-const QString kNotes = QStringLiteral("notes.json");
-const QString kStacks = QStringLiteral("stacks.json");
-const QString kAttachments = QStringLiteral("attachments/");
-constexpr int kSchemaVersion = 4;
 constexpr qint64 kManifestLimit = 1024 * 1024;
 constexpr qint64 kAnySize = std::numeric_limits<qint64>::max();
 constexpr size_t kParallelExtractions = 2;
 
 // The user stopped the import; not a failure.
-struct Cancelled {};
+struct Cancelled { };
 
-[[noreturn]] void invalid(const QString &text)
+[[noreturn]] void invalidBackup(const QString &text)
 {
     throw BackupError(ErrorKind::BackupInvalid, text.toStdString());
 }
@@ -97,7 +93,8 @@ NoteFields readNoteFields(json &element)
         throw JsonFormatError("The value of \"content\" must be a string.");
     note.content = std::move(content.get_ref<std::string &>());
     const json &created = requiredKey(element, "createdAt");
-    note.createdAtMs = created.is_number_integer() ? created.get<qint64>() : readDateTime(element, "createdAt").toMSecsSinceEpoch();
+    note.createdAtMs
+        = created.is_number_integer() ? created.get<qint64>() : readDateTime(element, "createdAt").toMSecsSinceEpoch();
     note.attachmentType = optionalText(element, "attachmentType");
     note.attachmentPath = optionalText(element, "attachmentPath");
     note.attachmentDurationMs = optionalInteger(element, "attachmentDurationMs");
@@ -127,7 +124,11 @@ qint64 floorSeconds(qint64 milliseconds)
 QString nth(size_t index, const char *what)
 {
     const size_t n = index + 1;
-    const char *suffix = (n % 100 >= 11 && n % 100 <= 13) ? "th" : n % 10 == 1 ? "st" : n % 10 == 2 ? "nd" : n % 10 == 3 ? "rd" : "th";
+    const char *suffix = (n % 100 >= 11 && n % 100 <= 13) ? "th"
+        : n % 10 == 1                                     ? "st"
+        : n % 10 == 2                                     ? "nd"
+        : n % 10 == 3                                     ? "rd"
+                                                          : "th";
     return QStringLiteral("the %1%2 %3").arg(n).arg(QLatin1String(suffix), QLatin1String(what));
 }
 
@@ -162,12 +163,12 @@ public:
         plan.reader = std::make_shared<ArchiveReader>(m_path);
         const ArchiveReader &reader = *plan.reader;
         readManifest(reader);
-        if (!reader.contains(kStacks))
-            invalid(QStringLiteral("Invalid backup: stacks.json missing."));
-        if (!reader.contains(kNotes))
-            invalid(QStringLiteral("Invalid backup: notes.json missing."));
-        plan.stacksBytes = checkedEntry(reader, kStacks).size;
-        plan.notesBytes = checkedEntry(reader, kNotes).size;
+        if (!reader.contains(backup_format::stacksEntry))
+            invalidBackup(QStringLiteral("Invalid backup: stacks.json missing."));
+        if (!reader.contains(backup_format::notesEntry))
+            invalidBackup(QStringLiteral("Invalid backup: notes.json missing."));
+        plan.stacksBytes = checkedEntry(reader, backup_format::stacksEntry).size;
+        plan.notesBytes = checkedEntry(reader, backup_format::notesEntry).size;
         readStacks(reader, plan);
         readNotes(reader, plan);
     }
@@ -184,9 +185,10 @@ private:
     {
         const ArchiveEntry entry = *reader.find(name);
         if (const auto reason = ArchiveReader::unreadableReason(entry))
-            invalid(*reason);
-        if (entry.size > m_limits.ratioFloorBytes && entry.size / std::max<qint64>(1, entry.compressedSize) >= m_limits.maxRatio) {
-            invalid(QStringLiteral("The backup's entry %1 unpacks to more than %2 times its packed size (%3); "
+            invalidBackup(*reason);
+        if (entry.size > m_limits.ratioFloorBytes
+            && entry.size / std::max<qint64>(1, entry.compressedSize) >= m_limits.maxRatio) {
+            invalidBackup(QStringLiteral("The backup's entry %1 unpacks to more than %2 times its packed size (%3); "
                                    "Quillery refuses it as unsafe.")
                         .arg(name, QLocale().toString(m_limits.maxRatio), sizeText(entry.size)));
         }
@@ -195,41 +197,42 @@ private:
 
     void readManifest(const ArchiveReader &reader) const
     {
-        if (!reader.contains(kManifest))
-            invalid(QStringLiteral("Invalid backup: manifest.json missing."));
-        checkedEntry(reader, kManifest);
-        const QByteArray bytes = reader.read(kManifest, kManifestLimit);
+        if (!reader.contains(backup_format::manifestEntry))
+            invalidBackup(QStringLiteral("Invalid backup: manifest.json missing."));
+        checkedEntry(reader, backup_format::manifestEntry);
+        const QByteArray bytes = reader.read(backup_format::manifestEntry, kManifestLimit);
         json manifest;
         try {
             manifest = json::parse(bytes.constBegin(), bytes.constEnd());
         } catch (const json::exception &) {
-            invalid(QStringLiteral("The backup is damaged: manifest.json is not valid JSON."));
+            invalidBackup(QStringLiteral("The backup is damaged: manifest.json is not valid JSON."));
         }
         if (!manifest.is_object() || !manifest.contains("schemaVersion") || !manifest["schemaVersion"].is_number())
-            invalid(QStringLiteral("Invalid backup: manifest.json has no numeric schemaVersion."));
-        if (manifest["schemaVersion"].get<double>() > kSchemaVersion)
-            invalid(QStringLiteral("Backup file is from a newer version of the app and cannot be imported."));
+            invalidBackup(QStringLiteral("Invalid backup: manifest.json has no numeric schemaVersion."));
+        if (manifest["schemaVersion"].get<double>() > backup_format::schemaVersion)
+            invalidBackup(QStringLiteral("Backup file is from a newer version of the app and cannot be imported."));
     }
 
     void readStacks(const ArchiveReader &reader, BackupImporter::Plan &plan)
     {
-        const auto stream = reader.open(kStacks, kAnySize);
+        const auto stream = reader.open(backup_format::stacksEntry, kAnySize);
         size_t index = 0;
-        JsonArrayReader(*stream, kStacks).forEach([&](json &element, const QSet<std::string> &cut) {
+        JsonArrayReader(*stream, backup_format::stacksEntry).forEach([&](json &element, const QSet<std::string> &cut) {
             stopIfAsked();
             NoteStack stack;
             try {
                 stack = NoteStack::fromJson(element);
             } catch (const std::exception &error) {
-                invalid(QStringLiteral("The backup is damaged: %1 in stacks.json cannot be read: %2")
+                invalidBackup(QStringLiteral("The backup is damaged: %1 in stacks.json cannot be read: %2")
                             .arg(nth(index, "stack"), QString::fromUtf8(error.what())));
             }
             try {
                 if (!cut.isEmpty())
                     throw std::runtime_error("too long");
-                StacksCompanion::insert(stack.name).validate(true);
+                PartialStack::insert(stack.name).validate(true);
             } catch (const std::exception &) {
-                invalid(QStringLiteral("The backup's stack named \"%1\" cannot be imported: stack names must have 1 to 80 characters.")
+                invalidBackup(QStringLiteral(
+                    "The backup's stack named \"%1\" cannot be imported: stack names must have 1 to 80 characters.")
                             .arg(stack.name.left(80)));
             }
             // The first stack of an id is the one its notes go to.
@@ -245,23 +248,25 @@ private:
         ImportRows &rows = *plan.rows;
         std::vector<qint64> replyToIds;
         std::vector<std::pair<qint64, qint32>> byOldId;
-        const auto stream = reader.open(kNotes, kAnySize);
-        JsonArrayReader(*stream, kNotes).forEach([&](json &element, const QSet<std::string> &cut) {
+        const auto stream = reader.open(backup_format::notesEntry, kAnySize);
+        JsonArrayReader(*stream, backup_format::notesEntry).forEach([&](json &element, const QSet<std::string> &cut) {
             stopIfAsked();
             const size_t index = rows.notes.size();
             NoteFields note;
             try {
                 note = readNoteFields(element);
             } catch (const std::exception &error) {
-                invalid(QStringLiteral("The backup is damaged: %1 in notes.json cannot be read: %2")
+                invalidBackup(QStringLiteral("The backup is damaged: %1 in notes.json cannot be read: %2")
                             .arg(nth(index, "note"), QString::fromUtf8(error.what())));
             }
             if (cut.contains("content") || utf16Length(note.content) > m_limits.maxNoteLength) {
-                invalid(QStringLiteral("The backup's note from %1 is too long to import.")
-                            .arg(QLocale().toString(QDateTime::fromMSecsSinceEpoch(note.createdAtMs), QStringLiteral("d MMMM yyyy, HH:mm"))));
+                invalidBackup(QStringLiteral("The backup's note from %1 is too long to import.")
+                            .arg(QLocale().toString(QDateTime::fromMSecsSinceEpoch(note.createdAtMs),
+                                QStringLiteral("d MMMM yyyy, HH:mm"))));
             }
             if (!cut.isEmpty())
-                invalid(QStringLiteral("The backup is damaged: %1 in notes.json holds a value too long to import.").arg(nth(index, "note")));
+                invalidBackup(QStringLiteral("The backup is damaged: %1 in notes.json holds a value too long to import.")
+                            .arg(nth(index, "note")));
 
             ImportedNote planned;
             planned.createdAtSeconds = floorSeconds(note.createdAtMs);
@@ -293,33 +298,36 @@ private:
 
         // Replies point at their parents by the backup's ids; the first note
         // of an id is the one meant.
-        std::stable_sort(byOldId.begin(), byOldId.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        std::stable_sort(
+            byOldId.begin(), byOldId.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         for (size_t i = 0; i < rows.notes.size(); ++i) {
             const qint64 parent = replyToIds[i];
             if (parent == std::numeric_limits<qint64>::min())
                 continue;
-            const auto found = std::lower_bound(byOldId.begin(), byOldId.end(), parent,
-                                                [](const auto &entry, qint64 id) { return entry.first < id; });
+            const auto found = std::lower_bound(
+                byOldId.begin(), byOldId.end(), parent, [](const auto &entry, qint64 id) { return entry.first < id; });
             if (found != byOldId.end() && found->first == parent && size_t(found->second) != i)
                 rows.notes[i].replyTo = found->second;
         }
     }
 
-    void planFile(const ArchiveReader &reader, BackupImporter::Plan &plan, const NoteFields &note, ImportedNote &planned)
+    void planFile(
+        const ArchiveReader &reader, BackupImporter::Plan &plan, const NoteFields &note, ImportedNote &planned)
     {
         // The entry is found by the file name alone; the name is never a path here.
-        const QString name = kAttachments + lastComponent(*note.attachmentPath);
+        const QString name = backup_format::attachmentsFolder + lastComponent(*note.attachmentPath);
         if (!reader.contains(name))
             return;
         const QString type = note.attachmentType.value_or(QString());
         if (type != QStringLiteral("image") && type != QStringLiteral("audio"))
-            invalid(QStringLiteral("Unknown attachment type during import"));
+            invalidBackup(QStringLiteral("Unknown attachment type during import"));
         const bool image = type == QStringLiteral("image");
         const ArchiveEntry entry = checkedEntry(reader, name);
         const qint64 limit = image ? m_limits.maxPhotoBytes : m_limits.maxVoiceNoteBytes;
         if (entry.size > limit) {
-            invalid(QStringLiteral("The backup's %1 %2 is too large to import (%3; the largest Quillery takes is %4).")
-                        .arg(image ? QStringLiteral("photo") : QStringLiteral("voice note"), name, sizeText(entry.size), sizeText(limit)));
+            invalidBackup(QStringLiteral("The backup's %1 %2 is too large to import (%3; the largest Quillery takes is %4).")
+                        .arg(image ? QStringLiteral("photo") : QStringLiteral("voice note"), name, sizeText(entry.size),
+                            sizeText(limit)));
         }
         planned.file = qint32(plan.fileEntries.size());
         planned.image = image;
@@ -338,7 +346,8 @@ private:
 
 } // namespace
 
-BackupImporter::BackupImporter(AppDatabase *database, QString attachmentsRoot, BackupImportLimits limits, QObject *parent)
+BackupImporter::BackupImporter(
+    AppDatabase *database, QString attachmentsRoot, BackupImportLimits limits, QObject *parent)
     : QObject(parent)
     , m_database(database)
     , m_attachmentsRoot(std::move(attachmentsRoot))
@@ -366,15 +375,16 @@ QCoro::Task<ImportResult> BackupImporter::run(QString archivePath)
     const ImportResult cancelled = ImportResult::wasCancelled();
 
     // 1. Check the whole archive and plan every row before anything is written.
-    auto planning = QtConcurrent::run([archivePath, limits, stop]() -> std::pair<std::shared_ptr<Plan>, std::exception_ptr> {
-        auto plan = std::make_shared<Plan>();
-        try {
-            Planner(archivePath, limits, *stop).run(*plan);
-            return {plan, nullptr};
-        } catch (...) {
-            return {nullptr, std::current_exception()};
-        }
-    });
+    auto planning
+        = QtConcurrent::run([archivePath, limits, stop]() -> std::pair<std::shared_ptr<Plan>, std::exception_ptr> {
+              auto plan = std::make_shared<Plan>();
+              try {
+                  Planner(archivePath, limits, *stop).run(*plan);
+                  return {plan, nullptr};
+              } catch (...) {
+                  return {nullptr, std::current_exception()};
+              }
+          });
     auto [plan, failure] = co_await planning;
     if (failure) {
         try {
@@ -399,8 +409,9 @@ QCoro::Task<ImportResult> BackupImporter::run(QString archivePath)
     ImportRows &rows = *plan->rows;
     rows.files.reserve(plan->fileEntries.size());
     for (size_t i = 0; i < plan->fileEntries.size(); ++i) {
-        rows.files.push_back(plan->fileIsImage[i] ? staging->newFile(QStringLiteral("images"), QStringLiteral("img_"), QStringLiteral(".jpg"))
-                                   : staging->newFile(QStringLiteral("audio"), QStringLiteral("audio_"), QStringLiteral(".m4a")));
+        rows.files.push_back(plan->fileIsImage[i]
+                ? staging->newFile(QStringLiteral("images"), QStringLiteral("img_"), QStringLiteral(".jpg"))
+                : staging->newFile(QStringLiteral("audio"), QStringLiteral("audio_"), QStringLiteral(".m4a")));
     }
     std::deque<std::pair<QFuture<std::exception_ptr>, qint64>> running;
     std::exception_ptr extractionFailure;
@@ -410,14 +421,14 @@ QCoro::Task<ImportResult> BackupImporter::run(QString archivePath)
             const QString target = rows.files[next].staged;
             const qint64 size = reader->find(entry)->size;
             running.emplace_back(QtConcurrent::run([reader, entry, target, stop]() -> std::exception_ptr {
-                                     try {
-                                         reader->extract(entry, target, kAnySize, stop.get());
-                                         return {};
-                                     } catch (...) {
-                                         return std::current_exception();
-                                     }
-                                 }),
-                                 size);
+                try {
+                    reader->extract(entry, target, kAnySize, stop.get());
+                    return {};
+                } catch (...) {
+                    return std::current_exception();
+                }
+            }),
+                size);
             ++next;
             continue;
         }
@@ -449,13 +460,13 @@ QCoro::Task<ImportResult> BackupImporter::run(QString archivePath)
     // so they are never all in memory at once.
     const qint64 maxNoteLength = limits.maxNoteLength;
     ImportTexts texts = [reader, maxNoteLength](const std::function<void(size_t, std::string_view)> &take) {
-        const auto stream = reader->open(kNotes, kAnySize);
+        const auto stream = reader->open(backup_format::notesEntry, kAnySize);
         size_t index = 0;
-        JsonArrayReader(*stream, kNotes).forEach([&](json &element, const QSet<std::string> &cut) {
+        JsonArrayReader(*stream, backup_format::notesEntry).forEach([&](json &element, const QSet<std::string> &cut) {
             const auto content = element.find("content");
             if (!cut.isEmpty() || content == element.end() || !content->is_string()
                 || utf16Length(content->get_ref<const std::string &>()) > maxNoteLength)
-                invalid(QStringLiteral("The backup is damaged: its notes changed while they were read."));
+                invalidBackup(QStringLiteral("The backup is damaged: its notes changed while they were read."));
             take(index++, content->get_ref<const std::string &>());
         });
     };

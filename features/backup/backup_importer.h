@@ -28,7 +28,8 @@ class APP_EXPORT BackupImporter : public QObject {
     Q_OBJECT
 
 public:
-    BackupImporter(AppDatabase *database, QString attachmentsRoot, BackupImportLimits limits = {}, QObject *parent = nullptr);
+    BackupImporter(
+        AppDatabase *database, QString attachmentsRoot, BackupImportLimits limits = {}, QObject *parent = nullptr);
     ~BackupImporter() override;
 
     // Yields what was imported; fails with a BackupError naming the problem.

@@ -16,8 +16,8 @@
 
 namespace quillery {
 
-ImportExportService::ImportExportService(AppDatabase *database, const PlatformServices &platform, Options options,
-                                         QObject *parent)
+ImportExportService::ImportExportService(
+    AppDatabase *database, const PlatformServices &platform, Options options, QObject *parent)
     : QObject(parent)
     , m_database(database)
     , m_files(platform.files)
@@ -44,13 +44,14 @@ QCoro::Task<ExportResult> ImportExportService::exportData()
     QPointer<ImportExportService> self(this);
     // The dialogs are the platform's; a run without them fails before any work.
     FileSelector &files = required(m_files);
-    BackupExporter exporter(m_database.data(), required(m_package).version(), m_options.clock, m_options.temporaryDirectory);
+    BackupExporter exporter(
+        m_database.data(), required(m_package).version(), m_options.clock, m_options.temporaryDirectory);
     connect(&exporter, &BackupExporter::progressChanged, this, &ImportExportService::progressChanged);
     auto writing = exporter.write();
     const QString temporary = co_await writing;
 
-    auto asking = files.saveFile(QStringLiteral("Save Quillery Backup"), QFileInfo(temporary).fileName(),
-                                 {QStringLiteral("quillery")});
+    auto asking = files.saveFile(
+        QStringLiteral("Save Quillery Backup"), QFileInfo(temporary).fileName(), {QStringLiteral("quillery")});
     const std::optional<QString> chosen = co_await asking;
     if (!chosen) {
         QFile::remove(temporary);
@@ -70,8 +71,8 @@ QCoro::Task<ImportResult> ImportExportService::importData()
     const std::optional<QString> chosen = co_await asking;
     if (!chosen || !self || !m_database)
         co_return ImportResult::wasCancelled();
-    auto *importer = new BackupImporter(m_database.data(), AttachmentStorage::in(directories).rootFolder(),
-                                        m_options.importLimits);
+    auto *importer = new BackupImporter(
+        m_database.data(), AttachmentStorage::in(directories).rootFolder(), m_options.importLimits);
     m_importer = importer;
     connect(importer, &BackupImporter::progressChanged, this, &ImportExportService::progressChanged);
     std::unique_ptr<BackupImporter> owned(importer);

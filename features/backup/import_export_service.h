@@ -37,8 +37,8 @@ public:
     // Uses the platform's file dialogs, its package information (the
     // version written into a backup) and its directories (where attachments
     // are stored).
-    ImportExportService(AppDatabase *database, const PlatformServices &platform, Options options = {},
-                        QObject *parent = nullptr);
+    ImportExportService(
+        AppDatabase *database, const PlatformServices &platform, Options options = {}, QObject *parent = nullptr);
     ~ImportExportService() override;
 
     // Yields where the backup was saved, or a cancelled result when the user

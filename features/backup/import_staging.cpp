@@ -48,7 +48,7 @@ ImportStaging::ImportStaging(QString attachmentsRoot)
     : m_root(std::move(attachmentsRoot))
 {
     const QString name = kPrefix + QString::number(QDateTime::currentMSecsSinceEpoch()) + QLatin1Char('-')
-                         + QUuid::createUuid().toString(QUuid::Id128);
+        + QUuid::createUuid().toString(QUuid::Id128);
     m_folder = QDir(m_root).filePath(name);
     {
         const std::lock_guard<std::mutex> locked(g_liveLock);
@@ -58,7 +58,7 @@ ImportStaging::ImportStaging(QString attachmentsRoot)
         if (!QDir().mkpath(QDir(m_folder).filePath(kind))) {
             removeFolder(m_folder);
             throw BackupError(ErrorKind::AttachmentNotStored,
-                              QStringLiteral("Could not create the folder %1.").arg(m_folder).toStdString());
+                QStringLiteral("Could not create the folder %1.").arg(m_folder).toStdString());
         }
     }
 }
@@ -74,9 +74,9 @@ ImportStaging::~ImportStaging()
 StagedFile ImportStaging::newFile(const QString &kind, const QString &prefix, const QString &extension) const
 {
     const QString name = prefix + QString::number(QDateTime::currentMSecsSinceEpoch()) + QLatin1Char('_')
-                         + QUuid::createUuid().toString(QUuid::WithoutBraces) + extension;
-    return StagedFile{QDir(m_folder).filePath(kind + QLatin1Char('/') + name),
-                      QDir(m_root).filePath(kind + QLatin1Char('/') + name)};
+        + QUuid::createUuid().toString(QUuid::WithoutBraces) + extension;
+    return StagedFile{
+        QDir(m_folder).filePath(kind + QLatin1Char('/') + name), QDir(m_root).filePath(kind + QLatin1Char('/') + name)};
 }
 
 QString ImportStaging::flush(const std::vector<StagedFile> &files)
@@ -92,7 +92,8 @@ QString ImportStaging::flush(const std::vector<StagedFile> &files)
     if (fd >= 0)
         ::close(fd);
     if (!synced)
-        return QStringLiteral("Could not write %1: %2").arg(files.front().staged, QString::fromLocal8Bit(std::strerror(code)));
+        return QStringLiteral("Could not write %1: %2")
+            .arg(files.front().staged, QString::fromLocal8Bit(std::strerror(code)));
     return {};
 }
 
@@ -108,7 +109,8 @@ QStringList ImportStaging::place(const std::vector<StagedFile> &files)
         }
         // A new name of our own: nothing is ever replaced.
         if (::renameat2(AT_FDCWD, QFile::encodeName(file.staged).constData(), AT_FDCWD,
-                        QFile::encodeName(file.final).constData(), RENAME_NOREPLACE) != 0)
+                QFile::encodeName(file.final).constData(), RENAME_NOREPLACE)
+            != 0)
             failed.append(file.staged);
     }
     return failed;
@@ -117,8 +119,9 @@ QStringList ImportStaging::place(const std::vector<StagedFile> &files)
 QStringList ImportStaging::leftBehind(const QString &attachmentsRoot)
 {
     QStringList folders;
-    const QFileInfoList entries = QDir(attachmentsRoot).entryInfoList({kPrefix + QLatin1Char('*')},
-                                                                        QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    const QFileInfoList entries = QDir(attachmentsRoot)
+                                      .entryInfoList({kPrefix + QLatin1Char('*')},
+                                          QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     const std::lock_guard<std::mutex> locked(g_liveLock);
     for (const QFileInfo &entry : entries) {
         if (!liveFolders().contains(entry.absoluteFilePath()))
@@ -128,12 +131,13 @@ QStringList ImportStaging::leftBehind(const QString &attachmentsRoot)
 }
 
 void ImportStaging::finish(const QString &folder, const QString &attachmentsRoot,
-                           const std::function<std::vector<bool>(const QStringList &finalPaths)> &isStored)
+    const std::function<std::vector<bool>(const QStringList &finalPaths)> &isStored)
 {
     std::vector<StagedFile> files;
     QStringList finals;
     for (const QString &kind : kKinds) {
-        const QFileInfoList staged = QDir(QDir(folder).filePath(kind)).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+        const QFileInfoList staged
+            = QDir(QDir(folder).filePath(kind)).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
         for (const QFileInfo &file : staged) {
             const QString final = QDir(attachmentsRoot).filePath(kind + QLatin1Char('/') + file.fileName());
             files.push_back(StagedFile{file.absoluteFilePath(), final});
@@ -162,7 +166,8 @@ QCoro::Task<> finishInterruptedImports(AppDatabase *database, QString attachment
                 QSet<QString> wanted(finals.cbegin(), finals.cend());
                 QSet<QString> stored;
                 // The timeline's index holds every attachment path: one pass over it.
-                auto statement = db.prepare("SELECT \"attachment_path\" FROM \"notes\" WHERE \"attachment_path\" IS NOT NULL;");
+                auto statement
+                    = db.prepare("SELECT \"attachment_path\" FROM \"notes\" WHERE \"attachment_path\" IS NOT NULL;");
                 while (statement.step()) {
                     const QString path = statement.text(0);
                     if (wanted.contains(path))

@@ -51,7 +51,7 @@ public:
     // Finishes one left-behind folder: each file whose final path `isStored`
     // goes to its place, the others are deleted, then the folder goes.
     static void finish(const QString &folder, const QString &attachmentsRoot,
-                       const std::function<std::vector<bool>(const QStringList &finalPaths)> &isStored);
+        const std::function<std::vector<bool>(const QStringList &finalPaths)> &isStored);
 
 private:
     QString m_root;

@@ -2,7 +2,7 @@
 #include "features/backup/import_writer.h"
 
 #include "data/local/app_database.h"
-#include "data/local/stacks_companion.h"
+#include "data/local/partial_stack.h"
 #include "features/backup/backup_error.h"
 
 #include <sqlite3.h>
@@ -40,8 +40,9 @@ std::vector<qint32> byTime(const std::vector<ImportedNote> &notes)
 qint64 firstFreeNoteId(sqlite::Connection &db)
 {
     // Never an id a deleted note had: the table counts its ids in sqlite_sequence.
-    auto statement = db.prepare("SELECT max(coalesce((SELECT \"seq\" FROM \"sqlite_sequence\" WHERE \"name\" = 'notes'), 0), "
-                                "coalesce((SELECT max(\"id\") FROM \"notes\"), 0));");
+    auto statement
+        = db.prepare("SELECT max(coalesce((SELECT \"seq\" FROM \"sqlite_sequence\" WHERE \"name\" = 'notes'), 0), "
+                     "coalesce((SELECT max(\"id\") FROM \"notes\"), 0));");
     statement.step();
     return statement.int64(0) + 1;
 }
@@ -49,7 +50,7 @@ qint64 firstFreeNoteId(sqlite::Connection &db)
 } // namespace
 
 QCoro::Task<ImportWritten> writeImport(AppDatabase &database, std::shared_ptr<const ImportRows> rows, ImportTexts texts,
-                                       std::shared_ptr<std::atomic<bool>> stop, std::function<void(size_t written)> progress)
+    std::shared_ptr<std::atomic<bool>> stop, std::function<void(size_t written)> progress)
 {
     auto job = [rows, texts = std::move(texts), stop, progress = std::move(progress)](sqlite::Connection &db) {
         const size_t count = rows->notes.size();
@@ -71,7 +72,7 @@ QCoro::Task<ImportWritten> writeImport(AppDatabase &database, std::shared_ptr<co
             std::vector<qint64> stackIds;
             stackIds.reserve(rows->stacks.size());
             for (const QString &name : rows->stacks) {
-                StacksCompanion::insert(name).validate(true);
+                PartialStack::insert(name).validate(true);
                 auto statement = db.cached("INSERT INTO \"stacks\" (\"name\") VALUES (?);");
                 statement.bind(1, name);
                 statement.step();
@@ -83,8 +84,9 @@ QCoro::Task<ImportWritten> writeImport(AppDatabase &database, std::shared_ptr<co
             // Many rows to a statement: the table's id counter is read and
             // written once per statement, not per row. Compiled once.
             auto insertSql = [](int rowCount) {
-                std::string sql = "INSERT INTO \"notes\" (\"id\", \"content\", \"created_at\", \"attachment_type\", "
-                                  "\"attachment_path\", \"attachment_duration_ms\", \"stack_id\", \"reply_to_id\") VALUES ";
+                std::string sql
+                    = "INSERT INTO \"notes\" (\"id\", \"content\", \"created_at\", \"attachment_type\", "
+                      "\"attachment_path\", \"attachment_duration_ms\", \"stack_id\", \"reply_to_id\") VALUES ";
                 for (int row = 0; row < rowCount; ++row)
                     sql += row ? ", (?, ?, ?, ?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?, ?, ?, ?)";
                 return sql + ";";
@@ -147,7 +149,8 @@ QCoro::Task<ImportWritten> writeImport(AppDatabase &database, std::shared_ptr<co
             };
             auto take = [&](size_t index, std::string_view text, bool lasting) {
                 if (index >= count || seen[index])
-                    throw BackupError(ErrorKind::BackupInvalid, "The backup is damaged: its notes changed while they were read.");
+                    throw BackupError(
+                        ErrorKind::BackupInvalid, "The backup is damaged: its notes changed while they were read.");
                 seen[index] = true;
                 if (!lasting) {
                     kept.emplace_back(text);
@@ -166,7 +169,8 @@ QCoro::Task<ImportWritten> writeImport(AppDatabase &database, std::shared_ptr<co
             }
             flush();
             if (written != count)
-                throw BackupError(ErrorKind::BackupInvalid, "The backup is damaged: its notes changed while they were read.");
+                throw BackupError(
+                    ErrorKind::BackupInvalid, "The backup is damaged: its notes changed while they were read.");
             stopped();
             db.exec("COMMIT;");
         } catch (...) {

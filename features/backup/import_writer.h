@@ -45,7 +45,6 @@ using ImportTexts = std::function<void(const std::function<void(size_t index, st
 // everything back. `progress` hears how many notes are written, from the
 // store's worker. `texts` is not called when the rows bring every text.
 APP_EXPORT QCoro::Task<ImportWritten> writeImport(AppDatabase &database, std::shared_ptr<const ImportRows> rows,
-                                                  ImportTexts texts, std::shared_ptr<std::atomic<bool>> stop,
-                                                  std::function<void(size_t written)> progress);
+    ImportTexts texts, std::shared_ptr<std::atomic<bool>> stop, std::function<void(size_t written)> progress);
 
 } // namespace quillery

@@ -16,7 +16,7 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-constexpr qint64 kChunk = 256 * 1024;
+constexpr qint64 kJsonChunk = 256 * 1024;
 
 unsigned hexDigit(char c)
 {
@@ -39,8 +39,8 @@ public:
         : m_input(input)
         , m_entry(entry)
         , m_limits(limits)
-        , m_raw(static_cast<size_t>(kChunk))
-        , m_out(static_cast<size_t>(kChunk))
+        , m_raw(static_cast<size_t>(kJsonChunk))
+        , m_out(static_cast<size_t>(kJsonChunk))
     {
     }
 
@@ -68,7 +68,7 @@ private:
     [[noreturn]] void tooMuch(const char *what) const
     {
         throw BackupError(ErrorKind::BackupInvalid,
-                          QStringLiteral("The backup is damaged: %1 holds %2.").arg(m_entry, QLatin1String(what)).toStdString());
+            QStringLiteral("The backup is damaged: %1 holds %2.").arg(m_entry, QLatin1String(what)).toStdString());
     }
 
     size_t filter(const char *in, size_t size)
@@ -248,7 +248,8 @@ public:
 private:
     [[noreturn]] void invalid(const QString &what) const
     {
-        throw BackupError(ErrorKind::BackupInvalid, QStringLiteral("The backup is damaged: %1 %2.").arg(m_entry, what).toStdString());
+        throw BackupError(
+            ErrorKind::BackupInvalid, QStringLiteral("The backup is damaged: %1 %2.").arg(m_entry, what).toStdString());
     }
 
     bool cutSinceLastLook()
@@ -342,7 +343,9 @@ void JsonArrayReader::forEach(const Visitor &visit)
         json::sax_parse(stream, &builder);
     } catch (const json::exception &error) {
         throw BackupError(ErrorKind::BackupInvalid,
-                          QStringLiteral("The backup is damaged: %1 is not valid JSON (%2).").arg(m_entryName, QString::fromUtf8(error.what())).toStdString());
+            QStringLiteral("The backup is damaged: %1 is not valid JSON (%2).")
+                .arg(m_entryName, QString::fromUtf8(error.what()))
+                .toStdString());
     }
 }
 

@@ -24,11 +24,11 @@ NotesPageState::NotesPageState(QObject *parent)
     , m_actions(new ActionRunner(this))
 {
     m_noteActions = new NoteActions({.reply = [this](qint64 id) { replyToNote(id); },
-                                     .viewThread = [this](qint64 id) { viewThread(id); },
-                                     .moveToStack = [this](qint64 id) { moveNote(id); },
-                                     .edit = [this](qint64 id) { editNote(id); },
-                                     .remove = [this](qint64 id) { deleteNote(id); }},
-                                    this);
+                                        .viewThread = [this](qint64 id) { viewThread(id); },
+                                        .moveToStack = [this](qint64 id) { moveNote(id); },
+                                        .edit = [this](qint64 id) { editNote(id); },
+                                        .remove = [this](qint64 id) { deleteNote(id); }},
+        this);
     connect(m_notes, &NoteListModel::countChanged, this, &NotesPageState::hasNotesChanged);
     m_notes->setTextSource([this](QList<qint64> ids) {
         if (!m_database) {

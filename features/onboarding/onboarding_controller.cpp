@@ -59,7 +59,8 @@ QCoro::Task<> OnboardingController::runFinishTour()
         co_return;
     if (failed) {
         if (m_toasts)
-            m_toasts->showFailure(QStringLiteral("Could not save that the tour is done; it will show again next time."));
+            m_toasts->showFailure(
+                QStringLiteral("Could not save that the tour is done; it will show again next time."));
         Q_EMIT changed();
     }
     Q_EMIT tourFinished();

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/onboarding/onboarding_page_state.h"
 
-
 #include <algorithm>
 #include <cmath>
 

@@ -18,11 +18,10 @@ QVariantList SettingsPageState::sections()
 {
     auto section = [](const char *id, const char *label, const char *icon) {
         return QVariantMap{{QStringLiteral("id"), QString::fromLatin1(id)},
-                           {QStringLiteral("label"), QString::fromUtf8(label)},
-                           {QStringLiteral("icon"), QString::fromLatin1(icon)}};
+            {QStringLiteral("label"), QString::fromUtf8(label)}, {QStringLiteral("icon"), QString::fromLatin1(icon)}};
     };
     return {section("appearance", "Appearance", "paintbrush"), section("data", "Import & Export", "arrow-up-down"),
-            section("about", "About", "info")};
+        section("about", "About", "info")};
 }
 
 void SettingsPageState::setSelectedSection(const QString &id)

@@ -96,7 +96,8 @@ QCoro::Task<UpdateChecker::Result> UpdateChecker::check()
         qCDebug(lcUpdates).noquote() << "Update check response:" << status;
     if (status != 200)
         co_return Result{};
-    const std::optional<UpdateInfo> info = UpdateInfo::fromFeed(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toString());
+    const std::optional<UpdateInfo> info
+        = UpdateInfo::fromFeed(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toString());
     if (!info || !running)
         co_return Result{};
     if (*running < info->buildNumber)

@@ -127,7 +127,8 @@ QString ManualUpdateCheckState::text() const
     case CheckState::UpToDate:
         return QStringLiteral("You have the latest version of Quillery.");
     case CheckState::UpdateAvailable: {
-        const QString version = m_updateInfo && !m_updateInfo->version.isEmpty() ? m_updateInfo->version : QStringLiteral("Unknown");
+        const QString version
+            = m_updateInfo && !m_updateInfo->version.isEmpty() ? m_updateInfo->version : QStringLiteral("Unknown");
         return QStringLiteral("Version ") + version + QStringLiteral(" is now available.");
     }
     case CheckState::Error:

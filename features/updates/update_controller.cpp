@@ -7,8 +7,8 @@
 
 namespace quillery {
 
-UpdateController::UpdateController(Preferences &preferences, std::shared_ptr<PackageInfo> package,
-                                   UpdateChecker::Options options, QObject *parent)
+UpdateController::UpdateController(
+    Preferences &preferences, std::shared_ptr<PackageInfo> package, UpdateChecker::Options options, QObject *parent)
     : QObject(parent)
     , m_preferences(&preferences)
     , m_checker(std::make_unique<UpdateChecker>(std::move(package), std::move(options)))

@@ -31,8 +31,8 @@ public:
     static constexpr const char *lastCheckTimeKey = "updates.lastCheckTime";
     static constexpr const char *dismissedVersionKey = "updates.dismissedVersion";
 
-    UpdateController(Preferences &preferences, std::shared_ptr<PackageInfo> package, UpdateChecker::Options options = {},
-                     QObject *parent = nullptr);
+    UpdateController(Preferences &preferences, std::shared_ptr<PackageInfo> package,
+        UpdateChecker::Options options = {}, QObject *parent = nullptr);
 
     QCoro::Task<> initialize();
 

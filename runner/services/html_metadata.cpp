@@ -25,9 +25,38 @@ constexpr int kMostTagsParsed = 10000;
 // Windows-1252's characters for the bytes 0x80 to 0x9F; the five it leaves
 // undefined keep their C1 code points, as browsers do.
 constexpr std::array<char16_t, 32> kWindows1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC,
+    0x0081,
+    0x201A,
+    0x0192,
+    0x201E,
+    0x2026,
+    0x2020,
+    0x2021,
+    0x02C6,
+    0x2030,
+    0x0160,
+    0x2039,
+    0x0152,
+    0x008D,
+    0x017D,
+    0x008F,
+    0x0090,
+    0x2018,
+    0x2019,
+    0x201C,
+    0x201D,
+    0x2022,
+    0x2013,
+    0x2014,
+    0x02DC,
+    0x2122,
+    0x0161,
+    0x203A,
+    0x0153,
+    0x009D,
+    0x017E,
+    0x0178,
 };
 
 char16_t windows1252(unsigned char byte)
@@ -147,8 +176,8 @@ ParsedHtml parseHtml(QByteArrayView utf8)
 
 bool isHtmlElement(const GumboNode *node, GumboTag tag)
 {
-    return (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE)
-        && node->v.element.tag == tag && node->v.element.tag_namespace == GUMBO_NAMESPACE_HTML;
+    return (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE) && node->v.element.tag == tag
+        && node->v.element.tag_namespace == GUMBO_NAMESPACE_HTML;
 }
 
 // Visits the elements below `root` in document order, without recursion (the
@@ -245,9 +274,17 @@ QString textOf(const GumboNode *element)
 
 // The metadata keys in their order of preference.
 enum Slot {
-    OgTitle, TwitterTitle, HtmlTitle,
-    OgDescription, TwitterDescription, HtmlDescription,
-    OgImage, OgImageUrl, OgImageSecureUrl, TwitterImage, TwitterImageSrc,
+    OgTitle,
+    TwitterTitle,
+    HtmlTitle,
+    OgDescription,
+    TwitterDescription,
+    HtmlDescription,
+    OgImage,
+    OgImageUrl,
+    OgImageSecureUrl,
+    TwitterImage,
+    TwitterImageSrc,
     SlotCount
 };
 
@@ -317,22 +354,20 @@ QByteArray encodingForLabel(QByteArrayView label)
     // in GBK, Korean pages in Windows-949.
     static const std::array<Alias, 9> aliases{{
         {{"utf-8", "utf8", "unicode-1-1-utf-8", "unicode11utf8", "unicode20utf8", "x-unicode20utf8"}, "UTF-8"},
-        {{"iso-8859-1", "iso8859-1", "iso88591", "iso_8859-1", "iso_8859-1:1987", "latin1", "l1", "us-ascii",
-          "ascii", "ansi_x3.4-1968", "cp819", "ibm819", "csisolatin1", "iso-ir-100", "cp1252", "windows-1252",
-          "x-cp1252", "x-user-defined"},
-         "windows-1252"},
-        {{"iso-8859-9", "iso8859-9", "iso88599", "iso_8859-9", "latin5", "l5", "csisolatin5", "cp1254",
-          "windows-1254", "x-cp1254"},
-         "windows-1254"},
+        {{"iso-8859-1", "iso8859-1", "iso88591", "iso_8859-1", "iso_8859-1:1987", "latin1", "l1", "us-ascii", "ascii",
+             "ansi_x3.4-1968", "cp819", "ibm819", "csisolatin1", "iso-ir-100", "cp1252", "windows-1252", "x-cp1252",
+             "x-user-defined"},
+            "windows-1252"},
+        {{"iso-8859-9", "iso8859-9", "iso88599", "iso_8859-9", "latin5", "l5", "csisolatin5", "cp1254", "windows-1254",
+             "x-cp1254"},
+            "windows-1254"},
         {{"iso-8859-11", "iso8859-11", "iso885911", "tis-620", "dos-874", "windows-874"}, "windows-874"},
-        {{"gb2312", "gbk", "x-gbk", "chinese", "csgb2312", "csiso58gb231280", "gb_2312", "gb_2312-80",
-          "iso-ir-58"},
-         "GBK"},
-        {{"shift_jis", "shift-jis", "sjis", "x-sjis", "ms_kanji", "ms932", "windows-31j", "csshiftjis"},
-         "Shift_JIS"},
+        {{"gb2312", "gbk", "x-gbk", "chinese", "csgb2312", "csiso58gb231280", "gb_2312", "gb_2312-80", "iso-ir-58"},
+            "GBK"},
+        {{"shift_jis", "shift-jis", "sjis", "x-sjis", "ms_kanji", "ms932", "windows-31j", "csshiftjis"}, "Shift_JIS"},
         {{"euc-kr", "ks_c_5601-1987", "ks_c_5601-1989", "ksc5601", "ksc_5601", "windows-949", "cseuckr",
-          "csksc56011987", "korean", "iso-ir-149"},
-         "windows-949"},
+             "csksc56011987", "korean", "iso-ir-149"},
+            "windows-949"},
         {{"big5", "big5-hkscs", "cn-big5", "csbig5", "x-x-big5"}, "Big5"},
         {{"utf-16", "utf-16le", "unicode", "ucs-2", "csunicode", "iso-10646-ucs-2", "unicodefeff"}, "UTF-16LE"},
     }};

@@ -54,7 +54,8 @@ PortalSystemAppearance::PortalSystemAppearance(QDBusConnection bus, QObject *par
 {
     if (!m_bus.isConnected())
         return;
-    m_bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this, SLOT(onSettingChanged(QDBusMessage)));
+    m_bus.connect(
+        kService, kPath, kInterface, QStringLiteral("SettingChanged"), this, SLOT(onSettingChanged(QDBusMessage)));
     // Asked before the first screen, so that it opens in the right brightness.
     QDBusMessage read = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Read"));
     read << kNamespace << kKey;

@@ -31,8 +31,8 @@ public:
         });
         connect(&m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
             Q_EMIT stateChanged(state == QMediaPlayer::PlayingState ? State::Playing
-                                : state == QMediaPlayer::PausedState ? State::Paused
-                                                                      : State::Stopped);
+                    : state == QMediaPlayer::PausedState            ? State::Paused
+                                                                    : State::Stopped);
         });
         connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
             if (status != QMediaPlayer::EndOfMedia)

@@ -73,12 +73,14 @@ public:
         for (int attempt = 1;; ++attempt) {
             configure(settings, device, path);
             QMediaRecorder &recorder = m_pipeline->recorder;
-            auto settled = settle([&recorder] { return recorder.duration() > 0; }, attempt == 1 ? kFirstSoundMs : kSettleMs);
+            auto settled
+                = settle([&recorder] { return recorder.duration() > 0; }, attempt == 1 ? kFirstSoundMs : kSettleMs);
             recorder.record();
             co_await settled;
             if (recorder.recorderState() == QMediaRecorder::RecordingState && recorder.duration() > 0)
                 co_return;
-            const bool stalled = recorder.recorderState() == QMediaRecorder::RecordingState && recorder.error() == QMediaRecorder::NoError;
+            const bool stalled = recorder.recorderState() == QMediaRecorder::RecordingState
+                && recorder.error() == QMediaRecorder::NoError;
             const QString reason = recorder.errorString();
             auto stopping = stopRecorder();
             co_await stopping;
@@ -86,8 +88,9 @@ public:
             if (!stalled || attempt == 2) {
                 m_path.clear();
                 throw AppError(ErrorKind::RecordingFailed,
-                               "The recording could not start: "
-                                   + (reason.isEmpty() ? std::string("no sound arrived from the microphone") : reason.toStdString()));
+                    "The recording could not start: "
+                        + (reason.isEmpty() ? std::string("no sound arrived from the microphone")
+                                            : reason.toStdString()));
             }
             qCWarning(lcRecorder) << "The recording pipeline stalled before its first sound; trying a new one.";
             rebuild();

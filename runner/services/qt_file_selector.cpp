@@ -40,16 +40,17 @@ QStringList QtFileSelector::patternsFor(const QStringList &extensions)
     return patterns;
 }
 
-QCoro::Task<std::optional<QString>> QtFileSelector::runDialog(bool saving, QString title, QStringList nameFilters,
-                                                               QUrl proposed)
+QCoro::Task<std::optional<QString>> QtFileSelector::runDialog(
+    bool saving, QString title, QStringList nameFilters, QUrl proposed)
 {
     if (!m_engine || !m_window)
         throw std::runtime_error("There is no window to show the file dialog in.");
 
     QQmlComponent component(m_engine);
-    component.setData(saving ? QByteArrayLiteral("import QtQuick.Dialogs\nFileDialog { fileMode: FileDialog.SaveFile }\n")
-                             : QByteArrayLiteral("import QtQuick.Dialogs\nFileDialog { fileMode: FileDialog.OpenFile }\n"),
-                      QUrl(QStringLiteral("qrc:/quillery/host/FileSelector.qml")));
+    component.setData(saving
+            ? QByteArrayLiteral("import QtQuick.Dialogs\nFileDialog { fileMode: FileDialog.SaveFile }\n")
+            : QByteArrayLiteral("import QtQuick.Dialogs\nFileDialog { fileMode: FileDialog.OpenFile }\n"),
+        QUrl(QStringLiteral("qrc:/quillery/host/FileSelector.qml")));
     std::unique_ptr<QObject> dialog(component.create());
     if (!dialog)
         throw std::runtime_error(component.errorString().toStdString());
@@ -91,7 +92,8 @@ QCoro::Task<std::optional<QString>> QtFileSelector::openFile(QString title, QStr
     co_return co_await choosing;
 }
 
-QCoro::Task<std::optional<QString>> QtFileSelector::saveFile(QString title, QString suggestedName, QStringList extensions)
+QCoro::Task<std::optional<QString>> QtFileSelector::saveFile(
+    QString title, QString suggestedName, QStringList extensions)
 {
     QStringList filters;
     if (!extensions.isEmpty())

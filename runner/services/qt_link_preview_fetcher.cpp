@@ -70,7 +70,8 @@ QImage decodeRasterImage(QByteArray bytes, QSize maxSize)
         if (size.width() > kLongestImageSide || size.height() > kLongestImageSide
             || qint64(size.width()) * size.height() > kMostImagePixels)
             return {};
-        const QSize bound = (reader.transformation() & QImageIOHandler::TransformationRotate90) ? maxSize.transposed() : maxSize;
+        const QSize bound
+            = (reader.transformation() & QImageIOHandler::TransformationRotate90) ? maxSize.transposed() : maxSize;
         if (size.width() > bound.width() || size.height() > bound.height())
             reader.setScaledSize(size.scaled(bound, Qt::KeepAspectRatio));
     }
@@ -130,8 +131,8 @@ private:
         m_headLooked = false;
         QNetworkRequest request(url);
         request.setRawHeader("User-Agent", LinkPreviewFetcher::userAgent);
-        request.setRawHeader("Accept", m_kind == Kind::Page ? "text/html,application/xhtml+xml;q=0.9,*/*;q=0.5"
-                                                            : "image/*;q=0.9,*/*;q=0.5");
+        request.setRawHeader("Accept",
+            m_kind == Kind::Page ? "text/html,application/xhtml+xml;q=0.9,*/*;q=0.5" : "image/*;q=0.9,*/*;q=0.5");
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
         request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
@@ -274,8 +275,8 @@ private:
 
 namespace {
 
-QCoro::Task<std::unique_ptr<HttpFetch>> fetch(QNetworkAccessManager *network, QUrl url, HttpFetch::Kind kind,
-                                              QtLinkPreviewFetcher::Limits limits)
+QCoro::Task<std::unique_ptr<HttpFetch>> fetch(
+    QNetworkAccessManager *network, QUrl url, HttpFetch::Kind kind, QtLinkPreviewFetcher::Limits limits)
 {
     auto request = std::make_unique<HttpFetch>(network, std::move(url), kind, limits);
     request->start();
@@ -318,7 +319,8 @@ QCoro::Task<QImage> QtLinkPreviewFetcher::fetchImage(QUrl url, QSize maxSize)
     auto decoding = QtConcurrent::run(decodeRasterImage, picture->body(), maxSize);
     QImage image = co_await decoding;
     if (image.isNull())
-        throw LinkPreviewError("not a raster picture Quillery can read: " + picture->finalUrl().toString().toStdString());
+        throw LinkPreviewError(
+            "not a raster picture Quillery can read: " + picture->finalUrl().toString().toStdString());
     co_return image;
 }
 

@@ -39,19 +39,20 @@ PlatformServices makeQtPlatformServices(QQuickWindow *window, QQmlEngine *engine
     PlatformServices services;
     services.preferences = made<Preferences>("preferences", [] { return std::make_shared<QtPreferences>(); });
     services.directories = made<Directories>("directories", [] { return std::make_shared<QtDirectories>(); });
-    services.files = made<FileSelector>("file-selector", [&] { return std::make_shared<QtFileSelector>(window, engine); });
+    services.files
+        = made<FileSelector>("file-selector", [&] { return std::make_shared<QtFileSelector>(window, engine); });
     services.package = made<PackageInfo>("package-info", [] { return std::make_shared<QtPackageInfo>(); });
     services.urls = made<UrlOpener>("url-opener", [] { return std::make_shared<QtUrlOpener>(); });
-    services.window = made<WindowManager>("window-manager", [&] {
-        return std::make_shared<QtWindowManager>(window, std::make_shared<QtScreenInfo>());
-    });
-    services.recorders =
-        made<AudioRecorderFactory>("audio-recorder", [] { return std::make_shared<QtAudioRecorderFactory>(); });
-    services.players = made<AudioPlayerFactory>("audio-player", [] { return std::make_shared<QtAudioPlayerFactory>(); });
-    services.linkPreviews =
-        made<LinkPreviewFetcher>("link-preview-fetcher", [] { return std::make_shared<QtLinkPreviewFetcher>(); });
-    services.appearance =
-        made<SystemAppearance>("system-appearance", [] { return std::make_shared<PortalSystemAppearance>(); });
+    services.window = made<WindowManager>(
+        "window-manager", [&] { return std::make_shared<QtWindowManager>(window, std::make_shared<QtScreenInfo>()); });
+    services.recorders
+        = made<AudioRecorderFactory>("audio-recorder", [] { return std::make_shared<QtAudioRecorderFactory>(); });
+    services.players
+        = made<AudioPlayerFactory>("audio-player", [] { return std::make_shared<QtAudioPlayerFactory>(); });
+    services.linkPreviews
+        = made<LinkPreviewFetcher>("link-preview-fetcher", [] { return std::make_shared<QtLinkPreviewFetcher>(); });
+    services.appearance
+        = made<SystemAppearance>("system-appearance", [] { return std::make_shared<PortalSystemAppearance>(); });
     return services;
 }
 

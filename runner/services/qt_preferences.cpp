@@ -33,7 +33,8 @@ bool looksLikeText(const QByteArray &bytes)
 QString keepAside(const QString &filePath, const QByteArray &bytes)
 {
     for (int n = 1; n < 100; ++n) {
-        const QString candidate = filePath + QStringLiteral(".damaged") + (n == 1 ? QString() : QStringLiteral(".%1").arg(n));
+        const QString candidate
+            = filePath + QStringLiteral(".damaged") + (n == 1 ? QString() : QStringLiteral(".%1").arg(n));
         QFile existing(candidate);
         if (!existing.exists())
             return QFile::copy(filePath, candidate) ? candidate : QString();
@@ -58,7 +59,8 @@ QString QtPreferences::prepareFile(const QString &filePath)
         return {};
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) {
-        const QString refusal = QStringLiteral("%1 cannot be read (%2), so it is not written over").arg(filePath, file.errorString());
+        const QString refusal
+            = QStringLiteral("%1 cannot be read (%2), so it is not written over").arg(filePath, file.errorString());
         qCWarning(lcPreferences).noquote() << refusal << "; the defaults are used until it can be read.";
         return refusal;
     }
@@ -71,7 +73,8 @@ QString QtPreferences::prepareFile(const QString &filePath)
     // preferences start again from the defaults in a new file.
     const QString copy = keepAside(filePath, bytes);
     if (copy.isEmpty() || !QFile::remove(filePath)) {
-        const QString refusal = QStringLiteral("%1 is damaged and could not be set aside, so it is not written over").arg(filePath);
+        const QString refusal
+            = QStringLiteral("%1 is damaged and could not be set aside, so it is not written over").arg(filePath);
         qCWarning(lcPreferences).noquote() << refusal;
         return refusal;
     }
@@ -157,7 +160,8 @@ void QtPreferences::setStringList(const QString &key, const QStringList &value)
 void QtPreferences::remove(const QString &key)
 {
     if (!m_refusal.isEmpty())
-        throw PreferencesError("Could not save the preference \"" + key.toStdString() + "\": " + m_refusal.toStdString());
+        throw PreferencesError(
+            "Could not save the preference \"" + key.toStdString() + "\": " + m_refusal.toStdString());
     m_settings.remove(key);
     commit(key);
 }
@@ -165,7 +169,8 @@ void QtPreferences::remove(const QString &key)
 void QtPreferences::store(const QString &key, const QVariant &value)
 {
     if (!m_refusal.isEmpty())
-        throw PreferencesError("Could not save the preference \"" + key.toStdString() + "\": " + m_refusal.toStdString());
+        throw PreferencesError(
+            "Could not save the preference \"" + key.toStdString() + "\": " + m_refusal.toStdString());
     m_settings.setValue(key, value);
     commit(key);
 }
@@ -175,8 +180,8 @@ void QtPreferences::commit(const QString &key)
     // QSettings only reports a failed write at sync; make the failure the writer's.
     m_settings.sync();
     if (m_settings.status() != QSettings::NoError)
-        throw PreferencesError("Could not save the preference \"" + key.toStdString() + "\" to "
-                               + m_settings.fileName().toStdString());
+        throw PreferencesError(
+            "Could not save the preference \"" + key.toStdString() + "\" to " + m_settings.fileName().toStdString());
 }
 
 } // namespace quillery::host

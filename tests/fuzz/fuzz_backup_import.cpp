@@ -6,7 +6,7 @@
 #include "features/backup/import_export_service.h"
 #include "platform/directories.h"
 #include "platform/file_selector.h"
-#include "platform/service_registry.h"
+#include "platform/platform_services.h"
 #include "tests/fuzz/fuzz_support.h"
 
 #include <QDir>
@@ -42,7 +42,10 @@ public:
         : m_path(std::move(path))
     {
     }
-    QCoro::Task<std::optional<QString>> openFile(QString, QStringList) override { co_return std::optional<QString>(m_path); }
+    QCoro::Task<std::optional<QString>> openFile(QString, QStringList) override
+    {
+        co_return std::optional<QString>(m_path);
+    }
     QCoro::Task<std::optional<QString>> saveFile(QString, QString, QStringList) override { co_return std::nullopt; }
 
 private:
@@ -54,6 +57,7 @@ struct Workspace {
     QString archive;
     QString store;
     std::unique_ptr<AppDatabase> database;
+    PlatformServices platform;
     int runs = 0;
 
     Workspace()
@@ -63,9 +67,8 @@ struct Workspace {
         store = folder.filePath(QStringLiteral("notes.sqlite"));
         for (const char *name : {"documents", "tmp", "cache"})
             QDir(folder.path()).mkpath(QString::fromLatin1(name));
-        auto &registry = ServiceRegistry::instance();
-        registry.provide<Directories>(std::make_shared<FolderDirectories>(folder.path()));
-        registry.provide<FileSelector>(std::make_shared<ChosenFile>(archive));
+        platform.directories = std::make_shared<FolderDirectories>(folder.path());
+        platform.files = std::make_shared<ChosenFile>(archive);
         openStore();
     }
 
@@ -125,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (++space.runs % 200 == 0)
         space.openStore();
 
-    ImportExportService service(space.database.get());
+    ImportExportService service(space.database.get(), space.platform);
     bool done = false;
     // Named: the coroutine keeps using the lambda's captures.
     auto importing = [&]() -> QCoro::Task<> {
@@ -142,7 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         loop.processEvents(QEventLoop::WaitForMoreEvents);
 
     if (!strayFiles(space).isEmpty())
-        quillery::fuzz::broken(qPrintable(QStringLiteral("the import wrote outside the attachments folder: ") + strayFiles(space).join(QLatin1Char(' '))));
+        quillery::fuzz::broken(qPrintable(QStringLiteral("the import wrote outside the attachments folder: ")
+            + strayFiles(space).join(QLatin1Char(' '))));
     QDir(space.folder.filePath(QStringLiteral("documents/attachments"))).removeRecursively();
     return 0;
 }

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     try {
         const CustomThemeDefinition theme = CustomThemeDefinition::fromJson(value);
-        const CustomThemeDefinition again = CustomThemeDefinition::fromJson(nlohmann::json::parse(theme.toJson().dump()));
+        const CustomThemeDefinition again
+            = CustomThemeDefinition::fromJson(nlohmann::json::parse(theme.toJson().dump()));
         if (!(again == theme))
             quillery::fuzz::broken("a theme read back from its own JSON differs");
         (void)theme.toDescriptor();

@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const auto [contentType, body] = quillery::fuzz::headerAndBody(data, size);
-    const quillery::LinkPreviewPage page
-        = quillery::host::readLinkPreviewPage(body, contentType, QUrl(QStringLiteral("https://example.org/a/page.html")));
+    const quillery::LinkPreviewPage page = quillery::host::readLinkPreviewPage(
+        body, contentType, QUrl(QStringLiteral("https://example.org/a/page.html")));
     if (!page.imageUrl.isEmpty() && page.imageUrl.scheme() != QStringLiteral("http")
         && page.imageUrl.scheme() != QStringLiteral("https")) {
         quillery::fuzz::broken("a picture address that is not http or https");

@@ -33,10 +33,10 @@ AppServices &AppFixture::services()
         m_services = std::make_unique<AppServices>(m_platform);
         ToastModel *toasts = m_services->toasts();
         QObject::connect(toasts, &QAbstractItemModel::rowsInserted, toasts,
-                         [this, toasts](const QModelIndex &, int first, int last) {
-                             for (int row = first; row <= last; ++row)
-                                 m_toastTexts.append(toasts->index(row).data(ToastModel::MessageRole).toString());
-                         });
+            [this, toasts](const QModelIndex &, int first, int last) {
+                for (int row = first; row <= last; ++row)
+                    m_toastTexts.append(toasts->index(row).data(ToastModel::MessageRole).toString());
+            });
     }
     return *m_services;
 }

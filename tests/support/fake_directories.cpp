@@ -13,8 +13,8 @@ FakeDirectories::FakeDirectories(QString root)
 QString FakeDirectories::documentsDirectory()
 {
     if (failing)
-        throw DirectoryError("No documents folder on this test platform.",
-                             QDir(m_root).filePath(QStringLiteral("documents")));
+        throw DirectoryError(
+            "No documents folder on this test platform.", QDir(m_root).filePath(QStringLiteral("documents")));
     const QString path = QDir(m_root).filePath(QStringLiteral("documents"));
     QDir().mkpath(path);
     return path;

@@ -164,7 +164,8 @@ void collectAccessible(QAccessibleInterface *node, QList<AccessibleNode> *into, 
     QString value = node->text(QAccessible::Value);
     if (value.isEmpty() && node->textInterface())
         value = node->textInterface()->text(0, node->textInterface()->characterCount());
-    into->append({node->role(), node->text(QAccessible::Name), node->text(QAccessible::Description), node->object(), value});
+    into->append(
+        {node->role(), node->text(QAccessible::Name), node->text(QAccessible::Description), node->object(), value});
     for (int i = 0; i < node->childCount(); ++i)
         collectAccessible(node->child(i), into, depth + 1);
 }
@@ -207,7 +208,8 @@ QStringList unheardTextsIn(QQuickWindow *window)
         const bool isText = item->inherits("QQuickText") || item->inherits("QQuickTextEdit");
         const QRectF box(item->mapToScene(QPointF(0, 0)), item->size());
         if (isText && !text.trimmed().isEmpty() && box.intersects(screen) && !item->inherits("QQuickTextInput")) {
-            const bool named = std::any_of(heard.cbegin(), heard.cend(), [&](const QString &h) { return h.contains(text); });
+            const bool named
+                = std::any_of(heard.cbegin(), heard.cend(), [&](const QString &h) { return h.contains(text); });
             if (!named)
                 unheard.append(text);
         }
@@ -222,13 +224,14 @@ QStringList unheardTextsIn(QQuickWindow *window)
 QStringList unnamedControls(QQuickWindow *window)
 {
     static const QList<QAccessible::Role> controls{QAccessible::Button, QAccessible::CheckBox, QAccessible::RadioButton,
-                                                   QAccessible::EditableText, QAccessible::ComboBox, QAccessible::Slider,
-                                                   QAccessible::PageTab, QAccessible::MenuItem, QAccessible::Link,
-                                                   QAccessible::ListItem, QAccessible::SpinBox};
+        QAccessible::EditableText, QAccessible::ComboBox, QAccessible::Slider, QAccessible::PageTab,
+        QAccessible::MenuItem, QAccessible::Link, QAccessible::ListItem, QAccessible::SpinBox};
     QStringList unnamed;
     for (const AccessibleNode &node : accessibleTree(window)) {
         if (controls.contains(node.role) && node.name.trimmed().isEmpty())
-            unnamed.append(QStringLiteral("%1 %2").arg(int(node.role)).arg(node.object ? node.object->metaObject()->className() : "?"));
+            unnamed.append(QStringLiteral("%1 %2")
+                               .arg(int(node.role))
+                               .arg(node.object ? node.object->metaObject()->className() : "?"));
     }
     return unnamed;
 }
@@ -240,7 +243,8 @@ bool allHeard(QQuickWindow *window, const char *where)
     const QStringList unnamed = unnamedControls(window);
     if (unheard.isEmpty() && unnamed.isEmpty())
         return true;
-    qWarning().noquote() << where << "- unheard:" << unheard.join(QStringLiteral(" | ")) << "- unnamed:" << unnamed.join(QStringLiteral(", "));
+    qWarning().noquote() << where << "- unheard:" << unheard.join(QStringLiteral(" | "))
+                         << "- unnamed:" << unnamed.join(QStringLiteral(", "));
     return false;
 }
 

@@ -23,8 +23,8 @@ TestWebServer::TestWebServer()
         const auto found = m_pages.constFind(path);
         if (found == m_pages.constEnd())
             return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound);
-        QHttpServerResponse response(found->contentType, found->body,
-                                     static_cast<QHttpServerResponse::StatusCode>(found->status));
+        QHttpServerResponse response(
+            found->contentType, found->body, static_cast<QHttpServerResponse::StatusCode>(found->status));
         for (const auto &[name, value] : found->headers)
             response.addHeader(name, value);
         return response;

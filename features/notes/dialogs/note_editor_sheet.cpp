@@ -9,19 +9,19 @@ QCoro::Task<std::optional<NoteEditorResult>> NoteEditorSheet::show(DialogPresent
 {
     // Only a note that has both a path and a type carries an attachment.
     const bool hasAttachment = note.attachmentPath && note.attachmentType;
-    auto answer = presenter->present(
-        NotesDialogPresenter::NoteEditor,
+    auto answer = presenter->present(NotesDialogPresenter::NoteEditor,
         {{QStringLiteral("content"), note.content},
-         {QStringLiteral("attachmentType"), hasAttachment ? *note.attachmentType : QString()},
-         {QStringLiteral("attachmentPath"), hasAttachment ? *note.attachmentPath : QString()},
-         {QStringLiteral("attachmentDurationMs"),
-          note.attachmentDurationMs ? QVariant::fromValue(*note.attachmentDurationMs) : QVariant::fromValue(nullptr)}});
+            {QStringLiteral("attachmentType"), hasAttachment ? *note.attachmentType : QString()},
+            {QStringLiteral("attachmentPath"), hasAttachment ? *note.attachmentPath : QString()},
+            {QStringLiteral("attachmentDurationMs"),
+                note.attachmentDurationMs ? QVariant::fromValue(*note.attachmentDurationMs)
+                                          : QVariant::fromValue(nullptr)}});
     const QVariant result = co_await answer;
     if (result.typeId() != QMetaType::QVariantMap)
         co_return std::nullopt;
     const QVariantMap map = result.toMap();
     co_return NoteEditorResult{map.value(QStringLiteral("content")).toString().trimmed(),
-                               map.value(QStringLiteral("removeAttachment")).toBool()};
+        map.value(QStringLiteral("removeAttachment")).toBool()};
 }
 
 } // namespace quillery

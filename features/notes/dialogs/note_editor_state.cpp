@@ -142,8 +142,7 @@ void NoteEditorState::toggleAttachmentRemoval()
 
 QVariantMap NoteEditorState::result() const
 {
-    return {{QStringLiteral("content"), content().trimmed()},
-            {QStringLiteral("removeAttachment"), m_removeAttachment}};
+    return {{QStringLiteral("content"), content().trimmed()}, {QStringLiteral("removeAttachment"), m_removeAttachment}};
 }
 
 } // namespace quillery

@@ -34,8 +34,8 @@ QCoro::Task<std::optional<bool>> NotesDialogPresenter::confirmDeleteStack()
     return askYesNo(DeleteStack);
 }
 
-QCoro::Task<std::optional<StackSelection>> NotesDialogPresenter::pickStack(std::optional<qint64> currentStackId,
-                                                                               QList<NoteStack> stacks)
+QCoro::Task<std::optional<StackSelection>> NotesDialogPresenter::pickStack(
+    std::optional<qint64> currentStackId, QList<NoteStack> stacks)
 {
     return StackPickerPopover::show(this, currentStackId, std::move(stacks));
 }
@@ -45,8 +45,8 @@ QCoro::Task<std::optional<bool>> NotesDialogPresenter::confirmDeleteNote()
     if (m_deleteConfirmation == DeleteConfirmation::Card)
         return askYesNo(DeleteNote);
     return confirm(ConfirmDialogRequest{QStringLiteral("Delete Note"),
-                                        QStringLiteral("The note and any attachments will be permanently removed."),
-                                        QStringLiteral("Delete"), QStringLiteral("Cancel"), true});
+        QStringLiteral("The note and any attachments will be permanently removed."), QStringLiteral("Delete"),
+        QStringLiteral("Cancel"), true});
 }
 
 QCoro::Task<std::optional<bool>> NotesDialogPresenter::confirmReplayOnboarding()

@@ -26,11 +26,11 @@ public:
     enum Dialog {
         // content, attachmentType, attachmentPath, attachmentDurationMs → {content, removeAttachment}
         NoteEditor = FirstScreenKind,
-        NewStack,        // → name
-        RenameStack,     // name → name
-        DeleteStack,     // → bool
-        StackPicker,     // stacks [{id, name}], currentStackId → {stackId, isCreateNew}
-        DeleteNote,      // → bool
+        NewStack, // → name
+        RenameStack, // name → name
+        DeleteStack, // → bool
+        StackPicker, // stacks [{id, name}], currentStackId → {stackId, isCreateNew}
+        DeleteNote, // → bool
         ReplayOnboarding, // → bool
     };
     Q_ENUM(Dialog)
@@ -47,8 +47,7 @@ public:
     QCoro::Task<std::optional<QString>> askNewStackName();
     QCoro::Task<std::optional<QString>> askStackRename(NoteStack stack);
     QCoro::Task<std::optional<bool>> confirmDeleteStack();
-    QCoro::Task<std::optional<StackSelection>> pickStack(std::optional<qint64> currentStackId,
-                                                             QList<NoteStack> stacks);
+    QCoro::Task<std::optional<StackSelection>> pickStack(std::optional<qint64> currentStackId, QList<NoteStack> stacks);
     QCoro::Task<std::optional<bool>> confirmReplayOnboarding();
 
 private:

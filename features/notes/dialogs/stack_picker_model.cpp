@@ -13,7 +13,7 @@ int StackPickerModel::rowCount(const QModelIndex &parent) const
 QHash<int, QByteArray> StackPickerModel::roleNames() const
 {
     return {{KindRole, "kind"}, {LabelRole, "label"}, {IconRole, "iconName"}, {IsCurrentRole, "isCurrent"},
-            {IsAccentRole, "isAccent"}};
+        {IsAccentRole, "isAccent"}};
 }
 
 QVariant StackPickerModel::data(const QModelIndex &index, int role) const
@@ -46,19 +46,19 @@ void StackPickerModel::load(const QVariantList &stacks, const QVariant &currentS
 
     beginResetModel();
     m_rows.clear();
-    m_rows.append({QStringLiteral("timeline"), QStringLiteral("Timeline"), QStringLiteral("clock"), std::nullopt,
-                   !current});
+    m_rows.append(
+        {QStringLiteral("timeline"), QStringLiteral("Timeline"), QStringLiteral("clock"), std::nullopt, !current});
     if (!stacks.isEmpty())
         m_rows.append({QStringLiteral("divider"), {}, {}, std::nullopt, false});
     for (const QVariant &entry : stacks) {
         const QVariantMap stack = entry.toMap();
         const qint64 id = stack.value(QStringLiteral("id")).toLongLong();
-        m_rows.append({QStringLiteral("stack"), stack.value(QStringLiteral("name")).toString(), QStringLiteral("folder"),
-                       id, current == id});
+        m_rows.append({QStringLiteral("stack"), stack.value(QStringLiteral("name")).toString(),
+            QStringLiteral("folder"), id, current == id});
     }
     m_rows.append({QStringLiteral("divider"), {}, {}, std::nullopt, false});
-    m_rows.append({QStringLiteral("create"), QStringLiteral("Create New Stack"), QStringLiteral("plus"), std::nullopt,
-                   false});
+    m_rows.append(
+        {QStringLiteral("create"), QStringLiteral("Create New Stack"), QStringLiteral("plus"), std::nullopt, false});
     endResetModel();
     Q_EMIT countChanged();
 }

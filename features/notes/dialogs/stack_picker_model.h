@@ -23,9 +23,9 @@ public:
     enum Role {
         KindRole = Qt::UserRole + 1, // "timeline", "divider", "stack" or "create"
         LabelRole,
-        IconRole,      // icon name, empty for dividers
+        IconRole, // icon name, empty for dividers
         IsCurrentRole, // where the note is now
-        IsAccentRole,  // Create New Stack
+        IsAccentRole, // Create New Stack
     };
     Q_ENUM(Role)
 

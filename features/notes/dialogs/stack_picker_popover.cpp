@@ -5,9 +5,8 @@
 
 namespace quillery {
 
-QCoro::Task<std::optional<StackSelection>> StackPickerPopover::show(DialogPresenter *presenter,
-                                                                             std::optional<qint64> currentStackId,
-                                                                             QList<NoteStack> stacks)
+QCoro::Task<std::optional<StackSelection>> StackPickerPopover::show(
+    DialogPresenter *presenter, std::optional<qint64> currentStackId, QList<NoteStack> stacks)
 {
     QVariantList list;
     list.reserve(stacks.size());
@@ -15,7 +14,7 @@ QCoro::Task<std::optional<StackSelection>> StackPickerPopover::show(DialogPresen
         list.append(QVariantMap{{QStringLiteral("id"), stack.id}, {QStringLiteral("name"), stack.name}});
     const QVariant current = currentStackId ? QVariant::fromValue(*currentStackId) : QVariant::fromValue(nullptr);
     auto answer = presenter->present(NotesDialogPresenter::StackPicker,
-                                     {{QStringLiteral("stacks"), list}, {QStringLiteral("currentStackId"), current}});
+        {{QStringLiteral("stacks"), list}, {QStringLiteral("currentStackId"), current}});
     const QVariant result = co_await answer;
     co_return StackSelection::fromVariant(result);
 }

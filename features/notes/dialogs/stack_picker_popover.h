@@ -18,9 +18,8 @@ class DialogPresenter;
 // The entry by which the notes page opens the stack picker.
 struct APP_EXPORT StackPickerPopover {
     // The place chosen for the note; nothing when the picker was dismissed.
-    static QCoro::Task<std::optional<StackSelection>> show(DialogPresenter *presenter,
-                                                               std::optional<qint64> currentStackId,
-                                                               QList<NoteStack> stacks);
+    static QCoro::Task<std::optional<StackSelection>> show(
+        DialogPresenter *presenter, std::optional<qint64> currentStackId, QList<NoteStack> stacks);
 };
 
 } // namespace quillery

@@ -6,7 +6,7 @@ namespace quillery {
 QVariantMap StackSelection::toVariant() const
 {
     return {{QStringLiteral("stackId"), stackId ? QVariant::fromValue(*stackId) : QVariant::fromValue(nullptr)},
-            {QStringLiteral("isCreateNew"), isCreateNew}};
+        {QStringLiteral("isCreateNew"), isCreateNew}};
 }
 
 std::optional<StackSelection> StackSelection::fromVariant(const QVariant &value)

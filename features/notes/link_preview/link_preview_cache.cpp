@@ -128,20 +128,23 @@ std::optional<CachedLinkPreview> LinkPreviewCache::find(const QString &url, cons
     return entry;
 }
 
-void LinkPreviewCache::store(const QString &url, const QDateTime &fetchedAt, const LinkPreviewPage &page, const QImage &image)
+void LinkPreviewCache::store(
+    const QString &url, const QDateTime &fetchedAt, const LinkPreviewPage &page, const QImage &image)
 {
     // Without a folder (the platform names none) page data lives in memory
     // only, and pictures are not kept.
     if (m_directory.isEmpty()) {
         m_known.insert(url, CachedLinkPreview{url, fetchedAt, page, {}});
-        QMetaObject::invokeMethod(this, [this, url] { Q_EMIT stored(url, {}); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, url] { Q_EMIT stored(url, {}); }, Qt::QueuedConnection);
         return;
     }
     const QDir folder(m_directory);
     const QString key = keyFor(url);
     CachedLinkPreview entry{url, fetchedAt, page, {}};
     if (!image.isNull())
-        entry.imagePath = folder.filePath(key + (image.hasAlphaChannel() ? QStringLiteral(".png") : QStringLiteral(".jpg")));
+        entry.imagePath
+            = folder.filePath(key + (image.hasAlphaChannel() ? QStringLiteral(".png") : QStringLiteral(".jpg")));
     const QString entryPath = folder.filePath(key + QStringLiteral(".json"));
 
     QPointer<LinkPreviewCache> self(this);
@@ -164,15 +167,18 @@ void LinkPreviewCache::store(const QString &url, const QDateTime &fetchedAt, con
             && file.write(QJsonDocument(toJson(entry)).toJson(QJsonDocument::Compact)) >= 0 && file.commit();
         if (saved)
             written += fileSize(entryPath);
-        QMetaObject::invokeMethod(self, [self, entry, written] {
-            if (!self)
-                return;
-            self->m_known.insert(entry.url, entry);
-            self->m_knownBytes += written;
-            Q_EMIT self->stored(entry.url, entry.imagePath);
-            if (self->m_knownBytes > self->m_limitBytes)
-                self->trim();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            self,
+            [self, entry, written] {
+                if (!self)
+                    return;
+                self->m_known.insert(entry.url, entry);
+                self->m_knownBytes += written;
+                Q_EMIT self->stored(entry.url, entry.imagePath);
+                if (self->m_knownBytes > self->m_limitBytes)
+                    self->trim();
+            },
+            Qt::QueuedConnection);
     });
     // Shown at once from memory; the files follow.
     if (m_known.size() >= kMostKnownEntries)
@@ -217,8 +223,8 @@ void LinkPreviewCache::trim()
                 QFile::remove(path);
                 continue;
             }
-            live.push_back({entry->url, entry->fetchedAt, fileSize(path) + fileSize(entry->imagePath), path,
-                            entry->imagePath});
+            live.push_back(
+                {entry->url, entry->fetchedAt, fileSize(path) + fileSize(entry->imagePath), path, entry->imagePath});
             keptFiles.insert(name);
             if (!entry->imagePath.isEmpty())
                 keptFiles.insert(QFileInfo(entry->imagePath).fileName());
@@ -244,15 +250,18 @@ void LinkPreviewCache::trim()
                 dropped.append(entry.url);
             }
         }
-        QMetaObject::invokeMethod(self, [self, dropped, total] {
-            if (!self)
-                return;
-            for (const QString &url : dropped)
-                self->m_known.remove(url);
-            self->m_knownBytes = total;
-            self->m_trimPending = false;
-            Q_EMIT self->trimmed(total);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            self,
+            [self, dropped, total] {
+                if (!self)
+                    return;
+                for (const QString &url : dropped)
+                    self->m_known.remove(url);
+                self->m_knownBytes = total;
+                self->m_trimPending = false;
+                Q_EMIT self->trimmed(total);
+            },
+            Qt::QueuedConnection);
     });
 }
 

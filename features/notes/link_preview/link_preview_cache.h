@@ -29,7 +29,8 @@ class APP_EXPORT LinkPreviewCache : public QObject {
 public:
     using Clock = std::function<QDateTime()>;
 
-    LinkPreviewCache(QString directory, qint64 maxAgeMs, qint64 limitBytes, Clock clock = {}, QObject *parent = nullptr);
+    LinkPreviewCache(
+        QString directory, qint64 maxAgeMs, qint64 limitBytes, Clock clock = {}, QObject *parent = nullptr);
     ~LinkPreviewCache() override;
 
     const QString &directory() const { return m_directory; }

@@ -13,15 +13,23 @@ const QRegularExpression &urlPattern()
     // Any white space ends a link, the no-break and ideographic spaces
     // people type after one included (Unicode properties on).
     static const QRegularExpression pattern(QStringLiteral(R"(((https?:\/\/)|www\.)[^\s<>()]+)"),
-                                            QRegularExpression::CaseInsensitiveOption
-                                                | QRegularExpression::UseUnicodePropertiesOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     return pattern;
 }
 
 bool isTrailingPunctuation(QChar c)
 {
     switch (c.unicode()) {
-    case '.': case ',': case '!': case '?': case ')': case ']': case '}': case '>': case '"': case '\'':
+    case '.':
+    case ',':
+    case '!':
+    case '?':
+    case ')':
+    case ']':
+    case '}':
+    case '>':
+    case '"':
+    case '\'':
         return true;
     default:
         return false;

@@ -33,7 +33,7 @@ LinkPreviewEntry::LinkPreviewEntry(QString url, QObject *parent)
 }
 
 LinkPreviewService::LinkPreviewService(LinkPreviewFetcher *fetcher, Preferences *preferences,
-                                       const QString &cacheDirectory, Options options, Clock clock, QObject *parent)
+    const QString &cacheDirectory, Options options, Clock clock, QObject *parent)
     : QObject(parent)
     , m_fetcher(fetcher)
     , m_preferences(preferences)
@@ -58,7 +58,8 @@ std::unique_ptr<LinkPreviewService> LinkPreviewService::over(const PlatformServi
     } catch (const DirectoryError &) {
         // Previews still show; their data is read again on the next start.
     }
-    return std::make_unique<LinkPreviewService>(platform.linkPreviews.get(), platform.preferences.get(), cacheDirectory);
+    return std::make_unique<LinkPreviewService>(
+        platform.linkPreviews.get(), platform.preferences.get(), cacheDirectory);
 }
 
 QDateTime LinkPreviewService::now() const
@@ -93,7 +94,7 @@ LinkPreviewEntry *LinkPreviewService::watch(const QString &url, bool withPicture
         m_entries.insert(url, entry);
         resolve(entry);
     } else if (entry->m_status == LinkPreviewEntry::Status::Failed && !entry->m_running && !entry->m_queued
-               && isWebAddress(url)) {
+        && isWebAddress(url)) {
         // A later showing of a link that failed tries again once its wait is over.
         const auto failure = m_failures.constFind(url);
         if (failure == m_failures.constEnd() || failure->retryAt <= now()) {
@@ -140,8 +141,8 @@ void LinkPreviewService::resolve(LinkPreviewEntry *entry)
         entry->m_status = LinkPreviewEntry::Status::Ready;
         entry->m_page = cached->page;
         entry->m_imagePath = cached->imagePath;
-        entry->m_imageStatus = cached->imagePath.isEmpty() ? LinkPreviewEntry::ImageStatus::None
-                                                           : LinkPreviewEntry::ImageStatus::Ready;
+        entry->m_imageStatus
+            = cached->imagePath.isEmpty() ? LinkPreviewEntry::ImageStatus::None : LinkPreviewEntry::ImageStatus::Ready;
         return;
     }
     if (const auto failure = m_failures.constFind(url); failure != m_failures.constEnd() && failure->retryAt > now()) {
@@ -306,8 +307,8 @@ void LinkPreviewService::imageStored(const QString &url, const QString &imagePat
     if (!entry || entry->m_status != LinkPreviewEntry::Status::Ready)
         return;
     entry->m_imagePath = imagePath;
-    entry->m_imageStatus = imagePath.isEmpty() ? LinkPreviewEntry::ImageStatus::None
-                                               : LinkPreviewEntry::ImageStatus::Ready;
+    entry->m_imageStatus
+        = imagePath.isEmpty() ? LinkPreviewEntry::ImageStatus::None : LinkPreviewEntry::ImageStatus::Ready;
     Q_EMIT entry->changed();
 }
 

@@ -50,7 +50,7 @@ public:
     // preferences) or every read fails (no fetcher). An empty
     // `cacheDirectory` keeps page data in memory only.
     LinkPreviewService(LinkPreviewFetcher *fetcher, Preferences *preferences, const QString &cacheDirectory,
-                       Options options = {}, Clock clock = {}, QObject *parent = nullptr);
+        Options options = {}, Clock clock = {}, QObject *parent = nullptr);
     ~LinkPreviewService() override;
 
     // The service over this run's platform services, its cache in the cache

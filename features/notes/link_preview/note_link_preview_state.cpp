@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/notes/link_preview/note_link_preview_state.h"
 
-
 namespace quillery {
 
 namespace {

@@ -57,9 +57,9 @@ public:
     Q_ENUM(ImageStatus)
 
     static constexpr const char *missingTitle = "Something went wrong!";
-    static constexpr const char *missingDescription =
-        "Oops! Unable to parse the url. We have sent feedback to our developers & we will try to fix this in our "
-        "next release. Thanks!";
+    static constexpr const char *missingDescription
+        = "Oops! Unable to parse the url. We have sent feedback to our developers & we will try to fix this in our "
+          "next release. Thanks!";
 
     explicit NoteLinkPreviewState(QObject *parent = nullptr);
     ~NoteLinkPreviewState() override;

@@ -83,7 +83,8 @@ QCoro::Task<QString> AttachmentStorage::saveImage(PickedFile file) const
             return QString();
         }
         // A scratch copy on the same disk needs no second writing.
-        if (file.owned && ::rename(QFile::encodeName(file.path).constData(), QFile::encodeName(destination).constData()) == 0)
+        if (file.owned
+            && ::rename(QFile::encodeName(file.path).constData(), QFile::encodeName(destination).constData()) == 0)
             return QString();
         QFile source(file.path);
         if (!source.copy(destination))

@@ -99,8 +99,8 @@ QCoro::Task<bool> NoteOperations::confirmAndRemove(NotesDialogs &dialogs, Note n
     co_return true;
 }
 
-QCoro::Task<bool> NoteOperations::editInEditor(NotesDialogs &dialogs, QPointer<QObject> screen, Note note,
-                                               EditWrite write) const
+QCoro::Task<bool> NoteOperations::editInEditor(
+    NotesDialogs &dialogs, QPointer<QObject> screen, Note note, EditWrite write) const
 {
     const NoteOperations operations = *this;
     QPointer<AppDatabase> database = m_database;

@@ -68,8 +68,8 @@ char32_t *writeFolded(char32_t c, char32_t *out)
         return out;
     }
     const auto *end = std::end(kFoldTable);
-    const auto *entry =
-        std::lower_bound(std::begin(kFoldTable), end, c, [](const FoldEntry &e, char32_t v) { return e.from < v; });
+    const auto *entry
+        = std::lower_bound(std::begin(kFoldTable), end, c, [](const FoldEntry &e, char32_t v) { return e.from < v; });
     if (entry == end || entry->from != c) {
         *out++ = c;
         return out;
@@ -145,8 +145,8 @@ size_t findPiece(const char32_t *text, size_t from, size_t end, const std::u32st
     return kNowhere;
 }
 
-bool matchFolded(const std::vector<std::u32string> &pieces, bool anchoredStart, bool anchoredEnd,
-                 const char32_t *text, size_t length)
+bool matchFolded(const std::vector<std::u32string> &pieces, bool anchoredStart, bool anchoredEnd, const char32_t *text,
+    size_t length)
 {
     if (pieces.size() == 1)
         return length == pieces.front().size() && pieceAt(text, pieces.front());
@@ -254,7 +254,7 @@ void foldedLikeFunction(sqlite3_context *context, int argc, sqlite3_value **argv
         const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
         const std::string_view source(text ? text : "", size_t(sqlite3_value_bytes(argv[0])));
         sqlite3_set_auxdata(context, 0, new FoldedLikePattern(source),
-                            [](void *kept) { delete static_cast<FoldedLikePattern *>(kept); });
+            [](void *kept) { delete static_cast<FoldedLikePattern *>(kept); });
         pattern = static_cast<const FoldedLikePattern *>(sqlite3_get_auxdata(context, 0));
         if (!pattern)
             pattern = &unkept.emplace(source);

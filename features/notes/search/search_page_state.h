@@ -35,11 +35,11 @@ class APP_EXPORT SearchPageState : public QObject {
 public:
     // What fills the page below the field.
     enum class Body {
-        Empty,     // nothing typed: "Search your notes"
+        Empty, // nothing typed: "Search your notes"
         Searching, // the spinner
         NoResults, // "No results found"
-        Results,   // the list
-        Failed,    // the store could not be read
+        Results, // the list
+        Failed, // the store could not be read
     };
     Q_ENUM(Body)
 

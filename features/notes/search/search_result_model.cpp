@@ -62,13 +62,8 @@ QVariant SearchResultModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> SearchResultModel::roleNames() const
 {
-    return {{KindRole, "kind"},
-            {KindLabelRole, "kindLabel"},
-            {IconNameRole, "iconName"},
-            {TitleRole, "title"},
-            {SubtitleRole, "subtitle"},
-            {TimestampRole, "timestamp"},
-            {AccessibleNameRole, "accessibleName"}};
+    return {{KindRole, "kind"}, {KindLabelRole, "kindLabel"}, {IconNameRole, "iconName"}, {TitleRole, "title"},
+        {SubtitleRole, "subtitle"}, {TimestampRole, "timestamp"}, {AccessibleNameRole, "accessibleName"}};
 }
 
 void SearchResultModel::setResults(QList<SearchResult> results)

@@ -21,12 +21,12 @@ class APP_EXPORT SearchResultModel : public QAbstractListModel {
 public:
     enum Role {
         KindRole = Qt::UserRole + 1, // SearchResultType as an integer: 0 stack, 1 note, 2 reply
-        KindLabelRole,               // "Stack", "Note" or "Reply"
-        IconNameRole,                // the glyph of the kind: "folder", "file-text" or "reply"
-        TitleRole,                   // the hit's title
-        SubtitleRole,                // the context line; empty when there is none
-        TimestampRole,               // the time as under a bubble
-        AccessibleNameRole,          // title, kind and subtitle in one line for assistive tools
+        KindLabelRole, // "Stack", "Note" or "Reply"
+        IconNameRole, // the glyph of the kind: "folder", "file-text" or "reply"
+        TitleRole, // the hit's title
+        SubtitleRole, // the context line; empty when there is none
+        TimestampRole, // the time as under a bubble
+        AccessibleNameRole, // title, kind and subtitle in one line for assistive tools
     };
     Q_ENUM(Role)
 

@@ -40,8 +40,8 @@ QList<SearchResult> runSearch(sqlite::Connection &db, const QString &query, cons
     stacks.bind(1, pattern);
     stacks.bindPointer(2, stopPointer, kStopFlagType);
     while (stacks.step())
-        results.append({SearchResultType::stack, stacks.int64(0), stacks.text(1), std::nullopt,
-                        stacks.int64(2) * 1000, std::nullopt});
+        results.append({SearchResultType::stack, stacks.int64(0), stacks.text(1), std::nullopt, stacks.int64(2) * 1000,
+            std::nullopt});
 
     // Notes and replies in one scan of the table. The stack's name and the
     // answered note are looked up only for the rows that match, since the

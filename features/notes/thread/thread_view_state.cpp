@@ -25,11 +25,11 @@ ThreadViewState::ThreadViewState(QObject *parent)
     , m_actions(new ActionRunner(this))
 {
     m_replyActions = new NoteActions({.reply = {},
-                                      .viewThread = {},
-                                      .moveToStack = {},
-                                      .edit = [this](qint64 id) { editNote(id); },
-                                      .remove = [this](qint64 id) { deleteNote(id); }},
-                                     this);
+                                         .viewThread = {},
+                                         .moveToStack = {},
+                                         .edit = [this](qint64 id) { editNote(id); },
+                                         .remove = [this](qint64 id) { deleteNote(id); }},
+        this);
     // Replies carry no stack chips: a reply lives where its root note lives.
     m_replies->setStacks({}, false);
 }
@@ -133,11 +133,11 @@ void ThreadViewState::load()
     setLoading(true);
     m_query = m_database->watchThread(m_noteId);
     m_query->listen([this](const QList<Note> &thread) { showThread(thread); },
-                    [this](const QString &message) {
-                        setLoading(false);
-                        if (m_services)
-                            m_services->toasts()->showFailure(message);
-                    });
+        [this](const QString &message) {
+            setLoading(false);
+            if (m_services)
+                m_services->toasts()->showFailure(message);
+        });
 }
 
 void ThreadViewState::showThread(QList<Note> thread)

@@ -42,8 +42,8 @@ public:
     // The picture's box in the available width under the height limit (a
     // limit that is not a positive number means none), keeping its ratio.
     // Without a width yet, the window's width less its margins stands in.
-    Q_INVOKABLE static QSizeF fittedSize(qreal availableWidth, qreal maxHeight, qreal aspectRatio,
-                                         qreal windowWidth = 0);
+    Q_INVOKABLE static QSizeF fittedSize(
+        qreal availableWidth, qreal maxHeight, qreal aspectRatio, qreal windowWidth = 0);
     // The loading and status frames' height.
     Q_INVOKABLE static qreal placeholderHeight(qreal maxHeight, qreal windowHeight);
 

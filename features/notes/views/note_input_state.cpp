@@ -161,10 +161,10 @@ QCoro::Task<> NoteInputState::pickImageAsync()
         if (!m_services)
             throw ServiceMissingError(FileSelector::serviceName);
         const AttachmentStorage storage = attachments();
-        auto choosing = required(m_services->platform().files).openFile(
-            QStringLiteral("Choose a photo"),
-            {QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpeg"), QStringLiteral("jpg"),
-             QStringLiteral("png")});
+        auto choosing = required(m_services->platform().files)
+                            .openFile(QStringLiteral("Choose a photo"),
+                                {QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpeg"),
+                                    QStringLiteral("jpg"), QStringLiteral("png")});
         const std::optional<QString> chosen = co_await choosing;
         if (!chosen || chosen->isEmpty())
             co_return;
@@ -262,9 +262,8 @@ QCoro::Task<> NoteInputState::startRecording()
             co_return;
         if (access != MicrophoneAccess::Granted) {
             m_recorderBusy = false;
-            showFailure(access == MicrophoneAccess::Denied
-                                                ? QStringLiteral("Microphone permission denied.")
-                                                : QStringLiteral("No microphone found."));
+            showFailure(access == MicrophoneAccess::Denied ? QStringLiteral("Microphone permission denied.")
+                                                           : QStringLiteral("No microphone found."));
             co_return;
         }
         auto naming = storage.createAudioFilePath();

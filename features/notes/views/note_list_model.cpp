@@ -160,7 +160,11 @@ void NoteListModel::askForTextsNear(int row) const
     }
     // Not from inside data(): the source may answer at once.
     QMetaObject::invokeMethod(
-        const_cast<NoteListModel *>(this), [this, ids = std::move(ids)] { if (m_textSource) m_textSource(ids); },
+        const_cast<NoteListModel *>(this),
+        [this, ids = std::move(ids)] {
+            if (m_textSource)
+                m_textSource(ids);
+        },
         Qt::QueuedConnection);
 }
 
@@ -200,8 +204,8 @@ void NoteListModel::receiveTexts(const QList<qint64> &asked, const QHash<qint64,
             }
             std::sort(rows.begin(), rows.end());
         }
-        const QList<int> textRoles{Qt::DisplayRole, ContentRole, HasTextRole, LinkRole,
-                                   ShownTextRole,   IsLongRole,  HasMoreRole, HasLongRunRole};
+        const QList<int> textRoles{Qt::DisplayRole, ContentRole, HasTextRole, LinkRole, ShownTextRole, IsLongRole,
+            HasMoreRole, HasLongRunRole};
         for (qsizetype i = 0; i < rows.size();) {
             qsizetype j = i;
             while (j + 1 < rows.size() && rows.at(j + 1) == rows.at(j) + 1)

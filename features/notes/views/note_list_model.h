@@ -29,20 +29,20 @@ class APP_EXPORT NoteListModel : public KeyedListModel<Note> {
 public:
     enum Role {
         NoteIdRole = Qt::UserRole + 1, // integer
-        ContentRole,                   // text as stored
-        HasTextRole,                   // content not empty after trimming
-        StackLabelRole,                // "Timeline", a stack's name, "Unknown stack", or empty for none
-        TimestampRole,                 // formatTimestamp of the creation time
-        AttachmentTypeRole,            // "image", "audio" or empty
-        AttachmentPathRole,            // absolute path or empty
-        AttachmentDurationMsRole,      // integer, or -1 when none
-        LinkRole,                      // first link of the content, or empty
-        ShownTextRole,                 // the content as the bubble shows it: collapsed, or as far as it was revealed
-        IsLongRole,                    // the content is long enough to be collapsed
-        IsExpandedRole,                // the user asked for more of a long note
-        HasMoreRole,                   // a long note has text beyond what is shown
-        RepliesInListRole,             // integer: replies to the note in this list; changes when one comes or goes
-        HasLongRunRole,                // a run without white space too long to wrap at word boundaries
+        ContentRole, // text as stored
+        HasTextRole, // content not empty after trimming
+        StackLabelRole, // "Timeline", a stack's name, "Unknown stack", or empty for none
+        TimestampRole, // formatTimestamp of the creation time
+        AttachmentTypeRole, // "image", "audio" or empty
+        AttachmentPathRole, // absolute path or empty
+        AttachmentDurationMsRole, // integer, or -1 when none
+        LinkRole, // first link of the content, or empty
+        ShownTextRole, // the content as the bubble shows it: collapsed, or as far as it was revealed
+        IsLongRole, // the content is long enough to be collapsed
+        IsExpandedRole, // the user asked for more of a long note
+        HasMoreRole, // a long note has text beyond what is shown
+        RepliesInListRole, // integer: replies to the note in this list; changes when one comes or goes
+        HasLongRunRole, // a run without white space too long to wrap at word boundaries
     };
     Q_ENUM(Role)
 

@@ -22,8 +22,8 @@ class APP_EXPORT StackListModel : public KeyedListModel<NoteStack> {
 public:
     enum Role {
         StackIdRole = Qt::UserRole + 1, // integer
-        NameRole,                       // the stack's name
-        IsSelectedRole,                 // "selected": the notes page shows this stack
+        NameRole, // the stack's name
+        IsSelectedRole, // "selected": the notes page shows this stack
     };
     Q_ENUM(Role)
 

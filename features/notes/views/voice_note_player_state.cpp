@@ -191,8 +191,8 @@ void VoiceNotePlayerState::seekAt(qreal x, qreal width)
 void VoiceNotePlayerState::cycleSpeed()
 {
     const auto *current = std::find(std::begin(kSpeeds), std::end(kSpeeds), m_speed);
-    const auto *next = (current == std::end(kSpeeds) || current + 1 == std::end(kSpeeds)) ? std::begin(kSpeeds)
-                                                                                            : current + 1;
+    const auto *next
+        = (current == std::end(kSpeeds) || current + 1 == std::end(kSpeeds)) ? std::begin(kSpeeds) : current + 1;
     m_speed = *next;
     if (m_player)
         m_player->setRate(m_speed);

@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/local/notes_companion.h"
+#include "data/local/partial_note.h"
 
 #include "data/local/row_checks.h"
 
 namespace quillery {
 
-NotesCompanion NotesCompanion::insert(QString content, Value<QDateTime> createdAt, Value<QString> attachmentType,
-                                      Value<QString> attachmentPath, Value<qint64> attachmentDurationMs,
-                                      Value<qint64> stackId, Value<qint64> replyToId)
+PartialNote PartialNote::insert(QString content, Value<QDateTime> createdAt, Value<QString> attachmentType,
+    Value<QString> attachmentPath, Value<qint64> attachmentDurationMs, Value<qint64> stackId, Value<qint64> replyToId)
 {
-    NotesCompanion row;
+    PartialNote row;
     row.content = std::move(content);
     row.createdAt = std::move(createdAt);
     row.attachmentType = std::move(attachmentType);
@@ -20,7 +19,7 @@ NotesCompanion NotesCompanion::insert(QString content, Value<QDateTime> createdA
     return row;
 }
 
-void NotesCompanion::validate(bool isInsert) const
+void PartialNote::validate(bool isInsert) const
 {
     RowChecks checks("notes");
     checks.notNull("id", id);
@@ -30,12 +29,12 @@ void NotesCompanion::validate(bool isInsert) const
     checks.raise(description());
 }
 
-QString NotesCompanion::description() const
+QString PartialNote::description() const
 {
-    return QStringLiteral("NotesCompanion(id: %1, content: %2, createdAt: %3, attachmentType: %4, attachmentPath: %5, "
+    return QStringLiteral("PartialNote(id: %1, content: %2, createdAt: %3, attachmentType: %4, attachmentPath: %5, "
                           "attachmentDurationMs: %6, stackId: %7, replyToId: %8)")
         .arg(describe(id), describe(content), describe(createdAt), describe(attachmentType), describe(attachmentPath),
-             describe(attachmentDurationMs), describe(stackId), describe(replyToId));
+            describe(attachmentDurationMs), describe(stackId), describe(replyToId));
 }
 
 } // namespace quillery

@@ -10,7 +10,7 @@
 namespace quillery {
 
 // A partial row of "notes": every field absent or present.
-struct APP_EXPORT NotesCompanion {
+struct APP_EXPORT PartialNote {
     Value<qint64> id;
     Value<QString> content;
     Value<QDateTime> createdAt;
@@ -20,9 +20,9 @@ struct APP_EXPORT NotesCompanion {
     Value<qint64> stackId;
     Value<qint64> replyToId;
 
-    static NotesCompanion insert(QString content, Value<QDateTime> createdAt = {}, Value<QString> attachmentType = {},
-                                 Value<QString> attachmentPath = {}, Value<qint64> attachmentDurationMs = {},
-                                 Value<qint64> stackId = {}, Value<qint64> replyToId = {});
+    static PartialNote insert(QString content, Value<QDateTime> createdAt = {}, Value<QString> attachmentType = {},
+        Value<QString> attachmentPath = {}, Value<qint64> attachmentDurationMs = {}, Value<qint64> stackId = {},
+        Value<qint64> replyToId = {});
 
     // Throws InvalidDataError when the row may not be written.
     void validate(bool isInsert) const;

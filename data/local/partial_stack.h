@@ -10,13 +10,15 @@
 namespace quillery {
 
 // A partial row of "stacks": every field absent or present. A present name
-// holds 1 to 80 UTF-16 code units.
-struct APP_EXPORT StacksCompanion {
+// holds 1 to maxNameLength UTF-16 code units.
+struct APP_EXPORT PartialStack {
+    static constexpr qsizetype maxNameLength = 80;
+
     Value<qint64> id;
     Value<QString> name;
     Value<QDateTime> createdAt;
 
-    static StacksCompanion insert(QString name, Value<QDateTime> createdAt = {});
+    static PartialStack insert(QString name, Value<QDateTime> createdAt = {});
 
     // Throws InvalidDataError when the row may not be written.
     void validate(bool isInsert) const;
