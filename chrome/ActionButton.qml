@@ -26,18 +26,16 @@ AbstractButton {
     ToolTip.delay: 500
 
     background: Rectangle {
-        radius: 6
+        radius: Chrome.radiusSmall
         color: Chrome.hoverFill
         opacity: button._isHovered ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: 200 } }
+        Behavior on opacity { NumberAnimation { duration: Chrome.durationNormal } }
     }
     contentItem: Item {
-        IconImage {
+        Icon {
+            iconName: button.iconName
+            size: Chrome.iconMedium
             anchors.centerIn: parent
-            width: 16
-            height: 16
-            sourceSize: Qt.size(16, 16)
-            source: Chrome.icon(button.iconName)
             color: button.isDestructive ? Chrome.destructive : Chrome.secondaryText
         }
     }

@@ -33,12 +33,12 @@ AbstractButton {
     signal pressedAction()
 
     background: Rectangle {
-        radius: 8
-        color: button._highlighted ? Chrome.accent : (Chrome.blend("#FFFFFF", "#2C2C2E"))
-        border.color: button._highlighted ? Chrome.accent : (Chrome.blend("#D1D1D6", "#48484A"))
+        radius: Chrome.radiusMedium
+        color: button._highlighted ? Chrome.accent : Chrome.surface
+        border.color: button._highlighted ? Chrome.accent : Chrome.controlBorder
         border.width: 1
-        Behavior on color { ColorAnimation { duration: 150 } }
-        Behavior on border.color { ColorAnimation { duration: 150 } }
+        Behavior on color { ColorAnimation { duration: Chrome.durationFast } }
+        Behavior on border.color { ColorAnimation { duration: Chrome.durationFast } }
     }
 
     contentItem: Item {
@@ -47,21 +47,19 @@ AbstractButton {
             anchors.centerIn: parent
             spacing: 8
             visible: !button.isLoading
-            IconImage {
+            Icon {
+                iconName: button.iconName.length > 0 ? button.iconName : ""
+                size: Chrome.iconMedium
                 visible: button.iconName.length > 0
                 anchors.verticalCenter: parent.verticalCenter
-                width: 16
-                height: 16
-                sourceSize: Qt.size(16, 16)
-                source: button.iconName.length > 0 ? Chrome.icon(button.iconName) : ""
-                color: button._highlighted ? "white" : Chrome.text
+                color: button._highlighted ? Chrome.textOnAccent : Chrome.text
             }
             Text {
                 font.family: Chrome.fontFamily
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.label
-                color: button._highlighted ? "white" : Chrome.text
-                font.pixelSize: 13
+                color: button._highlighted ? Chrome.textOnAccent : Chrome.text
+                font.pixelSize: Chrome.fontBody
                 font.weight: Font.Medium
             }
         }
@@ -82,7 +80,7 @@ AbstractButton {
                 visible: button.progressText.length > 0
                 text: button.progressText
                 color: Chrome.text
-                font.pixelSize: 12
+                font.pixelSize: Chrome.fontSmall
             }
         }
     }

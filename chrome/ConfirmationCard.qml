@@ -22,7 +22,7 @@ DialogCard {
             anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 22 }
             text: dialog.message
             color: Chrome.secondaryText
-            font.pixelSize: 14
+            font.pixelSize: Chrome.fontMedium
             lineHeight: 1.2
             wrapMode: Text.Wrap
             Accessible.role: Accessible.StaticText

@@ -33,21 +33,21 @@ AbstractButton {
     onClicked: if (isEnabled) triggered()
 
     background: Rectangle {
-        radius: 8
+        radius: Chrome.radiusMedium
         border.width: button.isPrimary ? 0 : 1
         border.color: Chrome.surfaceBorder
         color: !button.isPrimary ? (button.hovered ? Chrome.hoverFill : Chrome.surface)
              : button._solid ? button.solidColor
              : button.isDestructive ? Chrome.cardDestructive
              : button.isEnabled ? Chrome.accent : Chrome.neutralButton
-        Behavior on color { ColorAnimation { duration: 200 } }
+        Behavior on color { ColorAnimation { duration: Chrome.durationNormal } }
 
         Rectangle {
             anchors.fill: parent
             radius: parent.radius
             visible: button.isPrimary && !button.isDestructive && !button._solid
             opacity: button.isEnabled ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: 200 } }
+            Behavior on opacity { NumberAnimation { duration: Chrome.durationNormal } }
             gradient: Gradient {
                 orientation: Gradient.Horizontal
                 GradientStop { position: 0; color: Chrome.accent }
@@ -61,8 +61,8 @@ AbstractButton {
         font.family: Chrome.fontFamily
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        font.pixelSize: 13
+        font.pixelSize: Chrome.fontBody
         font.weight: button.isPrimary ? Font.DemiBold : Font.Normal
-        color: button.isPrimary ? "white" : Chrome.text
+        color: button.isPrimary ? Chrome.textOnAccent : Chrome.text
     }
 }

@@ -50,10 +50,10 @@ Popup {
     transformOrigin: Popup.Center
     scale: 0
 
-    Overlay.modal: Rectangle { color: Chrome.blend("#4D000000", "#80000000") }
+    Overlay.modal: Rectangle { color: Chrome.scrim }
 
     enter: Transition {
-        NumberAnimation { property: "scale"; from: 0; to: 1; duration: 300; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "scale"; from: 0; to: 1; duration: Chrome.durationSlow; easing.type: Easing.OutCubic }
     }
     exit: Transition {}
 
@@ -62,7 +62,7 @@ Popup {
         target: card
         property: "scale"
         to: 0
-        duration: 300
+        duration: Chrome.durationSlow
         // The opening curve run backwards.
         easing.type: Easing.InCubic
         onFinished: cardState.shrinkFinished()
@@ -85,8 +85,8 @@ Popup {
     onVisibleChanged: if (visible && initialFocusItem) initialFocusItem.forceActiveFocus()
 
     background: Rectangle {
-        radius: 14
-        color: Chrome.blend("#FCFCFD", "#1C1C1E")
+        radius: Chrome.radiusBubble
+        color: Chrome.dialogSurface
         border.color: Chrome.surfaceBorder
         border.width: 1
     }
@@ -105,7 +105,7 @@ Popup {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 4
                 height: 20
-                radius: 2
+                radius: Chrome.radiusTiny
                 color: Chrome.cardDestructive
                 gradient: card.isDestructive ? null : accentGradient
                 Gradient {
@@ -120,7 +120,7 @@ Popup {
                 anchors { left: bar.right; leftMargin: 10; right: closeButton.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                 text: card.title
                 color: Chrome.text
-                font.pixelSize: 15
+                font.pixelSize: Chrome.fontLarge
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
                 Accessible.role: Accessible.Heading
@@ -138,10 +138,10 @@ Popup {
                 ToolTip.delay: 600
                 ToolTip.text: "Close"
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
-                background: Rectangle { radius: 13; color: closeButton.hovered ? Chrome.hoverFill : "transparent" }
-                contentItem: IconImage {
-                    sourceSize: Qt.size(14, 14)
-                    source: Chrome.icon("x")
+                background: Rectangle { radius: height / 2; color: closeButton.hovered ? Chrome.hoverFill : "transparent" }
+                contentItem: Icon {
+                    iconName: "x"
+                    size: Chrome.iconSmall
                     color: Chrome.secondaryText
                 }
                 onClicked: card.closeCard()

@@ -16,7 +16,7 @@ Rectangle {
     signal accepted()
 
     implicitHeight: 40
-    radius: 8
+    radius: Chrome.radiusMedium
     color: Chrome.surface
     border.width: field.activeFocus ? 2 : 1
     border.color: field.activeFocus ? Chrome.accent : Chrome.surfaceBorder
@@ -31,7 +31,7 @@ Rectangle {
         placeholderText: box.hint
         placeholderTextColor: Chrome.secondaryText
         color: Chrome.text
-        font.pixelSize: 14
+        font.pixelSize: Chrome.fontMedium
         background: null
         selectByMouse: true
         Accessible.name: box.hint

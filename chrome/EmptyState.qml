@@ -21,14 +21,12 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 64
             height: 64
-            radius: 16
+            radius: Chrome.radiusSheet
             color: Chrome.chip
-            IconImage {
+            Icon {
+                iconName: emptyState.iconName
+                size: 28
                 anchors.centerIn: parent
-                width: 28
-                height: 28
-                sourceSize: Qt.size(28, 28)
-                source: Chrome.icon(emptyState.iconName)
                 color: Chrome.accent
             }
         }
@@ -38,7 +36,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             text: emptyState.title
             color: Chrome.text
-            font.pixelSize: 17
+            font.pixelSize: Chrome.fontTitle
             font.weight: Font.DemiBold
             wrapMode: Text.Wrap
             Accessible.role: Accessible.StaticText
@@ -50,7 +48,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             text: emptyState.message
             color: Chrome.secondaryText
-            font.pixelSize: 13
+            font.pixelSize: Chrome.fontBody
             wrapMode: Text.Wrap
             Accessible.role: Accessible.StaticText
             Accessible.name: text

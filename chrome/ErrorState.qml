@@ -26,14 +26,12 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 64
             height: 64
-            radius: 16
-            color: Chrome.blend("#FDECEC", "#3A2A2A")
-            IconImage {
+            radius: Chrome.radiusSheet
+            color: Chrome.failureFill
+            Icon {
+                iconName: "triangle-alert"
+                size: 28
                 anchors.centerIn: parent
-                width: 28
-                height: 28
-                sourceSize: Qt.size(28, 28)
-                source: Chrome.icon("triangle-alert")
                 color: Chrome.cardDestructive
             }
         }
@@ -43,7 +41,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             text: errorState.title
             color: Chrome.text
-            font.pixelSize: 17
+            font.pixelSize: Chrome.fontTitle
             font.weight: Font.DemiBold
             wrapMode: Text.Wrap
             Accessible.role: Accessible.Heading
@@ -55,7 +53,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             text: errorState.advice
             color: Chrome.secondaryText
-            font.pixelSize: 13
+            font.pixelSize: Chrome.fontBody
             lineHeight: 1.2
             wrapMode: Text.Wrap
             Accessible.role: Accessible.StaticText
@@ -65,7 +63,7 @@ Item {
             visible: errorState.path.length > 0
             width: parent.width
             height: pathText.implicitHeight + 16
-            radius: 8
+            radius: Chrome.radiusMedium
             color: Chrome.hoverFill
             TextEdit {
                 id: pathText
@@ -77,7 +75,7 @@ Item {
                 horizontalAlignment: TextEdit.AlignHCenter
                 color: Chrome.text
                 font.family: "monospace"
-                font.pixelSize: 12
+                font.pixelSize: Chrome.fontSmall
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }

@@ -34,11 +34,11 @@ StackView {
     }
 
     pushEnter: Transition {
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200; easing.type: Easing.InOutQuad }
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Chrome.durationNormal; easing.type: Easing.InOutQuad }
     }
     pushExit: Transition {}
     popEnter: Transition {}
     popExit: Transition {
-        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 200; easing.type: Easing.InOutQuad }
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: Chrome.durationNormal; easing.type: Easing.InOutQuad }
     }
 }

@@ -37,17 +37,17 @@ Popup {
     padding: 20
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
-    Overlay.modal: Rectangle { color: Chrome.blend("#4D000000", "#80000000") }
+    Overlay.modal: Rectangle { color: Chrome.scrim }
 
     enter: Transition {
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 }
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Chrome.durationFast }
     }
     exit: Transition {
-        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 100 }
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: Chrome.durationQuick }
     }
 
     background: Rectangle {
-        radius: 12
+        radius: Chrome.radiusCard
         color: Chrome.surface
         border.color: Chrome.surfaceBorder
     }
@@ -59,7 +59,7 @@ Popup {
             width: parent.width
             text: dialog.title
             color: Chrome.text
-            font.pixelSize: 15
+            font.pixelSize: Chrome.fontLarge
             font.weight: Font.DemiBold
             wrapMode: Text.Wrap
             Accessible.role: Accessible.Heading
@@ -70,7 +70,7 @@ Popup {
             width: parent.width
             text: dialog.message
             color: Chrome.secondaryText
-            font.pixelSize: 12
+            font.pixelSize: Chrome.fontSmall
             wrapMode: Text.Wrap
             Accessible.role: Accessible.StaticText
             Accessible.name: text
@@ -91,11 +91,11 @@ Popup {
                     font.family: Chrome.fontFamily
                     text: cancelButton.text
                     color: Chrome.secondaryText
-                    font.pixelSize: 13
+                    font.pixelSize: Chrome.fontBody
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
-                background: Rectangle { radius: 6; color: cancelButton.hovered ? Chrome.hoverFill : "transparent" }
+                background: Rectangle { radius: Chrome.radiusSmall; color: cancelButton.hovered ? Chrome.hoverFill : "transparent" }
                 onClicked: dialog.answer(false)
             }
             AbstractButton {
@@ -109,14 +109,14 @@ Popup {
                     id: confirmText
                     font.family: Chrome.fontFamily
                     text: confirmButton.text
-                    color: "white"
-                    font.pixelSize: 13
+                    color: Chrome.textOnAccent
+                    font.pixelSize: Chrome.fontBody
                     font.weight: Font.Medium
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
                 background: Rectangle {
-                    radius: 6
+                    radius: Chrome.radiusSmall
                     color: dialog.isDestructive ? Chrome.confirmDestructive : Chrome.accent
                     opacity: confirmButton.down ? 0.8 : 1
                 }

@@ -10,8 +10,8 @@ Text {
     property bool isDark: Chrome.isDark
 
     text: title
-    color: Chrome.blend("#1D1D1F", "#F2F2F7")
-    font.pixelSize: 15
+    color: Chrome.text
+    font.pixelSize: Chrome.fontLarge
     font.weight: Font.DemiBold
     Accessible.role: Accessible.Heading
     Accessible.name: title

@@ -12,7 +12,7 @@ Shape {
     enum ButtonPosition { Left, Center, Right }
 
     property int position: SegmentShape.ButtonPosition.Center
-    property real radius: 8
+    property real radius: Chrome.radiusMedium
     property color fillColor: Chrome.surface
     property color strokeColor: Chrome.surfaceBorder
 

@@ -29,12 +29,12 @@ AbstractButton {
     onClicked: triggered()
 
     background: Rectangle {
-        radius: 5
-        color: !button.hovered ? "transparent" : button.isSelected ? "#33FFFFFF" : Chrome.hoverFill
+        radius: Chrome.radiusSmall - 1
+        color: !button.hovered ? "transparent" : button.isSelected ? Chrome.selectedOnAccentFill : Chrome.hoverFill
     }
-    contentItem: IconImage {
-        sourceSize: Qt.size(13, 13)
-        source: Chrome.icon(button.iconName)
-        color: button.isDestructive ? Chrome.cardDestructive : button.isSelected ? "white" : Chrome.secondaryText
+    contentItem: Icon {
+        iconName: button.iconName
+        size: 13
+        color: button.isDestructive ? Chrome.cardDestructive : button.isSelected ? Chrome.textOnAccent : Chrome.secondaryText
     }
 }

@@ -61,9 +61,10 @@ AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             width: item.emphasised ? 15 : 16
             height: width
-            sourceSize: Qt.size(width, height)
+            sourceSize.width: width
+            sourceSize.height: height
             source: Chrome.icon(item.iconName)
-            color: item._onAccent ? "white" : item.isSelected && !item.emphasised ? Chrome.themePrimary : Chrome.secondaryText
+            color: item._onAccent ? Chrome.textOnAccent : item.isSelected && !item.emphasised ? Chrome.themePrimary : Chrome.secondaryText
         }
         Text {
             id: labelText
@@ -72,8 +73,8 @@ AbstractButton {
             text: item.label
             elide: item.compact ? Text.ElideNone : Text.ElideRight
             maximumLineCount: 1
-            color: item._onAccent ? "white" : item.isSelected || item.emphasised ? Chrome.text : Chrome.secondaryText
-            font.pixelSize: 13
+            color: item._onAccent ? Chrome.textOnAccent : item.isSelected || item.emphasised ? Chrome.text : Chrome.secondaryText
+            font.pixelSize: Chrome.fontBody
             font.weight: item._onAccent ? Font.DemiBold : item.isSelected ? Font.Medium : Font.Normal
         }
         Row {

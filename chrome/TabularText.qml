@@ -11,7 +11,7 @@ Row {
 
     property string text
     property color color: Chrome.text
-    property int pixelSize: 13
+    property int pixelSize: Chrome.fontBody
     property int weight: Font.Normal
 
     Accessible.role: Accessible.StaticText

@@ -70,7 +70,7 @@ Rectangle {
         text: bar.title
         elide: Text.ElideRight
         color: Chrome.text
-        font.pixelSize: 13
+        font.pixelSize: Chrome.fontBody
         font.weight: Font.DemiBold
         Accessible.role: Accessible.Heading
         Accessible.name: text

@@ -19,7 +19,7 @@ Rectangle {
 
     width: Math.min(400, row.implicitWidth + 28)
     height: row.implicitHeight + 20
-    radius: 12
+    radius: Chrome.radiusCard
     color: Chrome.themeSurfaceContainer
     border.color: Chrome.themeOutlineVariant
     opacity: progress
@@ -34,8 +34,8 @@ Rectangle {
     }
     ParallelAnimation {
         running: true
-        NumberAnimation { target: card; property: "progress"; from: 0; to: 1; duration: 300; easing.type: Easing.OutQuad }
-        NumberAnimation { target: slide; property: "progress"; from: 0; to: 1; duration: 300; easing.type: Easing.OutCubic }
+        NumberAnimation { target: card; property: "progress"; from: 0; to: 1; duration: Chrome.durationSlow; easing.type: Easing.OutQuad }
+        NumberAnimation { target: slide; property: "progress"; from: 0; to: 1; duration: Chrome.durationSlow; easing.type: Easing.OutCubic }
     }
 
     Row {
@@ -46,17 +46,15 @@ Rectangle {
             objectName: "toastBadge"
             width: 20
             height: 20
-            radius: 10
+            radius: Chrome.radiusControl
             color: card.isFailure ? Chrome.destructive : card.isInformation ? Chrome.activeBlue : Chrome.themePrimary
             anchors.verticalCenter: parent.verticalCenter
-            IconImage {
+            Icon {
+                iconName: card.isFailure ? "triangle-alert" : card.isInformation ? "info" : "circle-check"
+                size: Chrome.iconSmall
                 objectName: "toastIcon"
                 anchors.centerIn: parent
-                width: 14
-                height: 14
-                sourceSize: Qt.size(14, 14)
-                source: Chrome.icon(card.isFailure ? "triangle-alert" : card.isInformation ? "info" : "circle-check")
-                color: card.isFailure || card.isInformation ? "white" : Chrome.themeOnPrimary
+                color: card.isFailure || card.isInformation ? Chrome.textOnAccent : Chrome.themeOnPrimary
             }
         }
         Text {
@@ -64,7 +62,7 @@ Rectangle {
             width: Math.min(implicitWidth, 400 - 28 - 28)
             text: card.message
             color: Chrome.themeOnSurface
-            font.pixelSize: 13
+            font.pixelSize: Chrome.fontBody
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
         }

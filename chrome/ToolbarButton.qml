@@ -27,16 +27,14 @@ AbstractButton {
     ToolTip.delay: 500
 
     background: Rectangle {
-        radius: 8
-        color: button.isActive ? "#1A007AFF" : (Chrome.blend("#0A000000", "#14FFFFFF"))
+        radius: Chrome.radiusMedium
+        color: button.isActive ? Chrome.toolbarActiveFill : Chrome.toolbarFill
     }
     contentItem: Item {
-        IconImage {
+        Icon {
+            iconName: button.iconName
+            size: Chrome.iconLarge
             anchors.centerIn: parent
-            width: 18
-            height: 18
-            sourceSize: Qt.size(18, 18)
-            source: Chrome.icon(button.iconName)
             color: button.isActive ? Chrome.activeBlue : Chrome.secondaryText
         }
     }

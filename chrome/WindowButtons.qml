@@ -13,23 +13,24 @@ Row {
     HoverHandler { id: groupHover }
 
     Repeater {
-        model: ListModel {
-            ListElement { name: "Close"; colour: "#FF5F57"; edge: "#E0443E"; glyph: "close" }
-            ListElement { name: "Minimize"; colour: "#FEBC2E"; edge: "#DEA123"; glyph: "minimize" }
-            ListElement { name: "Zoom"; colour: "#28C840"; edge: "#1AAB29"; glyph: "zoom" }
-        }
+        model: [
+            { name: "Close", colour: Chrome.windowClose, edge: Chrome.windowCloseEdge, glyph: "close" },
+            { name: "Minimize", colour: Chrome.windowMinimize, edge: Chrome.windowMinimizeEdge, glyph: "minimize" },
+            { name: "Zoom", colour: Chrome.windowZoom, edge: Chrome.windowZoomEdge, glyph: "zoom" }
+        ]
 
         delegate: Rectangle {
             id: button
 
-            required property string name
-            required property color colour
-            required property color edge
-            required property string glyph
+            required property var modelData
+            readonly property string name: modelData.name
+            readonly property color colour: modelData.colour
+            readonly property color edge: modelData.edge
+            readonly property string glyph: modelData.glyph
 
             width: 12
             height: 12
-            radius: 6
+            radius: width / 2
             color: tap.pressed ? Qt.darker(colour, 1.2) : colour
             border.width: 0.5
             border.color: edge
@@ -53,7 +54,7 @@ Row {
                 onPaint: {
                     const ctx = getContext("2d")
                     ctx.reset()
-                    ctx.strokeStyle = "#80000000"
+                    ctx.strokeStyle = Chrome.windowGlyph
                     ctx.lineWidth = 1.2
                     ctx.beginPath()
                     if (button.glyph === "close") {

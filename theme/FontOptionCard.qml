@@ -26,11 +26,11 @@ AbstractButton {
     Accessible.description: sample.text
 
     background: Rectangle {
-        radius: 10
+        radius: Chrome.radiusControl
         color: !card.isSelected && card.hovered ? Chrome.hoverFill : Chrome.surface
         border.width: card.isSelected ? 2 : 1
         border.color: card.isSelected ? Chrome.accent : Chrome.surfaceBorder
-        Behavior on color { ColorAnimation { duration: 150 } }
+        Behavior on color { ColorAnimation { duration: Chrome.durationFast } }
     }
     contentItem: Item {
         implicitHeight: column.implicitHeight
@@ -44,7 +44,7 @@ AbstractButton {
                 text: card.label
                 color: Chrome.text
                 font.family: card.label
-                font.pixelSize: 17
+                font.pixelSize: Chrome.fontTitle
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
             }
@@ -55,17 +55,15 @@ AbstractButton {
                 text: "The quick brown fox jumps over the lazy dog"
                 color: Chrome.secondaryText
                 font.family: card.label
-                font.pixelSize: 13
+                font.pixelSize: Chrome.fontBody
                 elide: Text.ElideRight
             }
         }
-        IconImage {
+        Icon {
             id: check
+            iconName: "circle-check"
+            size: Chrome.iconLarge
             anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
-            width: 18
-            height: 18
-            sourceSize: Qt.size(18, 18)
-            source: Chrome.icon("circle-check")
             color: Chrome.accent
             visible: card.isSelected
         }

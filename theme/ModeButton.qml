@@ -28,10 +28,10 @@ AbstractButton {
         Rectangle {
             anchors.fill: parent
             anchors.margins: 3
-            radius: 6
+            radius: Chrome.radiusSmall
             color: button.isSelected ? Chrome.surface : (button.hovered ? Chrome.hoverFill : "transparent")
             border.color: button.isSelected ? Chrome.surfaceBorder : "transparent"
-            Behavior on color { ColorAnimation { duration: 150 } }
+            Behavior on color { ColorAnimation { duration: Chrome.durationFast } }
             layer.enabled: button.isSelected
         }
         Rectangle {
@@ -39,18 +39,16 @@ AbstractButton {
             visible: button.isSelected
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 4 }
             height: 1
-            color: Chrome.blend("#14000000", "#33000000")
+            color: Chrome.thumbShadow
         }
     }
     contentItem: Column {
         spacing: 4
         topPadding: 8
-        IconImage {
+        Icon {
+            iconName: button.iconName
+            size: Chrome.iconLarge
             anchors.horizontalCenter: parent.horizontalCenter
-            width: 18
-            height: 18
-            sourceSize: Qt.size(18, 18)
-            source: Chrome.icon(button.iconName)
             color: button.isSelected ? Chrome.text : Chrome.secondaryText
         }
         Text {
@@ -58,7 +56,7 @@ AbstractButton {
             anchors.horizontalCenter: parent.horizontalCenter
             text: button.label
             color: button.isSelected ? Chrome.text : Chrome.secondaryText
-            font.pixelSize: 12
+            font.pixelSize: Chrome.fontSmall
             font.weight: button.isSelected ? Font.DemiBold : Font.Normal
         }
     }

@@ -30,7 +30,7 @@ ScrollView {
             id: track
             width: parent.width - 48
             height: 62
-            radius: 9
+            radius: Chrome.radiusControl - 1
             color: Chrome.hoverFill
             Accessible.role: Accessible.Grouping
             Accessible.name: "Appearance mode"

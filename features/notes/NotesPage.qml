@@ -106,7 +106,7 @@ FocusScope {
             visible: !page.pageState.hasStoreProblem
             anchors { left: parent.left; right: parent.right; top: parent.top; bottom: composer.top }
             opacity: page.pageState.notesVisible ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+            Behavior on opacity { NumberAnimation { duration: Chrome.durationNormal; easing.type: Easing.InOutQuad } }
 
             NotesList {
                 anchors.fill: parent

@@ -61,17 +61,17 @@ Rectangle {
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 96
                     height: 96
-                    radius: 26
+                    radius: Chrome.radiusIconTile
                     gradient: Gradient {
                         orientation: Gradient.Horizontal
                         GradientStop { position: 0; color: Chrome.accent }
                         GradientStop { position: 1; color: Chrome.accentEnd }
                     }
-                    IconImage {
+                    Icon {
+                        iconName: slide.iconName
+                        size: Chrome.iconHuge
                         anchors.centerIn: parent
-                        sourceSize: Qt.size(44, 44)
-                        source: Chrome.icon(slide.iconName)
-                        color: "white"
+                        color: Chrome.textOnAccent
                     }
                 }
                 Item { width: 1; height: 6 }
@@ -81,7 +81,7 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     text: slide.title
                     color: Chrome.text
-                    font.pixelSize: 28
+                    font.pixelSize: Chrome.fontDisplay
                     font.weight: Font.Bold
                     wrapMode: Text.Wrap
                     Accessible.role: Accessible.Heading
@@ -93,7 +93,7 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     text: slide.text
                     color: Chrome.secondaryText
-                    font.pixelSize: 16
+                    font.pixelSize: Chrome.fontHeading
                     lineHeight: 1.25
                     wrapMode: Text.Wrap
                     Accessible.role: Accessible.StaticText
@@ -113,7 +113,7 @@ Rectangle {
         id: move
         target: slideArea
         property: "contentX"
-        duration: 320
+        duration: Chrome.durationSlide
         easing.type: Easing.OutCubic
     }
 
@@ -127,7 +127,7 @@ Rectangle {
         id: panel
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: panelColumn.implicitHeight + 48
-        color: Chrome.blend("#FFFFFF", "#232325")
+        color: Chrome.footerFill
         Rectangle { width: parent.width; height: 1; color: Chrome.hairline }
 
         Column {
@@ -145,15 +145,15 @@ Rectangle {
                         readonly property bool current: index === page.tourState.currentIndex
                         width: current ? 28 : 8
                         height: 8
-                        radius: 4
-                        color: current ? Chrome.accent : (Chrome.blend("#D1D1D6", "#48484A"))
-                        Behavior on width { NumberAnimation { duration: 200 } }
-                        Behavior on color { ColorAnimation { duration: 200 } }
+                        radius: height / 2
+                        color: current ? Chrome.accent : Chrome.controlBorder
+                        Behavior on width { NumberAnimation { duration: Chrome.durationNormal } }
+                        Behavior on color { ColorAnimation { duration: Chrome.durationNormal } }
                         Rectangle {
                             anchors.fill: parent
                             radius: parent.radius
                             opacity: parent.current ? 1 : 0
-                            Behavior on opacity { NumberAnimation { duration: 200 } }
+                            Behavior on opacity { NumberAnimation { duration: Chrome.durationNormal } }
                             gradient: Gradient {
                                 orientation: Gradient.Horizontal
                                 GradientStop { position: 0; color: Chrome.accent }
@@ -174,7 +174,7 @@ Rectangle {
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                 onClicked: page._handleNext()
                 background: Rectangle {
-                    radius: 12
+                    radius: Chrome.radiusCard
                     gradient: Gradient {
                         orientation: Gradient.Horizontal
                         GradientStop { position: 0; color: Chrome.accent }
@@ -185,8 +185,8 @@ Rectangle {
                 contentItem: Text {
                     font.family: Chrome.fontFamily
                     text: nextButton.text
-                    color: "white"
-                    font.pixelSize: 15
+                    color: Chrome.textOnAccent
+                    font.pixelSize: Chrome.fontLarge
                     font.weight: Font.DemiBold
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
@@ -207,7 +207,7 @@ Rectangle {
                     visible: page.tourState.isLastSlide
                     text: "Ready to make yourself at home."
                     color: Chrome.secondaryText
-                    font.pixelSize: 13
+                    font.pixelSize: Chrome.fontBody
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }

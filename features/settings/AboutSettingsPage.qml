@@ -36,7 +36,7 @@ ScrollView {
             visible: about.dataManagementOnly
             width: parent.width - 48
             height: dataColumn.implicitHeight + 40
-            radius: 12
+            radius: Chrome.radiusCard
             color: Chrome.surface
             border.color: Chrome.surfaceBorder
 
@@ -52,7 +52,7 @@ ScrollView {
                     width: parent.width
                     text: "Export your data as a .quillery file for backup, or import a backup to restore your notes."
                     color: Chrome.secondaryText
-                    font.pixelSize: 13
+                    font.pixelSize: Chrome.fontBody
                     wrapMode: Text.Wrap
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
@@ -91,7 +91,7 @@ ScrollView {
             visible: about.aboutOnly
             width: parent.width - 48
             height: appColumn.implicitHeight + 40
-            radius: 12
+            radius: Chrome.radiusCard
             color: Chrome.surface
             border.color: Chrome.surfaceBorder
 
@@ -104,7 +104,7 @@ ScrollView {
                     Rectangle {
                         width: 64
                         height: 64
-                        radius: 14
+                        radius: Chrome.radiusBubble
                         gradient: Gradient {
                             orientation: Gradient.Horizontal
                             GradientStop { position: 0; color: Chrome.accent }
@@ -112,13 +112,11 @@ ScrollView {
                         }
                         Accessible.role: Accessible.Graphic
                         Accessible.name: "Quillery icon"
-                        IconImage {
+                        Icon {
+                            iconName: "messages-square"
+                            size: 34
                             anchors.centerIn: parent
-                            width: 34
-                            height: 34
-                            sourceSize: Qt.size(34, 34)
-                            source: Chrome.icon("messages-square")
-                            color: "white"
+                            color: Chrome.textOnAccent
                         }
                     }
                     Column {
@@ -129,7 +127,7 @@ ScrollView {
                             font.family: Chrome.fontFamily
                             text: about.aboutState.appName
                             color: Chrome.text
-                            font.pixelSize: 20
+                            font.pixelSize: Chrome.fontHeadline
                             font.bold: true
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
@@ -139,7 +137,7 @@ ScrollView {
                             font.family: Chrome.fontFamily
                             text: about.aboutState.versionText
                             color: Chrome.secondaryText
-                            font.pixelSize: 13
+                            font.pixelSize: Chrome.fontBody
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
                         }
@@ -155,7 +153,7 @@ ScrollView {
                     width: parent.width
                     text: "A simple, elegant note-taking app with conversation-style threading."
                     color: Chrome.text
-                    font.pixelSize: 13
+                    font.pixelSize: Chrome.fontBody
                     wrapMode: Text.Wrap
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text

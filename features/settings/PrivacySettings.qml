@@ -23,7 +23,7 @@ Column {
     Rectangle {
         width: parent.width
         height: row.implicitHeight + 28
-        radius: 10
+        radius: Chrome.radiusControl
         color: Chrome.surface
         border.color: Chrome.surfaceBorder
 
@@ -40,7 +40,7 @@ Column {
                     width: parent.width
                     text: "Show link previews"
                     color: Chrome.text
-                    font.pixelSize: 14
+                    font.pixelSize: Chrome.fontMedium
                     font.weight: Font.Medium
                 }
                 Text {
@@ -48,7 +48,7 @@ Column {
                     width: parent.width
                     text: "Link previews fetch the linked page from the web."
                     color: Chrome.secondaryText
-                    font.pixelSize: 12
+                    font.pixelSize: Chrome.fontSmall
                     wrapMode: Text.Wrap
                 }
             }

@@ -21,9 +21,9 @@ UpdateCard {
     cardWidth: 420
     maxCardHeight: 400
     title: "Check for Updates"
-    accent: state_ === ManualUpdateCheckState.UpToDate ? "#10B981"
-          : state_ === ManualUpdateCheckState.UpdateAvailable ? "#3B82F6"
-          : state_ === ManualUpdateCheckState.Error ? "#EF4444" : "#6366F1"
+    accent: state_ === ManualUpdateCheckState.UpToDate ? Chrome.success
+          : state_ === ManualUpdateCheckState.UpdateAvailable ? Chrome.information
+          : state_ === ManualUpdateCheckState.Error ? Chrome.cardDestructive : Chrome.accent
 
     onOpened: checkState.checkForUpdates()
 
@@ -44,7 +44,8 @@ UpdateCard {
             IconImage {
                 anchors.fill: parent
                 visible: sheet.state_ !== ManualUpdateCheckState.Checking
-                sourceSize: Qt.size(44, 44)
+                sourceSize.width: 44
+                sourceSize.height: 44
                 source: Chrome.icon(sheet.state_ === ManualUpdateCheckState.UpToDate ? "circle-check"
                                   : sheet.state_ === ManualUpdateCheckState.UpdateAvailable ? "circle-arrow-down"
                                   : "triangle-alert")
@@ -61,7 +62,7 @@ UpdateCard {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             color: Chrome.text
-            font.pixelSize: 16
+            font.pixelSize: Chrome.fontHeading
             font.weight: Font.DemiBold
         }
         Text {
@@ -73,7 +74,7 @@ UpdateCard {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             color: Chrome.secondaryText
-            font.pixelSize: 13
+            font.pixelSize: Chrome.fontBody
             wrapMode: Text.Wrap
         }
     }

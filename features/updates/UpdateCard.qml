@@ -12,7 +12,7 @@ import Quillery.Chrome
 Popup {
     id: card
 
-    property color accent: "#3B82F6"
+    property color accent: Chrome.information
     property string title
     property string subtitle
     property bool closable: true
@@ -42,10 +42,10 @@ Popup {
     transformOrigin: Popup.Center
     scale: 0
 
-    Overlay.modal: Rectangle { color: Chrome.blend("#4D000000", "#80000000") }
+    Overlay.modal: Rectangle { color: Chrome.scrim }
 
     enter: Transition {
-        NumberAnimation { property: "scale"; from: 0; to: 1; duration: 300; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "scale"; from: 0; to: 1; duration: Chrome.durationSlow; easing.type: Easing.OutCubic }
     }
     exit: Transition {}
     NumberAnimation {
@@ -53,7 +53,7 @@ Popup {
         target: card
         property: "scale"
         to: 0
-        duration: 300
+        duration: Chrome.durationSlow
         easing.type: Easing.InCubic
         onFinished: card.close()
     }
@@ -62,7 +62,7 @@ Popup {
     ModalLayer { within: card.contentItem; active: card.visible }
 
     background: Rectangle {
-        radius: 14
+        radius: Chrome.radiusBubble
         color: Chrome.surface
         border.color: Chrome.surfaceBorder
     }
@@ -79,7 +79,7 @@ Popup {
                 anchors { left: parent.left; leftMargin: 20; verticalCenter: parent.verticalCenter }
                 width: 4
                 height: 34
-                radius: 2
+                radius: Chrome.radiusTiny
                 color: card.accent
             }
             Column {
@@ -91,7 +91,7 @@ Popup {
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                     color: Chrome.text
-                    font.pixelSize: 17
+                    font.pixelSize: Chrome.fontTitle
                     font.weight: Font.DemiBold
                     elide: Text.ElideRight
                 }
@@ -103,7 +103,7 @@ Popup {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                     color: Chrome.secondaryText
-                    font.pixelSize: 12
+                    font.pixelSize: Chrome.fontSmall
                 }
             }
             ToolbarButton {

@@ -17,7 +17,7 @@ UpdateCard {
     property bool isForced: false
     readonly property bool isCritical: updateInfo ? updateInfo.critical : false
 
-    accent: isCritical ? "#EF4444" : "#3B82F6"
+    accent: isCritical ? Chrome.cardDestructive : Chrome.information
     title: isForced ? "Update Required" : "Update Available"
     subtitle: "Version " + (updateInfo ? updateInfo.version : "")
     closable: !isForced
@@ -37,19 +37,17 @@ UpdateCard {
         visible: dialog.isForced
         width: parent.width
         height: notice.implicitHeight + 24
-        radius: 8
-        color: "#1AEF4444"
-        border.color: "#4DEF4444"
+        radius: Chrome.radiusMedium
+        color: Chrome.failureTint
+        border.color: Chrome.failureTintBorder
         Row {
             id: notice
             anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 12 }
             spacing: 8
-            IconImage {
-                width: 16
-                height: 16
-                sourceSize: Qt.size(16, 16)
-                source: Chrome.icon("triangle-alert")
-                color: "#EF4444"
+            Icon {
+                iconName: "triangle-alert"
+                size: Chrome.iconMedium
+                color: Chrome.cardDestructive
             }
             Text {
                 font.family: Chrome.fontFamily
@@ -58,7 +56,7 @@ UpdateCard {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 color: Chrome.text
-                font.pixelSize: 13
+                font.pixelSize: Chrome.fontBody
                 wrapMode: Text.Wrap
             }
         }
@@ -73,7 +71,7 @@ UpdateCard {
         Accessible.name: text
         textFormat: Text.PlainText
         color: Chrome.text
-        font.pixelSize: 13
+        font.pixelSize: Chrome.fontBody
         wrapMode: Text.Wrap
     }
 
@@ -86,7 +84,7 @@ UpdateCard {
         DialogButton {
             label: "Download Update"
             isPrimary: true
-            solidColor: dialog.isCritical ? "#EF4444" : "#3B82F6"
+            solidColor: dialog.isCritical ? Chrome.cardDestructive : Chrome.information
             onTriggered: dialog.handleDownload()
         }
     ]

@@ -12,7 +12,7 @@ Rectangle {
     property UpdateController controller
 
     height: column.implicitHeight + 40
-    radius: 12
+    radius: Chrome.radiusCard
     color: Chrome.surface
     border.color: Chrome.surfaceBorder
 
@@ -30,7 +30,7 @@ Rectangle {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             color: Chrome.secondaryText
-            font.pixelSize: 13
+            font.pixelSize: Chrome.fontBody
             wrapMode: Text.Wrap
         }
         BorderedButton {

@@ -31,7 +31,7 @@ Column {
         height: image.visible ? image.height : 0
         visible: block.mediaKind === "image"
         opacity: block.isMarkedForRemoval ? 0.4 : 1
-        Behavior on opacity { NumberAnimation { duration: 200 } }
+        Behavior on opacity { NumberAnimation { duration: Chrome.durationNormal } }
 
         AttachmentImage {
             id: image
@@ -50,7 +50,7 @@ Column {
         visible: active
         width: block.width
         opacity: block.isMarkedForRemoval ? 0.4 : 1
-        Behavior on opacity { NumberAnimation { duration: 200 } }
+        Behavior on opacity { NumberAnimation { duration: Chrome.durationNormal } }
         sourceComponent: VoiceNotePlayer {
             path: block.attachmentPath
             duration: block.durationMs
@@ -60,7 +60,7 @@ Column {
     Rectangle {
         width: block.width
         height: 56
-        radius: 10
+        radius: Chrome.radiusControl
         color: "transparent"
         border.width: 1
         border.color: block.isMarkedForRemoval ? Chrome.cardDestructive : Chrome.surfaceBorder
@@ -71,12 +71,12 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             width: 32
             height: 32
-            radius: 8
+            radius: Chrome.radiusMedium
             color: block.isMarkedForRemoval ? Qt.rgba(0.94, 0.27, 0.27, 0.15) : Chrome.hoverFill
-            IconImage {
+            Icon {
+                iconName: block.isAttachmentAudio ? "audio-lines" : "image"
+                size: Chrome.iconMedium
                 anchors.centerIn: parent
-                sourceSize: Qt.size(16, 16)
-                source: Chrome.icon(block.isAttachmentAudio ? "audio-lines" : "image")
                 color: block.isMarkedForRemoval ? Chrome.cardDestructive : Chrome.secondaryText
             }
         }
@@ -86,7 +86,7 @@ Column {
                 font.family: Chrome.fontFamily
                 text: block.kindLabel
                 color: Chrome.text
-                font.pixelSize: 13
+                font.pixelSize: Chrome.fontBody
                 font.weight: Font.Medium
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
@@ -96,7 +96,7 @@ Column {
                 visible: block.isMarkedForRemoval
                 text: "Will be deleted on save"
                 color: Chrome.cardDestructive
-                font.pixelSize: 11
+                font.pixelSize: Chrome.fontCaption
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
@@ -112,22 +112,22 @@ Column {
             Accessible.name: text
             HoverHandler { cursorShape: Qt.PointingHandCursor }
             onClicked: block.toggleRemoval()
-            background: Rectangle { radius: 6; color: toggle.hovered ? Chrome.hoverFill : "transparent" }
+            background: Rectangle { radius: Chrome.radiusSmall; color: toggle.hovered ? Chrome.hoverFill : "transparent" }
             contentItem: Row {
                 id: toggleRow
                 spacing: 6
                 leftPadding: 8
-                IconImage {
+                Icon {
+                    iconName: block.isMarkedForRemoval ? "undo-2" : "trash-2"
+                    size: Chrome.iconSmall
                     anchors.verticalCenter: parent.verticalCenter
-                    sourceSize: Qt.size(14, 14)
-                    source: Chrome.icon(block.isMarkedForRemoval ? "undo-2" : "trash-2")
                     color: block.isMarkedForRemoval ? Chrome.keepGreen : Chrome.cardDestructive
                 }
                 Text {
                     font.family: Chrome.fontFamily
                     anchors.verticalCenter: parent.verticalCenter
                     text: toggle.text
-                    font.pixelSize: 13
+                    font.pixelSize: Chrome.fontBody
                     font.weight: Font.Medium
                     color: block.isMarkedForRemoval ? Chrome.keepGreen : Chrome.cardDestructive
                 }

@@ -58,7 +58,7 @@ DialogCard {
                     font.family: Chrome.fontFamily
                     text: "Part " + (editor.partIndex + 1) + " of " + editor.partCount
                     color: Chrome.secondaryText
-                    font.pixelSize: 12
+                    font.pixelSize: Chrome.fontSmall
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
@@ -81,7 +81,7 @@ DialogCard {
                 width: parent.width
                 // At least four lines; grows with the text, the body scrolls.
                 height: Math.max(textArea.implicitHeight, 4 * textMetrics.lineSpacing + textArea.topPadding + textArea.bottomPadding) + 4
-                radius: 8
+                radius: Chrome.radiusMedium
                 color: Chrome.surface
                 border.width: textArea.activeFocus ? 2 : 1
                 border.color: textArea.activeFocus ? Chrome.accent : Chrome.surfaceBorder
@@ -99,7 +99,7 @@ DialogCard {
                     placeholderText: "Type your note here..."
                     placeholderTextColor: Chrome.secondaryText
                     color: Chrome.text
-                    font.pixelSize: 14
+                    font.pixelSize: Chrome.fontMedium
                     wrapMode: TextEdit.Wrap
                     selectByMouse: true
                     background: null

@@ -83,7 +83,7 @@ DialogCard {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 28
                             height: 28
-                            radius: 7
+                            radius: width / 4
                             color: entry.isAccent ? Chrome.accent : Chrome.hoverFill
                             gradient: entry.isAccent ? tileGradient : null
                             Gradient {
@@ -92,11 +92,11 @@ DialogCard {
                                 GradientStop { position: 0; color: Chrome.accent }
                                 GradientStop { position: 1; color: Chrome.accentEnd }
                             }
-                            IconImage {
+                            Icon {
+                                iconName: entry.iconName
+                                size: 15
                                 anchors.centerIn: parent
-                                sourceSize: Qt.size(15, 15)
-                                source: Chrome.icon(entry.iconName)
-                                color: entry.isAccent ? "white" : Chrome.secondaryText
+                                color: entry.isAccent ? Chrome.textOnAccent : Chrome.secondaryText
                             }
                         }
                         Text {
@@ -104,17 +104,15 @@ DialogCard {
                             anchors { left: tile.right; leftMargin: 12; right: check.left; rightMargin: 8; verticalCenter: parent.verticalCenter }
                             text: entry.label
                             color: entry.isAccent ? Chrome.accent : Chrome.text
-                            font.pixelSize: 14
+                            font.pixelSize: Chrome.fontMedium
                             font.weight: entry.isAccent ? Font.DemiBold : Font.Normal
                             elide: Text.ElideRight
                         }
-                        IconImage {
+                        Icon {
                             id: check
+                            iconName: "check"
+                            size: Chrome.iconMedium
                             anchors { right: parent.right; rightMargin: 18; verticalCenter: parent.verticalCenter }
-                            width: 16
-                            height: 16
-                            sourceSize: Qt.size(16, 16)
-                            source: Chrome.icon("check")
                             color: Chrome.accent
                             visible: entry.isCurrent
                         }

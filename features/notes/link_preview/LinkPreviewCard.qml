@@ -14,9 +14,9 @@ Rectangle {
     required property NoteLinkPreviewState preview
     property bool compact: false
 
-    radius: 10
+    radius: Chrome.radiusControl
     clip: true
-    color: Chrome.blend("#F5F5F7", "#2A2A2C")
+    color: Chrome.cardFill
     border.color: Chrome.surfaceBorder
     border.width: 1
 
@@ -36,7 +36,7 @@ Rectangle {
     readonly property real _textHeight: titleText.implicitHeight + 3 + descriptionText.implicitHeight + 20
     FontMetrics {
         id: descriptionMetrics
-        font.pixelSize: 12
+        font.pixelSize: Chrome.fontSmall
     }
 
     Item {
@@ -51,15 +51,13 @@ Rectangle {
         Rectangle {
             anchors.fill: parent
             visible: image.status !== Image.Ready
-            color: Chrome.blend("#E5E5EA", "#3A3A3C")
-            IconImage {
+            color: Chrome.surfaceBorder
+            Icon {
+                iconName: "image-off"
+                size: 24
                 // No picture named, or none that could be read.
                 visible: card.preview.imageStatus === NoteLinkPreviewState.NoImage || image.status === Image.Error
                 anchors.centerIn: parent
-                width: 24
-                height: 24
-                sourceSize: Qt.size(24, 24)
-                source: Chrome.icon("image-off")
                 color: Chrome.secondaryText
             }
         }
@@ -87,7 +85,7 @@ Rectangle {
             width: parent.width
             text: card.preview.title
             color: Chrome.text
-            font.pixelSize: 13
+            font.pixelSize: Chrome.fontBody
             font.weight: Font.Bold
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -101,7 +99,7 @@ Rectangle {
             width: parent.width
             text: card.preview.description
             color: Chrome.secondaryText
-            font.pixelSize: 12
+            font.pixelSize: Chrome.fontSmall
             wrapMode: Text.Wrap
             elide: Text.ElideRight
             maximumLineCount: card._descriptionLines

@@ -15,8 +15,8 @@ Rectangle {
     property string domain
 
     implicitHeight: compact ? 96 : 160
-    radius: 10
-    color: Chrome.blend("#F0F0F2", "#2A2A2C")
+    radius: Chrome.radiusControl
+    color: Chrome.placeholderFill
     Accessible.role: Accessible.StaticText
     Accessible.name: "Preview unavailable"
     Accessible.description: domainText.visible ? failure.domain : ""
@@ -26,12 +26,10 @@ Rectangle {
         width: parent.width - 24
         spacing: 6
 
-        IconImage {
+        Icon {
+            iconName: "link-2-off"
+            size: 22
             anchors.horizontalCenter: parent.horizontalCenter
-            width: 22
-            height: 22
-            sourceSize: Qt.size(22, 22)
-            source: Chrome.icon("link-2-off")
             color: Chrome.secondaryText
         }
         Text {
@@ -40,7 +38,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             text: "Preview unavailable"
             color: Chrome.secondaryText
-            font.pixelSize: 12
+            font.pixelSize: Chrome.fontSmall
             font.weight: Font.Medium
             Accessible.ignored: true
         }
@@ -52,7 +50,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             text: failure.domain
             color: Chrome.accent
-            font.pixelSize: 12
+            font.pixelSize: Chrome.fontSmall
             elide: Text.ElideRight
             maximumLineCount: 1
             Accessible.ignored: true

@@ -12,8 +12,8 @@ Rectangle {
     property bool isDark: Chrome.isDark
 
     implicitHeight: compact ? 96 : 180
-    radius: 10
-    color: Chrome.blend("#F0F0F2", "#2A2A2C")
+    radius: Chrome.radiusControl
+    color: Chrome.placeholderFill
 
     BusyIndicator {
         anchors.centerIn: parent

@@ -103,19 +103,17 @@ FocusScope {
             Rectangle {
                 anchors.fill: parent
                 anchors.margins: 12
-                radius: 8
+                radius: Chrome.radiusMedium
                 color: Chrome.surface
                 border.width: field.activeFocus ? 2 : 1
                 border.color: field.activeFocus ? Chrome.accent : Chrome.surfaceBorder
 
-                IconImage {
+                Icon {
                     id: glyph
+                    iconName: "search"
+                    size: Chrome.iconMedium
                     x: 10
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 16
-                    height: 16
-                    sourceSize: Qt.size(16, 16)
-                    source: Chrome.icon("search")
                     color: Chrome.secondaryText
                 }
 
@@ -129,7 +127,7 @@ FocusScope {
                     placeholderText: "Search stacks, notes, and replies..."
                     placeholderTextColor: Chrome.secondaryText
                     color: Chrome.text
-                    font.pixelSize: 14
+                    font.pixelSize: Chrome.fontMedium
                     background: null
                     selectByMouse: true
                     Accessible.name: "Search stacks, notes, and replies"
@@ -170,12 +168,10 @@ FocusScope {
                     background: Rectangle {
                         radius: width / 2
                         color: clearButton.hovered ? Chrome.text : Chrome.secondaryText
-                        IconImage {
+                        Icon {
+                            iconName: "x"
+                            size: Chrome.iconTiny
                             anchors.centerIn: parent
-                            width: 12
-                            height: 12
-                            sourceSize: Qt.size(12, 12)
-                            source: Chrome.icon("x")
                             color: Chrome.surface
                         }
                     }
@@ -261,7 +257,7 @@ FocusScope {
 
                     width: ListView.view.width
                     height: Math.max(64, column.implicitHeight + 20)
-                    color: selected ? (Chrome.blend("#E3EEFF", "#1F3A5F")) : "transparent"
+                    color: selected ? Chrome.selectionFill : "transparent"
                     Accessible.role: Accessible.ListItem
                     Accessible.name: accessibleName
                     Accessible.description: timestamp
@@ -275,14 +271,12 @@ FocusScope {
                         y: 12
                         width: 36
                         height: 36
-                        radius: 8
+                        radius: Chrome.radiusMedium
                         color: Chrome.chip
-                        IconImage {
+                        Icon {
+                            iconName: row.iconName
+                            size: Chrome.iconLarge
                             anchors.centerIn: parent
-                            width: 18
-                            height: 18
-                            sourceSize: Qt.size(18, 18)
-                            source: Chrome.icon(row.iconName)
                             color: Chrome.accent
                         }
                     }
@@ -298,7 +292,7 @@ FocusScope {
                             width: parent.width
                             text: row.title
                             color: Chrome.text
-                            font.pixelSize: 14
+                            font.pixelSize: Chrome.fontMedium
                             font.weight: Font.Medium
                             wrapMode: Text.Wrap
                             maximumLineCount: 2
@@ -313,7 +307,7 @@ FocusScope {
                                 font.family: Chrome.fontFamily
                                 text: row.kindLabel
                                 color: Chrome.activeBlue
-                                font.pixelSize: 12
+                                font.pixelSize: Chrome.fontSmall
                                 font.weight: Font.Medium
                                 Accessible.ignored: true
                             }
@@ -328,7 +322,7 @@ FocusScope {
                                     anchors.centerIn: parent
                                     width: 3
                                     height: 3
-                                    radius: 1.5
+                                    radius: width / 2
                                     color: Chrome.secondaryText
                                 }
                             }
@@ -338,7 +332,7 @@ FocusScope {
                                 visible: row.subtitle.length > 0
                                 text: row.subtitle
                                 color: Chrome.secondaryText
-                                font.pixelSize: 12
+                                font.pixelSize: Chrome.fontSmall
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
                                 textFormat: Text.PlainText
@@ -349,7 +343,7 @@ FocusScope {
                             font.family: Chrome.fontFamily
                             text: row.timestamp
                             color: Chrome.secondaryText
-                            font.pixelSize: 11
+                            font.pixelSize: Chrome.fontCaption
                             Accessible.ignored: true
                         }
                     }

@@ -21,7 +21,7 @@ Rectangle {
     signal showLessRequested()
 
     implicitHeight: column.implicitHeight + 28
-    color: Chrome.blend("#FAFAFC", "#252527")
+    color: Chrome.headerFill
 
     Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Chrome.hairline }
 
@@ -33,11 +33,11 @@ Rectangle {
         Item {
             width: parent.width
             height: 20
-            IconImage {
+            Icon {
                 id: icon
+                iconName: "message-circle"
+                size: Chrome.iconSmall
                 anchors.verticalCenter: parent.verticalCenter
-                sourceSize: Qt.size(14, 14)
-                source: Chrome.icon("message-circle")
                 color: Chrome.accent
             }
             Text {
@@ -45,7 +45,7 @@ Rectangle {
                 anchors { left: icon.right; leftMargin: 6; verticalCenter: parent.verticalCenter }
                 text: "Original Note"
                 color: Chrome.secondaryText
-                font.pixelSize: 12
+                font.pixelSize: Chrome.fontSmall
                 font.weight: Font.DemiBold
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
@@ -55,7 +55,7 @@ Rectangle {
                 anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                 text: header.timestamp
                 color: Chrome.secondaryText
-                font.pixelSize: 11
+                font.pixelSize: Chrome.fontCaption
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
@@ -83,7 +83,7 @@ Rectangle {
                 selectByMouse: true
                 wrapMode: TextEdit.Wrap
                 color: Chrome.text
-                font.pixelSize: 14
+                font.pixelSize: Chrome.fontMedium
                 textFormat: TextEdit.PlainText
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
@@ -114,7 +114,7 @@ Rectangle {
                         font.family: Chrome.fontFamily
                         text: toggle.text
                         color: Chrome.accent
-                        font.pixelSize: 12
+                        font.pixelSize: Chrome.fontSmall
                         font.weight: Font.Medium
                     }
                     background: null

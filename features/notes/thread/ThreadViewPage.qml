@@ -108,10 +108,10 @@ FocusScope {
                         x: 20
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 6
-                        IconImage {
+                        Icon {
+                            iconName: "reply"
+                            size: Chrome.iconSmall
                             anchors.verticalCenter: parent.verticalCenter
-                            sourceSize: Qt.size(14, 14)
-                            source: Chrome.icon("reply")
                             color: Chrome.secondaryText
                         }
                         Text {
@@ -119,7 +119,7 @@ FocusScope {
                             anchors.verticalCenter: parent.verticalCenter
                             text: page.threadState.repliesLabel
                             color: Chrome.secondaryText
-                            font.pixelSize: 12
+                            font.pixelSize: Chrome.fontSmall
                             font.weight: Font.Medium
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text

@@ -49,19 +49,17 @@ Item {
             readonly property bool missing: imageState.status === AttachmentImageState.Missing
             visible: missing || imageState.status === AttachmentImageState.Error || view.decodeFailed
             spacing: 6
-            IconImage {
+            Icon {
+                iconName: parent.missing ? "image-off" : "file-warning"
+                size: 24
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: 24
-                height: 24
-                sourceSize: Qt.size(24, 24)
-                source: Chrome.icon(parent.missing ? "image-off" : "file-warning")
                 color: Chrome.secondaryText
             }
             Text {
                 font.family: Chrome.fontFamily
                 text: parent.missing ? "Image unavailable" : "Could not open image"
                 color: Chrome.secondaryText
-                font.pixelSize: 12
+                font.pixelSize: Chrome.fontSmall
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }

@@ -24,9 +24,9 @@ AbstractButton {
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 
     background: Rectangle {
-        radius: 10
+        radius: Chrome.radiusControl
         color: option._isHovered ? Chrome.hoverFill : "transparent"
-        Behavior on color { ColorAnimation { duration: 150 } }
+        Behavior on color { ColorAnimation { duration: Chrome.durationFast } }
     }
     contentItem: Row {
         spacing: 12
@@ -35,14 +35,12 @@ AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             width: 32
             height: 32
-            radius: 8
+            radius: Chrome.radiusMedium
             color: option.isDestructive ? Qt.rgba(1, 0.23, 0.19, 0.12) : Chrome.chip
-            IconImage {
+            Icon {
+                iconName: option.iconName
+                size: Chrome.iconMedium
                 anchors.centerIn: parent
-                width: 16
-                height: 16
-                sourceSize: Qt.size(16, 16)
-                source: Chrome.icon(option.iconName)
                 color: option.isDestructive ? Chrome.destructive : Chrome.accent
             }
         }
@@ -51,7 +49,7 @@ AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             text: option.label
             color: option.isDestructive ? Chrome.destructive : Chrome.text
-            font.pixelSize: 14
+            font.pixelSize: Chrome.fontMedium
         }
     }
 }

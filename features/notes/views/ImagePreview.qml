@@ -35,7 +35,7 @@ Popup {
     onClosed: zoom = 1
     // While up, the pages behind leave the accessibility tree.
     ModalLayer { within: preview.contentItem; active: preview.visible }
-    background: Rectangle { color: "#F0000000" }
+    background: Rectangle { color: Chrome.photoBackdrop }
 
     contentItem: Flickable {
         id: flick
@@ -94,14 +94,14 @@ Popup {
         parent: preview.contentItem
         anchors { top: parent.top; right: parent.right; margins: 16 }
         icon.source: Chrome.icon("x")
-        icon.color: "white"
+        icon.color: Chrome.textOnAccent
         // A dark disc, so the white cross reads on a light picture too.
         background: Rectangle {
             implicitWidth: 36
             implicitHeight: 36
             radius: width / 2
-            color: parent.down ? "#CC000000" : parent.hovered ? "#B3000000" : "#80000000"
-            border.color: "#40FFFFFF"
+            color: parent.down ? Chrome.photoButtonPressed : parent.hovered ? Chrome.photoButtonHovered : Chrome.photoButton
+            border.color: Chrome.photoButtonBorder
         }
         text: "Close"
         display: AbstractButton.IconOnly

@@ -97,7 +97,7 @@ Item {
         property: "entrance"
         from: 0
         to: 1
-        duration: 300
+        duration: Chrome.durationSlow
         easing.type: Easing.OutQuad
     }
     opacity: entrance
@@ -111,7 +111,7 @@ Item {
         height: column.implicitHeight + 20
         // Marks stacked high above or below a line stay inside the bubble.
         clip: true
-        radius: 14
+        radius: Chrome.radiusBubble
         color: Chrome.surface
         border.color: Chrome.surfaceBorder
         border.width: 1
@@ -127,7 +127,7 @@ Item {
                 visible: bubble.showStackLabel && bubble.stackLabel.length > 0
                 width: chipText.implicitWidth + 16
                 height: 20
-                radius: 10
+                radius: Chrome.radiusControl
                 color: Chrome.chip
                 Text {
                     id: chipText
@@ -135,7 +135,7 @@ Item {
                     anchors.centerIn: parent
                     text: bubble.stackLabel
                     color: Chrome.accent
-                    font.pixelSize: 11
+                    font.pixelSize: Chrome.fontCaption
                     font.weight: Font.Medium
                 }
                 TapHandler { onTapped: if (bubble.actions) bubble.actions.moveToStack(bubble.noteId) }
@@ -179,7 +179,7 @@ Item {
                     // Word wrapping a megabyte without spaces takes seconds; such text wraps anywhere.
                     wrapMode: bubble.hasLongRun ? TextEdit.WrapAnywhere : TextEdit.Wrap
                     color: Chrome.text
-                    font.pixelSize: 14
+                    font.pixelSize: Chrome.fontMedium
                     textFormat: TextEdit.PlainText
                     // The bubble's list item already reads the text.
                     Accessible.ignored: true
@@ -211,7 +211,7 @@ Item {
                             font.family: Chrome.fontFamily
                             text: toggle.text
                             color: Chrome.accent
-                            font.pixelSize: 12
+                            font.pixelSize: Chrome.fontSmall
                             font.weight: Font.Medium
                         }
                         background: null
@@ -262,14 +262,12 @@ Item {
                     font.family: Chrome.fontFamily
                     text: bubble.timestamp
                     color: Chrome.secondaryText
-                    font.pixelSize: 11
+                    font.pixelSize: Chrome.fontCaption
                 }
-                IconImage {
+                Icon {
+                    iconName: "message-circle"
+                    size: Chrome.iconTiny
                     visible: bubbleState.replyCount > 0
-                    width: 12
-                    height: 12
-                    sourceSize: Qt.size(12, 12)
-                    source: Chrome.icon("message-circle")
                     color: Chrome.secondaryText
                 }
                 Text {
@@ -277,7 +275,7 @@ Item {
                     visible: bubbleState.replyCount > 0
                     text: bubbleState.replyCount
                     color: Chrome.secondaryText
-                    font.pixelSize: 11
+                    font.pixelSize: Chrome.fontCaption
                 }
             }
         }
@@ -301,7 +299,7 @@ Item {
         opacity: bubbleState.hovered ? 1 : 0
         visible: opacity > 0
         enabled: bubbleState.hovered
-        Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
+        Behavior on opacity { NumberAnimation { duration: Chrome.durationCalm; easing.type: Easing.InOutQuad } }
 
         sourceComponent: Column {
             width: 32

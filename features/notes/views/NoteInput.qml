@@ -94,8 +94,8 @@ Rectangle {
             opacity: wanted ? 1 : 0
             visible: opacity > 0
             clip: true
-            Behavior on opacity { NumberAnimation { duration: 250 } }
-            Behavior on height { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
+            Behavior on opacity { NumberAnimation { duration: Chrome.durationCalm } }
+            Behavior on height { NumberAnimation { duration: Chrome.durationCalm; easing.type: Easing.OutCubic } }
 
             AttachmentImage {
                 id: preview
@@ -126,24 +126,22 @@ Rectangle {
                 y: preview.pictureRect.y + preview.pictureRect.height - height - 8
                 width: pillRow.implicitWidth + 16
                 height: 24
-                radius: 12
-                color: "#99000000"
+                radius: Chrome.radiusCard
+                color: Chrome.photoBadge
                 Row {
                     id: pillRow
                     anchors.centerIn: parent
                     spacing: 4
-                    IconImage {
-                        width: 12
-                        height: 12
-                        sourceSize: Qt.size(12, 12)
-                        source: Chrome.icon("maximize-2")
-                        color: "white"
+                    Icon {
+                        iconName: "maximize-2"
+                        size: Chrome.iconTiny
+                        color: Chrome.textOnAccent
                     }
                     Text {
                         font.family: Chrome.fontFamily
                         text: "Tap to preview"
-                        color: "white"
-                        font.pixelSize: 11
+                        color: Chrome.textOnAccent
+                        font.pixelSize: Chrome.fontCaption
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                     }
@@ -157,7 +155,7 @@ Rectangle {
             visible: inputState.hasAttachment && inputState.attachmentType === "audio"
             width: Math.min(parent.width, 420)
             height: visible ? 56 : 0
-            radius: 12
+            radius: Chrome.radiusCard
             color: Chrome.surface
             border.width: 1
             border.color: Chrome.surfaceBorder
@@ -168,14 +166,12 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 36
                 height: 36
-                radius: 18
+                radius: width / 2
                 color: Chrome.chip
-                IconImage {
+                Icon {
+                    iconName: "audio-lines"
+                    size: Chrome.iconLarge
                     anchors.centerIn: parent
-                    width: 18
-                    height: 18
-                    sourceSize: Qt.size(18, 18)
-                    source: Chrome.icon("audio-lines")
                     color: Chrome.accent
                 }
             }
@@ -186,26 +182,24 @@ Rectangle {
                     font.family: Chrome.fontFamily
                     text: "Voice note ready"
                     color: Chrome.text
-                    font.pixelSize: 13
+                    font.pixelSize: Chrome.fontBody
                     font.weight: Font.DemiBold
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }
                 Row {
                     spacing: 4
-                    IconImage {
+                    Icon {
+                        iconName: "clock"
+                        size: Chrome.iconTiny
                         anchors.verticalCenter: parent.verticalCenter
-                        width: 12
-                        height: 12
-                        sourceSize: Qt.size(12, 12)
-                        source: Chrome.icon("clock")
                         color: Chrome.secondaryText
                     }
                     Text {
                         font.family: Chrome.fontFamily
                         text: inputState.attachmentDurationLabel
                         color: Chrome.secondaryText
-                        font.pixelSize: 12
+                        font.pixelSize: Chrome.fontSmall
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                     }
@@ -245,8 +239,8 @@ Rectangle {
             visible: opacity > 0
             onVisibleChanged: if (!visible) shownUrl = ""
             clip: true
-            Behavior on opacity { NumberAnimation { duration: 250 } }
-            Behavior on height { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
+            Behavior on opacity { NumberAnimation { duration: Chrome.durationCalm } }
+            Behavior on height { NumberAnimation { duration: Chrome.durationCalm; easing.type: Easing.OutCubic } }
 
             Column {
                 id: linkCards
@@ -303,12 +297,12 @@ Rectangle {
                     // The sent draft stays as it is until the store has it.
                     readOnly: inputState.isSending
                     color: Chrome.text
-                    font.pixelSize: 14
+                    font.pixelSize: Chrome.fontMedium
                     textFormat: TextEdit.PlainText
                     Accessible.role: Accessible.EditableText
                     Accessible.name: "Note"
                     background: Rectangle {
-                        radius: 10
+                        radius: Chrome.radiusControl
                         color: Chrome.surface
                         border.color: field.activeFocus ? Chrome.accent : Chrome.surfaceBorder
                         border.width: 1
@@ -352,17 +346,15 @@ Rectangle {
                 Accessible.role: Accessible.Button
                 Accessible.name: "Send"
                 background: Rectangle {
-                    radius: 8
+                    radius: Chrome.radiusMedium
                     color: send.enabled ? Chrome.activeBlue : Chrome.neutralButton
                 }
                 contentItem: Item {
-                    IconImage {
+                    Icon {
+                        iconName: "arrow-up"
+                        size: Chrome.iconLarge
                         anchors.centerIn: parent
-                        width: 18
-                        height: 18
-                        sourceSize: Qt.size(18, 18)
-                        source: Chrome.icon("arrow-up")
-                        color: "white"
+                        color: Chrome.textOnAccent
                     }
                 }
                 onClicked: inputState.submit()
@@ -400,16 +392,16 @@ Rectangle {
         padding: 16
         // While up, the pages behind leave the accessibility tree.
         ModalLayer { within: attachmentSheet.contentItem; active: attachmentSheet.visible }
-        Overlay.modal: Rectangle { color: Chrome.blend("#4D000000", "#80000000") }
+        Overlay.modal: Rectangle { color: Chrome.scrim }
         enter: Transition {
-            NumberAnimation { target: attachmentSheet; property: "rise"; from: 0; to: 1; duration: 250; easing.type: Easing.OutCubic }
+            NumberAnimation { target: attachmentSheet; property: "rise"; from: 0; to: 1; duration: Chrome.durationCalm; easing.type: Easing.OutCubic }
         }
         exit: Transition {
-            NumberAnimation { target: attachmentSheet; property: "rise"; from: 1; to: 0; duration: 200; easing.type: Easing.InCubic }
+            NumberAnimation { target: attachmentSheet; property: "rise"; from: 1; to: 0; duration: Chrome.durationNormal; easing.type: Easing.InCubic }
         }
         background: Rectangle {
             color: Chrome.surface
-            radius: 16
+            radius: Chrome.radiusSheet
             transform: Translate { y: attachmentSheet.drop }
             // The bottom corners meet the window's edge square.
             Rectangle {
@@ -425,7 +417,7 @@ Rectangle {
                 font.family: Chrome.fontFamily
                 text: "Add Attachment"
                 color: Chrome.text
-                font.pixelSize: 15
+                font.pixelSize: Chrome.fontLarge
                 font.weight: Font.DemiBold
                 Accessible.role: Accessible.Heading
                 Accessible.name: text

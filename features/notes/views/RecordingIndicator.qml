@@ -18,19 +18,19 @@ Rectangle {
     property real pulse: 0.6
 
     implicitHeight: 56
-    radius: 12
+    radius: Chrome.radiusCard
     color: Qt.rgba(1, 0.23, 0.19, Chrome.isDark ? 0.16 : 0.08)
     border.width: isHovered ? 2 : 1
     border.color: Qt.rgba(1, 0.23, 0.19, isHovered ? 0.7 : 0.35)
-    Behavior on border.color { ColorAnimation { duration: 150 } }
+    Behavior on border.color { ColorAnimation { duration: Chrome.durationFast } }
 
     HoverHandler { id: hover }
 
     SequentialAnimation on pulse {
         running: indicator.visible
         loops: Animation.Infinite
-        NumberAnimation { from: 0.6; to: 1.0; duration: 1200; easing.type: Easing.InOutQuad }
-        NumberAnimation { from: 1.0; to: 0.6; duration: 1200; easing.type: Easing.InOutQuad }
+        NumberAnimation { from: 0.6; to: 1.0; duration: Chrome.durationPulse; easing.type: Easing.InOutQuad }
+        NumberAnimation { from: 1.0; to: 0.6; duration: Chrome.durationPulse; easing.type: Easing.InOutQuad }
     }
 
     Row {
@@ -54,13 +54,11 @@ Rectangle {
                 radius: width / 2
                 color: Chrome.destructive
                 opacity: 0.55 + 0.45 * indicator.pulse
-                IconImage {
+                Icon {
+                    iconName: "mic"
+                    size: Chrome.iconLarge
                     anchors.centerIn: parent
-                    width: 18
-                    height: 18
-                    sourceSize: Qt.size(18, 18)
-                    source: Chrome.icon("mic")
-                    color: "white"
+                    color: Chrome.textOnAccent
                 }
             }
         }
@@ -72,7 +70,7 @@ Rectangle {
                 font.family: Chrome.fontFamily
                 text: "Recording"
                 color: Chrome.destructive
-                font.pixelSize: 13
+                font.pixelSize: Chrome.fontBody
                 font.weight: Font.DemiBold
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
@@ -81,7 +79,7 @@ Rectangle {
             TabularText {
                 objectName: "recordingElapsed"
                 text: indicator.elapsedLabel
-                pixelSize: 13
+                pixelSize: Chrome.fontBody
             }
         }
     }
@@ -113,13 +111,13 @@ Rectangle {
 
         width: caption.implicitWidth + 28
         height: 32
-        radius: 8
+        radius: Chrome.radiusMedium
         color: isPrimary
                ? (isPressed ? Qt.darker(Chrome.destructive, 1.2) : isHovered ? Qt.lighter(Chrome.destructive, 1.15) : Chrome.destructive)
                : (isPressed ? Qt.darker(Chrome.surface, 1.12) : isHovered ? Chrome.hoverFill : Chrome.surface)
         border.width: isPrimary ? 0 : 1
         border.color: Chrome.surfaceBorder
-        Behavior on color { ColorAnimation { duration: 150 } }
+        Behavior on color { ColorAnimation { duration: Chrome.durationFast } }
         Accessible.role: Accessible.Button
         Accessible.name: label
         Accessible.onPressAction: button.activated()
@@ -129,8 +127,8 @@ Rectangle {
             font.family: Chrome.fontFamily
             anchors.centerIn: parent
             text: button.label
-            color: button.isPrimary ? "white" : Chrome.text
-            font.pixelSize: 13
+            color: button.isPrimary ? Chrome.textOnAccent : Chrome.text
+            font.pixelSize: Chrome.fontBody
             font.weight: Font.Medium
             Accessible.ignored: true
         }

@@ -21,7 +21,7 @@ Rectangle {
     signal deleteStack(real stackId)
 
     implicitWidth: 200
-    color: Chrome.blend("#EFEFF2", "#232325")
+    color: Chrome.sidebarBackground
 
     Rectangle {
         anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
@@ -41,7 +41,7 @@ Rectangle {
             height: 24
             text: "STACKS"
             color: Chrome.secondaryText
-            font.pixelSize: 11
+            font.pixelSize: Chrome.fontCaption
             font.weight: Font.DemiBold
             font.letterSpacing: 0.6
             verticalAlignment: Text.AlignVCenter
@@ -100,7 +100,7 @@ Rectangle {
         HoverHandler { cursorShape: Qt.PointingHandCursor }
         onClicked: sidebar.createStack()
         background: Rectangle {
-            radius: 8
+            radius: Chrome.radiusMedium
             color: "transparent"
             border.width: 1
             border.color: Chrome.hairline
@@ -109,10 +109,10 @@ Rectangle {
             Row {
                 anchors.centerIn: parent
                 spacing: 6
-                IconImage {
+                Icon {
+                    iconName: "plus"
+                    size: Chrome.iconSmall
                     anchors.verticalCenter: parent.verticalCenter
-                    sourceSize: Qt.size(14, 14)
-                    source: Chrome.icon("plus")
                     color: Chrome.accent
                 }
                 Text {
@@ -120,7 +120,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "New Stack"
                     color: Chrome.accent
-                    font.pixelSize: 13
+                    font.pixelSize: Chrome.fontBody
                     font.weight: Font.Medium
                 }
             }

@@ -22,11 +22,11 @@ Rectangle {
     }
 
     implicitHeight: playerState.fileMissing ? 48 : 76
-    radius: 12
+    radius: Chrome.radiusCard
     color: Chrome.surface
     border.width: 1
     border.color: hover.hovered && !playerState.fileMissing ? Chrome.accent : Chrome.surfaceBorder
-    Behavior on border.color { ColorAnimation { duration: 200 } }
+    Behavior on border.color { ColorAnimation { duration: Chrome.durationNormal } }
 
     HoverHandler { id: hover }
 
@@ -34,12 +34,10 @@ Rectangle {
         visible: card.playerState.fileMissing
         anchors { left: parent.left; leftMargin: 14; verticalCenter: parent.verticalCenter }
         spacing: 8
-        IconImage {
+        Icon {
+            iconName: "triangle-alert"
+            size: Chrome.iconMedium
             anchors.verticalCenter: parent.verticalCenter
-            width: 16
-            height: 16
-            sourceSize: Qt.size(16, 16)
-            source: Chrome.icon("triangle-alert")
             color: Chrome.secondaryText
         }
         Text {
@@ -47,7 +45,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: "Voice note file not found"
             color: Chrome.secondaryText
-            font.pixelSize: 13
+            font.pixelSize: Chrome.fontBody
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
@@ -77,13 +75,11 @@ Rectangle {
                 }
             }
             contentItem: Item {
-                IconImage {
+                Icon {
+                    iconName: card.playerState.isPlaying ? "pause" : "play"
+                    size: Chrome.iconLarge
                     anchors.centerIn: parent
-                    width: 18
-                    height: 18
-                    sourceSize: Qt.size(18, 18)
-                    source: Chrome.icon(card.playerState.isPlaying ? "pause" : "play")
-                    color: "white"
+                    color: Chrome.textOnAccent
                 }
             }
             onClicked: card.playerState.togglePlayback()
@@ -102,7 +98,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Voice Note"
                     color: Chrome.text
-                    font.pixelSize: 13
+                    font.pixelSize: Chrome.fontBody
                     font.weight: Font.DemiBold
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
@@ -121,7 +117,7 @@ Rectangle {
                         ToolTip.text: "Playback speed"
                         ToolTip.delay: 600
                         background: Rectangle {
-                            radius: 6
+                            radius: Chrome.radiusSmall
                             color: speedButton.hovered ? Chrome.hoverFill : "transparent"
                         }
                         contentItem: Text {
@@ -129,7 +125,7 @@ Rectangle {
                             font.family: Chrome.fontFamily
                             text: card.playerState.speedLabel
                             color: Chrome.accent
-                            font.pixelSize: 11
+                            font.pixelSize: Chrome.fontCaption
                             font.weight: Font.DemiBold
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
@@ -148,16 +144,14 @@ Rectangle {
                         ToolTip.text: "Restart"
                         ToolTip.delay: 600
                         background: Rectangle {
-                            radius: 10
+                            radius: Chrome.radiusControl
                             color: restartButton.enabled && restartButton.hovered ? Chrome.hoverFill : "transparent"
                         }
                         contentItem: Item {
-                            IconImage {
+                            Icon {
+                                iconName: "rotate-ccw"
+                                size: Chrome.iconSmall
                                 anchors.centerIn: parent
-                                width: 14
-                                height: 14
-                                sourceSize: Qt.size(14, 14)
-                                source: Chrome.icon("rotate-ccw")
                                 color: card.playerState.canSeek ? Chrome.text : Chrome.secondaryText
                             }
                         }
@@ -179,12 +173,12 @@ Rectangle {
                 Rectangle {
                     anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
                     height: 4
-                    radius: 2
+                    radius: Chrome.radiusTiny
                     color: Chrome.hoverFill
                     Rectangle {
                         width: parent.width * card.playerState.progress
                         height: parent.height
-                        radius: 2
+                        radius: Chrome.radiusTiny
                         color: Chrome.accent
                     }
                 }
@@ -205,14 +199,14 @@ Rectangle {
                     objectName: "playerPosition"
                     text: card.playerState.positionLabel
                     color: Chrome.secondaryText
-                    pixelSize: 11
+                    pixelSize: Chrome.fontCaption
                 }
                 TabularText {
                     objectName: "playerDuration"
                     anchors.right: parent.right
                     text: card.playerState.durationLabel
                     color: Chrome.secondaryText
-                    pixelSize: 11
+                    pixelSize: Chrome.fontCaption
                 }
             }
         }
