@@ -12,11 +12,11 @@ Popup {
     id: dialog
 
     property DialogRequest request
-    property string title: request ? request.args.title : ""
-    property string message: request ? request.args.message : ""
-    property string confirmLabel: request ? request.args.confirmLabel : "OK"
-    property string cancelLabel: request ? request.args.cancelLabel : "Cancel"
-    property bool isDestructive: request ? request.args.isDestructive : false
+    property string title: request ? request.args["title"] : ""
+    property string message: request ? request.args["message"] : ""
+    property string confirmLabel: request ? request.args["confirmLabel"] : "OK"
+    property string cancelLabel: request ? request.args["cancelLabel"] : "Cancel"
+    property bool isDestructive: request ? request.args["isDestructive"] : false
 
     function answer(value: bool): void {
         if (request)

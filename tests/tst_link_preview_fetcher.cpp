@@ -208,12 +208,11 @@ private Q_SLOTS:
                                                  << "First"
                                                  << ""
                                                  << "";
-        QTest::newRow("keys in either attribute and any letter case")
-            << QByteArray("<meta name=\"OG:Title\" content=\"By name\"><meta property=\"twitter:description\" "
-                          "content=\"By property\">")
-            << "By name"
-            << "By property"
-            << "";
+        QTest::newRow("keys in either attribute and any letter case") << QByteArray(
+            "<meta name=\"OG:Title\" content=\"By name\"><meta property=\"twitter:description\" "
+            "content=\"By property\">") << "By name"
+                                                                      << "By property"
+                                                                      << "";
         QTest::newRow("a picture's title is not the page's")
             << QByteArray("</head><body><svg><title>An icon</title></svg>") << ""
             << ""

@@ -66,11 +66,12 @@ QString methodName(int method)
     case ZIP_ER_ENCRNOTSUPP:
     case ZIP_ER_NOPASSWD:
     case ZIP_ER_WRONGPASSWD:
-        invalidArchive(QStringLiteral("The backup's entry %1 is encrypted; Quillery imports only backups without a password.")
-                    .arg(entry.name));
+        invalidArchive(
+            QStringLiteral("The backup's entry %1 is encrypted; Quillery imports only backups without a password.")
+                .arg(entry.name));
     case ZIP_ER_COMPNOTSUPP:
         invalidArchive(QStringLiteral("The backup's entry %1 is compressed with a method Quillery cannot read (%2).")
-                    .arg(entry.name, methodName(entry.method)));
+                           .arg(entry.name, methodName(entry.method)));
     case ZIP_ER_MEMORY:
         invalidArchive(QStringLiteral("There is not enough memory to read the backup's entry %1.").arg(entry.name));
     case ZIP_ER_EOF:
@@ -110,12 +111,13 @@ bool startsLikeZip(const QString &path)
     case ZIP_ER_INCONS:
         invalidArchive(QStringLiteral("The backup is damaged: its table of contents does not match its entries."));
     case ZIP_ER_MULTIDISK:
-        invalidArchive(QStringLiteral("The backup is split over several files; Quillery imports a backup kept in one file."));
+        invalidArchive(
+            QStringLiteral("The backup is split over several files; Quillery imports a backup kept in one file."));
     case ZIP_ER_NOENT:
         invalidArchive(QStringLiteral("The file %1 does not exist.").arg(path));
     case ZIP_ER_OPEN:
         invalidArchive(QStringLiteral("The file %1 cannot be opened: %2.")
-                    .arg(path, QString::fromLocal8Bit(std::strerror(system))));
+                           .arg(path, QString::fromLocal8Bit(std::strerror(system))));
     case ZIP_ER_MEMORY:
         invalidArchive(QStringLiteral("There is not enough memory to read the backup."));
     case ZIP_ER_READ:
@@ -378,7 +380,7 @@ std::unique_ptr<ArchiveEntryStream> ArchiveReader::open(const QString &name, qin
         invalidArchive(*reason);
     if (entry->size > limit) {
         invalidArchive(QStringLiteral("The backup's entry %1 is too large to import (%2).")
-                    .arg(name, QLocale(QLocale::English).formattedDataSize(entry->size)));
+                           .arg(name, QLocale(QLocale::English).formattedDataSize(entry->size)));
     }
     if (entry->method == ZIP_CM_STORE || entry->method == ZIP_CM_DEFLATE)
         return std::make_unique<RawEntryStream>(*this, *entry);

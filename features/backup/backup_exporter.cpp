@@ -26,7 +26,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-
 std::string compact(const json &value)
 {
     return value.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -182,7 +181,8 @@ QCoro::Task<QString> BackupExporter::write()
                 std::chrono::duration_cast<std::chrono::milliseconds>(exportTime.time_since_epoch()).count(),
                 Qt::LocalTime);
             ArchiveWriter writer(temporary, local);
-            writer.addBytes(backup_format::manifestEntry, QByteArray::fromStdString(compact(manifest)), ArchiveWriter::Level::Default);
+            writer.addBytes(backup_format::manifestEntry, QByteArray::fromStdString(compact(manifest)),
+                ArchiveWriter::Level::Default);
             writer.addBytes(backup_format::notesEntry, listOf(notes), ArchiveWriter::Level::Default);
             writer.addBytes(backup_format::stacksEntry, listOf(stacks), ArchiveWriter::Level::Default);
             for (const Note &note : notes) {
@@ -192,7 +192,8 @@ QCoro::Task<QString> BackupExporter::write()
                 // A file that is gone is left out; the note still names it.
                 if (!file.isFile())
                     continue;
-                writer.addFile(backup_format::attachmentsFolder + file.fileName(), file.absoluteFilePath(), levelFor(file.fileName()));
+                writer.addFile(backup_format::attachmentsFolder + file.fileName(), file.absoluteFilePath(),
+                    levelFor(file.fileName()));
             }
             writer.close(progress);
             return {};

@@ -189,8 +189,8 @@ private:
         if (entry.size > m_limits.ratioFloorBytes
             && entry.size / std::max<qint64>(1, entry.compressedSize) >= m_limits.maxRatio) {
             invalidBackup(QStringLiteral("The backup's entry %1 unpacks to more than %2 times its packed size (%3); "
-                                   "Quillery refuses it as unsafe.")
-                        .arg(name, QLocale().toString(m_limits.maxRatio), sizeText(entry.size)));
+                                         "Quillery refuses it as unsafe.")
+                              .arg(name, QLocale().toString(m_limits.maxRatio), sizeText(entry.size)));
         }
         return entry;
     }
@@ -224,7 +224,7 @@ private:
                 stack = NoteStack::fromJson(element);
             } catch (const std::exception &error) {
                 invalidBackup(QStringLiteral("The backup is damaged: %1 in stacks.json cannot be read: %2")
-                            .arg(nth(index, "stack"), QString::fromUtf8(error.what())));
+                                  .arg(nth(index, "stack"), QString::fromUtf8(error.what())));
             }
             try {
                 if (!cut.isEmpty())
@@ -233,7 +233,7 @@ private:
             } catch (const std::exception &) {
                 invalidBackup(QStringLiteral(
                     "The backup's stack named \"%1\" cannot be imported: stack names must have 1 to 80 characters.")
-                            .arg(stack.name.left(80)));
+                                  .arg(stack.name.left(80)));
             }
             // The first stack of an id is the one its notes go to.
             m_stackIndex.emplace(stack.id, qint32(plan.rows->stacks.size()));
@@ -257,16 +257,17 @@ private:
                 note = readNoteFields(element);
             } catch (const std::exception &error) {
                 invalidBackup(QStringLiteral("The backup is damaged: %1 in notes.json cannot be read: %2")
-                            .arg(nth(index, "note"), QString::fromUtf8(error.what())));
+                                  .arg(nth(index, "note"), QString::fromUtf8(error.what())));
             }
             if (cut.contains("content") || utf16Length(note.content) > m_limits.maxNoteLength) {
                 invalidBackup(QStringLiteral("The backup's note from %1 is too long to import.")
-                            .arg(QLocale().toString(QDateTime::fromMSecsSinceEpoch(note.createdAtMs),
-                                QStringLiteral("d MMMM yyyy, HH:mm"))));
+                                  .arg(QLocale().toString(QDateTime::fromMSecsSinceEpoch(note.createdAtMs),
+                                      QStringLiteral("d MMMM yyyy, HH:mm"))));
             }
             if (!cut.isEmpty())
-                invalidBackup(QStringLiteral("The backup is damaged: %1 in notes.json holds a value too long to import.")
-                            .arg(nth(index, "note")));
+                invalidBackup(
+                    QStringLiteral("The backup is damaged: %1 in notes.json holds a value too long to import.")
+                        .arg(nth(index, "note")));
 
             ImportedNote planned;
             planned.createdAtSeconds = floorSeconds(note.createdAtMs);
@@ -325,9 +326,10 @@ private:
         const ArchiveEntry entry = checkedEntry(reader, name);
         const qint64 limit = image ? m_limits.maxPhotoBytes : m_limits.maxVoiceNoteBytes;
         if (entry.size > limit) {
-            invalidBackup(QStringLiteral("The backup's %1 %2 is too large to import (%3; the largest Quillery takes is %4).")
-                        .arg(image ? QStringLiteral("photo") : QStringLiteral("voice note"), name, sizeText(entry.size),
-                            sizeText(limit)));
+            invalidBackup(
+                QStringLiteral("The backup's %1 %2 is too large to import (%3; the largest Quillery takes is %4).")
+                    .arg(image ? QStringLiteral("photo") : QStringLiteral("voice note"), name, sizeText(entry.size),
+                        sizeText(limit)));
         }
         planned.file = qint32(plan.fileEntries.size());
         planned.image = image;

@@ -25,10 +25,10 @@ DialogCard {
 
     NoteEditorState {
         id: editor
-        content: dialog.request ? dialog.request.args.content : ""
+        content: dialog.request ? dialog.request.args["content"] : ""
         text: textArea.text
-        attachmentType: dialog.request ? dialog.request.args.attachmentType : ""
-        attachmentPath: dialog.request ? dialog.request.args.attachmentPath : ""
+        attachmentType: dialog.request ? dialog.request.args["attachmentType"] : ""
+        attachmentPath: dialog.request ? dialog.request.args["attachmentPath"] : ""
     }
 
     Flickable {
@@ -121,8 +121,8 @@ DialogCard {
                 attachmentPath: editor.attachmentPath
                 kindLabel: editor.kindLabel
                 isAttachmentAudio: editor.attachmentType === "audio"
-                durationMs: dialog.request && typeof dialog.request.args.attachmentDurationMs === "number"
-                            ? dialog.request.args.attachmentDurationMs : -1
+                durationMs: dialog.request && typeof dialog.request.args["attachmentDurationMs"] === "number"
+                            ? dialog.request.args["attachmentDurationMs"] : -1
                 isMarkedForRemoval: editor.removeAttachment
                 onToggleRemoval: editor.toggleAttachmentRemoval()
             }

@@ -9,7 +9,7 @@ import Quillery.Notes.Dialogs
 DialogCard {
     id: dialog
 
-    property string stackName: request ? request.args.name : ""
+    property string stackName: request ? request.args["name"] : ""
 
     title: "Rename Stack"
     cardWidth: 400

@@ -27,7 +27,7 @@ DialogCard {
         id: picker
         Component.onCompleted: {
             if (dialog.request)
-                load(dialog.request.args.stacks, dialog.request.args.currentStackId)
+                load(dialog.request.args["stacks"], dialog.request.args["currentStackId"])
         }
     }
 

@@ -91,6 +91,7 @@ Popup {
     }
 
     RoundButton {
+        id: closeButton
         parent: preview.contentItem
         anchors { top: parent.top; right: parent.right; margins: 16 }
         icon.source: Chrome.icon("x")
@@ -100,7 +101,7 @@ Popup {
             implicitWidth: 36
             implicitHeight: 36
             radius: width / 2
-            color: parent.down ? Chrome.photoButtonPressed : parent.hovered ? Chrome.photoButtonHovered : Chrome.photoButton
+            color: closeButton.down ? Chrome.photoButtonPressed : closeButton.hovered ? Chrome.photoButtonHovered : Chrome.photoButton
             border.color: Chrome.photoButtonBorder
         }
         text: "Close"

@@ -56,11 +56,19 @@ Item {
     Accessible.role: Accessible.ListItem
     Accessible.name: bubble.hasText ? bubble.shownText
                    : bubble.attachmentType === "image" ? "Photo" : bubble.attachmentType === "audio" ? "Voice note" : ""
-    Accessible.description: [bubble.timestamp,
-                             bubble.showStackLabel ? bubble.stackLabel : "",
-                             bubbleState.replyCount === 1 ? "1 reply"
-                             : bubbleState.replyCount > 1 ? bubbleState.replyCount + " replies" : ""]
-                            .filter(part => part.length > 0).join(", ")
+    Accessible.description: bubble._spokenDetails(bubble.timestamp, bubble.showStackLabel ? bubble.stackLabel : "",
+                                                  bubbleState.replyCount)
+
+    function _spokenDetails(time: string, stack: string, replies: int): string {
+        let details = time
+        if (stack.length > 0)
+            details += ", " + stack
+        if (replies === 1)
+            details += ", 1 reply"
+        else if (replies > 1)
+            details += ", " + replies + " replies"
+        return details
+    }
 
     NoteBubbleState {
         id: bubbleState

@@ -14,8 +14,8 @@ Rectangle {
     signal stop()
 
     readonly property bool isHovered: hover.hovered
-    // Between 0.6 and 1.0, 1200 ms each way, for the badge's glow.
-    property real pulse: 0.6
+    // Between 0.6 and 1.0 and back while shown, for the badge's glow.
+    property real pulse
 
     implicitHeight: 56
     radius: Chrome.radiusCard
