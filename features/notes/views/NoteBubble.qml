@@ -56,17 +56,15 @@ Item {
     Accessible.role: Accessible.ListItem
     Accessible.name: bubble.hasText ? bubble.shownText
                    : bubble.attachmentType === "image" ? "Photo" : bubble.attachmentType === "audio" ? "Voice note" : ""
-    Accessible.description: bubble._spokenDetails(bubble.timestamp, bubble.showStackLabel ? bubble.stackLabel : "",
-                                                  bubbleState.replyCount)
-
-    function _spokenDetails(time: string, stack: string, replies: int): string {
-        let details = time
-        if (stack.length > 0)
-            details += ", " + stack
-        if (replies === 1)
+    Accessible.description: bubble._spokenDetails
+    readonly property string _spokenDetails: {
+        let details = bubble.timestamp
+        if (bubble.showStackLabel && bubble.stackLabel.length > 0)
+            details += ", " + bubble.stackLabel
+        if (bubbleState.replyCount === 1)
             details += ", 1 reply"
-        else if (replies > 1)
-            details += ", " + replies + " replies"
+        else if (bubbleState.replyCount > 1)
+            details += ", " + bubbleState.replyCount + " replies"
         return details
     }
 
