@@ -2,6 +2,7 @@
 // The database file: what a first start writes, how older files are upgraded,
 // and what happens to a file that a later version wrote.
 #include "data/local/app_database.h"
+#include "data/local/schema.h"
 #include "data/local/database_error.h"
 #include "tests/support/fake_directories.h"
 #include "tests/support/sqlite_fixture.h"
@@ -81,9 +82,9 @@ private Q_SLOTS:
         RawDatabase raw(path());
         QCOMPARE(raw.scalar(QStringLiteral("PRAGMA user_version;")).toInt(), 4);
         QCOMPARE(raw.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'stacks';")).toString(),
-            stored(AppDatabase::createStacksTableSql()));
+            stored(schema::createStacksTableSql()));
         QCOMPARE(raw.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'notes';")).toString(),
-            stored(AppDatabase::createNotesTableSql()));
+            stored(schema::createNotesTableSql()));
         QCOMPARE(raw.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name;")),
             (QVariantList{QStringLiteral("notes"), QStringLiteral("sqlite_sequence"), QStringLiteral("stacks")}));
         QCOMPARE(raw.column(QStringLiteral("SELECT name FROM pragma_table_info('notes');")),
@@ -94,11 +95,11 @@ private Q_SLOTS:
 
     void theCreatingStatementsReadAsFixed()
     {
-        QCOMPARE(QString::fromUtf8(AppDatabase::createStacksTableSql()),
+        QCOMPARE(QString::fromUtf8(schema::createStacksTableSql()),
             QStringLiteral("CREATE TABLE IF NOT EXISTS \"stacks\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
                            "\"name\" TEXT NOT NULL, \"created_at\" INTEGER NOT NULL DEFAULT "
                            "(CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)));"));
-        QCOMPARE(QString::fromUtf8(AppDatabase::createNotesTableSql()),
+        QCOMPARE(QString::fromUtf8(schema::createNotesTableSql()),
             QStringLiteral("CREATE TABLE IF NOT EXISTS \"notes\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
                            "\"content\" TEXT NOT NULL, \"created_at\" INTEGER NOT NULL DEFAULT "
                            "(CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)), \"attachment_type\" TEXT NULL, "
@@ -131,7 +132,7 @@ private Q_SLOTS:
         {
             RawDatabase raw(path());
             if (hadStacks)
-                raw.exec(QString::fromUtf8(AppDatabase::createStacksTableSql()));
+                raw.exec(QString::fromUtf8(schema::createStacksTableSql()));
             raw.exec(notesTable);
             raw.exec(QStringLiteral("INSERT INTO notes (content, created_at) VALUES ('one', 1700000000), "
                                     "('two', 1700000100), ('three', 1700000200);"));
@@ -171,8 +172,8 @@ private Q_SLOTS:
     {
         {
             RawDatabase raw(path());
-            raw.exec(QString::fromUtf8(AppDatabase::createStacksTableSql()));
-            raw.exec(QString::fromUtf8(AppDatabase::createNotesTableSql()));
+            raw.exec(QString::fromUtf8(schema::createStacksTableSql()));
+            raw.exec(QString::fromUtf8(schema::createNotesTableSql()));
             raw.exec(QStringLiteral("ALTER TABLE notes ADD COLUMN \"color\" TEXT NULL;"));
             raw.exec(QStringLiteral("INSERT INTO notes (content) VALUES ('from the future');"));
             raw.exec(QStringLiteral("PRAGMA user_version = 5;"));

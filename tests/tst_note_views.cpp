@@ -10,6 +10,7 @@
 #include "features/notes/views/note_input_controller.h"
 #include "features/notes/views/note_input_state.h"
 #include "features/notes/views/note_list_model.h"
+#include "features/notes/views/note_part.h"
 #include "platform/audio_recorder_factory.h"
 #include "platform/file_selector.h"
 #include "platform/platform_services.h"
@@ -271,7 +272,12 @@ private Q_SLOTS:
         Note linked = note(2, "two links: www.first.example.com and https://second.example.com");
         model.setNotes({photo, linked});
         QCOMPARE(model.data(model.index(0), NoteListModel::HasTextRole).toBool(), false);
-        QCOMPARE(model.data(model.index(0), NoteListModel::AttachmentTypeRole).toString(), QStringLiteral("image"));
+        QCOMPARE(model.data(model.index(0), NoteListModel::AttachmentTypeRole).toInt(), int(NoteAttachmentType::Image));
+        // A photo without text is drawn as its photo alone; a text with a link as the text, then the card.
+        QCOMPARE(
+            model.data(model.index(0), NoteListModel::PartsRole).toList(), QVariantList{int(NoteParts::Kind::Photo)});
+        QCOMPARE(model.data(model.index(1), NoteListModel::PartsRole).toList(),
+            (QVariantList{int(NoteParts::Kind::Text), int(NoteParts::Kind::Link)}));
         QCOMPARE(model.data(model.index(0), NoteListModel::AttachmentDurationMsRole).toInt(), -1);
         QCOMPARE(model.data(model.index(1), NoteListModel::LinkRole).toString(),
             QStringLiteral("https://www.first.example.com"));
@@ -405,7 +411,7 @@ private Q_SLOTS:
         platform.recorders = std::make_shared<FakeAudioRecorderFactory>();
         AppServices services(platform);
         input.setServices(&services);
-        input.setAttachment(NoteAttachment{NoteAttachmentType::image, QStringLiteral("/p.jpg"), {}});
+        input.setAttachment(NoteAttachment{NoteAttachmentType::Image, QStringLiteral("/p.jpg"), {}});
         QVERIFY(input.canSend());
         input.toggleRecording();
         QVERIFY(waitUntil([&] { return input.isRecording(); }));
@@ -440,7 +446,7 @@ private Q_SLOTS:
         QCOMPARE(selector->offered, (QStringList{"bmp", "gif", "jpeg", "jpg", "png"}));
         const QString first = input.attachmentPath();
         QVERIFY(first.endsWith(QStringLiteral(".JPG")) && first != source && QFile::exists(first));
-        QCOMPARE(input.attachmentType(), QStringLiteral("image"));
+        QCOMPARE(input.attachmentType(), int(NoteAttachmentType::Image));
 
         // Another photo replaces the draft's; the first copy stays on disk.
         input.pickImage();

@@ -224,21 +224,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("hasAttachment");
-        QTest::addColumn<QString>("mediaKind");
+        QTest::addColumn<int>("mediaKind");
         QTest::addColumn<QString>("label");
 
         QTest::newRow("photo") << "image"
-                               << "/a.jpg" << true << "image"
-                               << "Image Attachment";
+                               << "/a.jpg" << true << int(NoteAttachmentType::Image) << "Image Attachment";
         QTest::newRow("voice") << "audio"
-                               << "/a.m4a" << true << "audio"
-                               << "Voice Note";
+                               << "/a.m4a" << true << int(NoteAttachmentType::Audio) << "Voice Note";
         QTest::newRow("unknown kind") << "video"
-                                      << "/a.mp4" << true << ""
-                                      << "Image Attachment";
+                                      << "/a.mp4" << true << -1 << "Image Attachment";
         QTest::newRow("type without path") << "image"
-                                           << "" << false << ""
-                                           << "Image Attachment";
+                                           << "" << false << -1 << "Image Attachment";
     }
 
     void editorAttachmentKinds()
@@ -246,7 +242,7 @@ private Q_SLOTS:
         QFETCH(QString, type);
         QFETCH(QString, path);
         QFETCH(bool, hasAttachment);
-        QFETCH(QString, mediaKind);
+        QFETCH(int, mediaKind);
         QFETCH(QString, label);
 
         NoteEditorState editor;

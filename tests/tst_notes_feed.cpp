@@ -152,7 +152,7 @@ private Q_SLOTS:
         await(m_feed->initialize());
         const qint64 stack = await(m_db->createStack(QStringLiteral("Voice")));
         m_feed->showStack(stack);
-        add(NoteDraft{QString(), NoteAttachment{NoteAttachmentType::audio, QStringLiteral("/a/v.m4a"), 4999900us}});
+        add(NoteDraft{QString(), NoteAttachment{NoteAttachmentType::Audio, QStringLiteral("/a/v.m4a"), 4999900us}});
         const Note voice = await(m_db->getAllNotesDesc()).first();
         QCOMPARE(voice.content, QString(""));
         QCOMPARE(voice.attachmentType, std::optional<QString>(QStringLiteral("audio")));
@@ -162,7 +162,7 @@ private Q_SLOTS:
 
         m_feed->showTimeline();
         add(NoteDraft{
-            QStringLiteral("loose"), NoteAttachment{NoteAttachmentType::image, QStringLiteral("/a/p.png"), {}}});
+            QStringLiteral("loose"), NoteAttachment{NoteAttachmentType::Image, QStringLiteral("/a/p.png"), {}}});
         const Note photo = await(m_db->getAllNotesDesc()).first();
         QCOMPARE(photo.stackId, std::nullopt);
         QCOMPARE(photo.attachmentType, std::optional<QString>(QStringLiteral("image")));

@@ -23,6 +23,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 using namespace quillery;
 using namespace quillery::test;
@@ -183,11 +184,18 @@ private Q_SLOTS:
 
         // Open, it scrolls inside its bubble with a scroll bar that follows it;
         // a short note's bubble shows none.
-        auto shownScrollBars = [](QQuickItem *in) {
+        // A bubble's parts are items below it, made by its delegate chooser.
+        std::function<void(QQuickItem *, QList<QQuickItem *> &)> collectBars
+            = [&](QQuickItem *in, QList<QQuickItem *> &bars) {
+                  for (QQuickItem *item : in->childItems()) {
+                      if (item->inherits("QQuickScrollBar") && item->isVisible())
+                          bars.append(item);
+                      collectBars(item, bars);
+                  }
+              };
+        auto shownScrollBars = [&](QQuickItem *in) {
             QList<QQuickItem *> bars;
-            for (QQuickItem *item : in->findChildren<QQuickItem *>())
-                if (item->inherits("QQuickScrollBar") && item->isVisible())
-                    bars.append(item);
+            collectBars(in, bars);
             return bars;
         };
         QVERIFY(waitUntil([&] { return shownScrollBars(bubble).size() == 1; }));

@@ -262,7 +262,7 @@ private Q_SLOTS:
         NoteInputState composer;
         composer.setReceiver(&page);
         composer.handleTextChanged(QStringLiteral("  keep this thought "));
-        composer.setAttachment(NoteAttachment{NoteAttachmentType::image, photo, std::nullopt});
+        composer.setAttachment(NoteAttachment{NoteAttachmentType::Image, photo, std::nullopt});
         QSignalSpy toasts(m_services->toasts(), &QAbstractItemModel::rowsInserted);
         QSignalSpy cleared(&composer, &NoteInputState::textCleared);
 

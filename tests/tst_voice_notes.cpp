@@ -152,7 +152,7 @@ private Q_SLOTS:
         input.toggleRecording();
         QVERIFY(waitUntil([&] { return !input.isRecording(); }));
         QVERIFY(input.hasAttachment());
-        QCOMPARE(input.attachmentType(), QStringLiteral("audio"));
+        QCOMPARE(input.attachmentType(), int(NoteAttachmentType::Audio));
         QCOMPARE(input.attachmentPath(), script().lastPath);
         QVERIFY(input.attachment()->duration >= 400ms);
         QCOMPARE(input.attachmentDurationLabel(), recordingDisplayTime(*input.attachment()->duration));
@@ -167,7 +167,7 @@ private Q_SLOTS:
         QFile(photo).open(QIODevice::WriteOnly);
         NoteInputState input;
         input.setServices(m_services.get());
-        input.setAttachment(NoteAttachment{NoteAttachmentType::image, photo, std::nullopt});
+        input.setAttachment(NoteAttachment{NoteAttachmentType::Image, photo, std::nullopt});
 
         // Cancel: no file, no new attachment; the photo stays the draft's.
         QVERIFY(record(input));
@@ -181,7 +181,7 @@ private Q_SLOTS:
         // Stop: the voice note takes the photo's place; the photo's file stays.
         QVERIFY(record(input));
         input.toggleRecording();
-        QVERIFY(waitUntil([&] { return input.attachmentType() == QStringLiteral("audio"); }));
+        QVERIFY(waitUntil([&] { return input.attachmentType() == int(NoteAttachmentType::Audio); }));
         QVERIFY(QFile::exists(photo));
         QCOMPARE(recordings(), QStringList{input.attachmentPath()});
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/local/database_connection.h"
+#include "data/local/schema.h"
 #include "data/local/note.h"
 #include "data/local/note_listing.h"
 #include "data/local/note_stack.h"
@@ -44,7 +45,7 @@ class APP_EXPORT AppDatabase : public QObject {
     QML_UNCREATABLE("The note store is created at start-up.")
 
 public:
-    static constexpr int schemaVersion = 4;
+    static constexpr int schemaVersion = schema::currentVersion;
     static constexpr const char *fileName = "quillery.sqlite";
 
     // The connection to the file that `resolvePath` names (the running
@@ -131,21 +132,12 @@ public:
     // The timeline's statement as the worker runs it (also for benchmarks).
     static QList<Note> fetchAllNotesDesc(sqlite::Connection &connection);
 
-    // Opening steps, run on the worker before the first statement.
-    static void prepareSchema(sqlite::Connection &connection);
-    // Throws DatabaseError (DatabaseDamaged) when SQLite's quick check finds the file damaged.
-    static void checkIntact(sqlite::Connection &connection);
-
     // How many writes have been issued so far: a list read when this was N
     // is still current while it is N.
     quint64 writesIssued() const { return m_writesIssued; }
 
     // The database file, once the first statement has named it; empty before.
     QString filePath() const { return m_connection->path(); }
-
-    // The creating statements, exactly as the schema keeps them.
-    static const char *createStacksTableSql();
-    static const char *createNotesTableSql();
 
 private:
     friend class LiveQueryBase;

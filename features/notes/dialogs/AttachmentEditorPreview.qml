@@ -6,6 +6,7 @@ import QtQuick.Controls
 import QtQuick.Controls.impl
 import Qt5Compat.GraphicalEffects
 import Quillery.Chrome
+import Quillery.Data
 import Quillery.Notes.Views
 
 // The attachment block of the note editor: the media, then a row naming the
@@ -14,7 +15,8 @@ import Quillery.Notes.Views
 Column {
     id: block
 
-    property string mediaKind
+    // AttachmentType.Image, .Audio, or -1 for a kind without a media view.
+    property int mediaKind: -1
     property string attachmentPath
     property string kindLabel
     property bool isAttachmentAudio: false
@@ -29,7 +31,7 @@ Column {
     Item {
         width: block.width
         height: image.visible ? image.height : 0
-        visible: block.mediaKind === "image"
+        visible: block.mediaKind === AttachmentType.Image
         opacity: block.isMarkedForRemoval ? 0.4 : 1
         Behavior on opacity { NumberAnimation { duration: Chrome.durationNormal } }
 
@@ -37,7 +39,7 @@ Column {
             id: image
             width: parent.width
             path: block.attachmentPath
-            active: block.mediaKind === "image"
+            active: block.mediaKind === AttachmentType.Image
             maxHeight: 240
             borderRadius: 12
             layer.enabled: block.isMarkedForRemoval
@@ -46,7 +48,7 @@ Column {
     }
 
     Loader {
-        active: block.mediaKind === "audio"
+        active: block.mediaKind === AttachmentType.Audio
         visible: active
         width: block.width
         opacity: block.isMarkedForRemoval ? 0.4 : 1

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quillery.Chrome
+import Quillery.Data
 import Quillery.Notes.Dialogs
 
 // Edits a note's text and may mark its attachment for removal. Yields
@@ -120,7 +121,7 @@ DialogCard {
                 mediaKind: editor.mediaKind
                 attachmentPath: editor.attachmentPath
                 kindLabel: editor.kindLabel
-                isAttachmentAudio: editor.attachmentType === "audio"
+                isAttachmentAudio: editor.mediaKind === AttachmentType.Audio
                 durationMs: dialog.request && typeof dialog.request.args["attachmentDurationMs"] === "number"
                             ? dialog.request.args["attachmentDurationMs"] : -1
                 isMarkedForRemoval: editor.removeAttachment

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/notes/dialogs/note_editor_state.h"
 
+#include "data/local/note_attachment_type.h"
+
 #include "features/notes/model/note_text.h"
 
 namespace quillery {
@@ -104,13 +106,9 @@ void NoteEditorState::setAttachmentPath(const QString &path)
     updateCanSave();
 }
 
-QString NoteEditorState::mediaKind() const
+int NoteEditorState::mediaKind() const
 {
-    if (!hasAttachment())
-        return {};
-    if (m_attachmentType == QLatin1String("image") || m_attachmentType == QLatin1String("audio"))
-        return m_attachmentType;
-    return {};
+    return hasAttachment() ? attachmentTypeValue(m_attachmentType) : -1;
 }
 
 QString NoteEditorState::kindLabel() const

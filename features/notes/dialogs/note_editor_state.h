@@ -29,7 +29,7 @@ class APP_EXPORT NoteEditorState : public QObject {
     Q_PROPERTY(QString attachmentType READ attachmentType WRITE setAttachmentType NOTIFY attachmentChanged)
     Q_PROPERTY(QString attachmentPath READ attachmentPath WRITE setAttachmentPath NOTIFY attachmentChanged)
     Q_PROPERTY(bool hasAttachment READ hasAttachment NOTIFY attachmentChanged)
-    Q_PROPERTY(QString mediaKind READ mediaKind NOTIFY attachmentChanged)
+    Q_PROPERTY(int mediaKind READ mediaKind NOTIFY attachmentChanged)
     Q_PROPERTY(QString kindLabel READ kindLabel NOTIFY attachmentChanged)
     Q_PROPERTY(bool removeAttachment READ removeAttachment NOTIFY removeAttachmentChanged)
     Q_PROPERTY(bool canSave READ canSave NOTIFY canSaveChanged)
@@ -56,8 +56,8 @@ public:
     QString attachmentPath() const { return m_attachmentPath; }
     void setAttachmentPath(const QString &path);
     bool hasAttachment() const { return !m_attachmentType.isEmpty() && !m_attachmentPath.isEmpty(); }
-    // "image" or "audio" when the kind has a media view, otherwise empty.
-    QString mediaKind() const;
+    // AttachmentType.Image or .Audio when the kind has a media view, otherwise -1.
+    int mediaKind() const;
     QString kindLabel() const;
     bool removeAttachment() const { return m_removeAttachment; }
     bool canSave() const;

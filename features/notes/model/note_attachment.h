@@ -13,7 +13,7 @@ namespace quillery {
 
 // One attachment of a composer draft: a stored photo or a recorded voice note.
 struct APP_EXPORT NoteAttachment {
-    NoteAttachmentType type = NoteAttachmentType::image;
+    NoteAttachmentType type = NoteAttachmentType::Image;
     QString path;
     std::optional<std::chrono::microseconds> duration; // voice notes only
 

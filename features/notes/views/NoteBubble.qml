@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Not "pragma ComponentBehavior: Bound": Qt 6.4 cannot make a Loader's
-// component of a bound file (the photo and the hover actions load on demand).
+// component of a bound file (the link card and the hover actions load on
+// demand), nor a delegate chooser's.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
+import Qt.labs.qmlmodels
 import Quillery.Chrome
 import Quillery.Data
 import Quillery.Notes.LinkPreview
 import Quillery.Notes.Views
 
-// One note: stack chip, text, photo, voice note and link card, the
-// time with the reply count, and a 32 px column of hover actions beside it.
+// One note: its stack chip, then its parts (text, photo, voice note, link
+// card) each drawn by its own component, the time with the reply count, and
+// a 32 px column of hover actions beside it.
 Item {
     id: bubble
 
@@ -18,7 +20,7 @@ Item {
     required property bool hasText
     required property string stackLabel
     required property string timestamp
-    required property string attachmentType
+    required property int attachmentType
     required property string attachmentPath
     required property real attachmentDurationMs
     required property string link
@@ -28,6 +30,8 @@ Item {
     required property bool hasMore
     required property int repliesInList
     required property bool hasLongRun
+    // NotePart kinds, top to bottom.
+    required property var parts
 
     property AppDatabase database
     // What the actions do; the page that shows the list gives it.
@@ -55,7 +59,8 @@ Item {
     // stack and replies.
     Accessible.role: Accessible.ListItem
     Accessible.name: bubble.hasText ? bubble.shownText
-                   : bubble.attachmentType === "image" ? "Photo" : bubble.attachmentType === "audio" ? "Voice note" : ""
+                   : bubble.attachmentType === AttachmentType.Image ? "Photo"
+                   : bubble.attachmentType === AttachmentType.Audio ? "Voice note" : ""
     Accessible.description: bubble._spokenDetails
     readonly property string _spokenDetails: {
         let details = bubble.timestamp
@@ -80,15 +85,24 @@ Item {
 
     // Entrance: 300 ms ease-out, from transparent and 10 px lower.
     property real entrance: 0
-    Component.onCompleted: entranceAnimation.start()
+    Component.onCompleted: {
+        bubble._shownParts = bubble.parts
+        entranceAnimation.start()
+    }
     // A pooled bubble comes back as another note: shown at once, its text
     // scrolled to the top, its actions made again on the next hover.
     ListView.onReused: {
         bubble._pooled = false
         entranceAnimation.complete()
-        textView.contentY = 0
+        bubble.reused()
         bubble._hasBeenHovered = false
     }
+    signal reused()
+
+    // The parts drawn; made again only when the note's parts differ, not
+    // each time the list says its text arrived.
+    property var _shownParts: []
+    onPartsChanged: if (String(parts) !== String(_shownParts)) _shownParts = parts
     // A bubble in the pool is off screen: its link card lets go of its link,
     // so that a link scrolled past before its turn is never read. The card
     // itself stays: made again on every reuse, it would change the bubble's
@@ -150,8 +164,61 @@ Item {
                 Accessible.name: bubble.stackLabel
             }
 
-            // A long note shows its beginning; expanded, it scrolls inside
-            // the bubble, so no row grows taller than the window.
+            Repeater {
+                model: bubble._shownParts
+                delegate: DelegateChooser {
+                    DelegateChoice {
+                        roleValue: NotePart.Text
+                        delegate: textPart
+                    }
+                    DelegateChoice {
+                        roleValue: NotePart.Photo
+                        delegate: photoPart
+                    }
+                    DelegateChoice {
+                        roleValue: NotePart.Voice
+                        delegate: voicePart
+                    }
+                    DelegateChoice {
+                        roleValue: NotePart.Link
+                        delegate: linkPart
+                    }
+                }
+            }
+
+            Row {
+                spacing: 6
+                Text {
+                    font.family: Chrome.fontFamily
+                    text: bubble.timestamp
+                    color: Chrome.secondaryText
+                    font.pixelSize: Chrome.fontCaption
+                }
+                Icon {
+                    iconName: "message-circle"
+                    size: Chrome.iconTiny
+                    visible: bubbleState.replyCount > 0
+                    color: Chrome.secondaryText
+                }
+                Text {
+                    font.family: Chrome.fontFamily
+                    visible: bubbleState.replyCount > 0
+                    text: bubbleState.replyCount
+                    color: Chrome.secondaryText
+                    font.pixelSize: Chrome.fontCaption
+                }
+            }
+        }
+    }
+
+    // The text. A long note shows its beginning; expanded, it scrolls inside
+    // the bubble, so no row grows taller than the window. A long note comes
+    // out a stretch at a time; "Show less" folds it again.
+    Component {
+        id: textPart
+        Column {
+            width: column.width
+            spacing: column.spacing
             Flickable {
                 id: textView
                 visible: bubble.hasText
@@ -224,65 +291,45 @@ Item {
                     }
                 }
             }
-
-            // Made only for a note with a photo: most bubbles have none, and
-            // the picture brings its state and its preview window along.
-            Loader {
-                active: bubble.attachmentType === "image" && bubble.attachmentPath.length > 0
-                visible: active
-                width: parent.width
-                sourceComponent: AttachmentImage {
-                    width: parent ? parent.width : 0
-                    path: bubble.attachmentPath
-                    maxHeight: 320
-                    borderRadius: 10
-                }
+            Connections {
+                target: bubble
+                function onReused(): void { textView.contentY = 0 }
             }
+        }
+    }
 
-            // Made only for a voice note: its player belongs to the bubble
-            // and stops when the bubble goes.
-            Loader {
-                active: bubble.attachmentType === "audio" && bubble.attachmentPath.length > 0
-                visible: active
-                width: Math.min(parent.width, 360)
-                sourceComponent: VoiceNotePlayer {
-                    path: bubble.attachmentPath
-                    duration: bubble.attachmentDurationMs
-                }
-            }
+    // A photo: its state and its preview window come with the part.
+    Component {
+        id: photoPart
+        AttachmentImage {
+            width: column.width
+            path: bubble.attachmentPath
+            maxHeight: 320
+            borderRadius: Chrome.radiusControl
+        }
+    }
 
-            Loader {
-                active: bubble.link.length > 0 && LinkPreviews.enabled
-                visible: active
-                width: parent.width
-                sourceComponent: NoteLinkPreview {
-                    url: bubble.link
-                    compact: false
-                    active: !bubble._pooled
-                }
-            }
+    // A voice note: its player belongs to the bubble and stops when the bubble goes.
+    Component {
+        id: voicePart
+        VoiceNotePlayer {
+            width: Math.min(column.width, 360)
+            path: bubble.attachmentPath
+            duration: bubble.attachmentDurationMs
+        }
+    }
 
-            Row {
-                spacing: 6
-                Text {
-                    font.family: Chrome.fontFamily
-                    text: bubble.timestamp
-                    color: Chrome.secondaryText
-                    font.pixelSize: Chrome.fontCaption
-                }
-                Icon {
-                    iconName: "message-circle"
-                    size: Chrome.iconTiny
-                    visible: bubbleState.replyCount > 0
-                    color: Chrome.secondaryText
-                }
-                Text {
-                    font.family: Chrome.fontFamily
-                    visible: bubbleState.replyCount > 0
-                    text: bubbleState.replyCount
-                    color: Chrome.secondaryText
-                    font.pixelSize: Chrome.fontCaption
-                }
+    // The first link's card, while previews are on.
+    Component {
+        id: linkPart
+        Loader {
+            active: LinkPreviews.enabled
+            visible: active
+            width: column.width
+            sourceComponent: NoteLinkPreview {
+                url: bubble.link
+                compact: false
+                active: !bubble._pooled
             }
         }
     }

@@ -43,9 +43,9 @@ void NoteInputState::setReceiver(DraftReceiver *receiver)
     Q_EMIT receiverChanged();
 }
 
-QString NoteInputState::attachmentType() const
+int NoteInputState::attachmentType() const
 {
-    return m_attachment ? attachmentTypeName(m_attachment->type) : QString();
+    return m_attachment ? int(m_attachment->type) : -1;
 }
 
 void NoteInputState::updateCanSend(bool before)
@@ -173,7 +173,7 @@ QCoro::Task<> NoteInputState::pickImageAsync()
         // A copy made after the composer went stays in the folder, unused.
         if (!self)
             co_return;
-        setAttachment(NoteAttachment{NoteAttachmentType::image, stored, std::nullopt});
+        setAttachment(NoteAttachment{NoteAttachmentType::Image, stored, std::nullopt});
     } catch (const std::exception &) {
         if (self)
             showFailure(QStringLiteral("Unable to pick image."));
@@ -324,7 +324,7 @@ QCoro::Task<> NoteInputState::finishRecording()
         co_return;
     }
     // Replaces an earlier draft attachment; that file stays where it is.
-    setAttachment(NoteAttachment{NoteAttachmentType::audio, *path, length});
+    setAttachment(NoteAttachment{NoteAttachmentType::Audio, *path, length});
     Q_EMIT recordingEnded();
 }
 

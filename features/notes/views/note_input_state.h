@@ -39,7 +39,7 @@ class APP_EXPORT NoteInputState : public QObject {
     Q_PROPERTY(bool hasLongRun READ hasLongRun NOTIFY hasLongRunChanged)
     Q_PROPERTY(QString linkPreviewUrl READ linkPreviewUrl NOTIFY linkPreviewUrlChanged)
     Q_PROPERTY(bool hasAttachment READ hasAttachment NOTIFY attachmentChanged)
-    Q_PROPERTY(QString attachmentType READ attachmentType NOTIFY attachmentChanged)
+    Q_PROPERTY(int attachmentType READ attachmentType NOTIFY attachmentChanged)
     Q_PROPERTY(QString attachmentPath READ attachmentPath NOTIFY attachmentChanged)
     // A voice draft's length as its preview shows it ("01:05").
     Q_PROPERTY(QString attachmentDurationLabel READ attachmentDurationLabel NOTIFY attachmentChanged)
@@ -75,7 +75,8 @@ public:
     QString recordingDisplayTime() const;
     QString linkPreviewUrl() const { return m_linkPreviewUrl; }
     bool hasAttachment() const { return m_attachment.has_value(); }
-    QString attachmentType() const;
+    // AttachmentType.Image or .Audio, or -1 without an attachment.
+    int attachmentType() const;
     QString attachmentPath() const { return m_attachment ? m_attachment->path : QString(); }
     QString attachmentDurationLabel() const;
     const std::optional<NoteAttachment> &attachment() const { return m_attachment; }

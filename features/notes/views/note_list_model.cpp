@@ -5,6 +5,7 @@
 #include "features/notes/link_preview/link_preview_parser.h"
 #include "features/notes/model/note_text.h"
 #include "features/notes/model/timestamp_formatter.h"
+#include "features/notes/views/note_part.h"
 
 #include <algorithm>
 
@@ -33,6 +34,7 @@ QHash<int, QByteArray> NoteListModel::roleNames() const
         {HasMoreRole, "hasMore"},
         {RepliesInListRole, "repliesInList"},
         {HasLongRunRole, "hasLongRun"},
+        {PartsRole, "parts"},
     };
 }
 
@@ -58,7 +60,7 @@ QVariant NoteListModel::data(const QModelIndex &index, int role) const
     case TimestampRole:
         return formatTimestamp(note.createdAt());
     case AttachmentTypeRole:
-        return note.attachmentPath ? note.attachmentType.value_or(QString()) : QString();
+        return note.attachmentPath ? attachmentTypeValue(note.attachmentType) : -1;
     case AttachmentPathRole:
         return note.attachmentPath.value_or(QString());
     case AttachmentDurationMsRole:
@@ -82,6 +84,19 @@ QVariant NoteListModel::data(const QModelIndex &index, int role) const
         return held ? held->hasText : true;
     case LinkRole:
         return held ? held->link : QString();
+    case PartsRole: {
+        QVariantList parts;
+        if (!held || held->hasText)
+            parts.append(int(NoteParts::Kind::Text));
+        const int attachment = note.attachmentPath ? attachmentTypeValue(note.attachmentType) : -1;
+        if (attachment == int(NoteAttachmentType::Image))
+            parts.append(int(NoteParts::Kind::Photo));
+        else if (attachment == int(NoteAttachmentType::Audio))
+            parts.append(int(NoteParts::Kind::Voice));
+        if (held && !held->link.isEmpty())
+            parts.append(int(NoteParts::Kind::Link));
+        return parts;
+    }
     case ShownTextRole: {
         if (!held)
             return QString();
@@ -205,7 +220,7 @@ void NoteListModel::receiveTexts(const QList<qint64> &asked, const QHash<qint64,
             std::sort(rows.begin(), rows.end());
         }
         const QList<int> textRoles{Qt::DisplayRole, ContentRole, HasTextRole, LinkRole, ShownTextRole, IsLongRole,
-            HasMoreRole, HasLongRunRole};
+            HasMoreRole, HasLongRunRole, PartsRole};
         for (qsizetype i = 0; i < rows.size();) {
             qsizetype j = i;
             while (j + 1 < rows.size() && rows.at(j + 1) == rows.at(j) + 1)

@@ -33,7 +33,7 @@ public:
         HasTextRole, // content not empty after trimming
         StackLabelRole, // "Timeline", a stack's name, "Unknown stack", or empty for none
         TimestampRole, // formatTimestamp of the creation time
-        AttachmentTypeRole, // "image", "audio" or empty
+        AttachmentTypeRole, // AttachmentType.Image or .Audio, or -1 for none
         AttachmentPathRole, // absolute path or empty
         AttachmentDurationMsRole, // integer, or -1 when none
         LinkRole, // first link of the content, or empty
@@ -43,6 +43,7 @@ public:
         HasMoreRole, // a long note has text beyond what is shown
         RepliesInListRole, // integer: replies to the note in this list; changes when one comes or goes
         HasLongRunRole, // a run without white space too long to wrap at word boundaries
+        PartsRole, // list of NotePart kinds the bubble draws, top to bottom
     };
     Q_ENUM(Role)
 
