@@ -41,16 +41,18 @@ QString ImportExportService::defaultFileName(std::chrono::system_clock::time_poi
 
 QCoro::Task<ExportResult> ImportExportService::exportData()
 {
-    QPointer<ImportExportService> self(this);
-    // The dialogs are the platform's; a run without them fails before any work.
-    FileSelector &files = required(m_files);
+    // Held here: the dialogs are the platform's, and stay while this runs
+    // even when the service goes meanwhile. A run without them fails before
+    // any work.
+    const std::shared_ptr<FileSelector> files = m_files;
+    required(files);
     BackupExporter exporter(
         m_database.data(), required(m_package).version(), m_options.clock, m_options.temporaryDirectory);
     connect(&exporter, &BackupExporter::progressChanged, this, &ImportExportService::progressChanged);
     auto writing = exporter.write();
     const QString temporary = co_await writing;
 
-    auto asking = files.saveFile(
+    auto asking = files->saveFile(
         QStringLiteral("Save Quillery Backup"), QFileInfo(temporary).fileName(), {QStringLiteral("quillery")});
     const std::optional<QString> chosen = co_await asking;
     if (!chosen) {
@@ -65,14 +67,16 @@ QCoro::Task<ExportResult> ImportExportService::exportData()
 QCoro::Task<ImportResult> ImportExportService::importData()
 {
     QPointer<ImportExportService> self(this);
-    FileSelector &files = required(m_files);
-    Directories &directories = required(m_directories);
-    auto asking = files.openFile(QString(), {});
+    const std::shared_ptr<FileSelector> files = m_files;
+    const std::shared_ptr<Directories> directories = m_directories;
+    required(files);
+    required(directories);
+    auto asking = files->openFile(QString(), {});
     const std::optional<QString> chosen = co_await asking;
     if (!chosen || !self || !m_database)
         co_return ImportResult::wasCancelled();
     auto *importer = new BackupImporter(
-        m_database.data(), AttachmentStorage::in(directories).rootFolder(), m_options.importLimits);
+        m_database.data(), AttachmentStorage::in(*directories).rootFolder(), m_options.importLimits);
     m_importer = importer;
     connect(importer, &BackupImporter::progressChanged, this, &ImportExportService::progressChanged);
     std::unique_ptr<BackupImporter> owned(importer);
