@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/app_session.h"
 
+#include "platform/startup_trace.h"
+
 #include "chrome/engine_objects.h"
 
 #include <utility>
@@ -24,6 +26,7 @@ AppSession *AppSession::create(QQmlEngine *qmlEngine, QJSEngine *)
 
 void AppSession::reportFirstScreen()
 {
+    traceStartup("first screen ready");
     if (std::exchange(m_firstScreenReported, true))
         return;
     Q_EMIT firstScreenReady();

@@ -13,6 +13,7 @@
 #include "platform/app_log.h"
 #include "platform/directories.h"
 #include "platform/preferences.h"
+#include "platform/startup_trace.h"
 #include "platform/window_manager.h"
 #include "theme/theme_controller.h"
 #include "theme/toolkit_theme.h"
@@ -58,6 +59,7 @@ QCoro::Task<> prepareWindow(WindowManager *windowManager)
 
 QCoro::Task<> appMain(RootHost &host, PlatformServices platform, AppObjects &objects)
 {
+    traceStartup("entry point");
     initializeToolkit();
 
     auto &windowManager = required(platform.window);
@@ -70,12 +72,15 @@ QCoro::Task<> appMain(RootHost &host, PlatformServices platform, AppObjects &obj
 
     objects.database = std::make_unique<AppDatabase>(AppDatabase::connectionIn(platform.directories));
 
-    // Before the first screen, so that it already has the stored mode and font.
-    registerBundledFonts();
+    traceStartup("store made");
+    // Before the first screen, so that it already has the stored mode and
+    // font (the toolkit theme registers the font in use).
     objects.theme = std::make_unique<ThemeController>(preferences, platform.appearance.get(), toasts);
     objects.toolkitTheme = std::make_unique<ToolkitTheme>(objects.theme.get());
+    traceStartup("appearance applied");
 
     objects.onboarding = std::make_unique<OnboardingController>(preferences, toasts);
+    traceStartup("appearance and tour read");
 
     objects.updates = std::make_unique<UpdateController>(preferences, platform.package);
     try {
@@ -93,7 +98,9 @@ QCoro::Task<> appMain(RootHost &host, PlatformServices platform, AppObjects &obj
 
     objects.session = std::make_unique<AppSession>(
         objects.database.get(), objects.theme.get(), objects.onboarding.get(), objects.updates.get());
+    traceStartup("root about to be made");
     host.installRoot(objects);
+    traceStartup("root made");
 
     try {
         const QString attachments = AttachmentStorage::in(required(platform.directories)).rootFolder();

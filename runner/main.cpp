@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/pending_answer.h"
+#include "platform/startup_trace.h"
 #include "runner/app_delegate.h"
 #include "runner/main_window.h"
 #include "runner/single_instance.h"
@@ -43,6 +44,7 @@ int main(int argc, char *argv[])
 {
     QGuiApplication::setApplicationName(QStringLiteral("Quillery"));
     QGuiApplication application(argc, argv);
+    quillery::traceStartup("application made");
     quillery::host::AppDelegate::applyTo(application);
 
     // A second start on the same data folder brings the running window forward instead.
@@ -52,6 +54,7 @@ int main(int argc, char *argv[])
 
     quillery::host::MainWindow window;
     window.setUp();
+    quillery::traceStartup("window set up");
     QObject::connect(&instance, &quillery::host::SingleInstance::activationRequested, &window,
         &quillery::host::MainWindow::bringToFront);
     // A failed start ends when the user has read why, with a failing exit code.
@@ -65,7 +68,11 @@ int main(int argc, char *argv[])
     if (application.arguments().contains(QStringLiteral("--quit-after-first-frame"))) {
         QObject::connect(&window, &quillery::host::MainWindow::firstScreenReady, &window, [&window] {
             QObject::connect(
-                &window, &QQuickWindow::frameSwapped, qApp, [] { QCoreApplication::exit(0); },
+                &window, &QQuickWindow::frameSwapped, qApp,
+                [] {
+                    quillery::traceStartup("first frame of the first screen");
+                    QCoreApplication::exit(0);
+                },
                 Qt::SingleShotConnection);
         });
     }

@@ -219,9 +219,9 @@ private Q_SLOTS:
         OnboardingGateState gate;
         gate.setDatabase(m_db);
         gate.setController(controller.get());
-        QCOMPARE(gate.screen(), OnboardingGateState::Screen::Checking);
-        QVERIFY(waitUntil([&] { return gate.screen() == OnboardingGateState::Screen::Notes; }));
-        QCOMPARE(stackNames(), QStringList{"Quick ideas"});
+        // The notes come at once; the starter content follows them.
+        QCOMPARE(gate.screen(), OnboardingGateState::Screen::Notes);
+        QVERIFY(waitUntil([&] { return stackNames() == QStringList{"Quick ideas"}; }));
 
         // A notification within the same period does not check again.
         await(m_db->deleteStack(await(m_db->getAllStacks()).first().id));
@@ -236,8 +236,8 @@ private Q_SLOTS:
         await(controller->restart());
         QCOMPARE(gate.screen(), OnboardingGateState::Screen::Slides);
         await(controller->complete());
-        QVERIFY(waitUntil([&] { return gate.screen() == OnboardingGateState::Screen::Notes; }));
-        QCOMPARE(stackNames(), QStringList{"Quick ideas"});
+        QCOMPARE(gate.screen(), OnboardingGateState::Screen::Notes);
+        QVERIFY(waitUntil([&] { return stackNames() == QStringList{"Quick ideas"}; }));
     }
 
     void gateShowsTheNotesEvenWhenTheCheckFails()

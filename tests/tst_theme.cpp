@@ -367,17 +367,26 @@ private Q_SLOTS:
         const QString address = QString::fromUtf8(bus.readLine()).trimmed();
 
         {
-            // No portal on the bus: light.
+            // No portal on the bus: light, and it stays so once the bus has said so.
             QDBusConnection client = QDBusConnection::connectToBus(address, QStringLiteral("client-empty"));
             QVERIFY(client.isConnected());
             host::PortalSystemAppearance appearance(client);
+            QSignalSpy changed(&appearance, &SystemAppearance::changed);
             QVERIFY(!appearance.prefersDark());
+            // A second call on the same connection is answered after the first.
+            QDBusMessage ping = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
+                QStringLiteral("GetId"));
+            QCOMPARE(client.call(ping).type(), QDBusMessage::ReplyMessage);
+            QCoreApplication::processEvents();
+            QVERIFY(!appearance.prefersDark());
+            QCOMPARE(changed.size(), 0);
         }
         QDBusConnection::disconnectFromBus(QStringLiteral("client-empty"));
 
         QDBusConnection service = QDBusConnection::connectToBus(address, QStringLiteral("portal"));
-        // The portal answers on a thread of its own: the client asks with a
-        // blocking call, as the program does before its first screen.
+        // The portal answers on a thread of its own; the client's question
+        // does not wait for it, and the answer arrives as a change.
         QThread portalThread;
         FakePortal portal;
         portal.colorScheme = 1;
@@ -393,6 +402,8 @@ private Q_SLOTS:
 
         QDBusConnection client = QDBusConnection::connectToBus(address, QStringLiteral("client"));
         host::PortalSystemAppearance appearance(client);
+        QSignalSpy answered(&appearance, &SystemAppearance::changed);
+        QVERIFY(answered.wait(5000));
         QVERIFY(appearance.prefersDark());
 
         QSignalSpy changed(&appearance, &SystemAppearance::changed);

@@ -5,6 +5,7 @@
 #include "platform/system_appearance.h"
 #include "theme/custom_theme_definition.h"
 #include "theme/theme_registry.h"
+#include "theme/toolkit_theme.h"
 
 #include <algorithm>
 
@@ -174,6 +175,8 @@ QCoro::Task<> ThemeController::runChoice(std::function<QCoro::Task<>()> change)
 
 QVariantList ThemeController::fontOptionList() const
 {
+    // Each option is shown in its own family.
+    registerBundledFonts();
     QVariantList list;
     for (const FontOption &font : fontOptions())
         list.append(QVariantMap{{QStringLiteral("id"), font.id}, {QStringLiteral("label"), font.label}});

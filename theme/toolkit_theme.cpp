@@ -7,6 +7,8 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 
+#include <functional>
+
 namespace quillery {
 
 namespace {
@@ -33,19 +35,53 @@ QPalette mix(const QPalette &from, const QPalette &to, double t)
 
 } // namespace
 
+namespace {
+
+// The bundled files not registered yet, by name ("Lato-Bold.ttf").
+QStringList &unregisteredFonts()
+{
+    static QStringList files = [] {
+        QStringList names;
+        QDirIterator found(
+            QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")}, QDir::Files, QDirIterator::Subdirectories);
+        while (found.hasNext())
+            names.append(found.next());
+        return names;
+    }();
+    return files;
+}
+
+void registerFontFiles(const std::function<bool(const QString &)> &wanted)
+{
+    QStringList &files = unregisteredFonts();
+    for (auto it = files.begin(); it != files.end();) {
+        if (!wanted(*it)) {
+            ++it;
+            continue;
+        }
+        if (QFontDatabase::addApplicationFont(*it) < 0)
+            qWarning("The font %s could not be loaded.", qPrintable(*it));
+        it = files.erase(it);
+    }
+}
+
+} // namespace
+
 void registerBundledFonts()
 {
-    static const bool registered = [] {
-        QDirIterator files(
-            QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")}, QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString file = files.next();
-            if (QFontDatabase::addApplicationFont(file) < 0)
-                qWarning("The font %s could not be loaded.", qPrintable(file));
-        }
-        return true;
-    }();
-    Q_UNUSED(registered);
+    registerFontFiles([](const QString &) { return true; });
+}
+
+void registerBundledFont(const QString &family)
+{
+    // The files are named after their family, without its spaces
+    // ("SpaceGrotesk_700Bold.ttf", "Lato-Bold.ttf").
+    const QString prefix = QString(family).remove(QLatin1Char(' '));
+    registerFontFiles([&prefix](const QString &file) {
+        const QString name = file.mid(file.lastIndexOf(QLatin1Char('/')) + 1);
+        return name.startsWith(prefix, Qt::CaseInsensitive)
+            && (name.size() == prefix.size() || !name.at(prefix.size()).isLetter());
+    });
 }
 
 ToolkitTheme::ToolkitTheme(ThemeController *controller, QObject *parent)
@@ -65,6 +101,9 @@ void ToolkitTheme::apply(bool animated)
 {
     if (!m_controller)
         return;
+    // Only the family in use is registered at start; the others when the
+    // font choice shows them, or when one is chosen.
+    registerBundledFont(m_controller->fontFamily());
     QFont font = QGuiApplication::font();
     if (font.families() != QStringList{m_controller->fontFamily()}) {
         font.setFamilies(QStringList{m_controller->fontFamily()});

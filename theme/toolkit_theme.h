@@ -12,8 +12,10 @@ namespace quillery {
 
 class ThemeController;
 
-// Registers the fonts that ship inside the application. Idempotent.
+// Registers the fonts that ship inside the application: all of them, or the
+// files of one family. Each file is registered once, whichever asks first.
 APP_EXPORT void registerBundledFonts();
+APP_EXPORT void registerBundledFont(const QString &family);
 
 // Hands the controller's choice to the toolkit: the application palette,
 // which every control draws with, and the application font, which every

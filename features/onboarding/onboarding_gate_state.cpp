@@ -56,7 +56,10 @@ void OnboardingGateState::redraw()
         m_checkStarted = true;
         runCheck(m_period);
     }
-    setScreen(m_checkDone ? Screen::Notes : Screen::Checking);
+    // The notes page comes at once: it reads what it shows while the check
+    // runs, and the starter content, when the check writes it, arrives on
+    // it like any other write.
+    setScreen(Screen::Notes);
 }
 
 QCoro::Task<> OnboardingGateState::runCheck(quint64 period)

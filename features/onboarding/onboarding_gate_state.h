@@ -11,8 +11,9 @@
 namespace quillery {
 
 // The home screen's decision: the slides while onboarding is not complete;
-// once it is, the starter-content check (run once per completed period) and
-// then the notes page, whether the check worked or not.
+// once it is, the notes page at once, with the starter-content check (run
+// once per completed period) beside it. "Checking" is the screen before the
+// gate has both its store and its tour.
 class APP_EXPORT OnboardingGateState : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -15,7 +15,7 @@ const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.Settings");
 const QString kNamespace = QStringLiteral("org.freedesktop.appearance");
 const QString kKey = QStringLiteral("color-scheme");
-// How long start-up waits at most for a portal that does not answer.
+// How long the first answer may take before it is given up.
 constexpr int kReadTimeoutMs = 1000;
 
 // The portal wraps the value once more in Read than in SettingChanged;
@@ -56,12 +56,18 @@ PortalSystemAppearance::PortalSystemAppearance(QDBusConnection bus, QObject *par
         return;
     m_bus.connect(
         kService, kPath, kInterface, QStringLiteral("SettingChanged"), this, SLOT(onSettingChanged(QDBusMessage)));
-    // Asked before the first screen, so that it opens in the right brightness.
+    // Asked as early as the program starts, and applied when it comes: a
+    // portal answers within milliseconds, before the first frame, and a slow
+    // or missing one never holds the start up.
     QDBusMessage read = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Read"));
     read << kNamespace << kKey;
-    const QDBusMessage reply = m_bus.call(read, QDBus::Block, kReadTimeoutMs);
-    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
-        m_prefersDark = isDarkPreference(reply.arguments().constFirst());
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(read, kReadTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
+        const QDBusMessage reply = call->reply();
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+            setPrefersDark(isDarkPreference(reply.arguments().constFirst()));
+        call->deleteLater();
+    });
 }
 
 void PortalSystemAppearance::onSettingChanged(const QDBusMessage &message)
