@@ -7,10 +7,7 @@ import QtQuick.Controls
 import Quillery.Chrome
 import Quillery.Data
 import Quillery.Notes
-import Quillery.Notes.Search
-import Quillery.Notes.Thread
 import Quillery.Onboarding
-import Quillery.Settings
 import Quillery.Theme
 import Quillery.Updates
 
@@ -70,7 +67,18 @@ Item {
                 id: pages
                 anchors.fill: parent
                 focus: true
-                routes: ({ "thread": threadPage, "search": searchPage, "tour": tourPage, "settings": settingsPage })
+                // Each page's file is read when it first opens, not with the frame.
+                routes: ({
+                    "thread": { url: "qrc:/qt/qml/Quillery/Notes/Thread/ThreadViewPage.qml",
+                                properties: { database: frame.database } },
+                    "search": { url: "qrc:/qt/qml/Quillery/Notes/Search/SearchPage.qml",
+                                properties: { database: frame.database } },
+                    "settings": { url: "qrc:/qt/qml/Quillery/Settings/SettingsPage.qml",
+                                  properties: { themeController: frame.theme, database: frame.database,
+                                                updates: frame.updates } },
+                    "tour": { url: "qrc:/qt/qml/Quillery/Onboarding/TourReplayPage.qml",
+                              properties: { controller: frame.onboarding } }
+                })
                 initialItem: OnboardingGate {
                     id: gate
                     focus: true
@@ -99,23 +107,6 @@ Item {
             y: 20
             z: 1001
         }
-    }
-
-    Component {
-        id: threadPage
-        ThreadViewPage { database: frame.database }
-    }
-    Component {
-        id: searchPage
-        SearchPage { database: frame.database }
-    }
-    Component {
-        id: settingsPage
-        SettingsPage { themeController: frame.theme; database: frame.database; updates: frame.updates }
-    }
-    Component {
-        id: tourPage
-        TourReplayPage { controller: frame.onboarding }
     }
 
     // In the window's overlay, above the dialogs.

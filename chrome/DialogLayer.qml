@@ -11,13 +11,18 @@ Item {
     id: layer
 
     property DialogPresenter presenter
-    // The screen's dialog kinds (its presenter's enum) → the Component that
-    // draws each; it is made with its `request`.
-    property var components: ({})
+    // The screen's dialog kinds (its presenter's enum) → the file of the
+    // dialog that draws each, read the first time one is asked for (not
+    // with the screen); it is made with its `request`.
+    property var dialogs: ({})
 
     function show(request: DialogRequest): void {
-        const component = request.kind === DialogPresenter.Confirm ? confirmComponent : layer.components[request.kind]
-        if (!component) {
+        const url = request.kind === DialogPresenter.Confirm
+            ? "qrc:/qt/qml/Quillery/Chrome/PlatformConfirmDialog.qml" : layer.dialogs[request.kind]
+        const component = url ? Qt.createComponent(url) : null
+        if (!component || component.status !== Component.Ready) {
+            if (component)
+                console.warn(component.errorString())
             request.finish(null)
             return
         }
@@ -41,5 +46,4 @@ Item {
         function onRequested(request: DialogRequest): void { layer.show(request) }
     }
 
-    Component { id: confirmComponent; PlatformConfirmDialog {} }
 }

@@ -11,14 +11,19 @@ import Quillery.Chrome
 StackView {
     id: stack
 
-    // Route name → the Component that makes its page; the request's
-    // arguments become the page's properties. A page with an `answered(var)`
-    // signal answers its opener through it.
+    // Route name → { url, properties }: the page's file, loaded the first
+    // time the page opens (not with the stack), and the properties it is
+    // made with, the request's arguments added. A page with an
+    // `answered(var)` signal answers its opener through it.
     property var routes: ({})
 
     function open(request: PageRequest): void {
-        const component = stack.routes[request.route]
-        const page = component ? stack.push(component, request.args) : null
+        const route = stack.routes[request.route]
+        const component = route ? Qt.createComponent(route.url) : null
+        if (component && component.status === Component.Error)
+            console.error(component.errorString())
+        const page = component && component.status === Component.Ready
+            ? stack.push(component, Object.assign({}, route.properties, request.args)) : null
         if (page) {
             request.follow(page)
             // A page that hands its opener a choice (search) does so through its request.

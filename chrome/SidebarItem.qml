@@ -77,24 +77,20 @@ AbstractButton {
             font.pixelSize: Chrome.fontBody
             font.weight: item._onAccent ? Font.DemiBold : item.isSelected ? Font.Medium : Font.Normal
         }
-        Row {
+        // Made the first time the pointer comes: a sidebar of many stacks
+        // would otherwise make two buttons for every row it scrolls past.
+        Loader {
             id: actions
             anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
-            spacing: 2
             visible: item.hasActions && item._isHovered
-            width: visible ? implicitWidth : 0
-            SidebarActionButton {
-                iconName: "pencil"
-                tooltip: "Rename"
-                isSelected: item._onAccent
-                onTriggered: item.rename()
-            }
-            SidebarActionButton {
-                iconName: "trash-2"
-                tooltip: "Delete"
-                isDestructive: true
-                isSelected: item._onAccent
-                onTriggered: item.remove()
+            width: visible && status === Loader.Ready ? implicitWidth : 0
+            source: item.hasActions && (item._isHovered || status === Loader.Ready)
+                    ? "qrc:/qt/qml/Quillery/Chrome/SidebarRowActions.qml" : ""
+            Binding { target: actions.item; property: "onAccent"; value: item._onAccent; when: actions.item !== null }
+            Connections {
+                target: actions.item
+                function onRename(): void { item.rename() }
+                function onRemove(): void { item.remove() }
             }
         }
     }

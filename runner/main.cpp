@@ -82,6 +82,7 @@ int main(int argc, char *argv[])
     running = true;
     const int status = application.exec();
     running = false;
+    quillery::traceStartup("event loop left");
     // A dialog or page still open when the window closed leaves a coroutine
     // waiting on it; dismissed now, it runs to its end while everything it
     // may touch is still there.

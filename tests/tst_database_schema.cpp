@@ -86,7 +86,8 @@ private Q_SLOTS:
         QCOMPARE(raw.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'notes';")).toString(),
             stored(schema::createNotesTableSql()));
         QCOMPARE(raw.column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name;")),
-            (QVariantList{QStringLiteral("notes"), QStringLiteral("sqlite_sequence"), QStringLiteral("stacks")}));
+            (QVariantList{QStringLiteral("notes"), QStringLiteral("quillery_changes"),
+                QStringLiteral("sqlite_sequence"), QStringLiteral("stacks")}));
         QCOMPARE(raw.column(QStringLiteral("SELECT name FROM pragma_table_info('notes');")),
             (QVariantList{QStringLiteral("id"), QStringLiteral("content"), QStringLiteral("created_at"),
                 QStringLiteral("attachment_type"), QStringLiteral("attachment_path"),

@@ -6,7 +6,6 @@
 #include "features/notes/model/note_text.h"
 #include "features/notes/views/attachment_image_state.h"
 #include "features/notes/views/draft_receiver.h"
-#include "features/notes/views/note_bubble_state.h"
 #include "features/notes/views/note_input_controller.h"
 #include "features/notes/views/note_input_state.h"
 #include "features/notes/views/note_list_model.h"
@@ -39,17 +38,6 @@ using namespace quillery::test;
 
 namespace {
 
-Note note(qint64 id, const QString &content, std::optional<qint64> stackId = {})
-{
-    Note n;
-    n.id = id;
-    n.content = content;
-    // Fixed per id, so the same note made twice compares equal.
-    n.setCreatedAt(QDateTime::fromSecsSinceEpoch(1'700'000'000 + id));
-    n.stackId = stackId;
-    return n;
-}
-
 // Answers the open dialog as a person would, with the test's choice.
 class ChoosingFileSelector final : public FileSelector {
 public:
@@ -80,308 +68,6 @@ class TestNoteViews : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void aNewListIsAppliedAsItsDifference_data()
-    {
-        QTest::addColumn<QList<Note>>("before");
-        QTest::addColumn<QList<Note>>("after");
-        QTest::addColumn<QStringList>("told");
-
-        const QList<Note> three{note(3, "c"), note(2, "b"), note(1, "a")};
-        QTest::newRow("first list") << QList<Note>{} << three << QStringList{"insert 0-2"};
-        QTest::newRow("new note at the bottom")
-            << three << QList<Note>{note(4, "d"), note(3, "c"), note(2, "b"), note(1, "a")}
-            << QStringList{"insert 0-0"};
-        QTest::newRow("oldest note gone")
-            << three << QList<Note>{note(3, "c"), note(2, "b")} << QStringList{"remove 2-2"};
-        QTest::newRow("middle note deleted")
-            << three << QList<Note>{note(3, "c"), note(1, "a")} << QStringList{"remove 1-1"};
-        QTest::newRow("middle note edited")
-            << three << QList<Note>{note(3, "c"), note(2, "b!"), note(1, "a")} << QStringList{"change 1-1"};
-        QTest::newRow("note moved into another stack")
-            << three << QList<Note>{note(3, "c"), note(2, "b", 5), note(1, "a")} << QStringList{"change 1-1"};
-        QTest::newRow("equal list, made anew")
-            << three << QList<Note>{note(3, "c"), note(2, "b"), note(1, "a")} << QStringList{};
-        QTest::newRow("another view, same length")
-            << three << QList<Note>{note(9, "x"), note(8, "y"), note(7, "z")} << QStringList{"change 0-2"};
-        QTest::newRow("another view, shorter")
-            << three << QList<Note>{note(9, "x")} << QStringList{"remove 0-2", "insert 0-0"};
-        QTest::newRow("emptied") << three << QList<Note>{} << QStringList{"remove 0-2"};
-        QTest::newRow("two new, one edited below them")
-            << three << QList<Note>{note(5, "e"), note(4, "d"), note(3, "c"), note(2, "B"), note(1, "a")}
-            << QStringList{"insert 0-1", "change 3-3"};
-    }
-
-    void aNewListIsAppliedAsItsDifference()
-    {
-        QFETCH(QList<Note>, before);
-        QFETCH(QList<Note>, after);
-        QFETCH(QStringList, told);
-        NoteListModel model;
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.setNotes(before);
-
-        QStringList seen;
-        auto span = [](const QString &what, int first, int last) {
-            return QStringLiteral("%1 %2-%3").arg(what).arg(first).arg(last);
-        };
-        connect(&model, &QAbstractItemModel::rowsInserted, this,
-            [&](const QModelIndex &, int first, int last) { seen << span(QStringLiteral("insert"), first, last); });
-        connect(&model, &QAbstractItemModel::rowsRemoved, this,
-            [&](const QModelIndex &, int first, int last) { seen << span(QStringLiteral("remove"), first, last); });
-        connect(&model, &QAbstractItemModel::dataChanged, this, [&](const QModelIndex &first, const QModelIndex &last) {
-            seen << span(QStringLiteral("change"), first.row(), last.row());
-        });
-        model.setNotes(after);
-        QCOMPARE(seen, told);
-        QCOMPARE(model.notes(), after);
-        for (int row = 0; row < after.size(); ++row)
-            QCOMPARE(model.data(model.index(row), NoteListModel::ContentRole).toString(), after.at(row).content);
-
-        // Handed the list it holds, it has nothing to tell.
-        seen.clear();
-        model.setNotes(model.notes());
-        QCOMPARE(seen, QStringList{});
-    }
-
-    void rowsOutsideTheListedTextsReadTheirsByWindow()
-    {
-        // 8,000 notes of which the list brought the newest ten's texts; the
-        // source records what it is asked and answers when the test says.
-        const int count = 8000;
-        QList<Note> notes;
-        for (qint64 id = 1000; id >= 1 - (count - 1000); --id)
-            notes.append(note(id, QStringLiteral("text %1").arg(id)));
-        QHash<qint64, QString> edited;
-        auto stored = [&](qint64 id) { return edited.value(id, QStringLiteral("text %1").arg(id)); };
-        NoteListing listing{notes, 10};
-        for (qsizetype i = 10; i < listing.notes.size(); ++i)
-            listing.notes[i].content.clear();
-
-        NoteListModel model;
-        auto tester = std::make_unique<QAbstractItemModelTester>(
-            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QList<QList<qint64>> asked;
-        model.setTextSource([&](QList<qint64> ids) { asked.append(ids); });
-        model.setListing(listing);
-        auto answer = [&](const QList<qint64> &ids, std::function<QString(qint64)> textOf) {
-            QHash<qint64, QString> texts;
-            for (const qint64 id : ids)
-                texts.insert(id, textOf(id));
-            model.receiveTexts(ids, texts);
-        };
-        auto text = [&](int row) { return model.data(model.index(row), NoteListModel::ContentRole).toString(); };
-
-        // A listed text shows at once, and the texts a screenful ahead are
-        // asked for before their rows are drawn; held ones are not.
-        QCOMPARE(text(0), QStringLiteral("text 1000"));
-        QVERIFY(waitUntil([&] { return !asked.isEmpty(); }));
-        const QList<qint64> ahead = asked.takeFirst();
-        QVERIFY(ahead.contains(notes.at(NoteListModel::kTextLookAhead).id));
-        QVERIFY(!ahead.contains(1000));
-        answer(ahead, stored);
-
-        // A row far up has no text yet and draws as text-bearing; a window
-        // around it is asked for, once, even when drawn again meanwhile.
-        QCOMPARE(text(500), QString());
-        QVERIFY(model.data(model.index(500), NoteListModel::HasTextRole).toBool());
-        QCOMPARE(text(501), QString());
-        QVERIFY(waitUntil([&] { return !asked.isEmpty(); }));
-        QCOMPARE(asked.size(), 1);
-        const QList<qint64> window = asked.takeFirst();
-        QVERIFY(window.contains(notes.at(500).id));
-        QVERIFY(window.contains(notes.at(500 + NoteListModel::kTextLookAhead).id));
-        QVERIFY(window.size() <= 2 * NoteListModel::kTextWindow + 1);
-
-        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-        answer(window, stored);
-        QCOMPARE(text(500), QStringLiteral("text 500"));
-        QCOMPARE(text(600), QStringLiteral("text 400"));
-        QVERIFY(!changed.isEmpty());
-        for (const QList<QVariant> &signal : std::as_const(changed)) {
-            const auto roles = signal.at(2).value<QList<int>>();
-            QVERIFY(roles.contains(NoteListModel::ContentRole) && roles.contains(NoteListModel::ShownTextRole));
-        }
-
-        // A text read earlier and edited since: the next list asks again for
-        // the held texts it did not bring, and only the edited row changes.
-        QVERIFY(model.holdsTextOf(500));
-        model.setListing(NoteListing{QList<Note>(listing.notes.cbegin(), listing.notes.cend()), 10});
-        QVERIFY(waitUntil([&] { return !asked.isEmpty(); }));
-        const QList<qint64> again = asked.takeFirst();
-        QVERIFY(again.contains(500));
-        QVERIFY(!again.contains(1000)); // listed anew
-        changed.clear();
-        edited.insert(500, QStringLiteral("edited"));
-        answer(again, stored);
-        QCOMPARE(changed.size(), 1);
-        QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), 500);
-        QCOMPARE(text(500), QStringLiteral("edited"));
-
-        // A note deleted meanwhile is not in the answer: its row is asked for
-        // again when next drawn rather than shown empty for good.
-        QCOMPARE(text(900), QString());
-        QVERIFY(waitUntil([&] { return !asked.isEmpty(); }));
-        const QList<qint64> gone = asked.takeFirst();
-        model.receiveTexts(gone, {});
-        QCOMPARE(text(900), QString());
-        QVERIFY(waitUntil([&] { return !asked.isEmpty(); }));
-        answer(asked.takeFirst(), stored);
-        QCOMPARE(text(900), QStringLiteral("text 100"));
-
-        // Drawn from one end to the other, the list keeps a bounded number of
-        // texts, and still every row it draws gets its own. (The tester
-        // reads the first row after every change, which no view does.)
-        tester.reset();
-        for (int row = 0; row < model.rowCount(); ++row) {
-            text(row);
-            while (!asked.isEmpty())
-                answer(asked.takeFirst(), stored);
-            QCoreApplication::processEvents();
-            while (!asked.isEmpty())
-                answer(asked.takeFirst(), stored);
-            QCOMPARE(text(row), stored(notes.at(row).id));
-            QVERIFY2(model.textsHeld() <= NoteListModel::kTextsKept + 2 * NoteListModel::kTextWindow + 1,
-                qPrintable(QString::number(model.textsHeld())));
-        }
-    }
-
-    void stackLabels()
-    {
-        NoteListModel model;
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.setNotes({note(1, "loose"), note(2, "filed", 7), note(3, "orphan", 99)});
-        model.setStacks({NoteStack{7, QStringLiteral("Work"), QDateTime::currentMSecsSinceEpoch()}}, true);
-        auto label = [&](int row) { return model.data(model.index(row), NoteListModel::StackLabelRole).toString(); };
-        QCOMPARE(label(0), QStringLiteral("Timeline"));
-        QCOMPARE(label(1), QStringLiteral("Work"));
-        QCOMPARE(label(2), QStringLiteral("Unknown stack"));
-
-        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-        model.setStacks({}, false); // a thread view's list: no stacks, not the timeline
-        QCOMPARE(changed.size(), 1);
-        QCOMPARE(label(0), QString());
-        QCOMPARE(label(1), QStringLiteral("Unknown stack"));
-    }
-
-    void otherRoles()
-    {
-        NoteListModel model;
-        Note photo = note(1, "  ");
-        photo.attachmentType = QStringLiteral("image");
-        photo.attachmentPath = QStringLiteral("/p.png");
-        Note linked = note(2, "two links: www.first.example.com and https://second.example.com");
-        model.setNotes({photo, linked});
-        QCOMPARE(model.data(model.index(0), NoteListModel::HasTextRole).toBool(), false);
-        QCOMPARE(model.data(model.index(0), NoteListModel::AttachmentTypeRole).toInt(), int(NoteAttachmentType::Image));
-        // A photo without text is drawn as its photo alone; a text with a link as the text, then the card.
-        QCOMPARE(
-            model.data(model.index(0), NoteListModel::PartsRole).toList(), QVariantList{int(NoteParts::Kind::Photo)});
-        QCOMPARE(model.data(model.index(1), NoteListModel::PartsRole).toList(),
-            (QVariantList{int(NoteParts::Kind::Text), int(NoteParts::Kind::Link)}));
-        QCOMPARE(model.data(model.index(0), NoteListModel::AttachmentDurationMsRole).toInt(), -1);
-        QCOMPARE(model.data(model.index(1), NoteListModel::LinkRole).toString(),
-            QStringLiteral("https://www.first.example.com"));
-        QVERIFY(!model.data(model.index(1), NoteListModel::TimestampRole).toString().isEmpty());
-    }
-
-    void bubbleAsksForItsReplyCountOncePerNote()
-    {
-        QTemporaryDir dir;
-        const QString file = QDir(dir.path()).filePath(QStringLiteral("q.sqlite"));
-        AppDatabase db(AppDatabase::connectionTo([file] { return file; }));
-        const qint64 parent = await(db.addNote(QStringLiteral("parent")));
-        for (int i = 0; i < 3; ++i)
-            await(db.addNote(QStringLiteral("reply"), {{}, {}, {}, {}, parent}));
-        const qint64 lonely = await(db.addNote(QStringLiteral("lonely")));
-
-        NoteBubbleState bubble;
-        bubble.setDatabase(&db);
-        bubble.setNoteId(parent);
-        bubble.setRepliesInList(3); // the same turn: one question for both
-        QVERIFY(waitUntil([&] { return bubble.replyCount() == 3; }));
-        QCOMPARE(bubble.countQueries(), 1);
-        bubble.setNoteId(parent); // a redraw with the same note
-        await(db.hasAnyNotes()); // a question would have been asked and answered by now
-        QCOMPARE(bubble.countQueries(), 1);
-
-        // A reply written elsewhere (the thread view): the list says so, and the bubble asks again.
-        await(db.addNote(QStringLiteral("reply from the thread"), {{}, {}, {}, {}, parent}));
-        bubble.setRepliesInList(4);
-        QVERIFY(waitUntil([&] { return bubble.replyCount() == 4; }));
-        QCOMPARE(bubble.countQueries(), 2);
-
-        bubble.setNoteId(lonely);
-        bubble.setRepliesInList(0);
-        QVERIFY(waitUntil([&] { return bubble.replyCount() == 0; }));
-        QCOMPARE(bubble.countQueries(), 3);
-    }
-
-    void theListTellsWhichNotesGainedReplies()
-    {
-        NoteListModel model;
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        Note reply = note(3, "reply");
-        reply.replyToId = 1;
-        model.setNotes({note(2, "other"), note(1, "root")});
-        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-        model.setNotes({reply, note(2, "other"), note(1, "root")});
-        // The reply is a new row at the bottom; the root's row (2) is told its replies changed.
-        const auto rootRow = std::find_if(changed.begin(), changed.end(), [](const QList<QVariant> &arguments) {
-            return arguments.at(0).toModelIndex().row() == 2
-                && arguments.at(2).value<QList<int>>() == QList<int>{NoteListModel::RepliesInListRole};
-        });
-        QVERIFY(rootRow != changed.end());
-        QCOMPARE(model.data(model.index(2), NoteListModel::RepliesInListRole).toInt(), 1);
-        QCOMPARE(model.data(model.index(1), NoteListModel::RepliesInListRole).toInt(), 0);
-    }
-
-    void longNotesAreCollapsedUntilExpanded()
-    {
-        NoteListModel model;
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        const QString megabyte(1 << 20, QLatin1Char('m'));
-        QString manyLines;
-        for (int line = 0; line < 5000; ++line)
-            manyLines += QStringLiteral("line %1\n").arg(line);
-        model.setNotes({note(1, megabyte), note(2, manyLines), note(3, "short")});
-        auto shown = [&](int row) { return model.data(model.index(row), NoteListModel::ShownTextRole).toString(); };
-
-        QVERIFY(model.data(model.index(0), NoteListModel::IsLongRole).toBool());
-        QCOMPARE(shown(0), QString(1000, QLatin1Char('m')) + QStringLiteral("..."));
-        QCOMPARE(shown(1).count(QLatin1Char('\n')), 14); // fifteen lines
-        QVERIFY(shown(1).endsWith(QStringLiteral("line 14...")));
-        QCOMPARE(shown(2), QStringLiteral("short"));
-        QVERIFY(!model.data(model.index(2), NoteListModel::IsLongRole).toBool());
-
-        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-        auto hasMore = [&](int row) { return model.data(model.index(row), NoteListModel::HasMoreRole).toBool(); };
-        QVERIFY(hasMore(0));
-        // Each "Show more" reveals the next stretch, never the whole megabyte at once.
-        model.showMore(1);
-        QCOMPARE(changed.size(), 1);
-        QCOMPARE(shown(0), QString(NoteText::revealStep, QLatin1Char('m')) + QStringLiteral("..."));
-        QVERIFY(model.data(model.index(0), NoteListModel::IsExpandedRole).toBool());
-        model.showMore(1);
-        QCOMPARE(shown(0).size(), 2 * NoteText::revealStep + 3);
-        for (int step = 0; step < 60; ++step)
-            model.showMore(1);
-        QCOMPARE(shown(0).size(), megabyte.size());
-        QVERIFY(!hasMore(0));
-        // Kept for the note, not the row: a new note at the bottom moves it up a row.
-        model.setNotes({note(4, "newest"), note(1, megabyte), note(2, manyLines), note(3, "short")});
-        QVERIFY(model.data(model.index(1), NoteListModel::IsExpandedRole).toBool());
-        model.showLess(1);
-        QCOMPARE(shown(1).size(), 1003);
-        QVERIFY(hasMore(1));
-        // A note of many short lines reveals a stretch of them at a time.
-        model.showMore(2);
-        QCOMPARE(shown(2), manyLines.left(NoteText::revealStep) + QStringLiteral("..."));
-        model.showMore(2);
-        model.showMore(2);
-        QCOMPARE(shown(2), manyLines);
-        QVERIFY(!hasMore(2));
-    }
-
     void composerDraftRules()
     {
         RecordingReceiver receiver;
@@ -642,9 +328,14 @@ Item {
         QVERIFY(near(colourAt(photo, QPointF(shown.center().x(), shown.bottom() - shown.height() / 4)), bottom));
 
         // The full preview too.
-        QObject *preview = screen.root()->property("preview").value<QObject *>();
+        // Made when the photo is first opened.
+        QVERIFY(!screen.root()->property("preview").value<QObject *>());
         clickItem(itemsNamed(photo, QStringLiteral("Photo")).first());
-        QVERIFY(waitUntil([&] { return preview->property("opened").toBool(); }));
+        QObject *preview = nullptr;
+        QVERIFY(waitUntil([&] {
+            preview = screen.root()->property("preview").value<QObject *>();
+            return preview && preview->property("opened").toBool();
+        }));
         QQuickItem *overlay = screen.window()->contentItem();
         QVERIFY(waitUntil([&] {
             return near(colourAt(overlay, QPointF(400, 300 - 150)), top)
@@ -682,10 +373,13 @@ Item {
         QVERIFY(waitUntil([&] { return photo->property("isShown").toBool(); }));
         QCOMPARE(photo->height(), 150.0); // 300 wide at 2:1
 
-        QObject *preview = screen.root()->property("preview").value<QObject *>();
-        QVERIFY(preview && preview->property("zoom").isValid());
         clickItem(itemsNamed(photo, QStringLiteral("Photo")).first());
-        QVERIFY(waitUntil([&] { return preview->property("opened").toBool(); }));
+        QObject *preview = nullptr;
+        QVERIFY(waitUntil([&] {
+            preview = screen.root()->property("preview").value<QObject *>();
+            return preview && preview->property("opened").toBool();
+        }));
+        QVERIFY(preview->property("zoom").isValid());
 
         // Control with the wheel zooms in, as a person would do it.
         auto wheel = [&](Qt::KeyboardModifiers modifiers) {

@@ -49,6 +49,15 @@ QStringList contents(const QList<Note> &notes)
     return texts;
 }
 
+// The texts of a list that holds all its rows, in its order.
+QStringList contents(const NoteListModel *notes)
+{
+    QStringList texts;
+    for (int row = 0; row < notes->rowCount(); ++row)
+        texts.append(notes->noteAt(row).content);
+    return texts;
+}
+
 } // namespace
 
 class TestNotesFeed : public QObject {
@@ -86,13 +95,15 @@ private Q_SLOTS:
         m_app = std::make_unique<AppFixture>();
         m_db = &m_app->store();
         m_stackChanges = 0;
-        m_feed = std::make_unique<NotesFeed>(m_db);
+        m_notes = std::make_unique<NoteListModel>();
+        m_feed = std::make_unique<NotesFeed>(m_db, m_notes.get());
         connect(m_feed.get(), &NotesFeed::stacksChanged, this, [this] { ++m_stackChanges; });
     }
 
     void cleanup()
     {
         m_feed.reset();
+        m_notes.reset();
         m_app.reset();
     }
 
@@ -109,24 +120,22 @@ private Q_SLOTS:
         await(m_db->renameStack(stack, QStringLiteral("Renamed")));
         QVERIFY(waitUntil([&] { return m_stackChanges >= 1 && m_feed->stacks().first().name == "Renamed"; }));
         await(m_db->addNote(QStringLiteral("second")));
-        QVERIFY(waitUntil([&] { return m_feed->notes().size() == 2; }));
+        // Shown by the time the writer goes on.
+        QCOMPARE(contents(m_feed->notes()), (QStringList{"second", "first"}));
     }
 
     void aWriteDuringTheStartIsNotMissed()
     {
         // The start reads the list once and then follows it; a note written
-        // after that read and before the following begins must still arrive.
+        // while that read is on its way must still arrive.
         await(m_db->addNote(QStringLiteral("first")));
-        bool wrote = false;
-        NotesFeed controller(m_db);
-        connect(&controller, &NotesFeed::notesChanged, this, [&] {
-            if (!std::exchange(wrote, true))
-                m_db->addNote(QStringLiteral("written meanwhile")); // not awaited: the start goes on
-        });
-        await(controller.initialize());
-        QVERIFY(wrote);
-        QVERIFY(waitUntil([&] { return controller.notes().size() == 2; }));
-        QCOMPARE(contents(controller.notes()), (QStringList{"written meanwhile", "first"}));
+        NoteListModel notes;
+        NotesFeed feed(m_db, &notes);
+        auto starting = feed.initialize();
+        await(m_db->addNote(QStringLiteral("written meanwhile")));
+        await(std::move(starting));
+        await(feed.awaitFreshNotes());
+        QCOMPARE(contents(&notes), (QStringList{"written meanwhile", "first"}));
     }
 
     void addNoteTrims_data()
@@ -151,16 +160,16 @@ private Q_SLOTS:
     {
         await(m_feed->initialize());
         const qint64 stack = await(m_db->createStack(QStringLiteral("Voice")));
-        m_feed->showStack(stack);
+        await(m_feed->showStack(stack));
         add(NoteDraft{QString(), NoteAttachment{NoteAttachmentType::Audio, QStringLiteral("/a/v.m4a"), 4999900us}});
         const Note voice = await(m_db->getAllNotesDesc()).first();
         QCOMPARE(voice.content, QString(""));
         QCOMPARE(voice.attachmentType, std::optional<QString>(QStringLiteral("audio")));
         QCOMPARE(voice.attachmentDurationMs, std::optional<qint64>(4999));
         QCOMPARE(voice.stackId, std::optional<qint64>(stack));
-        QCOMPARE(m_feed->notes().first().id, voice.id); // in the list before the caller redraws
+        QCOMPARE(m_feed->notes()->noteAt(0).id, voice.id); // in the list before the caller redraws
 
-        m_feed->showTimeline();
+        await(m_feed->showTimeline());
         add(NoteDraft{
             QStringLiteral("loose"), NoteAttachment{NoteAttachmentType::Image, QStringLiteral("/a/p.png"), {}}});
         const Note photo = await(m_db->getAllNotesDesc()).first();
@@ -193,7 +202,7 @@ private Q_SLOTS:
         QCOMPARE(dialogs.confirmations, 1);
         QCOMPARE(await(m_db->getAllNotesDesc()).isEmpty(), deleted);
         QCOMPARE(QFile::exists(image), !deleted);
-        QCOMPARE(m_feed->notes().isEmpty(), deleted);
+        QCOMPARE(m_feed->notes()->rowCount() == 0, deleted);
     }
 
     void deletingAParentLeavesTheRepliesFiles()
@@ -243,27 +252,23 @@ private Q_SLOTS:
     {
         const qint64 stack = await(m_db->createStack(QStringLiteral("S")));
         await(m_db->addNote(QStringLiteral("loose")));
-        await(m_db->addNote(QStringLiteral("stacked"), {{}, {}, {}, stack, {}}));
+        AppDatabase::NoteFields stacked;
+        stacked.stackId = stack;
+        await(m_db->addNote(QStringLiteral("stacked"), stacked));
         await(m_feed->initialize());
-        QCOMPARE(m_feed->notes().size(), 2);
+        QCOMPARE(m_feed->notes()->rowCount(), 2);
 
-        m_feed->showStack(stack);
+        auto switching = m_feed->showStack(stack);
         QCOMPARE(m_feed->currentStackId(), std::optional<qint64>(stack));
-        QCOMPARE(m_feed->notes().size(), 2); // not cleared
-        QVERIFY(waitUntil([&] { return m_feed->notes().size() == 1; }));
+        QCOMPARE(m_feed->notes()->rowCount(), 2); // not cleared
+        await(std::move(switching));
         QCOMPARE(contents(m_feed->notes()), QStringList{"stacked"});
 
-        // Switching to the view already shown changes nothing.
-        int notesChanges = 0;
-        NotesFeed counted(m_db);
-        connect(&counted, &NotesFeed::notesChanged, this, [&] { ++notesChanges; });
-        await(counted.initialize());
-        await(m_db->hasAnyNotes()); // any run the start asked for has answered by now
-        QCOMPARE(notesChanges, 1); // the start reads the list once, not again for the live query
-        const int before = notesChanges;
-        counted.showTimeline();
-        await(m_db->hasAnyNotes()); // the store answers in order: a run asked for by now has been delivered
-        QCOMPARE(notesChanges, before);
+        // The stack's list follows the stack: a note moved out leaves it.
+        const qint64 stackedId = m_feed->notes()->noteAt(0).id;
+        await(m_db->moveNoteToStack(stackedId, std::nullopt));
+        await(m_feed->awaitFreshNotes());
+        QCOMPARE(m_feed->notes()->rowCount(), 0);
     }
 
     void nothingChangesAfterDispose()
@@ -275,12 +280,12 @@ private Q_SLOTS:
         await(m_db->addNote(QStringLiteral("late")));
         await(m_db->hasAnyNotes()); // every run those writes could start has answered by now
         QCOMPARE(m_stackChanges, stackChanges);
-        QVERIFY(m_feed->notes().isEmpty());
     }
 
 private:
     std::unique_ptr<AppFixture> m_app;
     AppDatabase *m_db = nullptr;
+    std::unique_ptr<NoteListModel> m_notes;
     std::unique_ptr<NotesFeed> m_feed;
     int m_stackChanges = 0;
 };

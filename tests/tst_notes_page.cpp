@@ -282,7 +282,7 @@ private Q_SLOTS:
         QImage picture(64, 48, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
         QVERIFY(picture.save(photo));
-        const int count = int(NotesFeed::kListedTexts) * 3;
+        const int count = NoteListModel::pageSize * 3;
         for (int i = 0; i < count; ++i) {
             AppDatabase::NoteFields fields;
             if (i == 60) {
@@ -358,12 +358,13 @@ private Q_SLOTS:
             if (!bubble->isVisible() || !bubble->property("noteId").isValid())
                 continue;
             ++drawn;
-            const auto note = state()->notes()->noteById(qint64(bubble->property("noteId").toReal()));
-            QVERIFY(note);
-            QCOMPARE(bubble->property("shownText").toString(), note->content);
+            const auto listed = state()->notes()->noteById(qint64(bubble->property("noteId").toReal()));
+            QVERIFY(listed);
+            const Note &note = listed->note;
+            QCOMPARE(bubble->property("shownText").toString(), note.content);
             QVERIFY(waitUntil([&] { return bubble->property("entrance").toReal() == 1.0; }));
             const bool showsPhoto = !itemsNamed(bubble, QStringLiteral("Photo")).isEmpty();
-            QCOMPARE(showsPhoto, note->attachmentPath.has_value());
+            QCOMPARE(showsPhoto, note.attachmentPath.has_value());
         }
         QVERIFY2(drawn >= 5, qPrintable(QStringLiteral("%1 bubbles drawn").arg(drawn)));
     }
@@ -455,8 +456,8 @@ private Q_SLOTS:
 
         auto contents = [&] {
             QStringList texts;
-            for (const Note &note : model->notes())
-                texts.append(note.content);
+            for (int row = 0; row < model->rowCount(); ++row)
+                texts.append(model->noteAt(row).content);
             return texts;
         };
         const QStringList timeline = contents();

@@ -37,17 +37,13 @@ import QtQuick.Controls
 import Quillery.Chrome
 import Quillery.Data
 import Quillery.Notes
-import Quillery.Notes.Thread
 PageStack {
     id: stack
     property AppDatabase database
     readonly property Item notesPage: notes
-    routes: ({ "thread": threadPage })
+    routes: ({ "thread": { url: "qrc:/qt/qml/Quillery/Notes/Thread/ThreadViewPage.qml",
+                           properties: { database: stack.database } } })
     initialItem: NotesPage { id: notes; focus: true; database: stack.database }
-    Component {
-        id: threadPage
-        ThreadViewPage { database: stack.database }
-    }
 }
 )";
 

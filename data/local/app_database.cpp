@@ -2,6 +2,7 @@
 #include "data/local/app_database.h"
 
 #include "data/local/database_error.h"
+#include "data/local/list_queries.h"
 #include "data/local/live_query.h"
 #include "data/local/note_listing.h"
 #include "data/local/schema.h"
@@ -165,13 +166,60 @@ std::unique_ptr<DatabaseConnection> AppDatabase::connectionIn(std::shared_ptr<Di
 
 std::unique_ptr<DatabaseConnection> AppDatabase::connectionTo(std::function<QString()> resolvePath, int busyTimeoutMs)
 {
-    return std::make_unique<DatabaseConnection>(std::move(resolvePath), &schema::prepare, busyTimeoutMs);
+    return std::make_unique<DatabaseConnection>(
+        std::move(resolvePath),
+        [](sqlite::Connection &db) { return schema::prepare(db) == schema::Opened::CheckInBackground; }, busyTimeoutMs);
 }
 
 AppDatabase::AppDatabase(std::unique_ptr<DatabaseConnection> connection, QObject *parent)
     : QObject(parent)
     , m_connection(std::move(connection))
 {
+    m_connection->setDamageHandler([self = QPointer<AppDatabase>(this)] {
+        if (self)
+            Q_EMIT self->damageFound();
+    });
+}
+
+qint64 AppDatabase::lastChangeOf(sqlite::Connection &db) noexcept
+{
+    try {
+        return list_queries::lastChange(db);
+    } catch (...) {
+        return 0;
+    }
+}
+
+qint64 AppDatabase::changesOf(sqlite::Connection &db, qint64 after, StoreChanges &changes) noexcept
+{
+    try {
+        return list_queries::readChanges(db, after, changes);
+    } catch (...) {
+        // The write's own failure (a closed or damaged file) is its caller's news.
+        return after;
+    }
+}
+
+QCoro::Task<QList<ListedNote>> AppDatabase::readWindow(NoteScope scope, ListWindow window)
+{
+    return read<QList<ListedNote>>(
+        [scope, window](sqlite::Connection &db) { return list_queries::window(db, scope, window); });
+}
+
+QCoro::Task<qint64> AppDatabase::countNotes(NoteScope scope)
+{
+    return read<qint64>([scope](sqlite::Connection &db) { return list_queries::count(db, scope); });
+}
+
+QCoro::Task<QList<ListedNote>> AppDatabase::readListed(QList<qint64> ids)
+{
+    return read<QList<ListedNote>>(
+        [ids = std::move(ids)](sqlite::Connection &db) { return list_queries::byIds(db, ids); });
+}
+
+QCoro::Task<qint64> AppDatabase::rowOf(NoteScope scope, NoteKey key)
+{
+    return read<qint64>([scope, key](sqlite::Connection &db) { return list_queries::rowOf(db, scope, key); });
 }
 
 AppDatabase::~AppDatabase()

@@ -2,6 +2,9 @@
 #pragma once
 
 #include "data/local/database_connection.h"
+#include "data/local/listed_note.h"
+#include "data/local/note_scope.h"
+#include "data/local/store_changes.h"
 #include "data/local/schema.h"
 #include "data/local/note.h"
 #include "data/local/note_listing.h"
@@ -76,6 +79,14 @@ public:
     QCoro::Task<std::optional<Note>> getNote(qint64 id);
     QCoro::Task<std::optional<NoteStack>> getStack(qint64 id);
 
+    // A window of a list, in the list's order; the list's length; rows by
+    // id; and how many rows come before a key. Each reads what a window
+    // shows, whatever the list's length.
+    QCoro::Task<QList<ListedNote>> readWindow(NoteScope scope, ListWindow window);
+    QCoro::Task<qint64> countNotes(NoteScope scope);
+    QCoro::Task<QList<ListedNote>> readListed(QList<qint64> ids);
+    QCoro::Task<qint64> rowOf(NoteScope scope, NoteKey key);
+
     struct NoteFields {
         std::optional<QString> attachmentType;
         std::optional<QString> attachmentPath;
@@ -139,6 +150,15 @@ public:
     // The database file, once the first statement has named it; empty before.
     QString filePath() const { return m_connection->path(); }
 
+Q_SIGNALS:
+    // What a write changed, told before the writer resumes: lists that
+    // follow it already show the write when the writer goes on. Changes that
+    // other programs made meanwhile come with it.
+    void changed(const quillery::StoreChanges &changes);
+    // The file is damaged; it was found so after it was opened (by the check
+    // that runs beside the first reads). Every statement fails from now on.
+    void damageFound();
+
 private:
     friend class LiveQueryBase;
     template <class T>
@@ -146,6 +166,10 @@ private:
 
     void notifyWriteIssued(Tables changed);
     void notifyWriteSettled(Tables changed);
+    // The change log's newest entry, and what it holds after `after` (its
+    // last entry read is returned; nothing, and `after`, when it cannot be read).
+    static qint64 lastChangeOf(sqlite::Connection &db) noexcept;
+    static qint64 changesOf(sqlite::Connection &db, qint64 after, StoreChanges &changes) noexcept;
 
     std::unique_ptr<DatabaseConnection> m_connection;
     std::vector<LiveQueryBase *> m_liveQueries;
@@ -157,7 +181,21 @@ QCoro::Task<T> AppDatabase::write(Tables changed, std::function<T(sqlite::Connec
 {
     QPointer<AppDatabase> self(this);
     notifyWriteIssued(changed);
-    StoreCall<T> call(*m_connection, std::move(job));
+    // Filled on the worker with the write, read here once it has answered.
+    auto changes = std::make_shared<StoreChanges>();
+    StoreCall<T> call(*m_connection, [job = std::move(job), changes](sqlite::Connection &db) -> T {
+        db.beforeWrite();
+        if (db.changesReported < 0)
+            db.changesReported = lastChangeOf(db);
+        // Read once the job is over, also when it failed part way: it may
+        // have changed rows before it failed.
+        struct Report {
+            sqlite::Connection &db;
+            StoreChanges &changes;
+            ~Report() { db.changesReported = changesOf(db, db.changesReported, changes); }
+        } report{db, *changes};
+        return job(db);
+    });
     // Settle the live queries whatever the write's outcome: an abandoned run must be replaced.
     struct Settle {
         QPointer<AppDatabase> database;
@@ -168,7 +206,18 @@ QCoro::Task<T> AppDatabase::write(Tables changed, std::function<T(sqlite::Connec
                 database->notifyWriteSettled(changed);
         }
     };
+    // Told before the writer resumes: its lists show the write when it goes on.
+    struct Tell {
+        QPointer<AppDatabase> database;
+        std::shared_ptr<StoreChanges> changes;
+        ~Tell()
+        {
+            if (database && !changes->isEmpty())
+                Q_EMIT database->changed(*changes);
+        }
+    };
     Settle settle{self, changed};
+    Tell tell{self, changes};
     co_return co_await call;
 }
 

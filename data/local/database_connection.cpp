@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/local/database_connection.h"
 
+#include <QPointer>
+
 #include "data/local/database_error.h"
 #include "data/local/database_worker.h"
 
@@ -143,7 +145,14 @@ void DatabaseConnection::post(Job job)
     if (!m_thread) {
         m_thread = new QThread;
         m_thread->setObjectName(QStringLiteral("quillery-database"));
-        m_worker = new DatabaseWorker(m_prepare, m_busyTimeoutMs);
+        std::function<void()> onDamage;
+        if (m_onDamage) {
+            onDamage = [receiver = QPointer<QObject>(m_replies), handler = m_onDamage] {
+                QMetaObject::invokeMethod(
+                    receiver, [handler] { handler(); }, Qt::QueuedConnection);
+            };
+        }
+        m_worker = new DatabaseWorker(m_prepare, m_busyTimeoutMs, std::move(onDamage));
         m_worker->moveToThread(m_thread);
         m_thread->start();
     }

@@ -31,8 +31,11 @@ class DatabaseWorker;
 class APP_EXPORT DatabaseConnection {
 public:
     using PathResolver = std::function<QString()>;
-    // Runs on the worker right after the file is opened, before any statement.
-    using Opener = std::function<void(sqlite::Connection &)>;
+    // Runs on the worker right after the file is opened, before any
+    // statement. True when the file's integrity is still to be checked: the
+    // worker checks it on a connection of its own beside the first reads,
+    // and the first write waits for the verdict.
+    using Opener = std::function<bool(sqlite::Connection &)>;
 
     // How long a statement waits for a lock another program holds.
     static constexpr int defaultBusyTimeoutMs = 5000;
@@ -44,6 +47,11 @@ public:
 
     // True once the first statement has been submitted.
     bool isStarted() const { return m_thread != nullptr; }
+
+    // Told on this connection's thread when the file, opened and being read,
+    // is found damaged by its check; every statement fails from then on. Set
+    // before the first statement.
+    void setDamageHandler(std::function<void()> handler) { m_onDamage = std::move(handler); }
     // The database file, once it has been named; empty before.
     QString path() const { return m_path; }
 
@@ -105,6 +113,7 @@ private:
 
     PathResolver m_resolvePath;
     Opener m_prepare;
+    std::function<void()> m_onDamage;
     int m_busyTimeoutMs;
     QString m_path;
     bool m_pathResolved = false;

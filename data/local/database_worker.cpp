@@ -20,10 +20,17 @@ bool isDamage(const std::exception_ptr &error)
 
 } // namespace
 
-DatabaseWorker::DatabaseWorker(DatabaseConnection::Opener prepare, int busyTimeoutMs)
+DatabaseWorker::DatabaseWorker(DatabaseConnection::Opener prepare, int busyTimeoutMs, std::function<void()> onDamage)
     : m_prepare(std::move(prepare))
     , m_busyTimeoutMs(busyTimeoutMs)
+    , m_onDamage(std::move(onDamage))
 {
+    // No write goes into a file before its check has cleared it.
+    m_connection.setWriteGate([this] {
+        settleCheck(true);
+        if (m_damage)
+            std::rethrow_exception(m_damage);
+    });
 }
 
 void DatabaseWorker::setPath(QString path, std::exception_ptr pathError)
@@ -38,7 +45,13 @@ std::exception_ptr DatabaseWorker::open()
         return m_pathError;
     try {
         m_connection.open(m_path, m_busyTimeoutMs);
-        m_prepare(m_connection);
+        if (m_prepare(m_connection)) {
+            // The verdict is taken on this thread, between jobs.
+            m_check = std::make_unique<IntegrityCheck>(m_path, [this] {
+                QMetaObject::invokeMethod(
+                    this, [this] { settleCheck(false); }, Qt::QueuedConnection);
+            });
+        }
         return nullptr;
     } catch (...) {
         m_connection.close();
@@ -69,8 +82,26 @@ void DatabaseWorker::run(const std::function<void(sqlite::Connection *, std::exc
     }
 }
 
+void DatabaseWorker::settleCheck(bool wait)
+{
+    if (!m_check)
+        return;
+    std::optional<std::exception_ptr> verdict
+        = wait ? std::optional<std::exception_ptr>(m_check->wait()) : m_check->verdict();
+    if (!verdict)
+        return;
+    m_check.reset();
+    if (*verdict && !m_damage) {
+        m_damage = *verdict;
+        m_connection.close();
+        if (m_onDamage)
+            m_onDamage();
+    }
+}
+
 void DatabaseWorker::shutDown()
 {
+    m_check.reset();
     m_connection.close();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/local/database_connection.h"
+#include "data/local/integrity_check.h"
 #include "data/local/sqlite_connection.h"
 
 #include <QObject>
@@ -9,6 +10,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 
 namespace quillery {
 
@@ -20,7 +22,9 @@ namespace quillery {
 // nothing more is written into a file that is already broken.
 class DatabaseWorker : public QObject {
 public:
-    DatabaseWorker(DatabaseConnection::Opener prepare, int busyTimeoutMs);
+    // `onDamage` is told, on this thread, when a check finds the file damaged
+    // after it was opened.
+    DatabaseWorker(DatabaseConnection::Opener prepare, int busyTimeoutMs, std::function<void()> onDamage);
 
     // The file to open; a failure to name it is handed to every job instead.
     void setPath(QString path, std::exception_ptr pathError);
@@ -29,6 +33,8 @@ public:
 
 private:
     std::exception_ptr open();
+    // Takes the background check's verdict once it is in; `wait` waits for it.
+    void settleCheck(bool wait);
 
     QString m_path;
     std::exception_ptr m_pathError;
@@ -36,6 +42,8 @@ private:
     int m_busyTimeoutMs;
     sqlite::Connection m_connection;
     std::exception_ptr m_damage;
+    std::unique_ptr<IntegrityCheck> m_check;
+    std::function<void()> m_onDamage;
 };
 
 } // namespace quillery

@@ -41,8 +41,56 @@ constexpr const char *kCreateIndexes
       "\"reply_to_id\", "
       "\"attachment_type\", \"attachment_path\", \"attachment_duration_ms\");"
       "CREATE INDEX IF NOT EXISTS \"notes_stack_created_at\" ON \"notes\" (\"stack_id\", \"created_at\");"
-      "CREATE INDEX IF NOT EXISTS \"notes_reply_to_id\" ON \"notes\" (\"reply_to_id\");"
+      // A thread's replies in their order; it also finds a note's replies.
+      "DROP INDEX IF EXISTS \"notes_reply_to_id\";"
+      "CREATE INDEX IF NOT EXISTS \"notes_replies\" ON \"notes\" (\"reply_to_id\", \"created_at\");"
       "CREATE INDEX IF NOT EXISTS \"stacks_created_at\" ON \"stacks\" (\"created_at\");";
+
+// Every write to the two tables, by whichever program makes it, leaves a row
+// here: which row, how, and (for notes) its creation time, the old one for a
+// deletion. The lists learn from it which rows a write touched, the search
+// index which texts to read again. Written by triggers that use nothing but
+// SQLite itself, so another program that follows the schema keeps it right
+// without knowing it; the two tables themselves stay as they are.
+constexpr const char *kCreateChangeLog
+    = "CREATE TABLE IF NOT EXISTS \"quillery_changes\" ("
+      "\"seq\" INTEGER PRIMARY KEY AUTOINCREMENT, "
+      "\"kind\" INTEGER NOT NULL, " // 0 a note, 1 a stack
+      "\"row_id\" INTEGER NOT NULL, "
+      "\"op\" INTEGER NOT NULL, " // 0 inserted, 1 updated, 2 deleted, 3 moved from
+      // A note's creation time, stack and the note it answers: the old ones
+      // for a deletion and a move, the new ones otherwise.
+      "\"created_at\" INTEGER NULL, "
+      "\"stack_id\" INTEGER NULL, "
+      "\"reply_to_id\" INTEGER NULL);"
+      "CREATE TRIGGER IF NOT EXISTS \"quillery_note_inserted\" AFTER INSERT ON \"notes\" BEGIN "
+      "INSERT INTO \"quillery_changes\" (\"kind\", \"row_id\", \"op\", \"created_at\", \"stack_id\", "
+      "\"reply_to_id\") VALUES (0, new.\"id\", 0, new.\"created_at\", new.\"stack_id\", new.\"reply_to_id\"); END;"
+      "CREATE TRIGGER IF NOT EXISTS \"quillery_note_updated\" AFTER UPDATE ON \"notes\" BEGIN "
+      "INSERT INTO \"quillery_changes\" (\"kind\", \"row_id\", \"op\", \"created_at\", \"stack_id\", "
+      "\"reply_to_id\") SELECT 0, old.\"id\", 2, old.\"created_at\", old.\"stack_id\", old.\"reply_to_id\" "
+      "WHERE old.\"id\" <> new.\"id\"; "
+      // A note that moves (to another stack, thread or time) leaves its old
+      // place first, so a list it left can tell without reading again.
+      "INSERT INTO \"quillery_changes\" (\"kind\", \"row_id\", \"op\", \"created_at\", \"stack_id\", "
+      "\"reply_to_id\") SELECT 0, old.\"id\", 3, old.\"created_at\", old.\"stack_id\", old.\"reply_to_id\" "
+      "WHERE old.\"id\" = new.\"id\" AND (old.\"created_at\" IS NOT new.\"created_at\" "
+      "OR old.\"stack_id\" IS NOT new.\"stack_id\" OR old.\"reply_to_id\" IS NOT new.\"reply_to_id\"); "
+      "INSERT INTO \"quillery_changes\" (\"kind\", \"row_id\", \"op\", \"created_at\", \"stack_id\", "
+      "\"reply_to_id\") VALUES (0, new.\"id\", CASE WHEN old.\"id\" <> new.\"id\" THEN 0 ELSE 1 END, "
+      "new.\"created_at\", new.\"stack_id\", new.\"reply_to_id\"); END;"
+      "CREATE TRIGGER IF NOT EXISTS \"quillery_note_deleted\" AFTER DELETE ON \"notes\" BEGIN "
+      "INSERT INTO \"quillery_changes\" (\"kind\", \"row_id\", \"op\", \"created_at\", \"stack_id\", "
+      "\"reply_to_id\") VALUES (0, old.\"id\", 2, old.\"created_at\", old.\"stack_id\", old.\"reply_to_id\"); END;"
+      "CREATE TRIGGER IF NOT EXISTS \"quillery_stack_inserted\" AFTER INSERT ON \"stacks\" BEGIN "
+      "INSERT INTO \"quillery_changes\" (\"kind\", \"row_id\", \"op\") VALUES (1, new.\"id\", 0); END;"
+      "CREATE TRIGGER IF NOT EXISTS \"quillery_stack_updated\" AFTER UPDATE ON \"stacks\" BEGIN "
+      "INSERT INTO \"quillery_changes\" (\"kind\", \"row_id\", \"op\") "
+      "SELECT 1, old.\"id\", 2 WHERE old.\"id\" <> new.\"id\"; "
+      "INSERT INTO \"quillery_changes\" (\"kind\", \"row_id\", \"op\") "
+      "VALUES (1, new.\"id\", CASE WHEN old.\"id\" <> new.\"id\" THEN 0 ELSE 1 END); END;"
+      "CREATE TRIGGER IF NOT EXISTS \"quillery_stack_deleted\" AFTER DELETE ON \"stacks\" BEGIN "
+      "INSERT INTO \"quillery_changes\" (\"kind\", \"row_id\", \"op\") VALUES (1, old.\"id\", 2); END;";
 
 std::string addColumn(const char *table, const char *definition)
 {
@@ -97,16 +145,42 @@ void createIndexes(sqlite::Connection &db)
     db.exec(kCreateIndexes);
 }
 
-void prepare(sqlite::Connection &db)
+void createChangeLog(sqlite::Connection &db)
+{
+    db.exec(kCreateChangeLog);
+}
+
+namespace {
+
+// Whether every index and trigger this version keeps is in the file already,
+// so that opening it writes nothing.
+bool hasEverything(sqlite::Connection &db)
+{
+    auto statement = db.cached("SELECT count(*) FROM \"sqlite_master\" WHERE \"name\" IN ("
+                               "'notes_timeline', 'notes_stack_created_at', 'notes_replies', 'stacks_created_at', "
+                               "'quillery_changes', 'quillery_note_inserted', 'quillery_note_updated', "
+                               "'quillery_note_deleted', 'quillery_stack_inserted', 'quillery_stack_updated', "
+                               "'quillery_stack_deleted');");
+    statement.step();
+    return statement.int64(0) == 11;
+}
+
+} // namespace
+
+Opened prepare(sqlite::Connection &db)
 {
     const int stored = storedVersion(db);
     if (stored > currentVersion) {
         // A later Quillery wrote this file; leave it exactly as it is.
         throw DatabaseError(ErrorKind::NewerDatabase, "This notes database was made by a newer version of Quillery.");
     }
-    if (stored > 0)
-        checkIntact(db);
     const bool readOnly = db.isReadOnly();
+    // A file of this version with all it needs is read at once and checked
+    // beside the reads; nothing is written to it before the check is done.
+    // Any other file is checked first, since opening it writes.
+    const bool ready = stored == currentVersion && (readOnly || hasEverything(db));
+    if (stored > 0 && !ready)
+        checkIntact(db);
     if (stored != currentVersion) {
         if (readOnly) {
             throw DatabaseError(
@@ -127,20 +201,31 @@ void prepare(sqlite::Connection &db)
             }
             db.exec(("PRAGMA user_version = " + std::to_string(currentVersion) + ";").c_str());
             createIndexes(db);
+            createChangeLog(db);
             db.exec("COMMIT;");
         } catch (...) {
             db.exec("ROLLBACK;");
             throw;
         }
-    } else if (!readOnly) {
-        // A read-only file is read as it is: its reads work without the indexes.
-        createIndexes(db);
+    } else if (!ready) {
+        // A read-only file is read as it is: its reads work without the
+        // indexes, and nothing is written to it that the log would record.
+        db.exec("BEGIN IMMEDIATE;");
+        try {
+            createIndexes(db);
+            createChangeLog(db);
+            db.exec("COMMIT;");
+        } catch (...) {
+            db.exec("ROLLBACK;");
+            throw;
+        }
     }
     db.exec("PRAGMA foreign_keys = ON;");
-    // Lists are read again after every write and whole tables are read by
-    // the record reads: keep them in memory. (A list alone fills only a few
-    // megabytes of this: it reads the timeline's index.)
-    db.exec("PRAGMA cache_size = -32768;");
+    // Lists read a window at a time, so SQLite's default cache (2 MB) holds
+    // what they read again; counting a list's rows passes through its index
+    // without keeping it.
+    db.exec("PRAGMA cache_size = -2048;");
+    return ready ? Opened::CheckInBackground : Opened::Checked;
 }
 
 void checkIntact(sqlite::Connection &db)

@@ -16,11 +16,16 @@ namespace quillery::schema {
 
 inline constexpr int currentVersion = 4;
 
+// How a file came out of prepare(): checked already (a new file, or one that
+// opening wrote to), or to be checked beside the first reads and before the
+// first write.
+enum class Opened { Checked, CheckInBackground };
+
 // Makes a file of the current version usable, creating or upgrading it
 // first: throws DatabaseError (NewerDatabase) for a file of a later version,
 // (DatabaseDamaged) for a damaged one, (DatabaseReadOnly) for one that needs
 // an upgrade it cannot take. Run once, before the first statement.
-APP_EXPORT void prepare(sqlite::Connection &db);
+APP_EXPORT Opened prepare(sqlite::Connection &db);
 
 // Throws DatabaseError (DatabaseDamaged) when SQLite's quick check finds the file damaged.
 APP_EXPORT void checkIntact(sqlite::Connection &db);
@@ -38,6 +43,9 @@ void migrateTo3(sqlite::Connection &db);
 void migrateTo4(sqlite::Connection &db);
 // The indexes behind the store's orderings and look-ups.
 void createIndexes(sqlite::Connection &db);
+// The log of changes to both tables ("quillery_changes") and the triggers
+// that keep it, whoever writes.
+void createChangeLog(sqlite::Connection &db);
 
 // The creating statements, exactly as the schema keeps them.
 APP_EXPORT const char *createStacksTableSql();

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -36,6 +37,19 @@ public:
     // A statement found the file damaged (or not a database at all).
     bool sawDamage() const { return m_sawDamage; }
 
+    // Every write calls beforeWrite() first; the gate may block until it is
+    // safe to write, or throw when it is not (the file is damaged).
+    void setWriteGate(std::function<void()> gate) { m_writeGate = std::move(gate); }
+
+    // The store's change log as far as this connection has told of it; -1
+    // before the first write. Kept here because it belongs to the opening.
+    qint64 changesReported = -1;
+    void beforeWrite()
+    {
+        if (m_writeGate)
+            m_writeGate();
+    }
+
     // Runs statements that take no parameters and return no rows.
     void exec(const char *sql);
     Statement prepare(const char *sql);
@@ -59,6 +73,7 @@ public:
 private:
     sqlite3 *m_db = nullptr;
     bool m_sawDamage = false;
+    std::function<void()> m_writeGate;
     std::unordered_map<std::string, sqlite3_stmt *> m_cache;
     std::unordered_set<std::string> m_functions;
 };

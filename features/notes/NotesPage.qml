@@ -91,14 +91,24 @@ FocusScope {
 
         // A store that cannot be used: why, where, and what to do; no notes
         // and no composer that would take notes it cannot keep.
-        ErrorState {
+        Loader {
+            id: problemLoader
             anchors.fill: parent
-            visible: page.pageState.hasStoreProblem
-            title: page.pageState.problemTitle
-            advice: page.pageState.problemAdvice
-            path: page.pageState.problemPath
-            actionLabel: page.pageState.problemCanRetry ? "Try Again" : ""
-            onActionTriggered: page.pageState.retryStore()
+            active: page.pageState.hasStoreProblem
+            source: active ? "qrc:/qt/qml/Quillery/Chrome/ErrorState.qml" : ""
+            Binding { target: problemLoader.item; property: "title"; value: page.pageState.problemTitle; when: problemLoader.item !== null }
+            Binding { target: problemLoader.item; property: "advice"; value: page.pageState.problemAdvice; when: problemLoader.item !== null }
+            Binding { target: problemLoader.item; property: "path"; value: page.pageState.problemPath; when: problemLoader.item !== null }
+            Binding {
+                target: problemLoader.item
+                property: "actionLabel"
+                value: page.pageState.problemCanRetry ? "Try Again" : ""
+                when: problemLoader.item !== null
+            }
+            Connections {
+                target: problemLoader.item
+                function onActionTriggered(): void { page.pageState.retryStore() }
+            }
         }
 
         Item {
@@ -112,7 +122,6 @@ FocusScope {
                 anchors.fill: parent
                 visible: page.pageState.hasNotes
                 model: page.pageState.notes
-                database: page.database
                 actions: page.pageState.noteActions
             }
             EmptyState {

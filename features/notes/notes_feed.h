@@ -3,9 +3,8 @@
 
 #include "data/local/app_database.h"
 #include "data/local/live_query.h"
-#include "data/local/note.h"
-#include "data/local/note_listing.h"
 #include "data/local/note_stack.h"
+#include "features/notes/views/note_list_model.h"
 #include "platform/app_export.h"
 
 #include <QList>
@@ -18,58 +17,43 @@
 namespace quillery {
 
 // The data behind the notes page: which view is shown (the timeline or one
-// stack), its notes and all stacks, both kept fresh by live queries. It
-// knows nothing of the page: the page listens to its signals.
+// stack), its notes (a list model that reads by window and follows the
+// store's changes) and all stacks, kept fresh by a live query. It knows
+// nothing of the page: the page listens to its signals and the model's.
 class APP_EXPORT NotesFeed : public QObject {
     Q_OBJECT
 
 public:
-    explicit NotesFeed(AppDatabase *database, QObject *parent = nullptr);
+    NotesFeed(AppDatabase *database, NoteListModel *notes, QObject *parent = nullptr);
     ~NotesFeed() override;
 
-    // The shown view's notes, with the texts of the newest kListedTexts.
-    const QList<Note> &notes() const { return m_notes.notes; }
-    const NoteListing &listing() const { return m_notes; }
-    // More than a tall window shows, so the first screen never waits for a text.
-    static constexpr qsizetype kListedTexts = 100;
+    NoteListModel *notes() const { return m_notes; }
     const QList<NoteStack> &stacks() const { return m_stacks; }
     std::optional<qint64> currentStackId() const { return m_currentStackId; }
-    // Whether notes() is the shown view's list yet: after a switch, the last
-    // view's list stays until the new view's first list arrives.
-    bool notesOfCurrentView() const { return m_notesOfCurrentView; }
 
-    // Reads the shown view's notes and the stacks, then follows both.
+    // Reads the stacks and the shown view's first window, then follows both.
     QCoro::Task<> initialize();
-    // Another view: its first list follows (notesChanged), the last view's
-    // list stays until then.
-    void showTimeline();
-    void showStack(qint64 stackId);
-    // Returns once the shown list holds every write issued so far (or the
-    // run that would have failed), so that an action that wrote ends with
-    // its result on screen.
+    // Another view: once its first window is read, the notes are its notes;
+    // until then they stay the last view's. Returns once they are.
+    QCoro::Task<> showTimeline();
+    QCoro::Task<> showStack(qint64 stackId);
+    // Returns once the notes show every write made so far, so that an action
+    // that wrote ends with its result on screen.
     QCoro::Task<> awaitFreshNotes();
     void dispose();
 
 Q_SIGNALS:
-    // A new notes list, or a new stack list: after a write here or elsewhere
-    // (an import, another screen).
-    void notesChanged();
+    // A new stack list: after a write here or elsewhere (an import, another screen).
     void stacksChanged();
 
 private:
-    QCoro::Task<> loadCurrentNotes();
-    void updateNotesStream(std::optional<quint64> heldAsOf = std::nullopt);
-    void setNotes(NoteListing notes);
+    QCoro::Task<> showCurrent();
 
     QPointer<AppDatabase> m_database;
-    NoteListing m_notes;
-    // The store's writesIssued() when m_notes was read.
-    quint64 m_notesAsOf = 0;
+    QPointer<NoteListModel> m_notes;
     QList<NoteStack> m_stacks;
-    std::unique_ptr<LiveQuery<NoteListing>> m_notesSubscription;
     std::unique_ptr<LiveQuery<QList<NoteStack>>> m_stacksSubscription;
     std::optional<qint64> m_currentStackId;
-    bool m_notesOfCurrentView = false;
     bool m_disposed = false;
 };
 

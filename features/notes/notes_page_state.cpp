@@ -30,17 +30,7 @@ NotesPageState::NotesPageState(QObject *parent)
                                         .remove = [this](qint64 id) { deleteNote(id); }},
         this);
     connect(m_notes, &NoteListModel::countChanged, this, &NotesPageState::hasNotesChanged);
-    m_notes->setTextSource([this](QList<qint64> ids) {
-        if (!m_database) {
-            m_notes->receiveTexts(ids, {});
-            return;
-        }
-        const QPointer<NoteListModel> notes = m_notes;
-        m_database->readNoteTexts(ids, [notes, ids](QHash<qint64, QString> texts) {
-            if (notes)
-                notes->receiveTexts(ids, texts);
-        });
-    });
+    connect(m_notes, &NoteListModel::modelReset, this, &NotesPageState::hasNotesChanged);
     connect(m_stacks, &StackListModel::selectionChanged, this, &NotesPageState::timelineSelectedChanged);
     // A store found damaged by an action takes the page over: nothing more
     // is offered that would write into it.
@@ -121,31 +111,14 @@ void NotesPageState::refreshStacks()
     m_stacks->setSelectedStackId(m_feed->currentStackId());
     // The chips of the shown rows name their stacks; rows fading out for
     // another view keep theirs.
-    if (m_viewSwitch != ViewSwitch::FadingOut)
+    if (m_viewSwitch == ViewSwitch::None)
         m_notes->setStacks(m_feed->stacks(), isTimeline());
-}
-
-void NotesPageState::refreshNotes()
-{
-    // While the shown view fades out for another, its rows stay as they are;
-    // the new view's list is taken whole once the old one is out of sight.
-    if (!m_feed || m_viewSwitch == ViewSwitch::FadingOut)
-        return;
-    if (m_viewSwitch == ViewSwitch::AwaitingList) {
-        if (!m_feed->notesOfCurrentView())
-            return;
-        m_viewSwitch = ViewSwitch::None;
-        m_notes->setStacks(m_feed->stacks(), isTimeline());
-        m_notes->showListing(m_feed->listing());
-        return;
-    }
-    m_notes->setListing(m_feed->listing());
 }
 
 QCoro::Task<> NotesPageState::start()
 {
     QPointer<NotesPageState> self(this);
-    m_feed = std::make_unique<NotesFeed>(m_database);
+    m_feed = std::make_unique<NotesFeed>(m_database, m_notes);
     std::optional<StoreProblem> problem;
     try {
         auto initializing = m_feed->initialize();
@@ -162,10 +135,8 @@ QCoro::Task<> NotesPageState::start()
     // From here on the feed's lists arrive on their own: after a write here,
     // an import or another screen.
     connect(m_feed.get(), &NotesFeed::stacksChanged, this, &NotesPageState::refreshStacks);
-    connect(m_feed.get(), &NotesFeed::notesChanged, this, &NotesPageState::refreshNotes);
     setStoreProblem(std::move(problem));
     refreshStacks();
-    refreshNotes();
     m_loaded = true;
     Q_EMIT loadedChanged();
     m_notesVisible = true;
@@ -225,20 +196,25 @@ QCoro::Task<> NotesPageState::editFlow(Note note)
 QCoro::Task<> NotesPageState::switchView(std::optional<qint64> stackId)
 {
     QPointer<NotesPageState> self(this);
+    // The sidebar shows the choice at once; the notes shown fade out, then
+    // the new view's come in their place.
+    const quint64 switching = ++m_switches;
     m_viewSwitch = ViewSwitch::FadingOut;
-    if (stackId)
-        m_feed->showStack(*stackId);
-    else
-        m_feed->showTimeline();
-    m_stacks->setSelectedStackId(m_feed->currentStackId());
+    m_stacks->setSelectedStackId(stackId);
     m_notesVisible = false;
     Q_EMIT notesVisibleChanged();
     auto fadingOut = PendingAnswer::delay(fadeMs);
-    if (!(co_await fadingOut).toBool() || !self)
+    if (!(co_await fadingOut).toBool() || !self || switching != m_switches)
         co_return;
-    Q_EMIT viewChanged();
     m_viewSwitch = ViewSwitch::AwaitingList;
-    refreshNotes();
+    auto showing = stackId ? m_feed->showStack(*stackId) : m_feed->showTimeline();
+    co_await showing;
+    if (!self || switching != m_switches)
+        co_return;
+    m_viewSwitch = ViewSwitch::None;
+    m_notes->setStacks(m_feed->stacks(), isTimeline());
+    Q_EMIT viewChanged();
+    Q_EMIT hasNotesChanged();
     m_notesVisible = true;
     Q_EMIT notesVisibleChanged();
     // The cursor goes back into the composer once the notes have faded in.
@@ -247,15 +223,17 @@ QCoro::Task<> NotesPageState::switchView(std::optional<qint64> stackId)
         m_composer->focusComposer();
 }
 
+// A click goes by the sidebar's choice, which changes at once: a second
+// click during a switch's fade takes over from the first.
 void NotesPageState::switchToTimeline()
 {
-    if (m_feed && !isTimeline())
+    if (m_feed && m_stacks->selectedStackId())
         run(switchView(std::nullopt));
 }
 
 void NotesPageState::switchToStack(qint64 stackId)
 {
-    if (m_feed && m_feed->currentStackId() != stackId)
+    if (m_feed && m_stacks->selectedStackId() != stackId)
         run(switchView(stackId));
 }
 
@@ -263,16 +241,21 @@ void NotesPageState::deleteNote(qint64 noteId)
 {
     if (!m_feed)
         return;
-    if (const auto note = m_notes->noteById(noteId))
-        run(deleteFlow(*note));
+    if (const auto listed = m_notes->noteById(noteId))
+        run(deleteFlow(listed->note));
 }
 
 void NotesPageState::editNote(qint64 noteId)
 {
     if (!m_feed)
         return;
-    if (const auto note = m_notes->noteById(noteId))
-        run(editFlow(*note));
+    if (const auto listed = m_notes->noteById(noteId)) {
+        Note note = listed->note;
+        // A text longer than the list holds is read whole by the editor.
+        if (!listed->textComplete)
+            note.content = QString();
+        run(editFlow(std::move(note)));
+    }
 }
 
 std::optional<NoteStack> NotesPageState::stackById(qint64 stackId) const
@@ -392,8 +375,8 @@ void NotesPageState::moveNote(qint64 noteId)
 {
     if (!m_feed)
         return;
-    if (const auto note = m_notes->noteById(noteId))
-        run(moveNoteFlow(*note));
+    if (const auto listed = m_notes->noteById(noteId))
+        run(moveNoteFlow(listed->note));
 }
 
 QCoro::Task<> NotesPageState::threadFlow(qint64 noteId)

@@ -152,9 +152,8 @@ private:
     QCoro::Task<> searchResultFlow(SearchResult result);
     QCoro::Task<> replayFlow();
     std::optional<NoteStack> stackById(qint64 stackId) const;
-    // The feed's new lists reach the sidebar and the shown notes.
+    // The feed's new stack list reaches the sidebar and the notes' chips.
     void refreshStacks();
-    void refreshNotes();
     void notify(const QString &text);
     void setStoreProblem(std::optional<StoreProblem> problem);
 
@@ -174,6 +173,8 @@ private:
     // out, then the new view's first list is taken whole.
     enum class ViewSwitch { None, FadingOut, AwaitingList };
     ViewSwitch m_viewSwitch = ViewSwitch::None;
+    // A later switch makes an earlier one give up.
+    quint64 m_switches = 0;
     std::optional<StoreProblem> m_problem;
 };
 

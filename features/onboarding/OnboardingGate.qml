@@ -22,30 +22,31 @@ FocusScope {
         database: gate.database
         controller: gate.controller
     }
-    readonly property Item currentScreen: screenLoader.item
+    readonly property Item currentScreen: slidesLoader.item ? slidesLoader.item : screenLoader.item
     // Whether the gate is the page on top of its page stack (or in none).
     readonly property bool isActivePage: !gate.StackView.view || gate.StackView.status === StackView.Active
+
+    // The slides' file is read only when they show: after the first start,
+    // they never do.
+    Loader {
+        id: slidesLoader
+        anchors.fill: parent
+        focus: active
+        active: gate.gateState.screen === OnboardingGateState.Slides
+        source: active ? "OnboardingPage.qml" : ""
+        onLoaded: item.finished.connect(gate.controller.finishTour)
+    }
 
     Loader {
         id: screenLoader
         anchors.fill: parent
-        focus: true
-        sourceComponent: gate.gateState.screen === OnboardingGateState.Slides ? slides
-                       : gate.gateState.screen === OnboardingGateState.Notes ? gate.home
-                       : checking
+        focus: active
+        active: gate.gateState.screen !== OnboardingGateState.Slides
+        sourceComponent: gate.gateState.screen === OnboardingGateState.Notes ? gate.home : checking
     }
 
     Component {
-        id: slides
-        OnboardingPage {
-            onFinished: gate.controller.finishTour()
-        }
-    }
-    Component {
         id: checking
-        Rectangle {
-            color: Chrome.pageBackground
-            BusyIndicator { anchors.centerIn: parent; running: true }
-        }
+        Rectangle { color: Chrome.pageBackground }
     }
 }

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Not "pragma ComponentBehavior: Bound": it makes the dialog from a component.
 import QtQuick
 import Quillery.Updates
 
@@ -17,7 +16,9 @@ Item {
         controller: view.controller
         shown: view.visible && view.Window.window !== null
         onShowUpdate: (info, forced) => {
-            const dialog = dialogComponent.createObject(view, { updateInfo: info, isForced: forced })
+            // Read when an update is to be shown, not with the content.
+            const component = Qt.createComponent("UpdateDialog.qml")
+            const dialog = component.createObject(view, { updateInfo: info, isForced: forced })
             dialog.dismissed.connect(() => {
                 viewState.dialogClosed(info.version, forced)
                 dialog.destroy()
@@ -31,8 +32,4 @@ Item {
         anchors.fill: parent
     }
 
-    Component {
-        id: dialogComponent
-        UpdateDialog {}
-    }
 }

@@ -1,7 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Not "pragma ComponentBehavior: Bound": the components declared here are
-// made by other components (a Loader, a page stack, a dialog layer), which a
-// bound component does not allow.
 import QtQuick
 import Quillery.Chrome
 import Quillery.Notes.Dialogs
@@ -10,21 +7,13 @@ import Quillery.Notes.Dialogs
 // picker, the note editor and the confirmation cards (and the plain
 // confirmation every layer draws).
 DialogLayer {
-    components: ({
-        [NotesDialogPresenter.NoteEditor]: editorComponent,
-        [NotesDialogPresenter.NewStack]: newStackComponent,
-        [NotesDialogPresenter.RenameStack]: renameStackComponent,
-        [NotesDialogPresenter.DeleteStack]: deleteStackComponent,
-        [NotesDialogPresenter.StackPicker]: pickerComponent,
-        [NotesDialogPresenter.DeleteNote]: deleteNoteComponent,
-        [NotesDialogPresenter.ReplayOnboarding]: replayComponent
+    dialogs: ({
+        [NotesDialogPresenter.NoteEditor]: "qrc:/qt/qml/Quillery/Notes/Dialogs/NoteEditorDialog.qml",
+        [NotesDialogPresenter.NewStack]: "qrc:/qt/qml/Quillery/Notes/Dialogs/NewStackDialog.qml",
+        [NotesDialogPresenter.RenameStack]: "qrc:/qt/qml/Quillery/Notes/Dialogs/RenameStackDialog.qml",
+        [NotesDialogPresenter.DeleteStack]: "qrc:/qt/qml/Quillery/Notes/Dialogs/DeleteStackDialog.qml",
+        [NotesDialogPresenter.StackPicker]: "qrc:/qt/qml/Quillery/Notes/Dialogs/StackPickerPopover.qml",
+        [NotesDialogPresenter.DeleteNote]: "qrc:/qt/qml/Quillery/Notes/Dialogs/DeleteNoteDialog.qml",
+        [NotesDialogPresenter.ReplayOnboarding]: "qrc:/qt/qml/Quillery/Notes/Dialogs/ReplayOnboardingDialog.qml"
     })
-
-    Component { id: editorComponent; NoteEditorDialog {} }
-    Component { id: newStackComponent; NewStackDialog {} }
-    Component { id: renameStackComponent; RenameStackDialog {} }
-    Component { id: deleteStackComponent; DeleteStackDialog {} }
-    Component { id: pickerComponent; StackPickerPopover {} }
-    Component { id: deleteNoteComponent; DeleteNoteDialog {} }
-    Component { id: replayComponent; ReplayOnboardingDialog {} }
 }

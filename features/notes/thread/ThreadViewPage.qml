@@ -131,7 +131,6 @@ FocusScope {
                     anchors { left: parent.left; right: parent.right; top: repliesBar.bottom; bottom: parent.bottom }
                     visible: page.threadState.replyCount > 0
                     model: page.threadState.replies
-                    database: page.database
                     actions: page.threadState.replyActions
                     showsStackLabels: false
                 }

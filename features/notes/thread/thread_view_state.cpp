@@ -74,37 +74,37 @@ void ThreadViewState::componentComplete()
 
 QString ThreadViewState::rootTimestamp() const
 {
-    return m_thread.isEmpty() ? QString() : formatTimestamp(m_thread.first().createdAt());
+    return m_root ? formatTimestamp(m_root->createdAt()) : QString();
 }
 
 bool ThreadViewState::rootHasText() const
 {
-    return !m_thread.isEmpty() && !m_thread.first().content.trimmed().isEmpty();
+    return m_root && !m_root->content.trimmed().isEmpty();
 }
 
 bool ThreadViewState::rootIsLong() const
 {
-    return !m_thread.isEmpty() && OriginalNoteText::isLong(m_thread.first().content);
+    return m_root && OriginalNoteText::isLong(m_root->content);
 }
 
 QString ThreadViewState::rootText() const
 {
-    if (m_thread.isEmpty())
+    if (!m_root)
         return QString();
-    const QString &content = m_thread.first().content;
+    const QString &content = m_root->content;
     return m_rootRevealed > 0 ? NoteText::revealed(content, m_rootRevealed) : OriginalNoteText::shown(content, false);
 }
 
 bool ThreadViewState::rootHasMore() const
 {
-    return rootIsLong() && m_rootRevealed < m_thread.first().content.size();
+    return rootIsLong() && m_rootRevealed < m_root->content.size();
 }
 
 void ThreadViewState::rootShowMore()
 {
     if (!rootIsLong())
         return;
-    m_rootRevealed = std::min(m_thread.first().content.size(), m_rootRevealed + NoteText::revealStep);
+    m_rootRevealed = std::min(m_root->content.size(), m_rootRevealed + NoteText::revealStep);
     Q_EMIT rootExpandedChanged();
     Q_EMIT rootTextChanged();
 }
@@ -131,27 +131,64 @@ void ThreadViewState::load()
     if (!m_database)
         return;
     setLoading(true);
-    m_query = m_database->watchThread(m_noteId);
-    m_query->listen([this](const QList<Note> &thread) { showThread(thread); },
-        [this](const QString &message) {
-            setLoading(false);
-            if (m_services)
-                m_services->toasts()->showFailure(message);
-        });
+    disconnect(m_changes);
+    // The root is read whole; the replies by window, like any list.
+    m_changes = connect(m_database, &AppDatabase::changed, this, &ThreadViewState::onStoreChanged);
+    connect(m_replies, &NoteListModel::countChanged, this, &ThreadViewState::threadChanged, Qt::UniqueConnection);
+    connect(m_replies, &NoteListModel::modelReset, this, &ThreadViewState::threadChanged, Qt::UniqueConnection);
+    readRoot();
 }
 
-void ThreadViewState::showThread(QList<Note> thread)
+QCoro::Task<> ThreadViewState::readRoot()
 {
-    // The replies are listed even when the note itself is gone; without its
-    // root there is no thread to show.
-    if (!thread.isEmpty() && thread.first().id != m_noteId)
-        thread.clear();
-    m_thread = std::move(thread);
+    QPointer<ThreadViewState> self(this);
+    const quint64 reading = ++m_rootReads;
+    std::optional<Note> root;
+    try {
+        auto rooting = m_database->getNote(m_noteId);
+        root = co_await rooting;
+        if (!self || reading != m_rootReads)
+            co_return;
+        // A reply is no thread of its own.
+        if (root && root->replyToId)
+            root.reset();
+        if (root && m_replies->scope() != NoteScope::replies(m_noteId)) {
+            auto showing = m_replies->show(m_database, NoteScope::replies(m_noteId));
+            co_await showing;
+            if (!self || reading != m_rootReads)
+                co_return;
+        }
+    } catch (const std::exception &error) {
+        if (!self || reading != m_rootReads)
+            co_return;
+        setLoading(false);
+        if (m_services)
+            m_services->toasts()->showFailure(QString::fromUtf8(error.what()));
+        co_return;
+    }
+    showRoot(std::move(root));
+}
+
+void ThreadViewState::onStoreChanged(const StoreChanges &changes)
+{
+    if (!changes.rowsComplete) {
+        readRoot();
+        return;
+    }
+    for (const StoreChanges::NoteChange &change : changes.notes) {
+        if (change.id == m_noteId) {
+            readRoot();
+            return;
+        }
+    }
+}
+
+void ThreadViewState::showRoot(std::optional<Note> root)
+{
+    m_root = std::move(root);
     // A root edited down to a short text has nothing left to fold.
     if (!rootIsLong())
         m_rootRevealed = 0;
-    // The list draws row 0 at the bottom: the oldest reply sits by the composer.
-    m_replies->setNotes(m_thread.mid(1));
     Q_EMIT threadChanged();
     Q_EMIT rootExpandedChanged();
     Q_EMIT rootTextChanged();
@@ -165,10 +202,11 @@ void ThreadViewState::showThread(QList<Note> thread)
 
 QCoro::Task<> ThreadViewState::awaitShown(QPointer<ThreadViewState> self)
 {
-    if (!self || !self->m_query || !self->m_database)
+    if (!self)
         co_return;
-    auto delivering = self->m_query->awaitDeliveryOf(self->m_database->writesIssued());
-    co_await delivering;
+    QPointer<NoteListModel> replies = self->m_replies;
+    auto settling = replies->awaitSettled();
+    co_await settling;
 }
 
 QCoro::Task<bool> ThreadViewState::storeDraft(NoteDraft draft)
@@ -184,7 +222,7 @@ QCoro::Task<> ThreadViewState::addReply(NoteDraft draft)
 {
     QPointer<ThreadViewState> self(this);
     // A reply lives in the stack of the note it answers.
-    NotePlace place{m_thread.isEmpty() ? std::nullopt : m_thread.first().stackId, m_noteId};
+    NotePlace place{m_root ? m_root->stackId : std::nullopt, m_noteId};
     auto adding = operations().add(std::move(draft), place);
     const std::optional<qint64> added = co_await adding;
     if (!added)
@@ -198,8 +236,13 @@ void ThreadViewState::editNote(qint64 noteId)
 {
     if (!m_database)
         return;
-    if (const auto note = m_replies->noteById(noteId))
-        m_actions->run(editFlow(*note));
+    if (const auto listed = m_replies->noteById(noteId)) {
+        Note note = listed->note;
+        // A text longer than the list holds is read whole by the editor.
+        if (!listed->textComplete)
+            note.content = QString();
+        m_actions->run(editFlow(std::move(note)));
+    }
 }
 
 QCoro::Task<> ThreadViewState::editFlow(Note note)
@@ -217,8 +260,8 @@ void ThreadViewState::deleteNote(qint64 noteId)
 {
     if (!m_database)
         return;
-    if (const auto note = m_replies->noteById(noteId))
-        m_actions->run(deleteFlow(*note));
+    if (const auto listed = m_replies->noteById(noteId))
+        m_actions->run(deleteFlow(listed->note));
 }
 
 QCoro::Task<> ThreadViewState::deleteFlow(Note note)

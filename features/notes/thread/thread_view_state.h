@@ -4,7 +4,6 @@
 #include "chrome/action_runner.h"
 #include "chrome/app_services.h"
 #include "data/local/app_database.h"
-#include "data/local/live_query.h"
 #include "features/notes/dialogs/notes_dialog_presenter.h"
 #include "features/notes/model/note_operations.h"
 #include "features/notes/views/draft_receiver.h"
@@ -62,8 +61,8 @@ public:
     void setNoteId(qint64 noteId);
 
     bool isLoading() const { return m_loading; }
-    bool found() const { return !m_thread.isEmpty(); }
-    int replyCount() const { return m_thread.isEmpty() ? 0 : int(m_thread.size()) - 1; }
+    bool found() const { return m_root.has_value(); }
+    int replyCount() const { return m_root ? m_replies->rowCount() : 0; }
     QString repliesText() const { return repliesLabel(replyCount()); }
     QString rootTimestamp() const;
     bool rootHasText() const;
@@ -71,7 +70,8 @@ public:
     bool rootExpanded() const { return m_rootRevealed > 0; }
     bool rootHasMore() const;
     QString rootText() const;
-    const QList<Note> &thread() const { return m_thread; }
+    // The note whose thread this is, when it exists.
+    const std::optional<Note> &root() const { return m_root; }
     NoteListModel *replies() const { return m_replies; }
     // What a reply's bubble offers: Edit and Delete act; Move does nothing
     // here, and there is no Reply or View thread.
@@ -104,7 +104,9 @@ Q_SIGNALS:
     void rootTextChanged();
 
 private:
-    void showThread(QList<Note> thread);
+    QCoro::Task<> readRoot();
+    void showRoot(std::optional<Note> root);
+    void onStoreChanged(const StoreChanges &changes);
     QCoro::Task<> addReply(NoteDraft draft);
     QCoro::Task<> editFlow(Note note);
     QCoro::Task<> deleteFlow(Note note);
@@ -116,9 +118,11 @@ private:
 
     QPointer<AppDatabase> m_database;
     QPointer<AppServices> m_services;
-    std::unique_ptr<LiveQuery<QList<Note>>> m_query;
+    QMetaObject::Connection m_changes;
     qint64 m_noteId = -1;
-    QList<Note> m_thread;
+    std::optional<Note> m_root;
+    // A later read makes an earlier one stale.
+    quint64 m_rootReads = 0;
     NoteListModel *m_replies;
     NoteActions *m_replyActions;
     NoteInputController *m_composer;

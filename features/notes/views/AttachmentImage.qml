@@ -27,7 +27,8 @@ Item {
                                     && picture.status !== Image.Loading
     readonly property size fitted: imageState.fittedSize(width, maxHeight, imageState.aspectRatio,
                                                          Window.window ? Window.window.width : 0)
-    readonly property alias preview: preview
+    // The full-window preview, once the photo has been opened.
+    readonly property var preview: previewLoader.item
     // Where the picture sits in the view, for what is drawn over its corners.
     readonly property rect pictureRect: Qt.rect(frame.x, frame.y, frame.width, frame.height)
     readonly property real frameHeight: imageState.placeholderHeight(
@@ -97,12 +98,22 @@ Item {
                 }
             }
         }
-        TapHandler { onTapped: preview.open() }
+        TapHandler {
+            onTapped: {
+                if (!previewLoader.item)
+                    previewLoader.setSource("ImagePreview.qml", { source: imageState.source })
+                previewLoader.item.open()
+            }
+        }
         HoverHandler { cursorShape: Qt.PointingHandCursor }
     }
 
-    ImagePreview {
-        id: preview
-        source: imageState.source
+    // Made when the photo is first opened: most photos in a list never are.
+    Loader { id: previewLoader }
+    Binding {
+        target: previewLoader.item
+        property: "source"
+        value: imageState.source
+        when: previewLoader.item !== null
     }
 }

@@ -28,12 +28,11 @@ Item {
     required property bool isLong
     required property bool isExpanded
     required property bool hasMore
-    required property int repliesInList
+    required property int replyCount
     required property bool hasLongRun
     // NotePart kinds, top to bottom.
     required property var parts
 
-    property AppDatabase database
     // What the actions do; the page that shows the list gives it.
     property NoteActions actions
     property bool showStackLabel: true
@@ -46,7 +45,7 @@ Item {
     // spaced alike. The actions of a short bubble reach up past its top, so a
     // hovered row stays above its neighbours and keeps the pointer there.
     implicitHeight: box.height + 8
-    z: bubbleState.hovered ? 2 : 0
+    z: rowHover.hovered ? 2 : 0
     containmentMask: hoverArea
     Item {
         id: hoverArea
@@ -66,19 +65,11 @@ Item {
         let details = bubble.timestamp
         if (bubble.showStackLabel && bubble.stackLabel.length > 0)
             details += ", " + bubble.stackLabel
-        if (bubbleState.replyCount === 1)
+        if (bubble.replyCount === 1)
             details += ", 1 reply"
-        else if (bubbleState.replyCount > 1)
-            details += ", " + bubbleState.replyCount + " replies"
+        else if (bubble.replyCount > 1)
+            details += ", " + bubble.replyCount + " replies"
         return details
-    }
-
-    NoteBubbleState {
-        id: bubbleState
-        database: bubble.database
-        noteId: bubble.noteId
-        repliesInList: bubble.repliesInList
-        hovered: rowHover.hovered
     }
 
     HoverHandler { id: rowHover }
@@ -197,13 +188,13 @@ Item {
                 Icon {
                     iconName: "message-circle"
                     size: Chrome.iconTiny
-                    visible: bubbleState.replyCount > 0
+                    visible: bubble.replyCount > 0
                     color: Chrome.secondaryText
                 }
                 Text {
                     font.family: Chrome.fontFamily
-                    visible: bubbleState.replyCount > 0
-                    text: bubbleState.replyCount
+                    visible: bubble.replyCount > 0
+                    text: bubble.replyCount
                     color: Chrome.secondaryText
                     font.pixelSize: Chrome.fontCaption
                 }
@@ -338,8 +329,8 @@ Item {
     // every bubble scrolled past, and kept so that they can fade out again.
     property bool _hasBeenHovered: false
     Connections {
-        target: bubbleState
-        function onHoveredChanged() { if (bubbleState.hovered) bubble._hasBeenHovered = true }
+        target: rowHover
+        function onHoveredChanged() { if (rowHover.hovered) bubble._hasBeenHovered = true }
     }
 
     Loader {
@@ -349,9 +340,9 @@ Item {
         y: height <= box.height ? box.y : box.y + box.height - height
         width: 32
         active: bubble._hasBeenHovered
-        opacity: bubbleState.hovered ? 1 : 0
+        opacity: rowHover.hovered ? 1 : 0
         visible: opacity > 0
-        enabled: bubbleState.hovered
+        enabled: rowHover.hovered
         Behavior on opacity { NumberAnimation { duration: Chrome.durationCalm; easing.type: Easing.InOutQuad } }
 
         sourceComponent: Column {
@@ -365,7 +356,7 @@ Item {
                 onClicked: bubble.actions.reply(bubble.noteId)
             }
             ActionButton {
-                visible: bubble.actions !== null && bubble.actions.offersViewThread && bubbleState.replyCount > 0
+                visible: bubble.actions !== null && bubble.actions.offersViewThread && bubble.replyCount > 0
                 iconName: "messages-square"
                 tooltip: "View thread"
                 onClicked: bubble.actions.viewThread(bubble.noteId)

@@ -5,6 +5,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
 import Quillery.Chrome
+import Quillery.Data
 import Quillery.Notes.LinkPreview
 import Quillery.Notes.Views
 
@@ -75,14 +76,22 @@ Rectangle {
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 10; topMargin: 11 }
         spacing: 8
 
-        DraftPhotoPreview {
+        // The drafts' previews, the recording's controls and the attachment
+        // sheet are made the first time they are needed, not with the page,
+        // and kept from then on (a preview fades out as it goes).
+        // Their files are read then too: by URL, not as components of this file.
+        Loader {
             width: parent.width
-            inputState: draft
+            height: item ? item.height : 0
+            readonly property bool wanted: draft.hasAttachment && draft.attachmentType === AttachmentType.Image
+            onWantedChanged: if (wanted && !item) setSource("DraftPhotoPreview.qml", { inputState: draft })
         }
 
-        DraftVoicePreview {
+        Loader {
             width: Math.min(parent.width, 420)
-            inputState: draft
+            height: item ? item.height : 0
+            readonly property bool wanted: draft.hasAttachment && draft.attachmentType === AttachmentType.Audio
+            onWantedChanged: if (wanted && !item) setSource("DraftVoicePreview.qml", { inputState: draft })
         }
 
         // The compact card of the first link typed. A new link makes a new
@@ -134,7 +143,13 @@ Rectangle {
                 anchors.bottomMargin: 2
                 iconName: "paperclip"
                 tooltip: "Add attachment"
-                onClicked: if (!draft.isRecording) attachmentSheet.open()
+                onClicked: {
+                    if (draft.isRecording)
+                        return
+                    if (!sheetLoader.item)
+                        sheetLoader.setSource("AttachmentSheet.qml", { inputState: draft })
+                    sheetLoader.item.open()
+                }
             }
             ToolbarButton {
                 anchors.bottom: parent.bottom
@@ -228,17 +243,25 @@ Rectangle {
         }
 
         // While a voice note is recorded.
-        RecordingIndicator {
+        Loader {
+            id: recordingLoader
             width: parent.width
             visible: draft.isRecording
-            elapsedLabel: draft.recordingDisplayTime
-            onCancel: draft.cancelRecording()
-            onStop: draft.toggleRecording()
+            readonly property bool wanted: draft.isRecording
+            onWantedChanged: if (wanted && !item) setSource("RecordingIndicator.qml")
+            Connections {
+                target: recordingLoader.item
+                function onCancel(): void { draft.cancelRecording() }
+                function onStop(): void { draft.toggleRecording() }
+            }
+            Binding {
+                target: recordingLoader.item
+                property: "elapsedLabel"
+                value: draft.recordingDisplayTime
+                when: recordingLoader.item !== null
+            }
         }
     }
 
-    AttachmentSheet {
-        id: attachmentSheet
-        inputState: draft
-    }
+    Loader { id: sheetLoader }
 }

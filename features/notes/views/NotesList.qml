@@ -3,7 +3,6 @@
 // and footer in a bound file.
 import QtQuick
 import QtQuick.Controls
-import Quillery.Data
 import Quillery.Notes.Views
 
 // The chat column: row 0 (the newest note) sits at the bottom edge and the
@@ -11,7 +10,6 @@ import Quillery.Notes.Views
 ListView {
     id: list
 
-    property AppDatabase database
     // What the bubbles' actions do, by note id.
     property NoteActions actions
     // A thread's reply list carries no stack chips.
@@ -45,7 +43,6 @@ ListView {
 
     delegate: NoteBubble {
         width: list.width
-        database: list.database
         actions: list.actions
         showStackLabel: list.showsStackLabels
         onShowMoreRequested: list.model.showMore(noteId)

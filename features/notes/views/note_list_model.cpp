@@ -1,19 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/notes/views/note_list_model.h"
 
-#include "data/local/note_listing.h"
+#include "data/local/note_attachment_type.h"
 #include "features/notes/link_preview/link_preview_parser.h"
 #include "features/notes/model/note_text.h"
 #include "features/notes/model/timestamp_formatter.h"
 #include "features/notes/views/note_part.h"
 
+#include <QTimer>
+
 #include <algorithm>
+#include <utility>
 
 namespace quillery {
 
 NoteListModel::NoteListModel(QObject *parent)
-    : KeyedListModel<Note>(parent)
+    : QAbstractListModel(parent)
 {
+}
+
+NoteListModel::~NoteListModel()
+{
+    for (PendingAnswer &answer : std::exchange(m_settleWaits, {}))
+        answer.give(false);
 }
 
 QHash<int, QByteArray> NoteListModel::roleNames() const
@@ -32,10 +41,30 @@ QHash<int, QByteArray> NoteListModel::roleNames() const
         {IsLongRole, "isLong"},
         {IsExpandedRole, "isExpanded"},
         {HasMoreRole, "hasMore"},
-        {RepliesInListRole, "repliesInList"},
+        {ReplyCountRole, "replyCount"},
         {HasLongRunRole, "hasLongRun"},
         {PartsRole, "parts"},
+        {LoadedRole, "loaded"},
     };
+}
+
+int NoteListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_count;
+}
+
+NoteListModel::Row NoteListModel::rowFrom(ListedNote listed)
+{
+    Row row;
+    const QString &text = listed.note.content;
+    HeldText &held = row.held;
+    held.hasText = !text.trimmed().isEmpty();
+    held.isLong = !listed.textComplete || NoteText::isLong(text);
+    held.collapsed = held.isLong ? NoteText::collapsed(text) : text;
+    held.collapsedHasLongRun = NoteText::hasLongRun(held.collapsed);
+    held.link = LinkPreviewParser::extractFirstLink(text).value_or(QString());
+    row.listed = std::move(listed);
+    return row;
 }
 
 QString NoteListModel::stackLabel(const Note &note) const
@@ -51,10 +80,49 @@ QVariant NoteListModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const int row = index.row();
-    const Note &note = m_rows.at(row);
+    want(row);
+    if (!isLoaded(row)) {
+        // Drawn as a short note with text, as most notes are, until it arrives.
+        switch (role) {
+        case NoteIdRole:
+        case ReplyCountRole:
+            return 0;
+        case AttachmentTypeRole:
+        case AttachmentDurationMsRole:
+            return -1;
+        case HasTextRole:
+            return true;
+        case IsLongRole:
+        case IsExpandedRole:
+        case HasMoreRole:
+        case HasLongRunRole:
+        case LoadedRole:
+            return false;
+        case PartsRole:
+            return QVariantList{int(NoteParts::Kind::Text)};
+        case Qt::DisplayRole:
+        case ContentRole:
+        case StackLabelRole:
+        case TimestampRole:
+        case AttachmentPathRole:
+        case LinkRole:
+        case ShownTextRole:
+            return QString();
+        default:
+            return {};
+        }
+    }
+    const Row &entry = m_rows.at(row - m_start);
+    const Note &note = entry.listed.note;
+    const HeldText &held = entry.held;
     switch (role) {
     case NoteIdRole:
         return note.id;
+    case Qt::DisplayRole:
+    case ContentRole:
+        return note.content;
+    case HasTextRole:
+        return held.hasText;
     case StackLabelRole:
         return stackLabel(note);
     case TimestampRole:
@@ -65,336 +133,629 @@ QVariant NoteListModel::data(const QModelIndex &index, int role) const
         return note.attachmentPath.value_or(QString());
     case AttachmentDurationMsRole:
         return note.attachmentDurationMs.value_or(-1);
+    case LinkRole:
+        return held.link;
+    case ShownTextRole: {
+        const auto revealed = m_revealed.constFind(note.id);
+        if (revealed == m_revealed.constEnd())
+            return held.collapsed;
+        const auto full = m_fullTexts.constFind(note.id);
+        return NoteText::revealed(full == m_fullTexts.constEnd() ? note.content : *full, *revealed);
+    }
+    case IsLongRole:
+        return held.isLong;
     case IsExpandedRole:
         return m_revealed.contains(note.id);
-    case RepliesInListRole:
-        return m_replies.value(note.id);
-    default:
-        break;
+    case HasMoreRole: {
+        if (!held.isLong)
+            return false;
+        const auto revealed = m_revealed.constFind(note.id);
+        if (revealed == m_revealed.constEnd())
+            return true;
+        const auto full = m_fullTexts.constFind(note.id);
+        const qsizetype length = full != m_fullTexts.constEnd() ? full->size() : note.content.size();
+        return *revealed < length || (!entry.listed.textComplete && full == m_fullTexts.constEnd());
     }
-
-    // Until its text is here, a row draws as a short note with text, which
-    // most notes are.
-    const HeldText *held = textOf(row);
-    switch (role) {
-    case Qt::DisplayRole:
-    case ContentRole:
-        return held ? held->text : QString();
-    case HasTextRole:
-        return held ? held->hasText : true;
-    case LinkRole:
-        return held ? held->link : QString();
+    case ReplyCountRole:
+        return entry.listed.replyCount;
+    case HasLongRunRole: {
+        // Of the text shown: a run far into a long note does not change how
+        // its first stretch wraps, and scanning megabytes on every draw would.
+        const auto revealed = m_revealed.constFind(note.id);
+        if (revealed == m_revealed.constEnd())
+            return held.collapsedHasLongRun;
+        const auto full = m_fullTexts.constFind(note.id);
+        return NoteText::hasLongRun(QStringView(full == m_fullTexts.constEnd() ? note.content : *full).left(*revealed));
+    }
     case PartsRole: {
         QVariantList parts;
-        if (!held || held->hasText)
+        if (held.hasText)
             parts.append(int(NoteParts::Kind::Text));
         const int attachment = note.attachmentPath ? attachmentTypeValue(note.attachmentType) : -1;
         if (attachment == int(NoteAttachmentType::Image))
             parts.append(int(NoteParts::Kind::Photo));
         else if (attachment == int(NoteAttachmentType::Audio))
             parts.append(int(NoteParts::Kind::Voice));
-        if (held && !held->link.isEmpty())
+        if (!held.link.isEmpty())
             parts.append(int(NoteParts::Kind::Link));
         return parts;
     }
-    case ShownTextRole: {
-        if (!held)
-            return QString();
-        const auto revealed = m_revealed.constFind(note.id);
-        if (revealed == m_revealed.constEnd())
-            return held->collapsed;
-        return NoteText::revealed(held->text, *revealed);
-    }
-    case IsLongRole:
-        return held && held->isLong;
-    case HasMoreRole: {
-        if (!held || !held->isLong)
-            return false;
-        const auto revealed = m_revealed.constFind(note.id);
-        return revealed == m_revealed.constEnd() || *revealed < held->text.size();
-    }
-    case HasLongRunRole: {
-        // Of the text shown: a run far into a long note does not change how
-        // its first stretch wraps, and scanning megabytes on every draw would.
-        if (!held)
-            return false;
-        const auto revealed = m_revealed.constFind(note.id);
-        if (revealed == m_revealed.constEnd())
-            return held->collapsedHasLongRun;
-        return NoteText::hasLongRun(QStringView(held->text).left(*revealed));
-    }
+    case LoadedRole:
+        return true;
     default:
         return {};
     }
 }
 
-NoteListModel::HeldText NoteListModel::hold(QString text)
+bool NoteListModel::comesBefore(NoteKey a, NoteKey b) const
 {
-    HeldText held;
-    held.hasText = !text.trimmed().isEmpty();
-    held.isLong = NoteText::isLong(text);
-    held.collapsed = held.isLong ? NoteText::collapsed(text) : text;
-    held.collapsedHasLongRun = NoteText::hasLongRun(held.collapsed);
-    held.link = LinkPreviewParser::extractFirstLink(text).value_or(QString());
-    held.text = std::move(text);
-    return held;
+    return m_scope && m_scope->newestFirst() ? b < a : a < b;
 }
 
-const NoteListModel::HeldText *NoteListModel::textOf(int row) const
+int NoteListModel::indexInWindow(qint64 noteId) const
 {
-    const auto it = m_texts.constFind(m_rows.at(row).id);
-    if (m_textSource)
-        askForTextsNear(row);
-    return it == m_texts.constEnd() ? nullptr : &*it;
-}
-
-void NoteListModel::askForTextsNear(int row) const
-{
-    // Asking well ahead of the rows being drawn, either way, lets the texts
-    // arrive before their rows come into sight.
-    const int last = int(m_rows.size()) - 1;
-    int missing = -1;
-    for (const int probe : {row, std::max(0, row - kTextLookAhead), std::min(last, row + kTextLookAhead)}) {
-        const qint64 id = m_rows.at(probe).id;
-        if (!m_texts.contains(id) && !m_asked.contains(id)) {
-            missing = probe;
-            break;
-        }
+    if (m_indexStale) {
+        m_index.clear();
+        m_index.reserve(m_rows.size());
+        for (int i = 0; i < m_rows.size(); ++i)
+            m_index.insert(m_rows.at(i).listed.note.id, i);
+        m_indexStale = false;
     }
-    if (missing < 0)
-        return;
-    // Where texts were last needed is where the rows are being drawn.
-    m_lastDrawnRow = missing;
-    QList<qint64> ids;
-    for (int r = std::max(0, missing - kTextWindow); r <= std::min(last, missing + kTextWindow); ++r) {
-        const qint64 id = m_rows.at(r).id;
-        if (!m_texts.contains(id) && !m_asked.contains(id)) {
-            ids.append(id);
-            m_asked.insert(id);
-        }
-    }
-    // Not from inside data(): the source may answer at once.
-    QMetaObject::invokeMethod(
-        const_cast<NoteListModel *>(this),
-        [this, ids = std::move(ids)] {
-            if (m_textSource)
-                m_textSource(ids);
-        },
-        Qt::QueuedConnection);
-}
-
-void NoteListModel::receiveTexts(const QList<qint64> &asked, const QHash<qint64, QString> &texts)
-{
-    QSet<qint64> changed;
-    for (const qint64 id : asked) {
-        m_asked.remove(id);
-        const auto answer = texts.constFind(id);
-        if (answer == texts.constEnd())
-            continue;
-        auto held = m_texts.find(id);
-        if (held == m_texts.end()) {
-            m_texts.insert(id, hold(*answer));
-            changed.insert(id);
-        } else if (held->text != *answer) {
-            *held = hold(*answer);
-            changed.insert(id);
-        }
-    }
-    if (!changed.isEmpty()) {
-        // The rows asked for lie around those drawn last: look there first,
-        // and through the whole list only for rows that moved meanwhile.
-        QList<int> rows;
-        rows.reserve(changed.size());
-        const int count = int(m_rows.size());
-        const int near = std::max(0, m_lastDrawnRow - kTextWindow - kTextLookAhead);
-        const int far = std::min(count - 1, m_lastDrawnRow + kTextWindow + kTextLookAhead);
-        for (int row = near; row <= far; ++row) {
-            if (changed.contains(m_rows.at(row).id))
-                rows.append(row);
-        }
-        if (rows.size() < changed.size()) {
-            for (int row = 0; row < count; ++row) {
-                if ((row < near || row > far) && changed.contains(m_rows.at(row).id))
-                    rows.append(row);
-            }
-            std::sort(rows.begin(), rows.end());
-        }
-        const QList<int> textRoles{Qt::DisplayRole, ContentRole, HasTextRole, LinkRole, ShownTextRole, IsLongRole,
-            HasMoreRole, HasLongRunRole, PartsRole};
-        for (qsizetype i = 0; i < rows.size();) {
-            qsizetype j = i;
-            while (j + 1 < rows.size() && rows.at(j + 1) == rows.at(j) + 1)
-                ++j;
-            Q_EMIT dataChanged(index(rows.at(i)), index(rows.at(j)), textRoles);
-            i = j + 1;
-        }
-    }
-    letFarTextsGo();
-}
-
-void NoteListModel::letFarTextsGo()
-{
-    if (!m_textSource || m_texts.size() <= kTextsKept)
-        return;
-    // Keep the texts of the rows around those drawn last; the others are
-    // read again if their rows come back.
-    const int half = int(kTextsKept / 3);
-    const int first = std::max(0, m_lastDrawnRow - half);
-    const int last = std::min(int(m_rows.size()) - 1, m_lastDrawnRow + half);
-    QHash<qint64, HeldText> kept;
-    kept.reserve(last - first + 1);
-    for (int row = first; row <= last; ++row) {
-        const qint64 id = m_rows.at(row).id;
-        const auto it = m_texts.constFind(id);
-        if (it != m_texts.constEnd())
-            kept.insert(id, *it);
-    }
-    m_texts = std::move(kept);
-}
-
-void NoteListModel::takeTexts(const NoteListing &listing)
-{
-    for (qsizetype i = 0; i < listing.withText; ++i) {
-        const Note &note = listing.notes.at(i);
-        const auto held = m_texts.constFind(note.id);
-        if (held == m_texts.constEnd() || held->text != note.content)
-            m_texts.insert(note.id, hold(note.content));
-    }
-}
-
-void NoteListModel::refreshHeldTexts(const NoteListing &listing)
-{
-    // A text read earlier may have been edited since: ask again for those
-    // the new list did not bring, and show the ones that differ.
-    if (!m_textSource)
-        return;
-    QSet<qint64> fresh;
-    fresh.reserve(listing.withText);
-    for (qsizetype i = 0; i < listing.withText; ++i)
-        fresh.insert(listing.notes.at(i).id);
-    QList<qint64> ids;
-    for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it) {
-        if (!fresh.contains(it.key()) && !m_asked.contains(it.key()))
-            ids.append(it.key());
-    }
-    if (ids.isEmpty())
-        return;
-    for (const qint64 id : std::as_const(ids))
-        m_asked.insert(id);
-    m_textSource(ids);
+    return m_index.value(noteId, -1);
 }
 
 int NoteListModel::rowOf(qint64 noteId) const
 {
-    for (int row = 0; row < m_rows.size(); ++row) {
-        if (m_rows.at(row).id == noteId)
-            return row;
-    }
-    return -1;
+    const int index = indexInWindow(noteId);
+    return index < 0 ? -1 : m_start + index;
 }
 
-std::optional<Note> NoteListModel::noteById(qint64 noteId) const
+Note NoteListModel::noteAt(int row) const
 {
-    const int row = rowOf(noteId);
-    if (row < 0)
+    return isLoaded(row) ? m_rows.at(row - m_start).listed.note : Note();
+}
+
+std::optional<ListedNote> NoteListModel::noteById(qint64 noteId) const
+{
+    const int index = indexInWindow(noteId);
+    if (index < 0)
         return std::nullopt;
-    Note note = m_rows.at(row);
-    const auto text = m_texts.constFind(noteId);
-    note.content = text == m_texts.constEnd() ? QString() : text->text;
+    ListedNote listed = m_rows.at(index).listed;
+    const auto full = m_fullTexts.constFind(noteId);
+    if (full != m_fullTexts.constEnd()) {
+        listed.note.content = *full;
+        listed.textComplete = true;
+    }
+    return listed;
+}
+
+void NoteListModel::emitRowsChanged(int first, int last, const QList<int> &roles)
+{
+    first = std::max(first, 0);
+    last = std::min(last, m_count - 1);
+    if (first <= last)
+        Q_EMIT dataChanged(index(first), index(last), roles);
+}
+
+void NoteListModel::done()
+{
+    if (--m_busy > 0)
+        return;
+    for (PendingAnswer &answer : std::exchange(m_settleWaits, {}))
+        answer.give(true);
+    Q_EMIT settled();
+}
+
+QCoro::Task<> NoteListModel::awaitSettled()
+{
+    QPointer<NoteListModel> self(this);
+    // One answer per wait, shared with the waiter: a signal awaited in a loop
+    // could resume a wait that is already over when it fires twice in a row.
+    while (self && m_busy > 0) {
+        PendingAnswer answer;
+        m_settleWaits.append(answer);
+        co_await answer.wait();
+    }
+}
+
+QCoro::Task<> NoteListModel::show(AppDatabase *database, NoteScope scope)
+{
+    QPointer<NoteListModel> self(this);
+    const quint64 generation = ++m_generation;
+    if (m_database != database) {
+        disconnect(m_changes);
+        m_database = database;
+        if (database)
+            m_changes = connect(database, &AppDatabase::changed, this, &NoteListModel::apply);
+    }
+    if (!database)
+        co_return;
+    busy();
+    struct Done {
+        QPointer<NoteListModel> model;
+        ~Done()
+        {
+            if (model)
+                model->done();
+        }
+    } finish{self};
+    auto reading = database->readWindow(scope, ListWindow::start(pageSize));
+    QList<ListedNote> rows = co_await reading;
+    if (!self || generation != m_generation)
+        co_return;
+    beginResetModel();
+    m_scope = scope;
+    m_start = 0;
+    m_rows.clear();
+    m_rows.reserve(rows.size());
+    for (ListedNote &listed : rows)
+        m_rows.append(rowFrom(std::move(listed)));
+    m_indexStale = true;
+    const int before = m_count;
+    m_count = int(m_rows.size());
+    m_countKnown = m_rows.size() < pageSize;
+    m_wanted = -1;
+    endResetModel();
+    if (m_count != before)
+        Q_EMIT countChanged();
+    if (!m_countKnown)
+        readCount(generation);
+}
+
+QCoro::Task<> NoteListModel::readCount(quint64 generation)
+{
+    QPointer<NoteListModel> self(this);
+    if (!m_database || !m_scope)
+        co_return;
+    busy();
+    struct Done {
+        QPointer<NoteListModel> model;
+        ~Done()
+        {
+            if (model)
+                model->done();
+        }
+    } finish{self};
+    qint64 count = 0;
+    try {
+        auto counting = m_database->countNotes(*m_scope);
+        count = co_await counting;
+    } catch (const std::exception &) {
+        // The rows read so far stay the list; the next write counts again.
+        co_return;
+    }
+    if (!self || generation != m_generation)
+        co_return;
+    m_countKnown = true;
+    setCount(count);
+}
+
+void NoteListModel::setCount(qint64 count)
+{
+    // Rows still to read come and go at the far end of the list; the window
+    // keeps its rows.
+    const int wanted = int(std::max<qint64>(count, windowEnd()));
+    if (wanted > m_count) {
+        beginInsertRows(QModelIndex(), m_count, wanted - 1);
+        m_count = wanted;
+        endInsertRows();
+        Q_EMIT countChanged();
+    } else if (wanted < m_count) {
+        beginRemoveRows(QModelIndex(), wanted, m_count - 1);
+        m_count = wanted;
+        endRemoveRows();
+        Q_EMIT countChanged();
+    }
+}
+
+void NoteListModel::want(int row) const
+{
+    if (!m_scope || !m_database)
+        return;
+    const bool inside = isLoaded(row);
+    const bool nearEdge = (row - m_start < prefetchDistance && m_start > 0)
+        || (windowEnd() - row <= prefetchDistance && windowEnd() < m_count);
+    if (inside && !nearEdge)
+        return;
+    m_wanted = row;
+    if (m_readScheduled)
+        return;
+    m_readScheduled = true;
+    auto *self = const_cast<NoteListModel *>(this);
+    QTimer::singleShot(0, self, [self] {
+        self->m_readScheduled = false;
+        if (!self->m_reading)
+            self->readWanted();
+    });
+}
+
+QCoro::Task<> NoteListModel::readWanted()
+{
+    QPointer<NoteListModel> self(this);
+    if (!m_scope || !m_database || m_wanted < 0)
+        co_return;
+    m_reading = true;
+    busy();
+    struct Done {
+        QPointer<NoteListModel> model;
+        ~Done()
+        {
+            if (model) {
+                model->m_reading = false;
+                model->done();
+            }
+        }
+    } finish{self};
+    // Reads until the wanted row is held with room around it, the wish
+    // changing as the list scrolls on meanwhile.
+    for (int round = 0; round < 64 && self && m_wanted >= 0; ++round) {
+        const int row = std::min(m_wanted, m_count - 1);
+        if (row < 0)
+            break;
+        const quint64 generation = m_generation;
+        const int end = windowEnd();
+        enum class Side { Before, After, Elsewhere } side;
+        ListWindow window;
+        int expectedStart = 0;
+        if (m_rows.isEmpty() || row < m_start - pageSize * 2 || row >= end + pageSize * 2) {
+            side = Side::Elsewhere;
+            if (row >= m_count - pageSize) {
+                const int count = std::min(pageSize, m_count);
+                window = ListWindow::end(count);
+                expectedStart = m_count - count;
+            } else if (row < pageSize) {
+                window = ListWindow::start(pageSize);
+                expectedStart = 0;
+            } else {
+                expectedStart = row - pageSize / 2;
+                window = ListWindow::at(expectedStart, pageSize);
+            }
+        } else if (row < m_start + prefetchDistance && m_start > 0) {
+            side = Side::Before;
+            const int count = std::min(pageSize, m_start);
+            window = ListWindow::before(NoteKey::of(m_rows.constFirst().listed.note), count);
+            expectedStart = m_start - count;
+        } else if (row >= end - prefetchDistance && end < m_count) {
+            side = Side::After;
+            window = ListWindow::after(NoteKey::of(m_rows.constLast().listed.note), std::min(pageSize, m_count - end));
+            expectedStart = end;
+        } else {
+            break;
+        }
+        QList<ListedNote> rows;
+        try {
+            auto reading = m_database->readWindow(*m_scope, window);
+            rows = co_await reading;
+        } catch (const std::exception &) {
+            break;
+        }
+        if (!self || generation != m_generation)
+            break;
+        QList<Row> read;
+        read.reserve(rows.size());
+        for (ListedNote &listed : rows)
+            read.append(rowFrom(std::move(listed)));
+        if (side == Side::Elsewhere) {
+            const int oldStart = m_start;
+            const int oldEnd = windowEnd();
+            m_rows = std::move(read);
+            m_start = std::clamp(expectedStart, 0, std::max(0, m_count - int(m_rows.size())));
+            m_indexStale = true;
+            emitRowsChanged(oldStart, oldEnd - 1);
+            emitRowsChanged(m_start, windowEnd() - 1);
+        } else if (side == Side::Before) {
+            // Fewer than asked: the rows before the window are fewer than
+            // the list thought; the list's start moves up to meet them.
+            const int count = int(read.size());
+            const int missing = (m_start - expectedStart) - count;
+            m_rows = read + m_rows;
+            m_start -= count;
+            m_indexStale = true;
+            if (missing > 0) {
+                beginRemoveRows(QModelIndex(), 0, missing - 1);
+                m_start -= missing;
+                m_count -= missing;
+                endRemoveRows();
+                Q_EMIT countChanged();
+            }
+            emitRowsChanged(m_start, m_start + count - 1);
+        } else {
+            const int count = int(read.size());
+            m_rows += read;
+            m_indexStale = true;
+            emitRowsChanged(expectedStart, expectedStart + count - 1);
+            if (count < window.count) {
+                // The list ends here.
+                setCount(windowEnd());
+            }
+        }
+        trimAround(row);
+        if (m_wanted == row)
+            m_wanted = -1;
+        // Read on while the wanted row is near an edge that has more beyond.
+        if (m_wanted < 0) {
+            const bool nearStart = row - m_start < prefetchDistance && m_start > 0;
+            const bool nearEnd = windowEnd() - row <= prefetchDistance && windowEnd() < m_count;
+            if (!nearStart && !nearEnd)
+                break;
+            m_wanted = row;
+        }
+    }
+}
+
+void NoteListModel::trimAround(int row)
+{
+    if (m_rows.size() <= keptRows)
+        return;
+    const int keepFirst = std::clamp(row - keptRows / 2, m_start, windowEnd() - keptRows);
+    const int dropBefore = keepFirst - m_start;
+    const int dropAfter = int(m_rows.size()) - dropBefore - keptRows;
+    if (dropBefore > 0) {
+        const int first = m_start;
+        m_rows.remove(0, dropBefore);
+        m_start += dropBefore;
+        emitRowsChanged(first, first + dropBefore - 1);
+    }
+    if (dropAfter > 0) {
+        const int first = windowEnd() - dropAfter;
+        m_rows.remove(m_rows.size() - dropAfter, dropAfter);
+        emitRowsChanged(first, first + dropAfter - 1);
+    }
+    m_indexStale = true;
+}
+
+void NoteListModel::removeWindowRow(int index)
+{
+    const int row = m_start + index;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_rows.removeAt(index);
+    --m_count;
+    m_indexStale = true;
+    endRemoveRows();
+}
+
+bool NoteListModel::insertByKey(const ListedNote &listed)
+{
+    const NoteKey key = NoteKey::of(listed.note);
+    int row = -1;
+    bool inWindow = true;
+    if (m_rows.isEmpty()) {
+        if (m_count > 0)
+            return false;
+        m_start = 0;
+        row = 0;
+    } else if (comesBefore(key, NoteKey::of(m_rows.constFirst().listed.note))) {
+        row = m_start;
+        inWindow = m_start == 0;
+    } else if (comesBefore(NoteKey::of(m_rows.constLast().listed.note), key)) {
+        row = windowEnd();
+        inWindow = windowEnd() == m_count;
+    } else {
+        const auto at = std::lower_bound(m_rows.cbegin(), m_rows.cend(), key,
+            [this](const Row &entry, NoteKey k) { return comesBefore(NoteKey::of(entry.listed.note), k); });
+        row = m_start + int(at - m_rows.cbegin());
+    }
+    beginInsertRows(QModelIndex(), row, row);
+    if (inWindow)
+        m_rows.insert(row - m_start, rowFrom(listed));
+    else if (row == m_start)
+        ++m_start;
+    ++m_count;
+    m_indexStale = true;
+    endInsertRows();
+    return true;
+}
+
+bool NoteListModel::removeOutside(NoteKey key)
+{
+    if (m_rows.isEmpty())
+        return false;
+    int row = -1;
+    if (comesBefore(key, NoteKey::of(m_rows.constFirst().listed.note)) && m_start > 0) {
+        row = m_start - 1;
+        --m_start;
+    } else if (comesBefore(NoteKey::of(m_rows.constLast().listed.note), key) && windowEnd() < m_count) {
+        row = windowEnd();
+    } else {
+        return false;
+    }
+    beginRemoveRows(QModelIndex(), row, row);
+    --m_count;
+    endRemoveRows();
+    return true;
+}
+
+namespace {
+
+Note noteIn(qint64 id, const StoreChanges::Place &place)
+{
+    Note note;
+    note.id = id;
+    note.createdAtMs = place.createdAtMs;
+    note.stackId = place.stackId;
+    note.replyToId = place.replyToId;
     return note;
 }
 
-QHash<qint64, int> NoteListModel::repliesIn(const QList<Note> &notes)
-{
-    QHash<qint64, int> replies;
-    for (const Note &note : notes) {
-        if (note.replyToId)
-            ++replies[*note.replyToId];
-    }
-    return replies;
-}
+} // namespace
 
-void NoteListModel::setNotes(QList<Note> notes)
+void NoteListModel::apply(const StoreChanges &changes)
 {
-    const qsizetype count = notes.size();
-    setListing(NoteListing{std::move(notes), count});
-}
-
-void NoteListModel::showView(QList<Note> notes)
-{
-    const qsizetype count = notes.size();
-    showListing(NoteListing{std::move(notes), count});
-}
-
-void NoteListModel::setListing(NoteListing listing)
-{
-    QList<Note> &notes = listing.notes;
-    // The page passes its list again when only the stacks changed.
-    if (m_rows.isSharedWith(notes))
+    if (!m_scope || !m_database || changes.notes.isEmpty())
         return;
-    const bool wasEmpty = m_rows.isEmpty();
-    QHash<qint64, int> replies = repliesIn(notes);
-    // A row whose note gained or lost a reply shows the same note, so the
-    // row itself is not changed: tell its bubble, which asks for its count
-    // again. Rows that are all new have no bubble to tell.
-    QList<qint64> changed;
-    if (!wasEmpty) {
-        for (auto it = replies.cbegin(); it != replies.cend(); ++it) {
-            if (m_replies.value(it.key()) != it.value())
-                changed.append(it.key());
+    const NoteScope scope = *m_scope;
+    const int countBefore = m_count;
+    bool lost = !changes.rowsComplete;
+    QList<qint64> parents;
+    for (const StoreChanges::NoteChange &change : changes.notes) {
+        if (lost)
+            break;
+        if (change.place.replyToId)
+            parents.append(*change.place.replyToId);
+        if (change.before && change.before->replyToId && change.before->replyToId != change.place.replyToId)
+            parents.append(*change.before->replyToId);
+        const int index = indexInWindow(change.id);
+        const bool wasListed = change.before && scope.contains(noteIn(change.id, *change.before));
+        if (change.op == StoreChanges::Op::Deleted) {
+            m_revealed.remove(change.id);
+            m_fullTexts.remove(change.id);
+            if (index >= 0)
+                removeWindowRow(index);
+            else if (wasListed && !removeOutside(NoteKey::of(noteIn(change.id, *change.before))))
+                lost = true;
+            continue;
         }
-        for (auto it = m_replies.cbegin(); it != m_replies.cend(); ++it) {
-            if (!replies.contains(it.key()))
-                changed.append(it.key());
+        const auto current = changes.rows.constFind(change.id);
+        if (current == changes.rows.constEnd())
+            continue; // gone again by the time the rows were read
+        const ListedNote &listed = *current;
+        const bool listedNow = scope.contains(listed.note);
+        m_fullTexts.remove(change.id);
+        if (index >= 0) {
+            Row &entry = m_rows[index];
+            if (listedNow && NoteKey::of(entry.listed.note) == NoteKey::of(listed.note)) {
+                entry = rowFrom(listed);
+                const int row = m_start + index;
+                emitRowsChanged(row, row);
+                continue;
+            }
+            removeWindowRow(index);
+            if (listedNow && !insertByKey(listed))
+                lost = true;
+            continue;
         }
+        // Outside the window: only a note that came, went or moved in the
+        // list's order changes its rows.
+        if (wasListed && (!listedNow || NoteKey::of(noteIn(change.id, *change.before)) != NoteKey::of(listed.note))) {
+            if (!removeOutside(NoteKey::of(noteIn(change.id, *change.before)))) {
+                lost = true;
+                continue;
+            }
+        } else if (wasListed) {
+            continue;
+        }
+        if (listedNow && !insertByKey(listed))
+            lost = true;
     }
-    m_replies = std::move(replies);
-    // Texts first: the rows reported as changed below draw with them.
-    takeTexts(listing);
-    refreshHeldTexts(listing);
-    if (replaceRows(std::move(notes)))
+    if (m_count != countBefore)
         Q_EMIT countChanged();
-    letFarTextsGo();
-    if (changed.isEmpty())
+    if (lost) {
+        reload(m_generation);
         return;
-    // Usually one note (a reply was added); a whole new view can change many,
-    // and looking each up row by row would be quadratic.
-    QHash<qint64, int> rows;
-    if (changed.size() > 8) {
-        rows.reserve(m_rows.size());
-        for (int row = 0; row < m_rows.size(); ++row)
-            rows.insert(m_rows.at(row).id, row);
     }
-    for (const qint64 id : std::as_const(changed)) {
-        const int row = rows.isEmpty() ? rowOf(id) : rows.value(id, -1);
-        if (row >= 0)
-            Q_EMIT dataChanged(index(row), index(row), {RepliesInListRole});
+    if (!m_countKnown)
+        readCount(m_generation);
+    QList<qint64> shownParents;
+    for (qint64 parent : std::as_const(parents)) {
+        if (indexInWindow(parent) >= 0 && !shownParents.contains(parent))
+            shownParents.append(parent);
+    }
+    if (!shownParents.isEmpty())
+        refreshRows(shownParents, m_generation);
+}
+
+QCoro::Task<> NoteListModel::refreshRows(QList<qint64> ids, quint64 generation)
+{
+    QPointer<NoteListModel> self(this);
+    if (!m_database)
+        co_return;
+    busy();
+    struct Done {
+        QPointer<NoteListModel> model;
+        ~Done()
+        {
+            if (model)
+                model->done();
+        }
+    } finish{self};
+    QList<ListedNote> rows;
+    try {
+        auto reading = m_database->readListed(ids);
+        rows = co_await reading;
+    } catch (const std::exception &) {
+        co_return;
+    }
+    if (!self || generation != m_generation)
+        co_return;
+    for (const ListedNote &listed : std::as_const(rows)) {
+        const int index = indexInWindow(listed.note.id);
+        if (index < 0)
+            continue;
+        Row &entry = m_rows[index];
+        if (entry.listed == listed)
+            continue;
+        entry = rowFrom(listed);
+        emitRowsChanged(m_start + index, m_start + index);
     }
 }
 
-void NoteListModel::showListing(NoteListing listing)
+QCoro::Task<> NoteListModel::reload(quint64 generation)
 {
-    const qsizetype before = m_rows.size();
-    m_replies = repliesIn(listing.notes);
-    m_texts.clear();
-    takeTexts(listing);
-    m_lastDrawnRow = 0;
-    resetRows(std::move(listing.notes));
-    if (m_rows.size() != before)
+    QPointer<NoteListModel> self(this);
+    if (!m_database || !m_scope)
+        co_return;
+    // Later reads find the list as it is now.
+    const quint64 reloading = ++m_generation;
+    Q_UNUSED(generation);
+    busy();
+    struct Done {
+        QPointer<NoteListModel> model;
+        ~Done()
+        {
+            if (model)
+                model->done();
+        }
+    } finish{self};
+    const NoteScope scope = *m_scope;
+    const int start = m_start;
+    const int size = std::max<int>(pageSize, int(m_rows.size()));
+    qint64 count = 0;
+    QList<ListedNote> rows;
+    try {
+        auto counting = m_database->countNotes(scope);
+        count = co_await counting;
+        if (!self || reloading != m_generation)
+            co_return;
+        const int first = int(std::clamp<qint64>(start, 0, std::max<qint64>(0, count - size)));
+        auto reading = m_database->readWindow(scope, ListWindow::at(first, size));
+        rows = co_await reading;
+        if (!self || reloading != m_generation)
+            co_return;
+        beginResetModel();
+        m_start = first;
+    } catch (const std::exception &) {
+        co_return;
+    }
+    m_rows.clear();
+    for (ListedNote &listed : rows)
+        m_rows.append(rowFrom(std::move(listed)));
+    m_indexStale = true;
+    const int before = m_count;
+    m_count = int(std::max<qint64>(count, windowEnd()));
+    m_countKnown = true;
+    endResetModel();
+    if (m_count != before)
         Q_EMIT countChanged();
 }
 
 void NoteListModel::showMore(qint64 noteId)
 {
-    const auto held = m_texts.constFind(noteId);
-    if (held == m_texts.constEnd())
+    const int index = indexInWindow(noteId);
+    if (index < 0)
         return;
+    const Row &entry = m_rows.at(index);
     const auto revealed = m_revealed.constFind(noteId);
     const qsizetype shown = revealed == m_revealed.constEnd() ? 0 : *revealed;
-    m_revealed.insert(noteId, std::min(held->text.size(), shown + NoteText::revealStep));
-    const int row = rowOf(noteId);
-    if (row >= 0)
-        Q_EMIT dataChanged(index(row), index(row), {ShownTextRole, IsExpandedRole, HasMoreRole, HasLongRunRole});
+    const auto full = m_fullTexts.constFind(noteId);
+    const qsizetype held = full != m_fullTexts.constEnd() ? full->size() : entry.listed.note.content.size();
+    // Past what was read with the window, the whole text is read first; it
+    // shows as far as it goes meanwhile.
+    if (!entry.listed.textComplete && full == m_fullTexts.constEnd() && shown + NoteText::revealStep > held)
+        readFullText(noteId, m_generation);
+    const bool wholeHeld = full != m_fullTexts.constEnd() || entry.listed.textComplete;
+    m_revealed.insert(noteId, wholeHeld ? std::min(held, shown + NoteText::revealStep) : shown + NoteText::revealStep);
+    const int row = m_start + index;
+    emitRowsChanged(row, row, {ShownTextRole, IsExpandedRole, HasMoreRole, HasLongRunRole});
 }
 
 void NoteListModel::showLess(qint64 noteId)
@@ -403,7 +764,39 @@ void NoteListModel::showLess(qint64 noteId)
         return;
     const int row = rowOf(noteId);
     if (row >= 0)
-        Q_EMIT dataChanged(index(row), index(row), {ShownTextRole, IsExpandedRole, HasMoreRole, HasLongRunRole});
+        emitRowsChanged(row, row, {ShownTextRole, IsExpandedRole, HasMoreRole, HasLongRunRole});
+}
+
+QCoro::Task<> NoteListModel::readFullText(qint64 noteId, quint64 generation)
+{
+    QPointer<NoteListModel> self(this);
+    if (!m_database)
+        co_return;
+    busy();
+    struct Done {
+        QPointer<NoteListModel> model;
+        ~Done()
+        {
+            if (model)
+                model->done();
+        }
+    } finish{self};
+    std::optional<Note> note;
+    try {
+        auto reading = m_database->getNote(noteId);
+        note = co_await reading;
+    } catch (const std::exception &) {
+        co_return;
+    }
+    if (!self || generation != m_generation || !note)
+        co_return;
+    m_fullTexts.insert(noteId, note->content);
+    const auto revealed = m_revealed.constFind(noteId);
+    if (revealed != m_revealed.constEnd())
+        m_revealed.insert(noteId, std::min(note->content.size(), *revealed));
+    const int row = rowOf(noteId);
+    if (row >= 0)
+        emitRowsChanged(row, row, {ShownTextRole, IsExpandedRole, HasMoreRole, HasLongRunRole});
 }
 
 void NoteListModel::setStacks(const QList<NoteStack> &stacks, bool timelineShown)
@@ -416,8 +809,7 @@ void NoteListModel::setStacks(const QList<NoteStack> &stacks, bool timelineShown
         return;
     m_stackNames = std::move(names);
     m_timelineShown = timelineShown;
-    if (!m_rows.isEmpty())
-        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), {StackLabelRole});
+    emitRowsChanged(m_start, windowEnd() - 1, {StackLabelRole});
 }
 
 } // namespace quillery

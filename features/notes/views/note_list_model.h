@@ -1,26 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "data/local/note.h"
-#include "data/local/note_listing.h"
+#include "data/local/app_database.h"
+#include "data/local/listed_note.h"
+#include "data/local/note_scope.h"
 #include "data/local/note_stack.h"
-#include "features/notes/views/keyed_list_model.h"
+#include "data/local/store_changes.h"
 #include "platform/app_export.h"
+#include "platform/pending_answer.h"
 
+#include <QAbstractListModel>
 #include <QHash>
 #include <QList>
-#include <QSet>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
+#include <qcoro/qcorotask.h>
+
 #include <optional>
 
 namespace quillery {
 
-// The notes of the shown view, newest first (row 0 is the bubble at the
-// bottom). A new list from the store becomes the rows inserted, removed and
-// changed since the last one, so the bubbles of the notes that stayed are kept.
-class APP_EXPORT NoteListModel : public KeyedListModel<Note> {
+// The notes of one list (the timeline, a stack, a note's replies) in the
+// list's order: row 0 is the newest note, the bubble at the bottom (or a
+// thread's oldest reply). The model has a row for every note of the list but
+// holds only a window of them, read as the rows come near the screen: next
+// to the window by its edge's key, anywhere else (the scroll bar dragged to
+// the top) by the row's place. Rows outside the window draw as empty until
+// theirs arrive. The store's changes reach the rows they touch: a new note
+// is one row inserted, an edit one row changed.
+class APP_EXPORT NoteListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the page that shows the notes.")
@@ -28,8 +37,8 @@ class APP_EXPORT NoteListModel : public KeyedListModel<Note> {
 
 public:
     enum Role {
-        NoteIdRole = Qt::UserRole + 1, // integer
-        ContentRole, // text as stored
+        NoteIdRole = Qt::UserRole + 1, // integer; 0 for a row not read yet
+        ContentRole, // text as read (a very long one's first ListedNote::textLimit characters)
         HasTextRole, // content not empty after trimming
         StackLabelRole, // "Timeline", a stack's name, "Unknown stack", or empty for none
         TimestampRole, // formatTimestamp of the creation time
@@ -41,93 +50,129 @@ public:
         IsLongRole, // the content is long enough to be collapsed
         IsExpandedRole, // the user asked for more of a long note
         HasMoreRole, // a long note has text beyond what is shown
-        RepliesInListRole, // integer: replies to the note in this list; changes when one comes or goes
+        ReplyCountRole, // integer: the note's replies
         HasLongRunRole, // a run without white space too long to wrap at word boundaries
         PartsRole, // list of NotePart kinds the bubble draws, top to bottom
+        LoadedRole, // whether the row's note has been read
     };
     Q_ENUM(Role)
 
-    explicit NoteListModel(QObject *parent = nullptr);
+    // One read brings this many rows; the model keeps at most `keptRows`,
+    // and reads on when a drawn row is this close to the window's edge.
+    static constexpr int pageSize = 100;
+    static constexpr int keptRows = 800;
+    static constexpr int prefetchDistance = 40;
 
+    explicit NoteListModel(QObject *parent = nullptr);
+    ~NoteListModel() override;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // Lists that carry every note's text (a thread's replies).
-    void setNotes(QList<Note> notes);
-    // The notes of another view: nothing of the last list is kept, and the
-    // list starts again at its newest note.
-    void showView(QList<Note> notes);
-    // Lists that carry only the newest notes' texts: the others are asked of
-    // the text source when their rows come near the screen, and each row
-    // shows its text once the answer is here.
-    void setListing(NoteListing listing);
-    void showListing(NoteListing listing);
-    using TextSource = std::function<void(QList<qint64> ids)>;
-    void setTextSource(TextSource source) { m_textSource = std::move(source); }
-    // The answer to a text source's question: the texts of the asked notes
-    // that still exist. Texts that differ from those shown (an edit) are
-    // shown anew.
-    void receiveTexts(const QList<qint64> &asked, const QHash<qint64, QString> &texts);
-    // How many texts the list holds now, and whether it holds the note's.
-    qsizetype textsHeld() const { return m_texts.size(); }
-    bool holdsTextOf(qint64 noteId) const { return m_texts.contains(noteId); }
+    // The scope's notes from `database`, following its writes. What is shown
+    // stays until the new list's first window has arrived; then the model is
+    // the new list, at its first row. Returns once it is (or once a later
+    // show took over).
+    QCoro::Task<> show(AppDatabase *database, NoteScope scope);
+    std::optional<NoteScope> scope() const { return m_scope; }
+    // Returns once every read the model has under way is done and every
+    // change it was told of is shown.
+    QCoro::Task<> awaitSettled();
+
+    // Rows of the window.
+    bool isLoaded(int row) const { return row >= m_start && row < m_start + int(m_rows.size()); }
+    qsizetype loadedRows() const { return m_rows.size(); }
+    Note noteAt(int row) const;
+    // The row that shows the note, when the window holds it; -1 otherwise.
+    int rowOf(qint64 noteId) const;
+    std::optional<ListedNote> noteById(qint64 noteId) const;
+
     // Reveals the next stretch of a long note (NoteText::revealStep more), or
-    // collapses it again; kept per note while the list lives.
+    // collapses it again; kept per note while the model lives.
     Q_INVOKABLE void showMore(qint64 noteId);
     Q_INVOKABLE void showLess(qint64 noteId);
     // Labels depend on the stacks and on whether the timeline is shown.
     void setStacks(const QList<NoteStack> &stacks, bool timelineShown);
 
-    const QList<Note> &notes() const { return m_rows; }
-    Note noteAt(int row) const { return m_rows.value(row); }
-    // The row that shows the note, or -1.
-    int rowOf(qint64 noteId) const;
-    // The note as this list last received it, when the list holds it; its
-    // content is null when the list has not read its text.
-    std::optional<Note> noteById(qint64 noteId) const;
-
-    // Texts asked for around a row that lacks one, and how far ahead of the
-    // rows being drawn they are asked for.
-    static constexpr int kTextWindow = 200;
-    static constexpr int kTextLookAhead = 100;
-    // Beyond this many texts, those far from the rows last drawn are let go.
-    static constexpr qsizetype kTextsKept = 3000;
-
 Q_SIGNALS:
     void countChanged();
+    // A read or a change is done, and no other is under way.
+    void settled();
 
 private:
-    // A held text with what the bubble needs of it, worked out once when it
-    // arrives: a long note's are costly to find again on every draw.
+    // What a bubble needs of a note's text, worked out once when it arrives:
+    // a long note's are costly to find again on every draw.
     struct HeldText {
-        QString text;
         QString collapsed;
         QString link;
         bool hasText = false;
         bool isLong = false;
         bool collapsedHasLongRun = false;
     };
-    static HeldText hold(QString text);
+    struct Row {
+        ListedNote listed;
+        HeldText held;
+    };
+    static Row rowFrom(ListedNote listed);
+
+    // Rows this list's order puts first: a before b.
+    bool comesBefore(NoteKey a, NoteKey b) const;
+    int windowEnd() const { return m_start + int(m_rows.size()); }
+    int indexInWindow(qint64 noteId) const;
+    void emitRowsChanged(int first, int last, const QList<int> &roles = {});
+
+    // Reads the window around a row asked for that it does not hold, or next
+    // to it when a row near its edge is drawn; one read at a time, the
+    // newest wish first.
+    void want(int row) const;
+    QCoro::Task<> readWanted();
+    void trimAround(int row);
+    QCoro::Task<> readCount(quint64 generation);
+    void setCount(qint64 count);
+
+    void apply(const StoreChanges &changes);
+    void removeWindowRow(int index);
+    // A note of the list, at its place: in the window when it falls within
+    // or beside it at the list's end, as a row still to read otherwise.
+    bool insertByKey(const ListedNote &listed);
+    // A note of the list gone from outside the window.
+    bool removeOutside(NoteKey key);
+    QCoro::Task<> refreshRows(QList<qint64> ids, quint64 generation);
+    // Reads the window again where it is, and the length, and shows both.
+    QCoro::Task<> reload(quint64 generation);
+    QCoro::Task<> readFullText(qint64 noteId, quint64 generation);
+
+    void busy() { ++m_busy; }
+    void done();
 
     QString stackLabel(const Note &note) const;
-    static QHash<qint64, int> repliesIn(const QList<Note> &notes);
-    void takeTexts(const NoteListing &listing);
-    const HeldText *textOf(int row) const;
-    void askForTextsNear(int row) const;
-    void letFarTextsGo();
-    void refreshHeldTexts(const NoteListing &listing);
+
+    QPointer<AppDatabase> m_database;
+    QMetaObject::Connection m_changes;
+    std::optional<NoteScope> m_scope;
+    // A new list or a reload makes every read of the old one stale.
+    quint64 m_generation = 0;
+    int m_count = 0;
+    bool m_countKnown = false;
+    // The window: rows [m_start, m_start + m_rows.size()).
+    int m_start = 0;
+    QList<Row> m_rows;
+    mutable QHash<qint64, int> m_index;
+    mutable bool m_indexStale = true;
+
+    mutable int m_wanted = -1;
+    mutable bool m_readScheduled = false;
+    bool m_reading = false;
+    int m_busy = 0;
+    QList<PendingAnswer> m_settleWaits;
 
     QHash<qint64, QString> m_stackNames;
-    QHash<qint64, int> m_replies;
-    // How much of each expanded note is shown, in code units.
-    QHash<qint64, qsizetype> m_revealed;
     bool m_timelineShown = true;
-
-    // The texts read so far, by note id; asked for as rows are drawn.
-    QHash<qint64, HeldText> m_texts;
-    TextSource m_textSource;
-    mutable QSet<qint64> m_asked;
-    mutable int m_lastDrawnRow = 0;
+    // How much of each expanded note is shown, in code units, and the whole
+    // texts of notes too long to be read with their window.
+    QHash<qint64, qsizetype> m_revealed;
+    QHash<qint64, QString> m_fullTexts;
 };
 
 } // namespace quillery

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
+import QtQuick
+import Quillery.Chrome
+
+// Rename and Delete of a sidebar row, shown while the pointer is over it.
+Row {
+    id: actions
+
+    property bool onAccent: false
+
+    signal rename()
+    signal remove()
+
+    spacing: 2
+
+    SidebarActionButton {
+        iconName: "pencil"
+        tooltip: "Rename"
+        isSelected: actions.onAccent
+        onTriggered: actions.rename()
+    }
+    SidebarActionButton {
+        iconName: "trash-2"
+        tooltip: "Delete"
+        isDestructive: true
+        isSelected: actions.onAccent
+        onTriggered: actions.remove()
+    }
+}
