@@ -19,6 +19,7 @@
 #include "theme/toolkit_theme.h"
 
 #include <QGuiApplication>
+#include <QDir>
 #include <QImageReader>
 #include <QLocale>
 
@@ -98,6 +99,16 @@ QCoro::Task<> appMain(RootHost &host, PlatformServices platform, AppObjects &obj
 
     objects.session = std::make_unique<AppSession>(
         objects.database.get(), objects.theme.get(), objects.onboarding.get(), objects.updates.get());
+    // The search index is built (or brought up to date) once the first
+    // screen is up, so its reads come after the first screen's.
+    try {
+        objects.database->setSearchIndexPath(
+            QDir(required(platform.directories).cacheDirectory()).filePath(QStringLiteral("search-index.sqlite")));
+        QObject::connect(objects.session.get(), &AppSession::firstScreenReady, objects.database.get(),
+            &AppDatabase::buildSearchIndex);
+    } catch (const std::exception &error) {
+        qCWarning(lcApp) << "Searches scan the notes; the index has no folder:" << error.what();
+    }
     traceStartup("root about to be made");
     host.installRoot(objects);
     traceStartup("root made");

@@ -60,10 +60,7 @@ private:
     QTemporaryDir m_dir;
     int m_stores = 0;
 
-    qint64 add(const QString &text, AppDatabase::NoteFields fields = {})
-    {
-        return await(m_db->addNote(text, fields));
-    }
+    qint64 add(const QString &text, AppDatabase::NoteFields fields = {}) { return await(m_db->addNote(text, fields)); }
     // Notes written straight into the file, as another program (or an
     // import) would: `count` of them, a second apart, newest last.
     void fill(int count, qint64 firstSecond = 1'700'000'000)

@@ -5,7 +5,7 @@
 #include "chrome/navigator.h"
 #include "data/local/app_database.h"
 #include "features/notes/notes_page_state.h"
-#include "features/notes/search/folded_like.h"
+#include "data/local/folded_text.h"
 #include "features/notes/search/search_page_state.h"
 #include "features/notes/search/search_service.h"
 #include "features/notes/thread/thread_view_state.h"
@@ -41,6 +41,14 @@ QList<Hit> hitsOf(const QList<SearchResult> &results)
     QList<Hit> hits;
     for (const SearchResult &result : results)
         hits.append({result.type, result.id});
+    return hits;
+}
+
+QList<Hit> hitsOf(const QList<SearchHit> &found)
+{
+    QList<Hit> hits;
+    for (const SearchHit &hit : found)
+        hits.append({hit.type, hit.id});
     return hits;
 }
 
@@ -119,7 +127,7 @@ private:
         searchField()->setProperty("text", text);
         return waitUntil([&] { return settled(); });
     }
-    QList<Hit> shownHits() const { return hitsOf(searchState()->results()->results()); }
+    QList<Hit> shownHits() const { return hitsOf(searchState()->results()->hits()); }
     // The result row drawn for this entry, as a screen reader names it.
     QQuickItem *rowNamed(const QString &name) const
     {
@@ -324,7 +332,7 @@ private Q_SLOTS:
     void hitsCarryTheirTitlesAndContext()
     {
         await(m_db->addNote(QStringLiteral("  ") + QString(70, QLatin1Char('p')) + QStringLiteral(" parent")));
-        const qint64 parent = await(m_db->getListingDesc(std::nullopt, 1)).notes.first().id;
+        const qint64 parent = await(m_db->readWindow(NoteScope::timeline(), ListWindow::start(1))).first().note.id;
         AppDatabase::NoteFields answering;
         answering.replyToId = parent;
         const qint64 reply = await(m_db->addNote(QStringLiteral("zebra reply"), answering));

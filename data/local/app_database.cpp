@@ -6,6 +6,7 @@
 #include "data/local/live_query.h"
 #include "data/local/note_listing.h"
 #include "data/local/schema.h"
+#include "data/local/search_index.h"
 #include "data/local/stored_time.h"
 #include "platform/directories.h"
 #include "platform/platform_services.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <utility>
 
 namespace quillery {
 
@@ -155,6 +157,11 @@ struct ColumnList {
 
 const auto toSeconds = [](const QDateTime &dateTime) { return toStoredSeconds(dateTime); };
 
+// The log is pruned once this many entries have been read by everyone.
+constexpr qint64 kPruneEvery = 1000;
+// Notes the search index reads in one statement while it is built.
+constexpr int kIndexBatch = 2000;
+
 } // namespace
 
 std::unique_ptr<DatabaseConnection> AppDatabase::connectionIn(std::shared_ptr<Directories> directories)
@@ -200,6 +207,85 @@ qint64 AppDatabase::changesOf(sqlite::Connection &db, qint64 after, StoreChanges
     }
 }
 
+void AppDatabase::afterWrite(sqlite::Connection &db) noexcept
+{
+    try {
+        SearchIndex *index = db.searchIndex();
+        if (index)
+            index->advance(db, 1000, false);
+        // Entries the index has not read stay, and without an index all
+        // do: one may be opened on this file later and need them.
+        const std::optional<qint64> indexed = index ? index->readUpTo() : std::nullopt;
+        if (!indexed)
+            return;
+        const qint64 keep = std::min(db.changesReported, *indexed);
+        if (keep - db.changesPrunedTo >= kPruneEvery) {
+            list_queries::pruneChanges(db, keep);
+            db.changesPrunedTo = keep;
+        }
+    } catch (...) {
+        // The log is pruned with a later write.
+    }
+}
+
+void AppDatabase::setSearchIndexPath(QString path)
+{
+    m_connection->setSearchIndexPath(std::move(path));
+}
+
+void AppDatabase::buildSearchIndex()
+{
+    if (m_connection->isStarted()) {
+        keepSearchIndex();
+        return;
+    }
+    m_connection->setStartHandler([self = QPointer<AppDatabase>(this)] {
+        QMetaObject::invokeMethod(
+            self, [self] { self->keepSearchIndex(); }, Qt::QueuedConnection);
+    });
+}
+
+void AppDatabase::useSearchIndex(QString path)
+{
+    setSearchIndexPath(std::move(path));
+    keepSearchIndex();
+}
+
+QCoro::Task<> AppDatabase::keepSearchIndex()
+{
+    QPointer<AppDatabase> self(this);
+    if (m_indexing)
+        co_return;
+    m_indexing = true;
+    // One batch per statement, so the user's reads and writes come between.
+    for (bool more = true; more;) {
+        auto step = read<bool>([](sqlite::Connection &db) {
+            SearchIndex *index = db.searchIndex();
+            return index && index->advance(db, kIndexBatch);
+        });
+        try {
+            more = co_await step;
+        } catch (const std::exception &) {
+            more = false;
+        }
+        if (!self)
+            co_return;
+    }
+    m_indexing = false;
+    for (PendingAnswer &answer : std::exchange(m_indexWaits, {}))
+        answer.give(true);
+}
+
+QCoro::Task<> AppDatabase::awaitSearchIndex()
+{
+    QPointer<AppDatabase> self(this);
+    while (self && m_indexing) {
+        PendingAnswer answer;
+        m_indexWaits.append(answer);
+        co_await answer.wait();
+    }
+}
+
 QCoro::Task<QList<ListedNote>> AppDatabase::readWindow(NoteScope scope, ListWindow window)
 {
     return read<QList<ListedNote>>(
@@ -226,6 +312,8 @@ AppDatabase::~AppDatabase()
 {
     for (LiveQueryBase *query : std::vector<LiveQueryBase *>(m_liveQueries))
         query->cancel();
+    for (PendingAnswer &answer : std::exchange(m_indexWaits, {}))
+        answer.give(false);
 }
 
 void AppDatabase::notifyWriteIssued(Tables changed)

@@ -13,6 +13,7 @@
 #include "data/local/partial_stack.h"
 #include "data/local/store_call.h"
 #include "platform/app_export.h"
+#include "platform/pending_answer.h"
 
 #include <QHash>
 #include <QList>
@@ -150,6 +151,22 @@ public:
     // The database file, once the first statement has named it; empty before.
     QString filePath() const { return m_connection->path(); }
 
+    // Where the search index is kept (beside the notes file, or in the
+    // cache folder). From then on every write brings it up to date, once it
+    // is open, and the change log is pruned as far as it has read.
+    void setSearchIndexPath(QString path);
+    // Builds the index in the background, a batch of notes at a time between
+    // other statements, or brings it up to date. Searches scan the notes
+    // until it is built. Returns at once.
+    // Not before the store is first used (it is left untouched while the
+    // tour shows), and then after the statements that came first.
+    void buildSearchIndex();
+    // Both.
+    void useSearchIndex(QString path);
+    // Returns once the index has nothing left to do for now (built and
+    // current, or set aside).
+    QCoro::Task<> awaitSearchIndex();
+
 Q_SIGNALS:
     // What a write changed, told before the writer resumes: lists that
     // follow it already show the write when the writer goes on. Changes that
@@ -170,10 +187,16 @@ private:
     // last entry read is returned; nothing, and `after`, when it cannot be read).
     static qint64 lastChangeOf(sqlite::Connection &db) noexcept;
     static qint64 changesOf(sqlite::Connection &db, qint64 after, StoreChanges &changes) noexcept;
+    // The search index follows the write, and the log forgets what every
+    // reader has read.
+    static void afterWrite(sqlite::Connection &db) noexcept;
+    QCoro::Task<> keepSearchIndex();
 
     std::unique_ptr<DatabaseConnection> m_connection;
     std::vector<LiveQueryBase *> m_liveQueries;
     quint64 m_writesIssued = 0;
+    bool m_indexing = false;
+    QList<PendingAnswer> m_indexWaits;
 };
 
 template <class T>
@@ -192,7 +215,11 @@ QCoro::Task<T> AppDatabase::write(Tables changed, std::function<T(sqlite::Connec
         struct Report {
             sqlite::Connection &db;
             StoreChanges &changes;
-            ~Report() { db.changesReported = changesOf(db, db.changesReported, changes); }
+            ~Report()
+            {
+                db.changesReported = changesOf(db, db.changesReported, changes);
+                afterWrite(db);
+            }
         } report{db, *changes};
         return job(db);
     });

@@ -140,6 +140,16 @@ DatabaseConnection::~DatabaseConnection()
         ClosedReplies::add(std::move(undelivered));
 }
 
+void DatabaseConnection::setSearchIndexPath(QString path)
+{
+    m_searchIndexPath = path;
+    if (m_worker) {
+        QMetaObject::invokeMethod(
+            m_worker, [worker = m_worker, path = std::move(path)] { worker->setSearchIndexPath(path); },
+            Qt::QueuedConnection);
+    }
+}
+
 void DatabaseConnection::post(Job job)
 {
     if (!m_thread) {
@@ -153,6 +163,7 @@ void DatabaseConnection::post(Job job)
             };
         }
         m_worker = new DatabaseWorker(m_prepare, m_busyTimeoutMs, std::move(onDamage));
+        m_worker->setSearchIndexPath(m_searchIndexPath);
         m_worker->moveToThread(m_thread);
         m_thread->start();
     }
@@ -171,6 +182,8 @@ void DatabaseConnection::post(Job job)
     }
     QMetaObject::invokeMethod(
         m_worker, [worker = m_worker, job = std::move(job)] { worker->run(job); }, Qt::QueuedConnection);
+    if (m_onStart)
+        std::exchange(m_onStart, {})();
 }
 
 } // namespace quillery

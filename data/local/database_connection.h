@@ -47,6 +47,9 @@ public:
 
     // True once the first statement has been submitted.
     bool isStarted() const { return m_thread != nullptr; }
+    // Told (on this connection's thread, right after it is queued) of the
+    // first statement.
+    void setStartHandler(std::function<void()> handler) { m_onStart = std::move(handler); }
 
     // Told on this connection's thread when the file, opened and being read,
     // is found damaged by its check; every statement fails from then on. Set
@@ -54,6 +57,9 @@ public:
     void setDamageHandler(std::function<void()> handler) { m_onDamage = std::move(handler); }
     // The database file, once it has been named; empty before.
     QString path() const { return m_path; }
+    // Where the file's search index is kept; handed to the worker with the
+    // first statement (or at once when it runs).
+    void setSearchIndexPath(QString path);
 
     // The job runs on the worker; its reply is handed to `done` on the thread
     // that made this connection (one queued call, no future bookkeeping). A
@@ -114,9 +120,11 @@ private:
     PathResolver m_resolvePath;
     Opener m_prepare;
     std::function<void()> m_onDamage;
+    std::function<void()> m_onStart;
     int m_busyTimeoutMs;
     QString m_path;
     bool m_pathResolved = false;
+    QString m_searchIndexPath;
     QThread *m_thread = nullptr;
     DatabaseWorker *m_worker = nullptr;
     // Lives on the creating thread; replies are delivered through it.

@@ -28,6 +28,7 @@ public:
 
     // The file to open; a failure to name it is handed to every job instead.
     void setPath(QString path, std::exception_ptr pathError);
+    void setSearchIndexPath(const QString &path) { m_connection.setSearchIndexPath(path); }
     void run(const std::function<void(sqlite::Connection *, std::exception_ptr)> &job);
     void shutDown();
 

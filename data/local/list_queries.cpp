@@ -13,9 +13,8 @@ namespace quillery::list_queries {
 namespace {
 
 // A note as a list shows it; the replies are counted on their own index.
-const std::string kListedColumns
-    = "n.\"id\", CASE WHEN length(n.\"content\") > " + std::to_string(ListedNote::textLimit)
-    + " THEN substr(n.\"content\", 1, " + std::to_string(ListedNote::textLimit)
+const std::string kListedColumns = "n.\"id\", CASE WHEN length(n.\"content\") > "
+    + std::to_string(ListedNote::textLimit) + " THEN substr(n.\"content\", 1, " + std::to_string(ListedNote::textLimit)
     + ") ELSE n.\"content\" END, n.\"created_at\", n.\"attachment_type\", n.\"attachment_path\", "
       "n.\"attachment_duration_ms\", n.\"stack_id\", n.\"reply_to_id\", "
       "(SELECT count(*) FROM \"notes\" AS r WHERE r.\"reply_to_id\" = n.\"id\"), length(n.\"content\") <= "
@@ -204,6 +203,13 @@ qint64 readChanges(sqlite::Connection &db, qint64 after, StoreChanges &changes)
             changes.rows.insert(row.note.id, std::move(row));
     }
     return last;
+}
+
+void pruneChanges(sqlite::Connection &db, qint64 upTo)
+{
+    auto statement = db.cached("DELETE FROM \"quillery_changes\" WHERE \"seq\" <= ?1 AND \"kind\" <> 2;");
+    statement.bind(1, upTo);
+    statement.step();
 }
 
 } // namespace quillery::list_queries

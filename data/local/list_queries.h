@@ -32,5 +32,8 @@ APP_EXPORT qint64 lastChange(sqlite::Connection &db);
 // deleted again is left out), with the rows of the changed notes while they
 // are few. Returns the last entry read.
 APP_EXPORT qint64 readChanges(sqlite::Connection &db, qint64 after, StoreChanges &changes);
+// Forgets the log's entries up to `upTo`, once every reader has read them
+// (the log's instance stays).
+APP_EXPORT void pruneChanges(sqlite::Connection &db, qint64 upTo);
 
 } // namespace quillery::list_queries

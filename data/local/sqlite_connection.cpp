@@ -2,6 +2,7 @@
 #include "data/local/sqlite_connection.h"
 
 #include "data/local/database_error.h"
+#include "data/local/search_index.h"
 
 #include <sqlite3.h>
 
@@ -58,8 +59,24 @@ bool Connection::isReadOnly() const
     return m_db && sqlite3_db_readonly(m_db, "main") == 1;
 }
 
+void Connection::setSearchIndexPath(QString path)
+{
+    if (path == m_searchIndexPath)
+        return;
+    m_searchIndex.reset();
+    m_searchIndexPath = std::move(path);
+}
+
+SearchIndex *Connection::searchIndex()
+{
+    if (!m_searchIndex && !m_searchIndexPath.isEmpty() && m_db)
+        m_searchIndex = std::make_unique<SearchIndex>(m_searchIndexPath);
+    return m_searchIndex.get();
+}
+
 void Connection::close()
 {
+    m_searchIndex.reset();
     for (auto &[sql, statement] : m_cache)
         sqlite3_finalize(statement);
     m_cache.clear();

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -15,6 +16,10 @@ struct sqlite3;
 struct sqlite3_stmt;
 struct sqlite3_context;
 struct sqlite3_value;
+
+namespace quillery {
+class SearchIndex;
+}
 
 namespace quillery::sqlite {
 
@@ -44,6 +49,14 @@ public:
     // The store's change log as far as this connection has told of it; -1
     // before the first write. Kept here because it belongs to the opening.
     qint64 changesReported = -1;
+    // The log entry up to which it was last pruned.
+    qint64 changesPrunedTo = 0;
+
+    // The search index beside the file, once its path is given: opened when
+    // first asked for, closed with the connection.
+    void setSearchIndexPath(QString path);
+    bool hasSearchIndexPath() const { return !m_searchIndexPath.isEmpty(); }
+    SearchIndex *searchIndex();
     void beforeWrite()
     {
         if (m_writeGate)
@@ -74,6 +87,8 @@ private:
     sqlite3 *m_db = nullptr;
     bool m_sawDamage = false;
     std::function<void()> m_writeGate;
+    QString m_searchIndexPath;
+    std::unique_ptr<SearchIndex> m_searchIndex;
     std::unordered_map<std::string, sqlite3_stmt *> m_cache;
     std::unordered_set<std::string> m_functions;
 };

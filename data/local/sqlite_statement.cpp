@@ -116,6 +116,12 @@ QString Statement::text(int column) const
     return textOf(sqlite3_column_value(m_statement, column));
 }
 
+std::string_view Statement::utf8(int column) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    return text ? std::string_view(text, size_t(sqlite3_column_bytes(m_statement, column))) : std::string_view();
+}
+
 std::optional<qint64> Statement::optionalInt64(int column) const
 {
     sqlite3_value *value = sqlite3_column_value(m_statement, column);

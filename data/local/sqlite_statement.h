@@ -47,6 +47,9 @@ public:
     bool isNull(int column) const;
     qint64 int64(int column) const;
     QString text(int column) const;
+    // The column's text as stored, UTF-8 (valid or not); valid until the
+    // next step or reset.
+    std::string_view utf8(int column) const;
     std::optional<qint64> optionalInt64(int column) const;
     std::optional<QString> optionalText(int column) const;
 

@@ -7,6 +7,15 @@ namespace quillery {
 
 Q_LOGGING_CATEGORY(lcSearch, "quillery.search")
 
+namespace {
+
+QCoro::Task<QList<SearchResult>> noTexts()
+{
+    co_return QList<SearchResult>();
+}
+
+} // namespace
+
 SearchPageState::SearchPageState(QObject *parent)
     : QObject(parent)
     , m_results(new SearchResultModel(this))
@@ -25,12 +34,16 @@ void SearchPageState::setDatabase(AppDatabase *database)
     m_database = database;
     // One service per visit of the page, over the store it was given.
     m_service.emplace(database);
+    m_results->setReader([self = QPointer<SearchPageState>(this)](QList<SearchHit> hits) {
+        return self && self->m_service ? self->m_service->readResults(std::move(hits)) : noTexts();
+    });
     Q_EMIT databaseChanged();
 }
 
 SearchPageState::Body SearchPageState::body() const
 {
-    if (m_isSearching)
+    // The first hits show while the rest are found.
+    if (m_isSearching && m_results->rowCount() == 0)
         return Body::Searching;
     if (!m_hasQuery)
         return Body::Empty;
@@ -64,31 +77,53 @@ void SearchPageState::queryChanged(const QString &text)
 QCoro::Task<> SearchPageState::runSearch(QString query, quint64 generation, SearchService::StopFlag stop)
 {
     QPointer<SearchPageState> self(this);
-    std::optional<QList<SearchResult>> found;
+    // The first screenful first, found without looking further; then every
+    // hit, below the rows already shown.
+    std::optional<SearchService::FirstResults> first;
     bool failed = false;
     try {
         if (!m_service)
             m_service.emplace(m_database);
-        auto searching = m_service->search(std::move(query), stop);
-        found = co_await searching;
+        auto searching = m_service->searchFirst(query, kFirstResults, stop);
+        first = co_await searching;
     } catch (const std::exception &error) {
         failed = true;
         qCWarning(lcSearch) << "Search failed:" << error.what();
     }
     if (!self || generation != m_generation)
         co_return;
-    if (!found && !failed)
+    if (!first && !failed)
         co_return; // stopped, and a newer search has taken its place
+    if (failed || first->complete) {
+        if (m_stop == stop)
+            m_stop.reset();
+        show(first ? std::move(first->results) : QList<SearchResult>(), failed);
+        co_return;
+    }
+    show(std::move(first->results), false, true);
+    std::optional<QList<SearchHit>> all;
+    try {
+        auto searching = m_service->searchAll(query, stop);
+        all = co_await searching;
+    } catch (const std::exception &error) {
+        // The first hits stay; the list is as far as it got.
+        qCWarning(lcSearch) << "Search failed:" << error.what();
+    }
+    if (!self || generation != m_generation)
+        co_return;
     if (m_stop == stop)
         m_stop.reset();
-    show(found ? std::move(*found) : QList<SearchResult>(), failed);
+    if (all)
+        m_results->setHits(std::move(*all));
+    setSearching(false);
+    Q_EMIT bodyChanged();
 }
 
-void SearchPageState::show(QList<SearchResult> results, bool failed)
+void SearchPageState::show(QList<SearchResult> results, bool failed, bool more)
 {
     m_failed = failed;
-    m_results->setResults(std::move(results));
-    setSearching(false);
+    m_results->setResults(results);
+    setSearching(more);
     // A new list starts at its first row, also when only the caret moved.
     setSelectedIndex(m_results->rowCount() > 0 ? 0 : -1);
     Q_EMIT bodyChanged();
@@ -130,7 +165,7 @@ void SearchPageState::pick(int index)
 {
     if (index < 0 || index >= m_results->rowCount())
         return;
-    Q_EMIT resultSelected(QVariant::fromValue(m_results->results().at(index)));
+    Q_EMIT resultSelected(QVariant::fromValue(m_results->resultAt(index)));
 }
 
 } // namespace quillery

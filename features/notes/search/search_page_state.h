@@ -33,6 +33,9 @@ class APP_EXPORT SearchPageState : public QObject {
     Q_PROPERTY(Body body READ body NOTIFY bodyChanged)
 
 public:
+    // Hits found and shown before the rest: a screenful and some.
+    static constexpr int kFirstResults = 40;
+
     // What fills the page below the field.
     enum class Body {
         Empty, // nothing typed: "Search your notes"
@@ -78,7 +81,8 @@ private:
     void step(int delta);
     void setSearching(bool searching);
     void setSelectedIndex(int index);
-    void show(QList<SearchResult> results, bool failed);
+    // `more`: these are the first; the search goes on for the rest.
+    void show(QList<SearchResult> results, bool failed, bool more = false);
     void stopRunningSearch();
 
     QPointer<AppDatabase> m_database;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "features/notes/search/search_hit.h"
+#include "features/notes/search/search_result_type.h"
 #include "platform/app_export.h"
 
 #include <QDateTime>
@@ -10,10 +12,6 @@
 #include <optional>
 
 namespace quillery {
-
-// What a search hit is: a stack by its name, a note of the timeline or of a
-// stack, or a reply (a note that answers another).
-enum class SearchResultType { stack, note, reply };
 
 // One search hit, as a result row shows it.
 struct APP_EXPORT SearchResult {
@@ -30,6 +28,17 @@ struct APP_EXPORT SearchResult {
     std::optional<qint64> parentNoteId;
 
     QDateTime createdAt() const { return QDateTime::fromMSecsSinceEpoch(createdAtMs, Qt::LocalTime); }
+    SearchHit hit() const { return {type, id, createdAtMs, parentNoteId}; }
+    // A hit whose texts are still to be read.
+    static SearchResult of(const SearchHit &hit)
+    {
+        SearchResult result;
+        result.type = hit.type;
+        result.id = hit.id;
+        result.createdAtMs = hit.createdAtMs;
+        result.parentNoteId = hit.parentNoteId;
+        return result;
+    }
     bool operator==(const SearchResult &other) const = default;
 
     // A text as a result row's title or subtitle shows it: trimmed, and cut

@@ -3,8 +3,9 @@
 
 #include "data/local/app_database.h"
 #include "data/local/database_error.h"
+#include "data/local/folded_text.h"
+#include "data/local/note_search.h"
 #include "features/notes/model/note_text.h"
-#include "features/notes/search/folded_like.h"
 
 #include <algorithm>
 
@@ -21,62 +22,109 @@ QString SearchResult::snippet(const QString &text)
 
 namespace {
 
-// Stacks, then notes, then replies: the order the kinds are gathered in,
-// kept for hits made in the same second.
-int kindRank(SearchResultType type)
+// What a snippet is made from: the text's start, enough for a snippet after
+// any usual run of white space; the whole text when that is not enough.
+constexpr int kSnippetSource = 4096;
+
+QString likePattern(const QString &query)
 {
-    return int(type);
+    return QLatin1Char('%') + query + QLatin1Char('%');
 }
 
-QList<SearchResult> runSearch(sqlite::Connection &db, const QString &query, const std::atomic<bool> *stop)
+QList<SearchHit> stackHits(sqlite::Connection &db, const QString &pattern, const std::atomic<bool> *stop)
 {
     db.defineFunction(kFoldedLikeFunction, 3, &foldedLikeFunction);
-    const QString pattern = QLatin1Char('%') + query + QLatin1Char('%');
-    void *stopPointer = const_cast<std::atomic<bool> *>(stop);
-    QList<SearchResult> results;
-
-    auto stacks = db.cached("SELECT \"id\", \"name\", \"created_at\" FROM \"stacks\" "
-                            "WHERE quillery_like(?1, \"name\", ?2);");
+    auto stacks = db.cached("SELECT \"id\", \"created_at\" FROM \"stacks\" WHERE quillery_like(?1, \"name\", ?2);");
     stacks.bind(1, pattern);
-    stacks.bindPointer(2, stopPointer, kStopFlagType);
+    stacks.bindPointer(2, const_cast<std::atomic<bool> *>(stop), kStopFlagType);
+    QList<SearchHit> hits;
     while (stacks.step())
-        results.append({SearchResultType::stack, stacks.int64(0), stacks.text(1), std::nullopt, stacks.int64(2) * 1000,
-            std::nullopt});
+        hits.append({SearchResultType::stack, stacks.int64(0), stacks.int64(1) * 1000, std::nullopt});
+    return hits;
+}
 
-    // Notes and replies in one scan of the table. The stack's name and the
-    // answered note are looked up only for the rows that match, since the
-    // joins come after the match in the plan.
-    auto notes = db.cached("SELECT n.\"id\", n.\"content\", n.\"created_at\", n.\"reply_to_id\", "
-                           "s.\"name\", p.\"id\", p.\"content\" FROM \"notes\" AS n "
-                           "LEFT JOIN \"stacks\" AS s ON s.\"id\" = n.\"stack_id\" "
-                           "LEFT JOIN \"notes\" AS p ON p.\"id\" = n.\"reply_to_id\" "
-                           "WHERE quillery_like(?1, n.\"content\", ?2);");
-    notes.bind(1, pattern);
-    notes.bindPointer(2, stopPointer, kStopFlagType);
-    while (notes.step()) {
-        SearchResult hit;
-        hit.id = notes.int64(0);
-        hit.title = SearchResult::snippet(notes.text(1));
-        hit.createdAtMs = notes.int64(2) * 1000;
-        hit.parentNoteId = notes.optionalInt64(3);
-        if (hit.parentNoteId) {
-            hit.type = SearchResultType::reply;
-            if (!notes.isNull(5))
-                hit.subtitle = QStringLiteral("Reply to: ") + SearchResult::snippet(notes.text(6));
-        } else {
-            hit.type = SearchResultType::note;
-            hit.subtitle = notes.optionalText(4);
+SearchHit hitOf(const note_search::Hit &found)
+{
+    return {found.replyToId ? SearchResultType::reply : SearchResultType::note, found.noteId, found.createdAtMs,
+        found.replyToId};
+}
+
+// The hits of stacks and notes, in their listed order. With `most`, only the
+// first `most`: notes are taken until that many are, and then the rest of
+// the last one's second, which may hold notes listed before it.
+QList<SearchHit> findHits(sqlite::Connection &db, const QString &query, const std::atomic<bool> *stop,
+    std::optional<int> most, bool &complete)
+{
+    const QString pattern = likePattern(query);
+    QList<SearchHit> hits = stackHits(db, pattern, stop);
+    qsizetype notes = 0;
+    std::optional<qint64> boundary;
+    complete = true;
+    note_search::find(db, pattern, stop, [&](const note_search::Hit &found) {
+        if (boundary && found.createdAtMs != *boundary) {
+            complete = false;
+            return false;
         }
-        results.append(std::move(hit));
-    }
-
-    std::sort(results.begin(), results.end(), [](const SearchResult &a, const SearchResult &b) {
-        if (a.createdAtMs != b.createdAtMs)
-            return a.createdAtMs > b.createdAtMs;
-        if (a.type != b.type)
-            return kindRank(a.type) < kindRank(b.type);
-        return a.id > b.id;
+        hits.append(hitOf(found));
+        if (most && ++notes == *most)
+            boundary = found.createdAtMs;
+        return true;
     });
+    std::sort(hits.begin(), hits.end(), &SearchHit::listedBefore);
+    if (most && hits.size() > *most) {
+        hits.resize(*most);
+        complete = false;
+    }
+    return hits;
+}
+
+QString snippetOf(sqlite::Connection &db, const sqlite::Statement &row, int textColumn, int lengthColumn, qint64 id)
+{
+    QString text = row.text(textColumn);
+    if (row.int64(lengthColumn) > kSnippetSource && text.trimmed().size() <= SearchResult::snippetLength) {
+        auto whole = db.cached("SELECT \"content\" FROM \"notes\" WHERE \"id\" = ?1;");
+        whole.bind(1, id);
+        if (whole.step())
+            text = whole.text(0);
+    }
+    return SearchResult::snippet(text);
+}
+
+QList<SearchResult> readResultsOf(sqlite::Connection &db, const QList<SearchHit> &hits)
+{
+    const std::string source = std::to_string(kSnippetSource);
+    auto note = db.cached("SELECT substr(n.\"content\", 1, " + source
+        + "), length(n.\"content\"), s.\"name\", "
+          "p.\"id\", substr(p.\"content\", 1, "
+        + source
+        + "), length(p.\"content\") FROM \"notes\" AS n "
+          "LEFT JOIN \"stacks\" AS s ON s.\"id\" = n.\"stack_id\" "
+          "LEFT JOIN \"notes\" AS p ON p.\"id\" = n.\"reply_to_id\" WHERE n.\"id\" = ?1;");
+    auto stack = db.cached("SELECT \"name\" FROM \"stacks\" WHERE \"id\" = ?1;");
+    QList<SearchResult> results;
+    results.reserve(hits.size());
+    for (const SearchHit &hit : hits) {
+        SearchResult result = SearchResult::of(hit);
+        if (hit.type == SearchResultType::stack) {
+            stack.bind(1, hit.id);
+            if (stack.step())
+                result.title = stack.text(0);
+            stack.reset();
+        } else {
+            note.bind(1, hit.id);
+            if (note.step()) {
+                result.title = snippetOf(db, note, 0, 1, hit.id);
+                if (hit.type == SearchResultType::reply) {
+                    if (!note.isNull(3))
+                        result.subtitle = QStringLiteral("Reply to: ") + snippetOf(db, note, 4, 5, note.int64(3));
+                } else {
+                    result.subtitle = note.optionalText(2);
+                }
+            }
+            note.reset();
+        }
+        results.append(std::move(result));
+    }
     return results;
 }
 
@@ -85,6 +133,32 @@ QList<SearchResult> runSearch(sqlite::Connection &db, const QString &query, cons
 SearchService::SearchService(AppDatabase *database)
     : m_database(database)
 {
+}
+
+template <class T, class Job>
+QCoro::Task<std::optional<T>> SearchService::run(QString query, StopFlag stop, Job job)
+{
+    if (query.trimmed().isEmpty())
+        co_return T();
+    if (!m_database)
+        throw DatabaseError(ErrorKind::DatabaseUnavailable, "The note store is closed.");
+    // The job holds the flag, so it outlives a caller that gave up.
+    auto reading = m_database->read<std::optional<T>>(
+        [query, stop, job = std::move(job)](sqlite::Connection &db) -> std::optional<T> {
+            if (stop && stop->load())
+                return std::nullopt;
+            try {
+                return job(db, query, stop.get());
+            } catch (const DatabaseError &) {
+                if (stop && stop->load())
+                    return std::nullopt;
+                throw;
+            }
+        });
+    std::optional<T> found = co_await reading;
+    if (stop && stop->load())
+        co_return std::nullopt;
+    co_return found;
 }
 
 QCoro::Task<QList<SearchResult>> SearchService::search(QString query)
@@ -96,27 +170,40 @@ QCoro::Task<QList<SearchResult>> SearchService::search(QString query)
 
 QCoro::Task<std::optional<QList<SearchResult>>> SearchService::search(QString query, StopFlag stop)
 {
-    if (query.trimmed().isEmpty())
-        co_return QList<SearchResult>();
+    return run<QList<SearchResult>>(std::move(query), std::move(stop),
+        [](sqlite::Connection &db, const QString &query, const std::atomic<bool> *stop) {
+            bool complete = true;
+            return readResultsOf(db, findHits(db, query, stop, std::nullopt, complete));
+        });
+}
+
+QCoro::Task<std::optional<SearchService::FirstResults>> SearchService::searchFirst(
+    QString query, int count, StopFlag stop)
+{
+    return run<FirstResults>(std::move(query), std::move(stop),
+        [count](sqlite::Connection &db, const QString &query, const std::atomic<bool> *stop) {
+            FirstResults first;
+            first.results = readResultsOf(db, findHits(db, query, stop, count, first.complete));
+            return first;
+        });
+}
+
+QCoro::Task<std::optional<QList<SearchHit>>> SearchService::searchAll(QString query, StopFlag stop)
+{
+    return run<QList<SearchHit>>(std::move(query), std::move(stop),
+        [](sqlite::Connection &db, const QString &query, const std::atomic<bool> *stop) {
+            bool complete = true;
+            return findHits(db, query, stop, std::nullopt, complete);
+        });
+}
+
+QCoro::Task<QList<SearchResult>> SearchService::readResults(QList<SearchHit> hits)
+{
     if (!m_database)
         throw DatabaseError(ErrorKind::DatabaseUnavailable, "The note store is closed.");
-    // The job holds the flag, so it outlives a caller that gave up.
-    auto reading = m_database->read<std::optional<QList<SearchResult>>>(
-        [query, stop](sqlite::Connection &db) -> std::optional<QList<SearchResult>> {
-            if (stop && stop->load())
-                return std::nullopt;
-            try {
-                return runSearch(db, query, stop.get());
-            } catch (const DatabaseError &) {
-                if (stop && stop->load())
-                    return std::nullopt;
-                throw;
-            }
-        });
-    std::optional<QList<SearchResult>> results = co_await reading;
-    if (stop && stop->load())
-        co_return std::nullopt;
-    co_return results;
+    auto reading = m_database->read<QList<SearchResult>>(
+        [hits = std::move(hits)](sqlite::Connection &db) { return readResultsOf(db, hits); });
+    co_return co_await reading;
 }
 
 } // namespace quillery

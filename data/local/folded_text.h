@@ -19,6 +19,10 @@ namespace quillery {
 APP_EXPORT void appendCaseFolded(char32_t c, std::u32string &out);
 // The full case folding of a whole text, as UTF-16.
 APP_EXPORT QString caseFolded(const QString &text);
+// The same of UTF-8, as UTF-8: a byte that is no part of a valid sequence
+// becomes U+FFFD, as the matcher below reads it. Folding a folded text
+// again leaves it as it is.
+APP_EXPORT std::string caseFoldedUtf8(std::string_view utf8Text);
 
 // A LIKE pattern ("%" any run of characters, "_" any one character, no escape
 // character) that ignores letter case for every letter: the pattern and each
@@ -32,6 +36,13 @@ public:
     // The text, UTF-8; a byte that is no part of a valid sequence counts as one character.
     bool matches(std::string_view utf8Text) const;
     bool matches(const QString &text) const;
+
+    // The stretches of the folded pattern that must occur as they stand,
+    // split at "%" and "_", in order; empty ones left out.
+    std::vector<std::u32string> literalRuns() const;
+    // The pattern is "%text%" with no "_" in the text: any text that
+    // holds the folded text matches.
+    bool isPlainSubstring() const;
 
 private:
     // The pattern split at "%": each piece must occur in order, `kAnyOne` standing for "_".

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "features/notes/search/folded_like.h"
+#include "data/local/folded_text.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
 #include <optional>
+#include <utility>
 
 namespace quillery {
 
@@ -16,7 +17,7 @@ struct FoldEntry {
     char32_t to[3];
 };
 
-#include "features/notes/search/case_folding_table.inc"
+#include "data/local/case_folding_table.inc"
 
 // Stands for "_" in a folded pattern: no character has this value.
 constexpr char32_t kAnyOne = 0xFFFFFFFFu;
@@ -196,6 +197,61 @@ QString caseFolded(const QString &text)
     FoldBuffer buffer;
     foldUtf8(std::string_view(utf8.constData(), size_t(utf8.size())), buffer);
     return QString::fromUcs4(buffer.chars.data(), qsizetype(buffer.size));
+}
+
+std::string caseFoldedUtf8(std::string_view utf8Text)
+{
+    FoldBuffer buffer;
+    foldUtf8(utf8Text, buffer);
+    std::string out;
+    out.reserve(buffer.size + buffer.size / 4);
+    for (size_t i = 0; i < buffer.size; ++i) {
+        const char32_t c = buffer.chars[i];
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(char(0xE0 | (c >> 12)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (c >> 18)));
+            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::vector<std::u32string> FoldedLikePattern::literalRuns() const
+{
+    std::vector<std::u32string> runs;
+    for (const std::u32string &piece : m_pieces) {
+        std::u32string run;
+        for (char32_t c : piece) {
+            if (c != kAnyOne) {
+                run.push_back(c);
+                continue;
+            }
+            if (!run.empty())
+                runs.push_back(std::exchange(run, {}));
+        }
+        if (!run.empty())
+            runs.push_back(std::move(run));
+    }
+    return runs;
+}
+
+bool FoldedLikePattern::isPlainSubstring() const
+{
+    if (m_anchoredStart || m_anchoredEnd || m_pieces.size() != 3 || !m_pieces.front().empty()
+        || !m_pieces.back().empty())
+        return false;
+    const std::u32string &middle = m_pieces[1];
+    return std::find(middle.begin(), middle.end(), kAnyOne) == middle.end();
 }
 
 FoldedLikePattern::FoldedLikePattern(std::string_view utf8Pattern)

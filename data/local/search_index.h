@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "data/local/sqlite_connection.h"
+#include "platform/app_export.h"
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace quillery {
+
+class FoldedLikePattern;
+
+// The notes' texts in their full case folding, indexed by every run of three
+// characters (an FTS5 trigram table), in a file of its own beside the notes
+// file. The notes file keeps no part of it: another program that writes the
+// notes leaves the index behind, and the file's change log, kept by triggers
+// that are SQLite's alone, says what it has to read again. A file the index
+// cannot follow (another notes file, a log that lost entries it needed, an
+// index of another format) is found by the log's instance and its first
+// entry, and the index is built again, a batch of notes at a time, while the
+// search scans the notes as before.
+//
+// A note's entry is keyed by its place in the timeline (its creation second,
+// then its id), so the index hands out its candidates newest first and the
+// first screenful of hits needs no more than it shows. Used on the store's
+// worker thread only; a failure of its own file drops the index, never the
+// notes.
+class APP_EXPORT SearchIndex {
+public:
+    // The index's file; it is opened with the first step.
+    explicit SearchIndex(QString path);
+    ~SearchIndex();
+    SearchIndex(const SearchIndex &) = delete;
+    SearchIndex &operator=(const SearchIndex &) = delete;
+
+    // Brings the index nearer to the notes: first the changes logged since
+    // it last was, then (with `build`, while it is being built) the next
+    // notes by id; at most `budget` of either. Returns whether more remains.
+    bool advance(sqlite::Connection &notes, int budget, bool build = true);
+    // Whether the index holds every note as the file has it now, after
+    // catching up on at most `budget` logged changes.
+    bool isCurrent(sqlite::Connection &notes, int budget);
+    // The log entries the index has read; those after it it still needs.
+    std::optional<qint64> readUpTo() const;
+
+    struct Hit {
+        qint64 noteId = 0;
+        qint64 createdAtMs = 0;
+        std::optional<qint64> replyToId;
+    };
+    // The notes whose text matches, newest first (notes of the same second
+    // in the index's own order), while `take` returns true. Only when the
+    // pattern has a run of three characters the index can look for; false
+    // (and nothing taken) otherwise. A set `stop` ends the search with
+    // SQLITE_INTERRUPT's error.
+    bool find(const FoldedLikePattern &pattern, const std::function<bool(const Hit &)> &take,
+        const std::atomic<bool> *stop);
+
+    // The index's files, as they are named beside `path`.
+    static void removeFiles(const QString &path);
+
+private:
+    enum class State { Closed, Building, Built, Unusable };
+
+    void open(sqlite::Connection &notes);
+    void reset(sqlite::Connection &notes, qint64 instance);
+    qint64 catchUp(sqlite::Connection &notes, int budget);
+    int buildSome(sqlite::Connection &notes, int budget);
+    bool countsAgree(sqlite::Connection &notes);
+    void index(qint64 noteId, std::string_view content, qint64 createdAt, std::optional<qint64> replyToId);
+    void unindex(qint64 noteId);
+    void setMeta(const char *key, qint64 value);
+    void fail(const std::exception &error);
+
+    QString m_path;
+    sqlite::Connection m_db;
+    State m_state = State::Closed;
+    qint64 m_watermark = 0;
+    // The build's progress: notes with a smaller id are indexed.
+    qint64 m_nextId = 0;
+    bool m_countChecked = false;
+};
+
+} // namespace quillery
