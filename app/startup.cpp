@@ -20,6 +20,7 @@
 
 #include <QGuiApplication>
 #include <QDir>
+#include <QTimer>
 #include <QImageReader>
 #include <QLocale>
 
@@ -99,13 +100,16 @@ QCoro::Task<> appMain(RootHost &host, PlatformServices platform, AppObjects &obj
 
     objects.session = std::make_unique<AppSession>(
         objects.database.get(), objects.theme.get(), objects.onboarding.get(), objects.updates.get());
-    // The search index is built (or brought up to date) once the first
-    // screen is up, so its reads come after the first screen's.
+    // The search index is built (or brought up to date) a moment after the
+    // first screen is up, so its work comes after the first screen's reads
+    // and pictures; searches until then scan.
     try {
         objects.database->setSearchIndexPath(
             QDir(required(platform.directories).cacheDirectory()).filePath(QStringLiteral("search-index.sqlite")));
         QObject::connect(objects.session.get(), &AppSession::firstScreenReady, objects.database.get(),
-            &AppDatabase::buildSearchIndex);
+            [database = objects.database.get()] {
+                QTimer::singleShot(std::chrono::seconds(1), database, &AppDatabase::buildSearchIndex);
+            });
     } catch (const std::exception &error) {
         qCWarning(lcApp) << "Searches scan the notes; the index has no folder:" << error.what();
     }

@@ -1,33 +1,34 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Start-up of the real program against the floor, side by side in turns.
+"""Start-up, memory and the notes page at scale, against the floor, in one run.
 
-For stores of 0, 10,000 and 100,000 notes (onboarding done), runs
+For stores of 0, 10,000, 100,000 and 1,000,000 notes (onboarding done), runs
 `quillery --quit-after-first-frame` and the bare Qt Quick floor
 (`startup_floor`) alternately, and prints for each the median wall time from
-exec to exit (right after the first frame of the loaded page) and the median
-peak resident memory, and the ratio of the two times.
+exec to exit (right after the first frame of the loaded page), the median
+peak resident memory, and both beside their targets.
 
-The stores are made here, apart from the project's test fixtures: note
-lengths of 10-600 characters, 10 % replies, 200 stacks, 5 % links and 1 %
-photos (one real JPEG, shared).
+The stores are written by bench/make_store.py, apart from the program and its
+tests: notes of 10-600 characters over five years, 10 % replies, 200 stacks,
+5 % links, 1 % phone photos of up to 12 megapixels; each store also holds a
+thread of up to 10,000 replies and puts half its notes into one stack.
 
-With --scroll PROBE, it then runs `scroll_probe` on the same stores of
-10,000 notes and more: the real notes page scrolled up over 3,000 notes and
-back, with the frame intervals, the frames over 50 ms, the memory once loaded,
-at the peak and settled after the pass, and switching to a stack and back.
-On the largest store it scrolls once more with a link in every note and link
-previews on, read from a web server on 127.0.0.1 started here, and counts the
-pages read beside the rows that were shown.
+With --scroll PROBE, it then runs `scroll_probe` on the stores of 10,000 notes
+and more: the real notes page scrolled up over 3,000 notes and back, with the
+frame intervals, the frames over 50 ms, the memory once loaded, at the peak
+and settled after the pass, and switching to the big stack and back. On the
+largest store it also runs the probe's --all pass once (a jump to the oldest
+note by the scroll bar, Enter / edit / delete to the frame, the longest
+thread opened, searches typed against the built index), and scrolls once
+more with a link in every note and link previews on, read from a web server
+on 127.0.0.1 started here, counting the pages read beside the rows shown.
 
-usage: startup.py QUILLERY FLOOR [--rounds N] [--sizes 0,10000,100000] [--scroll PROBE]
+usage: startup.py QUILLERY FLOOR [--rounds N] [--sizes 0,10000,100000,1000000] [--scroll PROBE]
 """
 import json
 import argparse
 import os
-import random
 import shutil
-import sqlite3
 import statistics
 import struct
 import subprocess
@@ -36,11 +37,6 @@ import threading
 import time
 import zlib
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
-
-WORDS = ("note idea plan paint fence garden basil tide chapter shelf light wall measure call "
-         "buy seeds remember meeting draft letter travel train ticket book read write think "
-         "coffee morning evening walk hills river bridge window desk lamp cable music song").split()
-
 
 def run(argv, env):
     """Wall seconds and peak resident KiB of one run; fails on a non-zero exit."""
@@ -54,52 +50,14 @@ def run(argv, env):
     return elapsed, usage.ru_maxrss
 
 
-def text(rng, link_id=None):
-    length = rng.randint(10, 600)
-    words = []
-    while sum(len(w) + 1 for w in words) < length:
-        words.append(rng.choice(WORDS))
-    body = " ".join(words)[:length].strip() or "note"
-    if link_id is not None:
-        body += f" https://example.org/articles/{link_id}"
-    return body
-
-
 def make_store(quillery, home, count, env):
-    # The program makes its own empty store, then the notes are added to it.
-    run([quillery, "--quit-after-first-frame"], env)
-    database = os.path.join(home, "data", "Quillery", "quillery.sqlite")
-    photo = os.path.join(home, "data", "Quillery", "attachments", "images", "bench_photo.jpg")
-    os.makedirs(os.path.dirname(photo), exist_ok=True)
-    subprocess.run(["convert", "-size", "1600x1200", "gradient:#ffb36b-#5b3a6b", photo], check=True)
-    rng = random.Random(count)
-    connection = sqlite3.connect(database)
-    with connection:
-        connection.execute("DELETE FROM notes")
-        connection.execute("DELETE FROM stacks")
-        now = int(time.time())
-        connection.executemany("INSERT INTO stacks (name, created_at) VALUES (?, ?)",
-                               [(f"Stack {i + 1}", now - 90_000_000 + i) for i in range(200)])
-        stack_ids = [row[0] for row in connection.execute("SELECT id FROM stacks")]
-        roots = []
-        for i in range(count):
-            created = now - (count - i) * 600
-            attachment_type = attachment_path = None
-            reply_to = None
-            roll = rng.random()
-            if roots and roll < 0.10:
-                reply_to = rng.choice(roots[-500:])
-            content = text(rng, i if rng.random() < 0.05 else None)
-            if rng.random() < 0.01:
-                attachment_type, attachment_path = "image", photo
-            stack = rng.choice(stack_ids) if reply_to is None and rng.random() < 0.6 else None
-            cursor = connection.execute(
-                "INSERT INTO notes (content, created_at, attachment_type, attachment_path, stack_id, reply_to_id) "
-                "VALUES (?, ?, ?, ?, ?, ?)",
-                (content, created, attachment_type, attachment_path, stack, reply_to))
-            if reply_to is None:
-                roots.append(cursor.lastrowid)
-    connection.close()
+    """The program's own empty store for 0 notes, the generator's otherwise."""
+    if count == 0:
+        run([quillery, "--quit-after-first-frame"], env)
+        return
+    folder = os.path.join(home, "data", "Quillery")
+    subprocess.run(["python3", os.path.join(os.path.dirname(os.path.abspath(__file__)), "make_store.py"), folder,
+                    str(count), "--thread", str(min(10000, count // 10)), "--stack-share", "0.5"], check=True)
 
 
 class PreviewPages(BaseHTTPRequestHandler):
@@ -135,13 +93,15 @@ def main():
     parser.add_argument("quillery")
     parser.add_argument("floor")
     parser.add_argument("--rounds", type=int, default=7)
-    parser.add_argument("--sizes", default="0,10000,100000")
+    parser.add_argument("--sizes", default="0,10000,100000,1000000")
     parser.add_argument("--scroll", metavar="PROBE", help="scroll_probe, run on the stores of 10,000 notes or more")
     args = parser.parse_args()
     scrolled = []
     previewed = None
 
-    print(f"{'notes':>7} {'quillery s':>11} {'floor s':>8} {'ratio':>6} {'quillery MiB':>13} {'floor MiB':>10}")
+    print(f"{'notes':>7} {'quillery s':>11} {'floor s':>8} {'ratio':>6} {'(<= 1.3)':>8} {'quillery MiB':>13} "
+          f"{'floor MiB':>10} {'over':>5} {'(<= 40)':>7}")
+    everything = None
     for count in (int(s) for s in args.sizes.split(",")):
         home = tempfile.mkdtemp(prefix="quillery-startup-")
         try:
@@ -163,8 +123,11 @@ def main():
             floor_time = statistics.median(t for t, _ in floor)
             our_memory = statistics.median(m for _, m in ours) / 1024
             floor_memory = statistics.median(m for _, m in floor) / 1024
-            print(f"{count:>7} {our_time:>11.3f} {floor_time:>8.3f} {our_time / floor_time:>6.2f} "
-                  f"{our_memory:>13.0f} {floor_memory:>10.0f}", flush=True)
+            ratio = our_time / floor_time
+            over = our_memory - floor_memory
+            print(f"{count:>7} {our_time:>11.3f} {floor_time:>8.3f} {ratio:>6.2f} {'ok' if ratio <= 1.3 else 'OVER':>8} "
+                  f"{our_memory:>13.0f} {floor_memory:>10.0f} {over:>5.0f} {'ok' if over <= 40 else 'OVER':>7}",
+                  flush=True)
             if args.scroll and count >= 10000:
                 database = os.path.join(home, "data", "Quillery", "quillery.sqlite")
                 passes = []
@@ -173,6 +136,9 @@ def main():
                     passes.append(json.loads(probe.stdout))
                 scrolled.append((count, {key: statistics.median(p[key] for p in passes) for key in passes[0]}))
                 if count == max(int(s) for s in args.sizes.split(",")):
+                    probe = subprocess.run([args.scroll, database, "--all"], env=env, check=True, capture_output=True,
+                                           text=True)
+                    everything = (count, json.loads(probe.stdout))
                     server = ThreadingHTTPServer(("127.0.0.1", 0), PreviewPages)
                     threading.Thread(target=server.serve_forever, daemon=True).start()
                     base = f"http://127.0.0.1:{server.server_address[1]}"
@@ -193,6 +159,27 @@ def main():
             print(f"{count:>7} {p['frames']:>6.0f} {p['p50_ms']:>5.1f} {p['p95_ms']:>5.1f} {p['max_ms']:>5.0f} "
                   f"{p['stalls_over_50ms']:>5.0f} {p['loaded_mib']:>6.0f} {p['peak_mib']:>5.0f} "
                   f"{p['settled_mib']:>7.0f} {p['switch_ms']:>6.0f} {p['switch_max_frame_ms']:>16.0f}")
+    if everything:
+        count, p = everything
+        print(f"\nat {count} notes (one run; times in ms; targets in brackets)")
+        rows = [
+            ("Enter to the new bubble drawn", p["capture_ms"], p["capture_max_ms"], 16),
+            ("edit to the bubble redrawn", p["edit_ms"], p["edit_max_ms"], 16),
+            ("delete to the bubble gone", p["delete_ms"], p["delete_max_ms"], 16),
+            (f"thread of {p['thread_replies']:.0f} replies open", p["thread_open_ms"], p["thread_open_ms"], 100),
+            ("scroll bar to the top, oldest shown", p["jump_ms"], p["jump_max_frame_ms"], None),
+        ]
+        print(f"{'':<40} {'median':>7} {'max':>7} {'target':>7}")
+        for name, median, worst, target in rows:
+            print(f"{name:<40} {median:>7.1f} {worst:>7.1f} {'' if target is None else target:>7}")
+        print(f"scrolling from the oldest: p95 {p['oldest_p95_ms']:.1f} (16.7), max {p['oldest_max_ms']:.0f} (50), "
+              f"frames over 50 ms {p['oldest_over_50ms']:.0f}")
+        print(f"scrolling the thread: p95 {p['thread_p95_ms']:.1f} (16.7), max {p['thread_max_ms']:.0f} (50)")
+        print(f"search index built in {p['index_build_s']:.1f} s")
+        print(f"{'search, after the last key':<40} {'first':>7} {'full':>7} {'hits':>8}   targets: first 50, full 200")
+        for name in ("common", "phrase", "accented", "none"):
+            print(f"  {name:<38} {p[f'search_{name}_first_ms']:>7.1f} {p[f'search_{name}_full_ms']:>7.1f} "
+                  f"{p[f'search_{name}_hits']:>8.0f}")
     if previewed:
         count, p = previewed
         print(f"\nthe same with a link in every note and previews on, {count} notes (medians of 3 passes)")

@@ -213,6 +213,14 @@ private Q_SLOTS:
         QCOMPARE(model.noteAt(4950).content, QStringLiteral("note 50"));
         QVERIFY(!changed.isEmpty());
 
+        // Rows by position, counted from the nearer end of the list.
+        for (const int row : {3800, 1300, 4300}) {
+            model.data(model.index(row), NoteListModel::ContentRole);
+            QVERIFY(waitUntil([&] { return model.isLoaded(row); }));
+            for (const int near : {row - 40, row, row + 40})
+                QCOMPARE(model.noteAt(near).content, QStringLiteral("note %1").arg(5000 - near));
+        }
+
         // And the middle, by position.
         model.data(model.index(2500), NoteListModel::ContentRole);
         QVERIFY(waitUntil([&] { return model.isLoaded(2500); }));

@@ -76,7 +76,8 @@ QList<ListedNote> window(sqlite::Connection &db, const NoteScope &scope, const L
     const bool descending = scope.newestFirst();
     // Windows before a row, and at the list's end, are read from the other
     // side and turned around.
-    const bool reversed = window.from == ListWindow::From::End || window.from == ListWindow::From::Before;
+    const bool reversed = window.from == ListWindow::From::End || window.from == ListWindow::From::Before
+        || window.from == ListWindow::From::OffsetFromEnd;
     std::string sql = "SELECT " + kListedColumns + " FROM \"notes\" AS n WHERE " + filterOf(scope);
     if (window.from == ListWindow::From::After)
         sql += beyond(descending);
@@ -89,7 +90,8 @@ QList<ListedNote> window(sqlite::Connection &db, const NoteScope &scope, const L
         statement.bind(2, window.key.id);
     }
     statement.bind(3, qint64(std::max(0, window.count)));
-    statement.bind(4, window.from == ListWindow::From::Offset ? std::max<qint64>(0, window.offset) : qint64(0));
+    const bool counted = window.from == ListWindow::From::Offset || window.from == ListWindow::From::OffsetFromEnd;
+    statement.bind(4, counted ? std::max<qint64>(0, window.offset) : qint64(0));
     bindScope(statement, scope);
     QList<ListedNote> rows;
     rows.reserve(window.count);

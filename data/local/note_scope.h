@@ -42,7 +42,7 @@ struct APP_EXPORT NoteKey {
 // Where a window of a list starts: at one end, next to a row the list holds
 // already (by its key), or at a position counted from the start.
 struct APP_EXPORT ListWindow {
-    enum class From { Start, End, After, Before, Offset };
+    enum class From { Start, End, After, Before, Offset, OffsetFromEnd };
 
     From from = From::Start;
     NoteKey key;
@@ -54,6 +54,15 @@ struct APP_EXPORT ListWindow {
     static ListWindow after(NoteKey key, int count) { return {From::After, key, 0, count}; }
     static ListWindow before(NoteKey key, int count) { return {From::Before, key, 0, count}; }
     static ListWindow at(qint64 offset, int count) { return {From::Offset, {}, offset, count}; }
+    // The rows from `first` in a list of `total`, counted from whichever end
+    // is nearer: a position is found by stepping over the rows before it.
+    static ListWindow at(qint64 first, int count, qint64 total)
+    {
+        const qint64 fromEnd = total - first - count;
+        if (fromEnd < first && fromEnd >= 0)
+            return {From::OffsetFromEnd, {}, fromEnd, count};
+        return at(first, count);
+    }
 };
 
 } // namespace quillery

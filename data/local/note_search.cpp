@@ -24,7 +24,9 @@ Way find(sqlite::Connection &db, const QString &likePattern, const std::atomic<b
     if (index && index->isCurrent(db, kCatchUpBudget)) {
         const bool found = index->find(
             pattern,
-            [&take](const SearchIndex::Hit &hit) { return take(Hit{hit.noteId, hit.createdAtMs, hit.replyToId}); },
+            [&take](const SearchIndex::Hit &hit) {
+                return take(Hit{hit.noteId, hit.createdAtMs, hit.replyToId});
+            },
             stop);
         if (found)
             return Way::Index;

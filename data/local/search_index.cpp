@@ -5,6 +5,7 @@
 #include "data/local/folded_text.h"
 #include "data/local/list_queries.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
 
@@ -24,6 +25,10 @@ Q_LOGGING_CATEGORY(lcIndex, "quillery.search.index")
 // Raised when what the index keeps changes shape: an index of another format
 // is built again.
 constexpr qint64 kFormat = 1;
+
+// A build step ends after this long even with notes left in its batch: the
+// user's reads, and quitting, wait behind at most one step.
+constexpr qint64 kBuildSliceMs = 15;
 
 // A note's key: its creation second above, the low bits of its id below,
 // so that the index's own order is the timeline's. Seconds beyond ±2^38
@@ -132,7 +137,8 @@ void SearchIndex::open(sqlite::Connection &notes)
         statement.bindUtf8(1, key);
         return statement.step() ? statement.optionalInt64(0) : std::nullopt;
     };
-    auto logged = notes.cached("SELECT \"row_id\" FROM \"quillery_changes\" WHERE \"kind\" = 2 ORDER BY \"seq\" LIMIT 1;");
+    auto logged
+        = notes.cached("SELECT \"row_id\" FROM \"quillery_changes\" WHERE \"kind\" = 2 ORDER BY \"seq\" LIMIT 1;");
     qint64 instance = 0;
     const bool hasInstance = logged.step();
     if (hasInstance)
@@ -143,8 +149,8 @@ void SearchIndex::open(sqlite::Connection &notes)
         // put in its place, another user's) that left an index here.
         notes.beforeWrite();
         notes.exec("INSERT INTO \"quillery_changes\" (\"kind\", \"row_id\", \"op\") VALUES (2, random(), 0);");
-        auto made = notes.cached(
-            "SELECT \"row_id\" FROM \"quillery_changes\" WHERE \"kind\" = 2 ORDER BY \"seq\" LIMIT 1;");
+        auto made
+            = notes.cached("SELECT \"row_id\" FROM \"quillery_changes\" WHERE \"kind\" = 2 ORDER BY \"seq\" LIMIT 1;");
         made.step();
         instance = made.int64(0);
     }
@@ -159,8 +165,8 @@ void SearchIndex::open(sqlite::Connection &notes)
     const qint64 watermark = meta("watermark").value_or(-1);
     // Entries the index needs that the log no longer holds, or an index
     // ahead of the log: it follows another file, or the file went back.
-    const bool follows = format == kFormat && kept == std::optional<qint64>(instance) && watermark >= 0 && watermark <= lastEntry
-        && (!firstEntry || watermark >= *firstEntry - 1);
+    const bool follows = format == kFormat && kept == std::optional<qint64>(instance) && watermark >= 0
+        && watermark <= lastEntry && (!firstEntry || watermark >= *firstEntry - 1);
     if (!follows) {
         reset(notes, instance);
         return;
@@ -222,9 +228,8 @@ void SearchIndex::index(qint64 noteId, std::string_view content, qint64 createdA
         ++doc;
     }
     const std::string folded = caseFoldedUtf8(content);
-    auto insert = m_db.cached(
-        "INSERT INTO \"folded\" (\"rowid\", \"text\", \"note\", \"created\", \"reply_to\") "
-        "VALUES (?1, ?2, ?3, ?4, ?5);");
+    auto insert = m_db.cached("INSERT INTO \"folded\" (\"rowid\", \"text\", \"note\", \"created\", \"reply_to\") "
+                              "VALUES (?1, ?2, ?3, ?4, ?5);");
     insert.bind(1, doc);
     insert.bindUtf8(2, folded);
     insert.bind(3, noteId);
@@ -258,8 +263,7 @@ qint64 SearchIndex::catchUp(sqlite::Connection &notes, int budget)
     entries.reset();
     if (read == 0)
         return 0;
-    auto note = notes.cached(
-        "SELECT \"content\", \"created_at\", \"reply_to_id\" FROM \"notes\" WHERE \"id\" = ?1;");
+    auto note = notes.cached("SELECT \"content\", \"created_at\", \"reply_to_id\" FROM \"notes\" WHERE \"id\" = ?1;");
     m_db.exec("BEGIN;");
     for (qint64 id : ids) {
         unindex(id);
@@ -282,16 +286,21 @@ int SearchIndex::buildSome(sqlite::Connection &notes, int budget)
     rows.bind(2, budget);
     int built = 0;
     qint64 next = m_nextId;
+    bool rest = true;
+    QElapsedTimer slice;
+    slice.start();
     m_db.exec("BEGIN;");
-    while (rows.step()) {
+    while ((rest = rows.step())) {
         const qint64 id = rows.int64(0);
         unindex(id);
         index(id, rows.utf8(1), rows.int64(2), rows.optionalInt64(3));
         next = id + 1;
         ++built;
+        if (slice.elapsed() >= kBuildSliceMs)
+            break;
     }
     rows.reset();
-    if (built < budget)
+    if (!rest && built < budget)
         next = -1;
     setMeta("next", next);
     m_db.exec("COMMIT;");

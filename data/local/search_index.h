@@ -58,8 +58,8 @@ public:
     // pattern has a run of three characters the index can look for; false
     // (and nothing taken) otherwise. A set `stop` ends the search with
     // SQLITE_INTERRUPT's error.
-    bool find(const FoldedLikePattern &pattern, const std::function<bool(const Hit &)> &take,
-        const std::atomic<bool> *stop);
+    bool find(
+        const FoldedLikePattern &pattern, const std::function<bool(const Hit &)> &take, const std::atomic<bool> *stop);
 
     // The index's files, as they are named beside `path`.
     static void removeFiles(const QString &path);

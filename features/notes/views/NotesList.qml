@@ -22,7 +22,20 @@ ListView {
     reuseItems: true
     cacheBuffer: 400
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar {}
+    // Rows far from the screen are placed by an estimate of their height;
+    // when the handle is let go at an end, that end's note is shown itself
+    // and not wherever the estimate put it.
+    ScrollBar.vertical: ScrollBar {
+        onPressedChanged: {
+            if (pressed || list.count === 0)
+                return
+            // Later, once the bar has moved the list for the release itself.
+            if (position <= 0)
+                Qt.callLater(list.showOldest)
+            else if (position + size >= 1)
+                Qt.callLater(list.positionViewAtBeginning)
+        }
+    }
     Accessible.role: Accessible.List
     Accessible.name: "Notes"
 
@@ -31,12 +44,42 @@ ListView {
     // below it), a list that showed the newest note keeps showing it whole.
     property bool showsNewest: true
     property real _settledHeight: height
-    onContentYChanged: if (height === _settledHeight) showsNewest = atYEnd
+    onContentYChanged: {
+        if (height === _settledHeight)
+            showsNewest = atYEnd
+        if (_pinnedToOldest && !_pinning && contentY > originY + 1)
+            _pinnedToOldest = false
+    }
     onHeightChanged: {
         _settledHeight = height
         if (showsNewest && count > 0)
             positionViewAtBeginning()
     }
+    // The oldest row is placed by its own height, and the list's top edge
+    // (the room above it) brought into sight. Bubbles above the screen that
+    // get their real height after that would push the top away again: the
+    // list stays pinned to it until it is scrolled.
+    property bool _pinnedToOldest: false
+    property bool _pinning: false
+    function showOldest(): void {
+        if (count === 0)
+            return
+        // A bounce or fix-up the release left running would fight the pin.
+        cancelFlick()
+        positionViewAtIndex(count - 1, ListView.Contain)
+        _pinToOldest()
+        _pinnedToOldest = true
+    }
+    function _pinToOldest(): void {
+        _pinning = true
+        cancelFlick()
+        contentY = originY
+        _pinning = false
+    }
+    // Less than a pixel is left alone: the list places its footer by an
+    // estimate that wobbles by a fraction with every placing.
+    onOriginYChanged: if (_pinnedToOldest && Math.abs(contentY - originY) >= 1) _pinToOldest()
+    onMovementStarted: _pinnedToOldest = false
     header: Item { height: 8 }
     // Room above the oldest note for the actions of a short bubble, which reach up.
     footer: Item { height: 48 }

@@ -408,7 +408,7 @@ QCoro::Task<> NoteListModel::readWanted()
                 expectedStart = 0;
             } else {
                 expectedStart = row - pageSize / 2;
-                window = ListWindow::at(expectedStart, pageSize);
+                window = ListWindow::at(expectedStart, pageSize, m_count);
             }
         } else if (row < m_start + prefetchDistance && m_start > 0) {
             side = Side::Before;
@@ -717,7 +717,7 @@ QCoro::Task<> NoteListModel::reload(quint64 generation)
         if (!self || reloading != m_generation)
             co_return;
         const int first = int(std::clamp<qint64>(start, 0, std::max<qint64>(0, count - size)));
-        auto reading = m_database->readWindow(scope, ListWindow::at(first, size));
+        auto reading = m_database->readWindow(scope, ListWindow::at(first, size, count));
         rows = co_await reading;
         if (!self || reloading != m_generation)
             co_return;
