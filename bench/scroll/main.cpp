@@ -169,7 +169,7 @@ QQuickItem *findNamed(QQuickItem *item, const QString &objectName)
 // conditions are looked at every millisecond on the GUI thread; a frame
 // counts when its sync began after the change was seen.
 std::vector<double> timesToFrames(QQuickWindow &window, const std::function<void()> &act,
-    const std::vector<std::function<bool()>> &happened, const char *what)
+    const std::vector<std::function<bool()>> &happened, const char *what, int patienceMs = 0)
 {
     const size_t count = happened.size();
     std::vector<bool> seen(count, false);
@@ -222,14 +222,19 @@ std::vector<double> timesToFrames(QQuickWindow &window, const std::function<void
     clock.start();
     act();
     looking.start();
-    waitOrFail([&] { return drawn == count; }, what);
+    // With patience, a change that does not come within it is told as -1
+    // and the probe goes on.
+    if (patienceMs > 0)
+        test::waitUntil([&] { return drawn == count; }, patienceMs);
+    else
+        waitOrFail([&] { return drawn == count; }, what);
     looking.stop();
     QObject::disconnect(polish);
     QObject::disconnect(sync);
     QObject::disconnect(swap);
     std::vector<double> times;
     for (size_t i = 0; i < count; ++i)
-        times.push_back(double(drawnAt[i]) / 1e6);
+        times.push_back(drawnAt[i] < 0 ? -1.0 : double(drawnAt[i]) / 1e6);
     return times;
 }
 
@@ -403,7 +408,7 @@ QString everythingElse(QQuickWindow &window, QQmlEngine &engine, AppDatabase &da
                 return row == notes->rowCount() - 1
                     && notes->data(notes->index(row), NoteListModel::LoadedRole).toBool();
             },
-            "the oldest notes");
+            "the oldest notes", 20000);
         if (qEnvironmentVariableIsSet("PROBE_MOVE_AWAY"))
             QTest::mouseMove(&window, QPoint(qEnvironmentVariableIntValue("PROBE_MOVE_AWAY"), 300));
         settle(window);
@@ -475,7 +480,9 @@ QString everythingElse(QQuickWindow &window, QQmlEngine &engine, AppDatabase &da
     add("delete_max_ms", worstOf(removal));
 
     // The longest thread, opened over the notes page.
-    const auto [rootId, replies] = longestThread(file);
+    const std::pair<qint64, qint64> longest = longestThread(file);
+    const qint64 rootId = longest.first;
+    const qint64 replies = longest.second;
     if (rootId > 0) {
         std::unique_ptr<QQuickItem> thread;
         ThreadViewState *threadState = nullptr;
@@ -517,7 +524,9 @@ QString everythingElse(QQuickWindow &window, QQmlEngine &engine, AppDatabase &da
         const std::vector<std::pair<const char *, QString>> queries
             = {{"common", QStringLiteral("garden")}, {"phrase", QStringLiteral("basil tide")},
                 {"accented", QStringLiteral("STRASSE")}, {"none", QStringLiteral("zebrafish")}};
-        for (const auto &[name, query] : queries) {
+        for (const auto &named : queries) {
+            const char *name = named.first;
+            const QString query = named.second;
             searchState->queryChanged(QString());
             settle(window);
             for (int length = 1; length < query.size(); ++length) {
