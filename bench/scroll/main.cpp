@@ -238,10 +238,10 @@ std::vector<double> timesToFrames(QQuickWindow &window, const std::function<void
     return times;
 }
 
-double timeToFrame(
-    QQuickWindow &window, const std::function<void()> &act, const std::function<bool()> &happened, const char *what)
+double timeToFrame(QQuickWindow &window, const std::function<void()> &act, const std::function<bool()> &happened,
+    const char *what, int patienceMs = 0)
 {
-    return timesToFrames(window, act, {happened}, what).front();
+    return timesToFrames(window, act, {happened}, what, patienceMs).front();
 }
 
 struct Pass {
