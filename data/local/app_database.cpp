@@ -23,18 +23,8 @@ namespace {
 constexpr const char *kNoteColumns = "\"id\", \"content\", \"created_at\", \"attachment_type\", \"attachment_path\", "
                                      "\"attachment_duration_ms\", \"stack_id\", \"reply_to_id\"";
 
-// Fills a record already in its list, so nothing is moved after it is built.
-void readNote(const sqlite::Statement &row, Note &note)
-{
-    note.id = row.int64(0);
-    note.content = row.text(1);
-    note.createdAtMs = row.int64(2) * 1000;
-    note.attachmentType = row.optionalText(3);
-    note.attachmentPath = row.optionalText(4);
-    note.attachmentDurationMs = row.optionalInt64(5);
-    note.stackId = row.optionalInt64(6);
-    note.replyToId = row.optionalInt64(7);
-}
+// A record is filled already in its list, so nothing is moved after it is built.
+using list_queries::readNote;
 
 NoteStack readStack(const sqlite::Statement &row)
 {

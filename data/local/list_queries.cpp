@@ -10,6 +10,18 @@
 
 namespace quillery::list_queries {
 
+void readNote(const sqlite::Statement &row, Note &note)
+{
+    note.id = row.int64(0);
+    note.content = row.text(1);
+    note.createdAtMs = row.int64(2) * 1000;
+    note.attachmentType = row.optionalText(3);
+    note.attachmentPath = row.optionalText(4);
+    note.attachmentDurationMs = row.optionalInt64(5);
+    note.stackId = row.optionalInt64(6);
+    note.replyToId = row.optionalInt64(7);
+}
+
 namespace {
 
 // A note as a list shows it; the replies are counted on their own index.
@@ -23,15 +35,7 @@ const std::string kListedColumns = "n.\"id\", CASE WHEN length(n.\"content\") > 
 ListedNote readListed(const sqlite::Statement &row)
 {
     ListedNote listed;
-    Note &note = listed.note;
-    note.id = row.int64(0);
-    note.content = row.text(1);
-    note.createdAtMs = row.int64(2) * 1000;
-    note.attachmentType = row.optionalText(3);
-    note.attachmentPath = row.optionalText(4);
-    note.attachmentDurationMs = row.optionalInt64(5);
-    note.stackId = row.optionalInt64(6);
-    note.replyToId = row.optionalInt64(7);
+    readNote(row, listed.note);
     listed.replyCount = int(row.int64(8));
     listed.textComplete = row.int64(9) != 0;
     return listed;

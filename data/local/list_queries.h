@@ -10,13 +10,19 @@
 
 namespace quillery::sqlite {
 class Connection;
-}
+class Statement;
+} // namespace quillery::sqlite
 
 // The statements behind the lists: a window of a list, its length, rows by
 // id and a row's place, each reading only what a window shows (the orders
 // run on the indexes, so a list of a million notes costs what a list of a
 // hundred does), and the change log that tells the lists what a write did.
 namespace quillery::list_queries {
+
+// Fills a note from a row whose first columns are, in this order, id,
+// content, created_at, attachment_type, attachment_path,
+// attachment_duration_ms, stack_id and reply_to_id.
+APP_EXPORT void readNote(const sqlite::Statement &row, Note &note);
 
 // The window's rows, in the list's order.
 APP_EXPORT QList<ListedNote> window(sqlite::Connection &db, const NoteScope &scope, const ListWindow &window);

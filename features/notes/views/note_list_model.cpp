@@ -270,15 +270,7 @@ QCoro::Task<> NoteListModel::show(AppDatabase *database, NoteScope scope)
     }
     if (!database)
         co_return;
-    busy();
-    struct Done {
-        QPointer<NoteListModel> model;
-        ~Done()
-        {
-            if (model)
-                model->done();
-        }
-    } finish{self};
+    const Busy finish(this);
     auto reading = database->readWindow(scope, ListWindow::start(pageSize));
     QList<ListedNote> rows = co_await reading;
     if (!self || generation != m_generation)
@@ -307,15 +299,7 @@ QCoro::Task<> NoteListModel::readCount(quint64 generation)
     QPointer<NoteListModel> self(this);
     if (!m_database || !m_scope)
         co_return;
-    busy();
-    struct Done {
-        QPointer<NoteListModel> model;
-        ~Done()
-        {
-            if (model)
-                model->done();
-        }
-    } finish{self};
+    const Busy finish(this);
     qint64 count = 0;
     try {
         auto counting = m_database->countNotes(*m_scope);
@@ -659,15 +643,7 @@ QCoro::Task<> NoteListModel::refreshRows(QList<qint64> ids, quint64 generation)
     QPointer<NoteListModel> self(this);
     if (!m_database)
         co_return;
-    busy();
-    struct Done {
-        QPointer<NoteListModel> model;
-        ~Done()
-        {
-            if (model)
-                model->done();
-        }
-    } finish{self};
+    const Busy finish(this);
     QList<ListedNote> rows;
     try {
         auto reading = m_database->readListed(ids);
@@ -697,15 +673,7 @@ QCoro::Task<> NoteListModel::reload(quint64 generation)
     // Later reads find the list as it is now.
     const quint64 reloading = ++m_generation;
     Q_UNUSED(generation);
-    busy();
-    struct Done {
-        QPointer<NoteListModel> model;
-        ~Done()
-        {
-            if (model)
-                model->done();
-        }
-    } finish{self};
+    const Busy finish(this);
     const NoteScope scope = *m_scope;
     const int start = m_start;
     const int size = std::max<int>(pageSize, int(m_rows.size()));
@@ -772,15 +740,7 @@ QCoro::Task<> NoteListModel::readFullText(qint64 noteId, quint64 generation)
     QPointer<NoteListModel> self(this);
     if (!m_database)
         co_return;
-    busy();
-    struct Done {
-        QPointer<NoteListModel> model;
-        ~Done()
-        {
-            if (model)
-                model->done();
-        }
-    } finish{self};
+    const Busy finish(this);
     std::optional<Note> note;
     try {
         auto reading = m_database->getNote(noteId);

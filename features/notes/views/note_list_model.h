@@ -145,6 +145,27 @@ private:
 
     void busy() { ++m_busy; }
     void done();
+    // Counts the model busy from its making to the end of the coroutine
+    // that holds it, however that coroutine ends (a model gone meanwhile
+    // is left alone).
+    class Busy {
+    public:
+        explicit Busy(NoteListModel *model)
+            : m_model(model)
+        {
+            model->busy();
+        }
+        ~Busy()
+        {
+            if (m_model)
+                m_model->done();
+        }
+        Busy(const Busy &) = delete;
+        Busy &operator=(const Busy &) = delete;
+
+    private:
+        QPointer<NoteListModel> m_model;
+    };
 
     QString stackLabel(const Note &note) const;
 
