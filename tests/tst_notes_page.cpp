@@ -483,6 +483,28 @@ private Q_SLOTS:
         QCOMPARE(contents(), timeline);
     }
 
+    // The stacks' live list can arrive in the middle of a switch (another
+    // stack added, one renamed): the sidebar keeps the user's choice, so the
+    // way back is still one click.
+    void aStackChangeDuringTheFadeKeepsTheChoice()
+    {
+        const qint64 stack = await(m_db->createStack(QStringLiteral("Trips")));
+        await(m_db->addNote(QStringLiteral("loose")));
+        QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 1; }));
+        state()->switchToStack(stack);
+        await(m_db->createStack(QStringLiteral("Books")));
+        QVERIFY(waitUntil([&] { return state()->stacks()->rowCount() == 2; }));
+        QVERIFY(waitUntil([&] { return !state()->isBusy(); }));
+        QVERIFY(!state()->isTimeline());
+        QVERIFY(!state()->timelineSelected());
+        QCOMPARE(state()->stacks()->selectedStackId(), std::optional<qint64>(stack));
+
+        state()->switchToTimeline();
+        QVERIFY(waitUntil([&] { return !state()->isBusy(); }));
+        QVERIFY(state()->isTimeline());
+        QCOMPARE(state()->notes()->noteAt(0).content, QStringLiteral("loose"));
+    }
+
     void anEmptyStackSaysSo()
     {
         const qint64 stack = await(m_db->createStack(QStringLiteral("Empty")));

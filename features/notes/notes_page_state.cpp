@@ -107,8 +107,13 @@ void NotesPageState::refreshStacks()
 {
     if (!m_feed)
         return;
+    // During a switch the sidebar shows where the user is going, not the
+    // view still fading out: a stack renamed or added meanwhile must not
+    // move the highlight back, or the next click on it would be ignored.
+    const std::optional<qint64> selected
+        = m_viewSwitch == ViewSwitch::None ? m_feed->currentStackId() : m_stacks->selectedStackId();
     m_stacks->setStacks(m_feed->stacks());
-    m_stacks->setSelectedStackId(m_feed->currentStackId());
+    m_stacks->setSelectedStackId(selected);
     // The chips of the shown rows name their stacks; rows fading out for
     // another view keep theirs.
     if (m_viewSwitch == ViewSwitch::None)
