@@ -183,7 +183,7 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return itemsNamed(m_screen.root(), QStringLiteral("Show less")).size() == 1; }));
 
         // Open, it scrolls inside its bubble with a scroll bar that follows it;
-        // a short note's bubble shows none.
+        // the other bubbles show none.
         // A bubble's parts are items below it, made by its delegate chooser.
         std::function<void(QQuickItem *, QList<QQuickItem *> &)> collectBars
             = [&](QQuickItem *in, QList<QQuickItem *> &bars) {
@@ -204,8 +204,8 @@ private Q_SLOTS:
         QVERIFY(textView->property("interactive").toBool());
         textView->setProperty("contentY", textView->property("contentHeight").toReal() / 2);
         QVERIFY(waitUntil([&] { return bar->property("position").toReal() > 0.4; }));
-        QQuickItem *shortBubble = itemsNamed(m_screen.root(), QStringLiteral("older note 4")).constFirst();
-        QVERIFY(shownScrollBars(shortBubble).isEmpty());
+        // Of all the bubbles drawn (the closed long note's among them), only the open one has a bar.
+        QCOMPARE(shownScrollBars(bubble->parentItem()).size(), 1);
     }
 
     void theNewestNoteStaysInSightWhenTheComposerGrowsAndShrinks()
@@ -323,6 +323,20 @@ private Q_SLOTS:
             return bubbles;
         };
         auto idOf = [](QQuickItem *bubble) { return qint64(bubble->property("noteId").toReal()); };
+        // Bubbles kept in the pool for reuse hold the note they last showed:
+        // none of them may stay visible (and so in the accessibility tree)
+        // away from the rows the list has made.
+        {
+            const qreal top = list->property("contentY").toReal() - list->property("cacheBuffer").toReal();
+            const qreal bottom = top + list->height() + 2 * list->property("cacheBuffer").toReal();
+            for (QQuickItem *bubble : drawnBubbles())
+                QVERIFY2(bubble->y() + bubble->height() >= top && bubble->y() <= bottom,
+                    qPrintable(QStringLiteral("note %1 at %2, rows made from %3 to %4")
+                                   .arg(idOf(bubble))
+                                   .arg(bubble->y())
+                                   .arg(top)
+                                   .arg(bottom)));
+        }
 
         // Among the oldest notes, far beyond the texts the list came with,
         // every bubble shows its stored text; one edited meanwhile shows the

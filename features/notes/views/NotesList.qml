@@ -21,6 +21,9 @@ ListView {
     // note that scrolls in, so a long scroll makes no new items.
     reuseItems: true
     cacheBuffer: 400
+    // No current item: the list would keep its bubble made wherever the row
+    // went (the first note, pushed up by every note after it).
+    currentIndex: -1
     boundsBehavior: Flickable.StopAtBounds
     // Rows far from the screen are placed by an estimate of their height;
     // when the handle is let go at an end, that end's note is shown itself
@@ -90,5 +93,12 @@ ListView {
         showStackLabel: list.showsStackLabels
         onShowMoreRequested: list.model.showMore(noteId)
         onShowLessRequested: list.model.showLess(noteId)
+        // A pooled bubble keeps the note it last showed and is only culled
+        // from drawing: hidden, a screen reader does not read that stale
+        // note as if it were in the list.
+        property bool pooled: false
+        visible: !pooled
+        ListView.onPooled: pooled = true
+        ListView.onReused: pooled = false
     }
 }
