@@ -2,6 +2,7 @@
 #include "platform/pending_answer.h"
 #include "platform/startup_trace.h"
 #include "runner/app_delegate.h"
+#include "runner/app_identity.h"
 #include "runner/main_window.h"
 #include "runner/single_instance.h"
 
@@ -43,9 +44,11 @@ void handleMessage(QtMsgType type, const QMessageLogContext &context, const QStr
 int main(int argc, char *argv[])
 {
     QGuiApplication::setApplicationName(QStringLiteral("Quillery"));
+    quillery::host::choosePlatformTheme();
     QGuiApplication application(argc, argv);
     quillery::traceStartup("application made");
     quillery::host::AppDelegate::applyTo(application);
+    quillery::host::identifyApplication(application);
 
     // A second start on the same data folder brings the running window forward instead.
     quillery::host::SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));

@@ -6,8 +6,9 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${QUILLERY_BUILD_DIR:-$ROOT/build}
 
 # Debian packages: build tools, Qt 6 and its QML modules, the libraries App links,
-# fonts, and the tools the tests use (xvfb, unzip, python3, an audio server and
-# GStreamer's discoverer).
+# fonts, and the tools the tests use (xvfb, unzip, python3, an audio server,
+# GStreamer's discoverer, a headless Wayland compositor and the validators of
+# the launcher entry and its metadata).
 PACKAGES=(
   cmake ninja-build g++ pkg-config ccache clang-format
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
@@ -21,10 +22,14 @@ PACKAGES=(
   qcoro-qt6-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libzip-dev zlib1g-dev libgumbo-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-pulseaudio
   pulseaudio pulseaudio-utils gstreamer1.0-plugins-base-apps
-  fonts-lato fonts-roboto-unhinted fonts-manrope
+  fonts-lato fonts-roboto-unhinted fonts-manrope fonts-noto-color-emoji
+  qt6-wayland qt6-xdgdesktopportal-platformtheme weston desktop-file-utils appstream
   libbenchmark-dev
   zip unzip python3 xvfb xauth x11-utils imagemagick
 )
+
+# What scripts/package adds: Debian's packaging tools and lintian.
+PACKAGING_PACKAGES=(dpkg-dev file lintian)
 
 # The sanitizer build: clang, with the fuzz harnesses beside the tests.
 SANITIZER_PACKAGES=(clang libclang-rt-14-dev)

@@ -8,6 +8,7 @@
 #include "tests/support/fake_audio.h"
 #include "tests/support/fake_directories.h"
 #include "tests/support/test_support.h"
+#include "theme/toolkit_theme.h"
 #include "tests/support/ui_support.h"
 
 #include <QAccessible>
@@ -517,6 +518,37 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return !state()->isBusy(); }));
         QVERIFY(state()->isTimeline());
         QCOMPARE(state()->notes()->noteAt(0).content, QStringLiteral("loose"));
+    }
+
+    // Smileys are drawn in colour, not in the plain outlines another
+    // installed face has for them.
+    void emojiAreDrawnInColour()
+    {
+        // The program's own faces, as its theme registers them.
+        registerBundledFonts();
+        await(m_db->addNote(QStringLiteral("\U0001F600 \U0001F600 \U0001F600")));
+        QVERIFY(waitUntil([&] {
+            return !itemsNamed(m_screen.root(), QStringLiteral("\U0001F600 \U0001F600 \U0001F600")).isEmpty();
+        }));
+        QQuickItem *bubble
+            = itemsNamed(m_screen.root(), QStringLiteral("\U0001F600 \U0001F600 \U0001F600")).constFirst();
+        QVERIFY(waitUntil([&] { return bubble->property("entrance").toReal() == 1.0; }));
+        QSignalSpy frames(m_screen.window(), &QQuickWindow::frameSwapped);
+        m_screen.window()->update();
+        QVERIFY(frames.wait());
+        const QRectF area = bubble->mapRectToScene(bubble->boundingRect());
+        const QImage frame = m_screen.window()->grabWindow().copy(area.toAlignedRect());
+        int colourful = 0;
+        for (int y = 0; y < frame.height(); ++y) {
+            for (int x = 0; x < frame.width(); ++x) {
+                const QColor pixel = frame.pixelColor(x, y);
+                // The smiley's yellow face.
+                if (pixel.hsvSaturationF() > 0.5 && pixel.hsvHue() >= 30 && pixel.hsvHue() <= 60
+                    && pixel.valueF() > 0.6)
+                    ++colourful;
+            }
+        }
+        QVERIFY2(colourful > 30, qPrintable(QString::number(colourful)));
     }
 
     void anEmptyStackSaysSo()

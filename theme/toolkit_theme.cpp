@@ -51,6 +51,18 @@ QStringList &unregisteredFonts()
     return files;
 }
 
+// Emoji are drawn from the colour emoji font when it is installed. Left to
+// the system's fallback, a face with plain outlines of some of them (DejaVu
+// Sans draws the smileys) comes first, and a line mixes both kinds.
+void preferColourEmoji(const QStringList &families)
+{
+    static const QString emoji = QStringLiteral("Noto Color Emoji");
+    for (const QString &family : families) {
+        if (!QFont::substitutes(family).contains(emoji))
+            QFont::insertSubstitution(family, emoji);
+    }
+}
+
 void registerFontFiles(const std::function<bool(const QString &)> &wanted)
 {
     QStringList &files = unregisteredFonts();
@@ -59,8 +71,11 @@ void registerFontFiles(const std::function<bool(const QString &)> &wanted)
             ++it;
             continue;
         }
-        if (QFontDatabase::addApplicationFont(*it) < 0)
+        const int id = QFontDatabase::addApplicationFont(*it);
+        if (id < 0)
             qWarning("The font %s could not be loaded.", qPrintable(*it));
+        else
+            preferColourEmoji(QFontDatabase::applicationFontFamilies(id));
         it = files.erase(it);
     }
 }
