@@ -41,8 +41,8 @@ void choosePlatformTheme()
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (platform.startsWith("offscreen") || platform.startsWith("minimal"))
         return;
-    const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath)
-        + QStringLiteral("/platformthemes/libqxdgdesktopportal.so");
+    const QString plugin
+        = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platformthemes/libqxdgdesktopportal.so");
     if (!QFileInfo::exists(plugin) || !sessionBusThere() || !portalServiceInstalled())
         return;
     // The portal theme keeps the desktop's own theme beneath it for

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -31,6 +32,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace quillery;
 using namespace quillery::test;
@@ -151,6 +153,55 @@ private Q_SLOTS:
         QCOMPARE(host::QtFileSelector::startFolder(), home.path());
         QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
         QCOMPARE(host::QtFileSelector::startFolder(), QDir(home.path()).filePath(QStringLiteral("Documents")));
+        qputenv("HOME", savedHome);
+        if (!savedDocuments.isEmpty())
+            qputenv("XDG_DOCUMENTS_DIR", savedDocuments);
+    }
+
+    // Where no desktop portal runs, Qt's own dialog is drawn in the window:
+    // it opens with the suggested name ready to be typed over, and Enter
+    // saves under the typed name (the extension added).
+    void theBuiltInSaveDialogTakesATypedNameAndEnter()
+    {
+        QTemporaryDir home;
+        const QByteArray savedHome = qgetenv("HOME");
+        const QByteArray savedDocuments = qgetenv("XDG_DOCUMENTS_DIR");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qunsetenv("XDG_DOCUMENTS_DIR");
+        QQmlEngine engine;
+        QQuickWindow window;
+        window.resize(900, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        host::QtFileSelector files(&window, &engine);
+
+        std::optional<std::optional<QString>> chosen;
+        const QString title = QStringLiteral("Export");
+        const QString suggested = QStringLiteral("Quillery Backup 2027-01-02.zip");
+        const QStringList extensions{QStringLiteral("zip")};
+        // Named, so the coroutine's captures outlive the statement that starts it.
+        auto save = [&]() -> QCoro::Task<> { chosen = co_await files.saveFile(title, suggested, extensions); };
+        auto saving = save();
+        // The dialog is a popup over the window's items.
+        std::function<QQuickItem *(QQuickItem *)> nameFieldIn = [&](QQuickItem *in) -> QQuickItem * {
+            if (in->objectName() == QStringLiteral("fileNameTextField") && in->isVisible())
+                return in;
+            for (QQuickItem *child : in->childItems())
+                if (QQuickItem *found = nameFieldIn(child))
+                    return found;
+            return nullptr;
+        };
+        auto nameField = [&] { return nameFieldIn(window.contentItem()); };
+        QVERIFY(waitUntil([&] { return nameField() != nullptr; }));
+        QQuickItem *field = nameField();
+        QVERIFY(field->hasActiveFocus());
+        QCOMPARE(field->property("selectedText").toString(), QStringLiteral("Quillery Backup 2027-01-02"));
+        typeText(&window, QStringLiteral("mine"));
+        QCOMPARE(field->property("text").toString(), QStringLiteral("mine.zip"));
+        QTest::keyClick(&window, Qt::Key_Return);
+        QVERIFY(waitUntil([&] { return chosen.has_value(); }));
+        QCOMPARE(chosen->value_or(QStringLiteral("(nothing)")), QDir(home.path()).filePath(QStringLiteral("mine.zip")));
+
         qputenv("HOME", savedHome);
         if (!savedDocuments.isEmpty())
             qputenv("XDG_DOCUMENTS_DIR", savedDocuments);

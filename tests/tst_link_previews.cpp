@@ -578,6 +578,9 @@ private Q_SLOTS:
                        .size()
                 == 1;
         }));
+        // The card shows its spinner before its read has reached the web.
+        QVERIFY(waitUntil([&] { return m_fake.waiting == 1; }));
+        m_fake.holding = false;
         m_fake.release();
         QVERIFY(waitUntil([&] { return stateOf(preview)->status() == NoteLinkPreviewState::Status::Unavailable; }));
         QCOMPARE(preview->height(), 160.0);

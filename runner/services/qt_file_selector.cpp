@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QQuickItem>
 #include <QQmlComponent>
 #include <QStandardPaths>
 #include <QUrl>
@@ -40,6 +42,77 @@ QStringList QtFileSelector::patternsFor(const QStringList &extensions)
     return patterns;
 }
 
+namespace {
+
+QQuickItem *visibleItemNamed(QQuickItem *in, const QString &objectName)
+{
+    if (!in || !in->isVisible())
+        return nullptr;
+    if (in->objectName() == objectName)
+        return in;
+    for (QQuickItem *child : in->childItems()) {
+        if (QQuickItem *found = visibleItemNamed(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+// The popup an item of the built-in dialog sits in.
+QObject *popupOf(QQuickItem *item)
+{
+    for (; item; item = item->parentItem()) {
+        if (item->inherits("QQuickPopupItem"))
+            return item->parent();
+    }
+    return nullptr;
+}
+
+// Enter in the name field accepts the dialog, once the field has handed the
+// edited name to the dialog (it does as the key ends the editing).
+class EnterAccepts final : public QObject {
+public:
+    EnterAccepts(QObject *dialog, QObject *parent)
+        : QObject(parent)
+        , m_dialog(dialog)
+    {
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && m_dialog) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                QMetaObject::invokeMethod(m_dialog, "accept", Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QObject> m_dialog;
+};
+
+} // namespace
+
+// Qt's built-in save dialog (the one drawn in our window where no desktop
+// portal runs) opens with the list focused and Enter in the name field doing
+// nothing. As in a desktop's own dialog, the name field gets the cursor with
+// the name selected up to its extension, so typing replaces it, and Enter
+// saves. The desktop's own dialog is not in our window and is left alone.
+void QtFileSelector::readyNameField(QQuickWindow *window)
+{
+    if (!window)
+        return;
+    QQuickItem *field = visibleItemNamed(window->contentItem(), QStringLiteral("fileNameTextField"));
+    if (!field)
+        return;
+    field->forceActiveFocus(Qt::TabFocusReason);
+    const QString name = field->property("text").toString();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    QMetaObject::invokeMethod(field, "select", Q_ARG(int, 0), Q_ARG(int, int(dot > 0 ? dot : name.size())));
+    if (QObject *popup = popupOf(field))
+        field->installEventFilter(new EnterAccepts(popup, field));
+}
+
 QCoro::Task<std::optional<QString>> QtFileSelector::runDialog(
     bool saving, QString title, QStringList nameFilters, QUrl proposed)
 {
@@ -73,11 +146,17 @@ QCoro::Task<std::optional<QString>> QtFileSelector::runDialog(
     QObject::connect(dialog.get(), SIGNAL(accepted()), &answer, SLOT(accept()));
     QObject::connect(dialog.get(), SIGNAL(rejected()), &answer, SLOT(reject()));
     QMetaObject::invokeMethod(dialog.get(), "open");
+    if (saving)
+        readyNameField(m_window);
     auto answering = qCoro(&answer, &DialogAnswer::answered);
     const bool accepted = co_await answering;
     if (!accepted)
         co_return std::nullopt;
-    const QUrl chosen = dialog->property("selectedFile").toUrl();
+    QUrl chosen = dialog->property("selectedFile").toUrl();
+    // Qt's built-in dialog hands a typed name back as a bare path, not as a
+    // file URL; read as a URL it was no file at all and the save was lost.
+    if (chosen.scheme().isEmpty() && QDir::isAbsolutePath(chosen.path()))
+        chosen = QUrl::fromLocalFile(chosen.path());
     if (!chosen.isLocalFile())
         co_return std::nullopt;
     co_return chosen.toLocalFile();

@@ -28,6 +28,7 @@ public:
 
 private:
     QCoro::Task<std::optional<QString>> runDialog(bool saving, QString title, QStringList nameFilters, QUrl proposed);
+    static void readyNameField(QQuickWindow *window);
 
     QPointer<QQuickWindow> m_window;
     QPointer<QQmlEngine> m_engine;

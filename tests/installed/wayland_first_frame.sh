@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The program on Wayland: under a headless compositor it reaches its first
+# frame through Qt's Wayland platform, and its window carries the app id the
+# launcher entry is named after.
+#   wayland_first_frame.sh PROGRAM APP_ID
+set -euo pipefail
+PROGRAM=$1
+APP_ID=$2
+WORK=$(mktemp -d)
+COMPOSITOR=""
+cleanup() {
+  [ -n "$COMPOSITOR" ] && kill "$COMPOSITOR" 2>/dev/null && wait "$COMPOSITOR" 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+export XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+SOCKET=quillery-test
+weston --backend=headless-backend.so --socket="$SOCKET" --idle-time=0 --width=1280 --height=900 \
+  >"$WORK/weston.log" 2>&1 &
+COMPOSITOR=$!
+# The compositor is ready once its socket is there.
+for _ in $(seq 1 200); do
+  [ -S "$XDG_RUNTIME_DIR/$SOCKET" ] && break
+  kill -0 "$COMPOSITOR" 2>/dev/null || { cat "$WORK/weston.log" >&2; echo "FAIL: weston did not start" >&2; exit 1; }
+  sleep 0.05
+done
+[ -S "$XDG_RUNTIME_DIR/$SOCKET" ] || { cat "$WORK/weston.log" >&2; echo "FAIL: no Wayland socket" >&2; exit 1; }
+
+export WAYLAND_DISPLAY=$SOCKET QT_QPA_PLATFORM=wayland
+export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_CACHE_HOME="$WORK/cache"
+unset DISPLAY
+# The protocol log names the app id the window sets.
+if ! WAYLAND_DEBUG=client timeout 120 "$PROGRAM" --quit-after-first-frame >"$WORK/client.log" 2>&1; then
+  tail -40 "$WORK/client.log" >&2
+  echo "FAIL: no first frame on Wayland" >&2
+  exit 1
+fi
+grep -q "xdg_toplevel@[0-9]*\.set_app_id(\"$APP_ID\")" "$WORK/client.log" \
+  || { grep -i "app_id" "$WORK/client.log" >&2; echo "FAIL: the window does not carry the app id $APP_ID" >&2; exit 1; }
+echo "wayland: ok"
