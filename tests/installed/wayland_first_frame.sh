@@ -30,6 +30,14 @@ done
 export WAYLAND_DISPLAY=$SOCKET QT_QPA_PLATFORM=wayland
 export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_CACHE_HOME="$WORK/cache"
 unset DISPLAY
+# In the sanitizer run, this one start unwinds the stack the fast way and
+# checks no leaks at exit: the GL driver's generated code has no unwind
+# tables, and the slow unwinder hangs in it; the allocations of Qt's Wayland
+# client and the driver are not ours. The program's own leaks are checked by
+# the tests that start it under X and offscreen.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=1:detect_leaks=0"
+fi
 # The protocol log names the app id the window sets.
 if ! WAYLAND_DEBUG=client timeout 120 "$PROGRAM" --quit-after-first-frame >"$WORK/client.log" 2>&1; then
   tail -40 "$WORK/client.log" >&2
