@@ -442,4 +442,11 @@ void ArchiveReader::extract(
     ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
+QStringList ArchiveReader::names() const
+{
+    QStringList names = m_byName.keys();
+    names.sort();
+    return names;
+}
+
 } // namespace quillery

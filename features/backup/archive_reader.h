@@ -40,6 +40,8 @@ public:
 
     std::optional<ArchiveEntry> find(const QString &name) const;
     bool contains(const QString &name) const { return m_byName.contains(name); }
+    // Every file entry's name, sorted.
+    QStringList names() const;
 
     // Fails when the entry is missing, encrypted, compressed by a method this
     // build cannot read, or declares more than `limit` bytes.

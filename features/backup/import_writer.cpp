@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/backup/import_writer.h"
 
+#include <QFile>
+
 #include "data/local/app_database.h"
 #include "data/local/partial_stack.h"
 #include "features/backup/backup_error.h"
@@ -47,6 +49,20 @@ qint64 firstFreeNoteId(sqlite::Connection &db)
     return statement.int64(0) + 1;
 }
 
+// Whether two files hold the same bytes.
+bool sameBytes(const QString &a, const QString &b)
+{
+    QFile first(a);
+    QFile second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
+        return false;
+    while (!first.atEnd()) {
+        if (first.read(1 << 20) != second.read(1 << 20))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QCoro::Task<ImportWritten> writeImport(AppDatabase &database, std::shared_ptr<const ImportRows> rows, ImportTexts texts,
@@ -63,20 +79,67 @@ QCoro::Task<ImportWritten> writeImport(AppDatabase &database, std::shared_ptr<co
                 throw BackupError(ErrorKind::BackupInvalid, "Import cancelled.");
         };
         stopped();
+        // Notes the store holds already, by the stored note's id.
+        std::vector<qint64> stored(count, 0);
+        size_t duplicates = 0;
+        size_t stacksMade = 0;
+        const bool merging = rows->mergeWithStore && rows->texts.size() == count;
         db.exec("BEGIN IMMEDIATE;");
         try {
             // A reply may come before the note it answers; the links are checked at the commit.
             db.exec("PRAGMA defer_foreign_keys = ON;");
             const qint64 base = firstFreeNoteId(db);
 
-            std::vector<qint64> stackIds;
-            stackIds.reserve(rows->stacks.size());
-            for (const QString &name : rows->stacks) {
+            if (merging) {
+                auto same = db.cached("SELECT \"id\", \"attachment_path\" FROM \"notes\" "
+                                      "WHERE \"created_at\" = ? AND \"content\" = ?;");
+                for (size_t i = 0; i < count; ++i) {
+                    const ImportedNote &note = rows->notes[i];
+                    same.reset();
+                    same.bind(1, note.createdAtSeconds);
+                    same.bindUtf8(2, rows->texts[i]);
+                    while (same.step()) {
+                        const bool storedHasFile = !same.isNull(1);
+                        const bool equal = note.file < 0
+                            ? !storedHasFile
+                            : storedHasFile && sameBytes(rows->files[size_t(note.file)].staged, same.text(1));
+                        if (equal) {
+                            stored[i] = same.int64(0);
+                            ++duplicates;
+                            break;
+                        }
+                    }
+                    if ((i & 1023) == 0)
+                        stopped();
+                }
+            }
+
+            std::vector<qint64> stackIds(rows->stacks.size(), 0);
+            std::vector<bool> used(rows->stacks.size(), !merging);
+            for (size_t i = 0; i < count; ++i)
+                if (!stored[i] && rows->notes[i].stack >= 0)
+                    used[size_t(rows->notes[i].stack)] = true;
+            for (size_t s = 0; s < rows->stacks.size(); ++s) {
+                if (!used[s])
+                    continue;
+                const QString &name = rows->stacks[s];
                 PartialStack::insert(name).validate(true);
+                if (merging) {
+                    auto existing
+                        = db.cached("SELECT \"id\" FROM \"stacks\" WHERE \"name\" = ? ORDER BY \"id\" LIMIT 1;");
+                    existing.reset();
+                    existing.bind(1, name);
+                    if (existing.step()) {
+                        stackIds[s] = existing.int64(0);
+                        continue;
+                    }
+                }
                 auto statement = db.cached("INSERT INTO \"stacks\" (\"name\") VALUES (?);");
+                statement.reset();
                 statement.bind(1, name);
                 statement.step();
-                stackIds.push_back(db.lastInsertRowId());
+                stackIds[s] = db.lastInsertRowId();
+                ++stacksMade;
             }
 
             size_t written = 0;
@@ -123,7 +186,9 @@ QCoro::Task<ImportWritten> writeImport(AppDatabase &database, std::shared_ptr<co
                 else
                     statement.bindNull(first + 6);
                 if (note.replyTo >= 0 && size_t(note.replyTo) < count && size_t(note.replyTo) != row.index)
-                    statement.bind(first + 7, base + rank[size_t(note.replyTo)]);
+                    statement.bind(first + 7,
+                        stored[size_t(note.replyTo)] ? stored[size_t(note.replyTo)]
+                                                     : base + rank[size_t(note.replyTo)]);
                 else
                     statement.bindNull(first + 7);
             };
@@ -163,12 +228,13 @@ QCoro::Task<ImportWritten> writeImport(AppDatabase &database, std::shared_ptr<co
             if (rows->texts.size() == count) {
                 // Oldest first: the rows go to the end of the table one after another.
                 for (const qint32 index : order)
-                    take(size_t(index), rows->texts[size_t(index)], true);
+                    if (!stored[size_t(index)])
+                        take(size_t(index), rows->texts[size_t(index)], true);
             } else {
                 texts([&](size_t index, std::string_view text) { take(index, text, false); });
             }
             flush();
-            if (written != count)
+            if (written + duplicates != count)
                 throw BackupError(
                     ErrorKind::BackupInvalid, "The backup is damaged: its notes changed while they were read.");
             stopped();
@@ -179,7 +245,21 @@ QCoro::Task<ImportWritten> writeImport(AppDatabase &database, std::shared_ptr<co
         }
         if (progress)
             progress(count);
-        return ImportWritten{ImportStaging::place(rows->files)};
+        // The files of notes not written stay in the staging folder, which goes with the import.
+        std::vector<StagedFile> placed;
+        placed.reserve(rows->files.size());
+        std::vector<bool> wanted(rows->files.size(), false);
+        for (size_t i = 0; i < count; ++i)
+            if (!stored[i] && rows->notes[i].file >= 0)
+                wanted[size_t(rows->notes[i].file)] = true;
+        for (size_t f = 0; f < rows->files.size(); ++f)
+            if (wanted[f] || !merging)
+                placed.push_back(rows->files[f]);
+        ImportWritten result{ImportStaging::place(placed)};
+        result.notes = qsizetype(count - duplicates);
+        result.stacks = qsizetype(merging ? stacksMade : rows->stacks.size());
+        result.duplicates = qsizetype(duplicates);
+        return result;
     };
     // Every table the import touches is read again once, after the commit.
     auto writing = database.write<ImportWritten>(NotesTable | StacksTable, std::move(job));

@@ -31,6 +31,11 @@ struct ImportRows {
     std::vector<ImportedNote> notes;
     std::vector<StagedFile> files;
     std::vector<std::string> texts;
+    // An import from another app merges with the store: a stack of a name
+    // the store has is that stack, only stacks that get notes are made, and
+    // a note equal to a stored one (time, text and attachment bytes) is not
+    // written again; a reply to it answers the stored note. Needs `texts`.
+    bool mergeWithStore = false;
 };
 
 // Hands every note's text (UTF-8) to `take`, in note order: take(index, text).

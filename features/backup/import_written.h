@@ -23,6 +23,11 @@ struct ImportWritten {
     // Staged files that could not be moved to their place; the next start
     // finishes them.
     QStringList unplaced;
+    // What was written: notes and stacks made; notes not written because
+    // the store holds them already (when the import merges with the store).
+    qsizetype notes = 0;
+    qsizetype stacks = 0;
+    qsizetype duplicates = 0;
 };
 
 } // namespace quillery

@@ -1,0 +1,866 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/backup/foreign_export.h"
+
+#include "features/backup/backup_error.h"
+#include "features/backup/source_tree.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringDecoder>
+#include <QTimeZone>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace quillery {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+[[noreturn]] void failForeign(const QString &message)
+{
+    throw BackupError(ErrorKind::BackupInvalid, message.toStdString());
+}
+
+QString textOf(const QByteArray &bytes, const QString &name)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        failForeign(QStringLiteral("%1 is not UTF-8 text.").arg(name));
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+Json jsonOf(const SourceTree &tree, const QString &name, const ForeignLimits &limits)
+{
+    const QByteArray bytes = tree.read(name, limits.maxJsonBytes);
+    Json json = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    if (json.is_discarded())
+        failForeign(QStringLiteral("%1 is not valid JSON.").arg(name));
+    return json;
+}
+
+QString stringOf(const Json &object, const char *key)
+{
+    if (!object.is_object())
+        return {};
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_string())
+        return {};
+    return QString::fromStdString(found->get<std::string>());
+}
+
+// A number given as a number or as its digits.
+std::optional<qint64> numberOf(const Json &object, const char *key)
+{
+    if (!object.is_object())
+        return std::nullopt;
+    const auto found = object.find(key);
+    if (found == object.end())
+        return std::nullopt;
+    if (found->is_number_integer())
+        return found->get<qint64>();
+    if (found->is_number_float())
+        return qint64(found->get<double>());
+    if (found->is_string()) {
+        bool ok = false;
+        const qint64 value = QString::fromStdString(found->get<std::string>()).trimmed().toLongLong(&ok);
+        if (ok)
+            return value;
+    }
+    return std::nullopt;
+}
+
+const QStringList &imageExtensions()
+{
+    static const QStringList extensions{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+        QStringLiteral("gif"), QStringLiteral("webp"), QStringLiteral("bmp"), QStringLiteral("heic"),
+        QStringLiteral("heif")};
+    return extensions;
+}
+
+const QStringList &audioExtensions()
+{
+    static const QStringList extensions{QStringLiteral("m4a"), QStringLiteral("mp4"), QStringLiteral("aac"),
+        QStringLiteral("ogg"), QStringLiteral("oga"), QStringLiteral("opus"), QStringLiteral("mp3"),
+        QStringLiteral("wav"), QStringLiteral("flac"), QStringLiteral("3gp"), QStringLiteral("amr"),
+        QStringLiteral("webm")};
+    return extensions;
+}
+
+QString extensionOf(const QString &name)
+{
+    const QString file = SourceTree::fileNameOf(name);
+    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+    return dot <= 0 ? QString() : file.mid(dot + 1).toLower();
+}
+
+enum class FileKind { Image, Audio, Other };
+
+FileKind kindOf(const QString &name, const QString &mimeType = QString())
+{
+    if (mimeType.startsWith(QLatin1String("image/")))
+        return FileKind::Image;
+    if (mimeType.startsWith(QLatin1String("audio/")))
+        return FileKind::Audio;
+    if (!mimeType.isEmpty() && mimeType != QLatin1String("application/octet-stream"))
+        return FileKind::Other;
+    const QString extension = extensionOf(name);
+    if (imageExtensions().contains(extension))
+        return FileKind::Image;
+    if (audioExtensions().contains(extension))
+        return FileKind::Audio;
+    return FileKind::Other;
+}
+
+void checkLength(const QString &text, const ForeignLimits &limits)
+{
+    if (text.size() > limits.maxNoteLength)
+        failForeign(QStringLiteral("A note of the export is longer than %1 characters.")
+                 .arg(QLocale(QLocale::English).toString(limits.maxNoteLength)));
+}
+
+void addNote(ForeignExport &result, ForeignNote note, const ForeignLimits &limits)
+{
+    checkLength(note.text, limits);
+    if (qint64(result.notes.size()) >= limits.maxNotes)
+        failForeign(QStringLiteral("The export holds more than %1 notes.")
+                 .arg(QLocale(QLocale::English).toString(limits.maxNotes)));
+    result.notes.push_back(std::move(note));
+}
+
+// Replies to replies answer the note at the top of their chain.
+void flattenReplies(std::vector<ForeignNote> &notes)
+{
+    for (size_t i = 0; i < notes.size(); ++i) {
+        qint32 target = notes[i].replyTo;
+        size_t steps = 0;
+        while (target >= 0 && size_t(target) < notes.size() && notes[size_t(target)].replyTo >= 0
+            && steps++ < notes.size())
+            target = notes[size_t(target)].replyTo;
+        if (target < 0 || size_t(target) >= notes.size() || size_t(target) == i || steps > notes.size())
+            target = -1;
+        notes[i].replyTo = target;
+    }
+}
+
+std::optional<qint64> timeFromIso(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    QDateTime time = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+    if (!time.isValid())
+        time = QDateTime::fromString(trimmed, Qt::ISODate);
+    if (!time.isValid())
+        return std::nullopt;
+    return time.toSecsSinceEpoch();
+}
+
+// ---- Telegram ----
+
+QString telegramText(const Json &text)
+{
+    if (text.is_string())
+        return QString::fromStdString(text.get<std::string>());
+    QString flat;
+    if (text.is_array()) {
+        for (const Json &part : text) {
+            if (part.is_string())
+                flat += QString::fromStdString(part.get<std::string>());
+            else if (part.is_object())
+                flat += stringOf(part, "text");
+        }
+    }
+    return flat;
+}
+
+bool notIncluded(const QString &file)
+{
+    return file.startsWith(QLatin1String("(File not included"));
+}
+
+QString telegramMediaKind(const QString &mediaType)
+{
+    if (mediaType == QLatin1String("video_file") || mediaType == QLatin1String("video_message")
+        || mediaType == QLatin1String("animation"))
+        return QStringLiteral("videos");
+    if (mediaType == QLatin1String("sticker"))
+        return QStringLiteral("stickers");
+    if (mediaType == QLatin1String("audio_file"))
+        return QStringLiteral("audio files");
+    return QStringLiteral("files");
+}
+
+// ---- Markdown ----
+
+struct FrontMatter {
+    QHash<QString, QString> values;
+    QStringList tags;
+};
+
+QString unquoted(const QString &value)
+{
+    const QString v = value.trimmed();
+    if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"'))) {
+        QString out;
+        for (qsizetype i = 1; i < v.size() - 1; ++i) {
+            QChar c = v.at(i);
+            if (c == QLatin1Char('\\') && i + 1 < v.size() - 1) {
+                const QChar next = v.at(++i);
+                if (next == QLatin1Char('n'))
+                    c = QLatin1Char('\n');
+                else if (next == QLatin1Char('t'))
+                    c = QLatin1Char('\t');
+                else
+                    c = next;
+            }
+            out.append(c);
+        }
+        return out;
+    }
+    if (v.size() >= 2 && v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))
+        return v.mid(1, v.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    return v;
+}
+
+// The front matter's simple keys and its tags, written as a list in
+// brackets, as "- item" lines, or as one word.
+FrontMatter frontMatterOf(const QString &block)
+{
+    FrontMatter matter;
+    QString listKey;
+    for (const QString &line : block.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("- ")) && !listKey.isEmpty()) {
+            if (listKey == QLatin1String("tags"))
+                matter.tags.append(unquoted(trimmed.mid(2)));
+            continue;
+        }
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon <= 0 || line.at(0).isSpace())
+            continue;
+        const QString key = line.left(colon).trimmed().toLower();
+        const QString value = line.mid(colon + 1).trimmed();
+        listKey = value.isEmpty() ? key : QString();
+        if (key == QLatin1String("tags")) {
+            QString list = value;
+            if (list.startsWith(QLatin1Char('[')) && list.endsWith(QLatin1Char(']')))
+                list = list.mid(1, list.size() - 2);
+            for (const QString &tag : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                if (!unquoted(tag).isEmpty())
+                    matter.tags.append(unquoted(tag));
+            continue;
+        }
+        matter.values.insert(key, unquoted(value));
+    }
+    return matter;
+}
+
+// The first embedded picture, or link to a sound, among the export's files:
+// it becomes the note's attachment, and its link leaves the text.
+std::optional<ForeignAttachment> takeAttachment(QString &text, const SourceTree &tree, const QString &file)
+{
+    static const QRegularExpression link(QStringLiteral("(!?)\\[[^\\]\\n]*\\]\\(<?([^)>\\n]+?)>?(?:\\s+\"[^\"]*\")?\\)"));
+    QRegularExpressionMatchIterator found = link.globalMatch(text);
+    while (found.hasNext()) {
+        const QRegularExpressionMatch match = found.next();
+        const bool embedded = !match.captured(1).isEmpty();
+        const auto target = SourceTree::resolve(file, match.captured(2));
+        if (!target || !tree.contains(*target))
+            continue;
+        const FileKind kind = kindOf(*target);
+        if ((embedded && kind != FileKind::Image) || (!embedded && kind != FileKind::Audio))
+            continue;
+        // The link on a paragraph of its own goes with its paragraph break.
+        const qsizetype start = match.capturedStart(0);
+        const qsizetype end = match.capturedEnd(0);
+        if (end == text.size() && text.left(start).endsWith(QLatin1String("\n\n")))
+            text.truncate(start - 2);
+        else if (start == 0 && text.mid(end).startsWith(QLatin1String("\n\n")))
+            text.remove(0, end + 2);
+        else
+            text.remove(start, end - start);
+        ForeignAttachment attachment;
+        attachment.file = *target;
+        attachment.image = kind == FileKind::Image;
+        return attachment;
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> timeFromFileName(const QString &file)
+{
+    static const QRegularExpression stamp(
+        QStringLiteral("(\\d{4})-(\\d{2})-(\\d{2})[ T_](\\d{2})[-:.](\\d{2})(?:[-:.](\\d{2}))?"));
+    const QRegularExpressionMatch match = stamp.match(SourceTree::fileNameOf(file));
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    const QTime time(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt());
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time).toSecsSinceEpoch();
+}
+
+} // namespace
+
+qsizetype ForeignExport::photos() const
+{
+    return std::count_if(notes.cbegin(), notes.cend(),
+        [](const ForeignNote &note) { return note.attachment && note.attachment->image; });
+}
+
+qsizetype ForeignExport::voiceNotes() const
+{
+    return std::count_if(notes.cbegin(), notes.cend(),
+        [](const ForeignNote &note) { return note.attachment && !note.attachment->image; });
+}
+
+qsizetype ForeignExport::skippedCount() const
+{
+    qsizetype total = 0;
+    for (qsizetype count : skipped)
+        total += count;
+    return total;
+}
+
+namespace {
+
+QString counted(qsizetype count, const QString &singular, const QString &plural)
+{
+    return QStringLiteral("%1 %2").arg(QLocale(QLocale::English).toString(count), count == 1 ? singular : plural);
+}
+
+} // namespace
+
+QString ForeignExport::description() const
+{
+    QStringList parts{counted(items, itemNoun, itemNoun + QLatin1Char('s'))};
+    if (const qsizetype photoCount = photos())
+        parts.append(counted(photoCount, QStringLiteral("photo"), QStringLiteral("photos")));
+    if (const qsizetype voiceCount = voiceNotes())
+        parts.append(counted(voiceCount, itemNoun == QLatin1String("message") ? QStringLiteral("voice message")
+                                                                              : QStringLiteral("voice note"),
+            itemNoun == QLatin1String("message") ? QStringLiteral("voice messages") : QStringLiteral("voice notes")));
+    return format + QStringLiteral(": ") + parts.join(QStringLiteral(", "));
+}
+
+QString ForeignExport::skippedText() const
+{
+    QStringList parts;
+    for (auto it = skipped.cbegin(); it != skipped.cend(); ++it)
+        parts.append(QStringLiteral("%1 %2").arg(QLocale(QLocale::English).toString(it.value()), it.key()));
+    return parts.join(QStringLiteral(", "));
+}
+
+ForeignExport readTelegramExport(const SourceTree &tree, const QString &resultFile, const ForeignLimits &limits)
+{
+    const Json root = jsonOf(tree, resultFile, limits);
+    const Json *chat = nullptr;
+    if (root.is_object() && root.contains("messages") && root["messages"].is_array()) {
+        chat = &root;
+    } else if (root.is_object() && root.contains("chats") && root["chats"].is_object()
+        && root["chats"].contains("list") && root["chats"]["list"].is_array()) {
+        for (const Json &candidate : root["chats"]["list"]) {
+            if (stringOf(candidate, "type") == QLatin1String("saved_messages") && candidate.contains("messages")
+                && candidate["messages"].is_array()) {
+                chat = &candidate;
+                break;
+            }
+        }
+        if (!chat)
+            failForeign(QStringLiteral("The Telegram export holds no Saved Messages; export them with the "
+                                "\"Machine-readable JSON\" format."));
+    } else {
+        failForeign(QStringLiteral("%1 is not a Telegram export.").arg(resultFile));
+    }
+
+    ForeignExport result;
+    result.format = QStringLiteral("Telegram export");
+    result.itemNoun = QStringLiteral("message");
+    QHash<qint64, qint32> indexById;
+    std::vector<std::optional<qint64>> answers;
+    for (const Json &message : (*chat)["messages"]) {
+        ++result.items;
+        if (!message.is_object()) {
+            result.skip(QStringLiteral("damaged messages"));
+            continue;
+        }
+        const QString type = stringOf(message, "type");
+        if (!type.isEmpty() && type != QLatin1String("message")) {
+            result.skip(QStringLiteral("service messages"));
+            continue;
+        }
+        ForeignNote note;
+        note.text = message.contains("text") ? telegramText(message["text"]) : QString();
+        if (const auto seconds = numberOf(message, "date_unixtime"))
+            note.createdAtSeconds = *seconds;
+        else if (const QString date = stringOf(message, "date"); !date.isEmpty())
+            // Written in the exporting computer's time zone, without it.
+            note.createdAtSeconds = QDateTime::fromString(date, Qt::ISODate).toSecsSinceEpoch();
+        bool mediaSkipped = false;
+        const QString photo = stringOf(message, "photo");
+        const QString file = stringOf(message, "file");
+        if (!photo.isEmpty()) {
+            const auto path = SourceTree::resolve(resultFile, photo);
+            if (notIncluded(photo)) {
+                result.skip(QStringLiteral("photos not included in the export"));
+                mediaSkipped = true;
+            } else if (!path || !tree.contains(*path)) {
+                result.skip(QStringLiteral("missing files"));
+                mediaSkipped = true;
+            } else {
+                note.attachment = ForeignAttachment{*path, true, std::nullopt};
+            }
+        } else if (message.contains("file") || message.contains("media_type")) {
+            const QString mediaType = stringOf(message, "media_type");
+            const auto path = SourceTree::resolve(resultFile, file);
+            if (mediaType != QLatin1String("voice_message")) {
+                result.skip(telegramMediaKind(mediaType));
+                mediaSkipped = true;
+            } else if (notIncluded(file)) {
+                result.skip(QStringLiteral("voice messages not included in the export"));
+                mediaSkipped = true;
+            } else if (!path || !tree.contains(*path)) {
+                result.skip(QStringLiteral("missing files"));
+                mediaSkipped = true;
+            } else {
+                std::optional<qint64> duration;
+                if (const auto seconds = numberOf(message, "duration_seconds"))
+                    duration = *seconds * 1000;
+                note.attachment = ForeignAttachment{*path, false, duration};
+            }
+        } else if (note.text.isEmpty()
+            && (message.contains("location_information") || message.contains("poll")
+                || message.contains("contact_information") || message.contains("sticker_emoji"))) {
+            result.skip(QStringLiteral("other messages"));
+            continue;
+        }
+        if (note.text.isEmpty() && !note.attachment) {
+            if (!mediaSkipped)
+                result.skip(QStringLiteral("empty messages"));
+            continue;
+        }
+        if (const auto id = numberOf(message, "id"))
+            indexById.insert(*id, qint32(result.notes.size()));
+        answers.push_back(numberOf(message, "reply_to_message_id"));
+        addNote(result, std::move(note), limits);
+    }
+    for (size_t i = 0; i < result.notes.size(); ++i) {
+        if (answers[i])
+            result.notes[i].replyTo = indexById.value(*answers[i], -1);
+    }
+    flattenReplies(result.notes);
+    return result;
+}
+
+ForeignExport readMemosExport(const SourceTree &tree, const ForeignLimits &limits)
+{
+    // The manifest at the top, or in the one folder the archive was made of.
+    QString top;
+    if (!tree.contains(QStringLiteral("manifest.json"))) {
+        for (const QString &file : tree.files()) {
+            if (SourceTree::fileNameOf(file) == QLatin1String("manifest.json")
+                && !SourceTree::folderOf(file).contains(QLatin1Char('/'))) {
+                top = SourceTree::folderOf(file) + QLatin1Char('/');
+                break;
+            }
+        }
+    }
+    const Json manifest = jsonOf(tree, top + QStringLiteral("manifest.json"), limits);
+    const QString format = stringOf(manifest, "format");
+    if (format != QLatin1String("memos-export") && format != QLatin1String("memos-archive"))
+        failForeign(QStringLiteral("The archive's manifest is not a Memos export's."));
+
+    ForeignExport result;
+    result.format = QStringLiteral("Memos export");
+    result.itemNoun = QStringLiteral("memo");
+    const QString memos = top + QStringLiteral("memos/");
+    QHash<QString, qint32> indexByUid;
+    QList<QPair<qint32, QString>> parents;
+    for (const QString &file : tree.files()) {
+        if (!file.startsWith(memos) || !file.endsWith(QLatin1String(".json"))
+            || file.mid(memos.size()).contains(QLatin1Char('/')))
+            continue;
+        ++result.items;
+        const Json memo = jsonOf(tree, file, limits);
+        const QString uid = SourceTree::fileNameOf(file).chopped(5);
+        ForeignNote note;
+        const QString markdown = memos + uid + QStringLiteral(".md");
+        if (tree.contains(markdown))
+            note.text = textOf(tree.read(markdown, limits.maxTextFileBytes), markdown);
+        else
+            note.text = stringOf(memo, "content");
+        if (const auto time = timeFromIso(stringOf(memo, "createTime")))
+            note.createdAtSeconds = *time;
+        else if (const auto seconds = numberOf(memo, "createdTs"))
+            note.createdAtSeconds = *seconds;
+        const QString state = stringOf(memo, "state") + stringOf(memo, "rowStatus");
+        const bool archived = state.contains(QLatin1String("ARCHIVED"))
+            || (memo.is_object() && memo.contains("archived") && memo["archived"].is_boolean()
+                && memo["archived"].get<bool>());
+        if (archived) {
+            note.stack = QStringLiteral("Archived");
+        } else if (memo.is_object() && memo.contains("tags") && memo["tags"].is_array()) {
+            for (const Json &tag : memo["tags"]) {
+                if (tag.is_string() && !tag.get<std::string>().empty()) {
+                    note.stack = QString::fromStdString(tag.get<std::string>());
+                    break;
+                }
+            }
+        }
+        // Its files: the first on the memo, each further one on a reply of its own.
+        std::vector<ForeignAttachment> attachments;
+        const char *listKey = memo.contains("attachments") ? "attachments" : "resources";
+        if (memo.is_object() && memo.contains(listKey) && memo[listKey].is_array()) {
+            for (const Json &attachment : memo[listKey]) {
+                const QString fileName = stringOf(attachment, "filename");
+                const QString mime = stringOf(attachment, "type");
+                std::optional<QString> found;
+                for (const char *key : {"path", "file", "localPath"}) {
+                    if (const QString written = stringOf(attachment, key); !written.isEmpty()) {
+                        if (auto path = SourceTree::resolve(top, written); path && tree.contains(*path)) {
+                            found = path;
+                            break;
+                        }
+                    }
+                }
+                if (!found && !fileName.isEmpty() && !fileName.contains(QLatin1Char('/'))) {
+                    for (const QString &candidate : {memos + uid + QLatin1Char('/') + fileName,
+                             top + QStringLiteral("attachments/") + uid + QLatin1Char('/') + fileName,
+                             top + QStringLiteral("attachments/") + fileName,
+                             top + QStringLiteral("resources/") + fileName, memos + fileName}) {
+                        if (tree.contains(candidate)) {
+                            found = candidate;
+                            break;
+                        }
+                    }
+                }
+                if (!found) {
+                    result.skip(QStringLiteral("missing files"));
+                    continue;
+                }
+                const FileKind kind = kindOf(*found, mime);
+                if (kind == FileKind::Other) {
+                    result.skip(QStringLiteral("files"));
+                    continue;
+                }
+                attachments.push_back(ForeignAttachment{*found, kind == FileKind::Image, std::nullopt});
+            }
+        }
+        if (!attachments.empty())
+            note.attachment = attachments.front();
+        QString parent = stringOf(memo, "parent");
+        if (parent.startsWith(QLatin1String("memos/")))
+            parent = parent.mid(6);
+        const qint32 index = qint32(result.notes.size());
+        indexByUid.insert(uid, index);
+        // Also by the name the memo gives itself, which a parent may use.
+        for (const char *key : {"uid", "name"}) {
+            QString own = stringOf(memo, key);
+            if (own.startsWith(QLatin1String("memos/")))
+                own = own.mid(6);
+            if (!own.isEmpty())
+                indexByUid.insert(own, index);
+        }
+        if (!parent.isEmpty())
+            parents.append({index, parent});
+        const ForeignNote root = note;
+        addNote(result, std::move(note), limits);
+        for (size_t extra = 1; extra < attachments.size(); ++extra) {
+            ForeignNote reply;
+            reply.createdAtSeconds = root.createdAtSeconds;
+            reply.replyTo = index;
+            reply.attachment = attachments[extra];
+            addNote(result, std::move(reply), limits);
+        }
+    }
+    for (const auto &[index, parent] : std::as_const(parents))
+        result.notes[size_t(index)].replyTo = indexByUid.value(parent, -1);
+    // A memo answering another keeps its own files' replies on the thread's root.
+    flattenReplies(result.notes);
+    // Replies live in their note's thread, not in a stack of their own.
+    for (ForeignNote &note : result.notes)
+        if (note.replyTo >= 0)
+            note.stack.clear();
+    return result;
+}
+
+ForeignExport readKeepExport(const SourceTree &tree, const QString &folder, const ForeignLimits &limits)
+{
+    ForeignExport result;
+    result.format = QStringLiteral("Google Keep export");
+    result.itemNoun = QStringLiteral("note");
+    const QString prefix = folder.isEmpty() ? QString() : folder + QLatin1Char('/');
+    for (const QString &file : tree.files()) {
+        if (!file.startsWith(prefix) || !file.endsWith(QLatin1String(".json"))
+            || file.mid(prefix.size()).contains(QLatin1Char('/')))
+            continue;
+        const Json keep = jsonOf(tree, file, limits);
+        if (!keep.is_object() || (!keep.contains("createdTimestampUsec") && !keep.contains("userEditedTimestampUsec")))
+            continue;
+        ++result.items;
+        if (keep.contains("isTrashed") && keep["isTrashed"].is_boolean() && keep["isTrashed"].get<bool>()) {
+            result.skip(QStringLiteral("notes in the trash"));
+            continue;
+        }
+        ForeignNote note;
+        QStringList lines;
+        if (const QString title = stringOf(keep, "title"); !title.isEmpty())
+            lines.append(title);
+        if (const QString body = stringOf(keep, "textContent"); !body.isEmpty())
+            lines.append(body);
+        if (keep.contains("listContent") && keep["listContent"].is_array()) {
+            for (const Json &item : keep["listContent"]) {
+                const bool checked = item.is_object() && item.contains("isChecked") && item["isChecked"].is_boolean()
+                    && item["isChecked"].get<bool>();
+                lines.append((checked ? QStringLiteral("☑ ") : QStringLiteral("☐ ")) + stringOf(item, "text"));
+            }
+        }
+        note.text = lines.join(QLatin1Char('\n'));
+        if (keep.contains("annotations") && keep["annotations"].is_array()) {
+            for (const Json &annotation : keep["annotations"]) {
+                const QString url = stringOf(annotation, "url");
+                if (!url.isEmpty() && !note.text.contains(url))
+                    note.text += (note.text.isEmpty() ? QString() : QStringLiteral("\n")) + url;
+            }
+        }
+        const auto micros = numberOf(keep, "createdTimestampUsec");
+        const auto edited = numberOf(keep, "userEditedTimestampUsec");
+        note.createdAtSeconds = (micros && *micros > 0 ? *micros : edited.value_or(0)) / 1000000;
+        if (keep.contains("labels") && keep["labels"].is_array() && !keep["labels"].empty())
+            note.stack = stringOf(keep["labels"][0], "name");
+        std::vector<ForeignAttachment> attachments;
+        if (keep.contains("attachments") && keep["attachments"].is_array()) {
+            for (const Json &attachment : keep["attachments"]) {
+                const QString written = stringOf(attachment, "filePath");
+                auto path = SourceTree::resolve(file, written);
+                // Keep names a photo ".jpeg" that Takeout stores as ".jpg", and the other way round.
+                if (path && !tree.contains(*path)) {
+                    QString other = *path;
+                    if (other.endsWith(QLatin1String(".jpeg")))
+                        other.replace(other.size() - 5, 5, QStringLiteral(".jpg"));
+                    else if (other.endsWith(QLatin1String(".jpg")))
+                        other.replace(other.size() - 4, 4, QStringLiteral(".jpeg"));
+                    path = other;
+                }
+                if (!path || !tree.contains(*path)) {
+                    result.skip(QStringLiteral("missing files"));
+                    continue;
+                }
+                const FileKind kind = kindOf(*path, stringOf(attachment, "mimetype"));
+                if (kind == FileKind::Other) {
+                    result.skip(QStringLiteral("files"));
+                    continue;
+                }
+                attachments.push_back(ForeignAttachment{*path, kind == FileKind::Image, std::nullopt});
+            }
+        }
+        // The first picture on the note; the other files on replies.
+        std::stable_partition(
+            attachments.begin(), attachments.end(), [](const ForeignAttachment &a) { return a.image; });
+        if (!attachments.empty())
+            note.attachment = attachments.front();
+        if (note.text.isEmpty() && !note.attachment) {
+            result.skip(QStringLiteral("empty notes"));
+            continue;
+        }
+        const qint32 index = qint32(result.notes.size());
+        const ForeignNote root = note;
+        addNote(result, std::move(note), limits);
+        for (size_t extra = 1; extra < attachments.size(); ++extra) {
+            ForeignNote reply;
+            reply.createdAtSeconds = root.createdAtSeconds;
+            reply.replyTo = index;
+            reply.attachment = attachments[extra];
+            addNote(result, std::move(reply), limits);
+        }
+    }
+    if (result.items == 0)
+        failForeign(QStringLiteral("The folder holds no Google Keep notes."));
+    return result;
+}
+
+ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &limits)
+{
+    ForeignExport result;
+    result.format = QStringLiteral("Markdown folder");
+    result.itemNoun = QStringLiteral("note");
+    const QString marker = QStringLiteral("\n\n") + QLatin1String(markdown_format::replyRule) + QLatin1Char('\n')
+        + QLatin1String(markdown_format::replyMarkerStart);
+    for (const QString &file : tree.files()) {
+        if (!file.endsWith(QLatin1String(".md"), Qt::CaseInsensitive)
+            && !file.endsWith(QLatin1String(".markdown"), Qt::CaseInsensitive))
+            continue;
+        ++result.items;
+        QString text = textOf(tree.read(file, limits.maxTextFileBytes), file);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        FrontMatter matter;
+        if (text.startsWith(QLatin1String("---\n"))) {
+            const qsizetype end = text.indexOf(QLatin1String("\n---\n"), 3);
+            const qsizetype endAtFileEnd = text.endsWith(QLatin1String("\n---")) ? text.size() - 4 : -1;
+            if (end >= 0 || endAtFileEnd >= 3) {
+                const qsizetype close = end >= 0 ? end : endAtFileEnd;
+                matter = frontMatterOf(text.mid(4, close - 4));
+                text = text.mid(std::min<qsizetype>(close + 5, text.size()));
+                // The blank line written after the front matter.
+                if (text.startsWith(QLatin1Char('\n')))
+                    text.remove(0, 1);
+            }
+        }
+        if (text.endsWith(QLatin1Char('\n')))
+            text.chop(1);
+
+        // The note, then its replies, each after its rule and marker.
+        QStringList blocks;
+        QList<std::optional<qint64>> replyTimes;
+        qsizetype from = 0;
+        for (;;) {
+            const qsizetype at = text.indexOf(marker, from);
+            blocks.append(text.mid(from, at < 0 ? -1 : at - from));
+            if (at < 0)
+                break;
+            const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), at + marker.size());
+            const QString markerLine = text.mid(at + 2 + qsizetype(qstrlen(markdown_format::replyRule)) + 1,
+                (lineEnd < 0 ? text.size() : lineEnd) - (at + 2 + qsizetype(qstrlen(markdown_format::replyRule)) + 1));
+            static const QRegularExpression created(QStringLiteral("created:\\s*(\\S+)"));
+            const QRegularExpressionMatch match = created.match(markerLine);
+            replyTimes.append(match.hasMatch() ? markdown_format::parseTime(match.captured(1)) : std::nullopt);
+            from = lineEnd < 0 ? text.size() : lineEnd + 1;
+            if (text.mid(from).startsWith(QLatin1Char('\n')))
+                ++from;
+        }
+
+        std::optional<qint64> time;
+        if (matter.values.contains(QStringLiteral("created")))
+            time = markdown_format::parseTime(matter.values.value(QStringLiteral("created")));
+        if (!time)
+            time = timeFromFileName(file);
+        if (!time)
+            time = tree.modifiedSeconds(file);
+        QString stack = matter.values.value(QStringLiteral("stack"));
+        if (stack.isEmpty() && file.contains(QLatin1Char('/')))
+            stack = file.left(file.indexOf(QLatin1Char('/')));
+        if (stack.isEmpty() && !matter.tags.isEmpty())
+            stack = matter.tags.first();
+
+        const qint32 root = qint32(result.notes.size());
+        for (qsizetype b = 0; b < blocks.size(); ++b) {
+            ForeignNote note;
+            note.text = blocks.at(b);
+            note.attachment = takeAttachment(note.text, tree, file);
+            if (b == 0) {
+                note.stack = stack;
+                note.createdAtSeconds = time.value_or(0);
+            } else {
+                note.createdAtSeconds = replyTimes.at(b - 1).value_or(time.value_or(0));
+                note.replyTo = root;
+            }
+            if (b == 0 && note.text.isEmpty() && !note.attachment && blocks.size() == 1) {
+                result.skip(QStringLiteral("empty files"));
+                break;
+            }
+            addNote(result, std::move(note), limits);
+        }
+    }
+    if (result.items == 0)
+        failForeign(QStringLiteral("The folder holds no Markdown files."));
+    return result;
+}
+
+ForeignExport readForeignExport(const SourceTree &tree, const ForeignLimits &limits)
+{
+    const QStringList &files = tree.files();
+    // Telegram: result.json at the top, or in the one folder the archive was made of.
+    for (const QString &file : files) {
+        if (SourceTree::fileNameOf(file) != QLatin1String("result.json") || file.count(QLatin1Char('/')) > 1)
+            continue;
+        const QByteArray head = tree.read(file, limits.maxJsonBytes).left(4096);
+        if (head.contains("\"messages\"") || head.contains("\"chats\"") || head.contains("\"about\""))
+            return readTelegramExport(tree, file, limits);
+    }
+    for (const QString &file : files) {
+        if (SourceTree::fileNameOf(file) == QLatin1String("manifest.json") && file.count(QLatin1Char('/')) <= 1) {
+            const QByteArray head = tree.read(file, limits.maxJsonBytes).left(4096);
+            if (head.contains("memos-export") || head.contains("memos-archive"))
+                return readMemosExport(tree, limits);
+        }
+    }
+    // Keep: the folder of note JSONs, named "Keep" in English Takeouts and
+    // otherwise in some languages; found by what its files hold.
+    QSet<QString> looked;
+    for (const QString &file : files) {
+        if (!file.endsWith(QLatin1String(".json")))
+            continue;
+        const QString folder = SourceTree::folderOf(file);
+        if (looked.contains(folder))
+            continue;
+        looked.insert(folder);
+        if (tree.size(file) > limits.maxJsonBytes)
+            continue;
+        const QByteArray head = tree.read(file, limits.maxJsonBytes).left(8192);
+        if (head.contains("\"createdTimestampUsec\"") || head.contains("\"userEditedTimestampUsec\""))
+            return readKeepExport(tree, folder, limits);
+    }
+    const bool markdown = std::any_of(files.cbegin(), files.cend(), [](const QString &file) {
+        return file.endsWith(QLatin1String(".md"), Qt::CaseInsensitive);
+    });
+    if (markdown)
+        return readMarkdownFolder(tree, limits);
+    failForeign(QStringLiteral("This is no export Quillery can read: choose a Telegram export's result.json, a Memos or "
+                        "Google Takeout archive, or a note of a folder of Markdown files."));
+}
+
+namespace markdown_format {
+
+QString timeText(qint64 seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc()).toString(Qt::ISODate);
+}
+
+std::optional<qint64> parseTime(const QString &text)
+{
+    const QString trimmed = unquoted(text);
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    bool number = false;
+    const qint64 value = trimmed.toLongLong(&number);
+    if (number)
+        return value > 100000000000LL ? value / 1000 : value;
+    if (const auto iso = timeFromIso(trimmed))
+        return iso;
+    for (const char *format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
+        const QDateTime time = QDateTime::fromString(trimmed, QString::fromLatin1(format));
+        if (time.isValid())
+            return time.toSecsSinceEpoch();
+    }
+    return std::nullopt;
+}
+
+QString quoted(const QString &text)
+{
+    QString out = QStringLiteral("\"");
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\') + QString(c);
+        else if (c == QLatin1Char('\n'))
+            out += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\t'))
+            out += QStringLiteral("\\t");
+        else
+            out += c;
+    }
+    return out + QLatin1Char('"');
+}
+
+} // namespace markdown_format
+
+} // namespace quillery
