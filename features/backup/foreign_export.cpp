@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <numeric>
 
 namespace quillery {
 
@@ -124,7 +125,7 @@ void checkLength(const QString &text, const ForeignLimits &limits)
 {
     if (text.size() > limits.maxNoteLength)
         failForeign(QStringLiteral("A note of the export is longer than %1 characters.")
-                 .arg(QLocale(QLocale::English).toString(limits.maxNoteLength)));
+                        .arg(QLocale(QLocale::English).toString(limits.maxNoteLength)));
 }
 
 void addNote(ForeignExport &result, ForeignNote note, const ForeignLimits &limits)
@@ -132,7 +133,7 @@ void addNote(ForeignExport &result, ForeignNote note, const ForeignLimits &limit
     checkLength(note.text, limits);
     if (qint64(result.notes.size()) >= limits.maxNotes)
         failForeign(QStringLiteral("The export holds more than %1 notes.")
-                 .arg(QLocale(QLocale::English).toString(limits.maxNotes)));
+                        .arg(QLocale(QLocale::English).toString(limits.maxNotes)));
     result.notes.push_back(std::move(note));
 }
 
@@ -268,7 +269,8 @@ FrontMatter frontMatterOf(const QString &block)
 // it becomes the note's attachment, and its link leaves the text.
 std::optional<ForeignAttachment> takeAttachment(QString &text, const SourceTree &tree, const QString &file)
 {
-    static const QRegularExpression link(QStringLiteral("(!?)\\[[^\\]\\n]*\\]\\(<?([^)>\\n]+?)>?(?:\\s+\"[^\"]*\")?\\)"));
+    static const QRegularExpression link(
+        QStringLiteral("(!?)\\[[^\\]\\n]*\\]\\(<?([^)>\\n]+?)>?(?:\\s+\"[^\"]*\")?\\)"));
     QRegularExpressionMatchIterator found = link.globalMatch(text);
     while (found.hasNext()) {
         const QRegularExpressionMatch match = found.next();
@@ -347,8 +349,8 @@ QString ForeignExport::description() const
     if (const qsizetype photoCount = photos())
         parts.append(counted(photoCount, QStringLiteral("photo"), QStringLiteral("photos")));
     if (const qsizetype voiceCount = voiceNotes())
-        parts.append(counted(voiceCount, itemNoun == QLatin1String("message") ? QStringLiteral("voice message")
-                                                                              : QStringLiteral("voice note"),
+        parts.append(counted(voiceCount,
+            itemNoun == QLatin1String("message") ? QStringLiteral("voice message") : QStringLiteral("voice note"),
             itemNoun == QLatin1String("message") ? QStringLiteral("voice messages") : QStringLiteral("voice notes")));
     return format + QStringLiteral(": ") + parts.join(QStringLiteral(", "));
 }
@@ -367,8 +369,8 @@ ForeignExport readTelegramExport(const SourceTree &tree, const QString &resultFi
     const Json *chat = nullptr;
     if (root.is_object() && root.contains("messages") && root["messages"].is_array()) {
         chat = &root;
-    } else if (root.is_object() && root.contains("chats") && root["chats"].is_object()
-        && root["chats"].contains("list") && root["chats"]["list"].is_array()) {
+    } else if (root.is_object() && root.contains("chats") && root["chats"].is_object() && root["chats"].contains("list")
+        && root["chats"]["list"].is_array()) {
         for (const Json &candidate : root["chats"]["list"]) {
             if (stringOf(candidate, "type") == QLatin1String("saved_messages") && candidate.contains("messages")
                 && candidate["messages"].is_array()) {
@@ -378,7 +380,7 @@ ForeignExport readTelegramExport(const SourceTree &tree, const QString &resultFi
         }
         if (!chat)
             failForeign(QStringLiteral("The Telegram export holds no Saved Messages; export them with the "
-                                "\"Machine-readable JSON\" format."));
+                                       "\"Machine-readable JSON\" format."));
     } else {
         failForeign(QStringLiteral("%1 is not a Telegram export.").arg(resultFile));
     }
@@ -694,6 +696,7 @@ ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &li
     ForeignExport result;
     result.format = QStringLiteral("Markdown folder");
     result.itemNoun = QStringLiteral("note");
+    std::vector<std::optional<qint64>> orders;
     const QString marker = QStringLiteral("\n\n") + QLatin1String(markdown_format::replyRule) + QLatin1Char('\n')
         + QLatin1String(markdown_format::replyMarkerStart);
     for (const QString &file : tree.files()) {
@@ -722,6 +725,7 @@ ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &li
         // The note, then its replies, each after its rule and marker.
         QStringList blocks;
         QList<std::optional<qint64>> replyTimes;
+        QList<std::optional<qint64>> replyOrders;
         qsizetype from = 0;
         for (;;) {
             const qsizetype at = text.indexOf(marker, from);
@@ -734,6 +738,10 @@ ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &li
             static const QRegularExpression created(QStringLiteral("created:\\s*(\\S+)"));
             const QRegularExpressionMatch match = created.match(markerLine);
             replyTimes.append(match.hasMatch() ? markdown_format::parseTime(match.captured(1)) : std::nullopt);
+            static const QRegularExpression place(QStringLiteral("order:\\s*(\\d+)"));
+            const QRegularExpressionMatch placed = place.match(markerLine);
+            replyOrders.append(
+                placed.hasMatch() ? std::optional<qint64>(placed.captured(1).toLongLong()) : std::nullopt);
             from = lineEnd < 0 ? text.size() : lineEnd + 1;
             if (text.mid(from).startsWith(QLatin1Char('\n')))
                 ++from;
@@ -760,12 +768,17 @@ ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &li
             if (b == 0) {
                 note.stack = stack;
                 note.createdAtSeconds = time.value_or(0);
+                bool number = false;
+                const qint64 order = matter.values.value(QStringLiteral("order")).toLongLong(&number);
+                orders.push_back(number ? std::optional<qint64>(order) : std::nullopt);
             } else {
                 note.createdAtSeconds = replyTimes.at(b - 1).value_or(time.value_or(0));
                 note.replyTo = root;
+                orders.push_back(replyOrders.at(b - 1));
             }
             if (b == 0 && note.text.isEmpty() && !note.attachment && blocks.size() == 1) {
                 result.skip(QStringLiteral("empty files"));
+                orders.pop_back();
                 break;
             }
             addNote(result, std::move(note), limits);
@@ -773,6 +786,30 @@ ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &li
     }
     if (result.items == 0)
         failForeign(QStringLiteral("The folder holds no Markdown files."));
+    // Notes of one second keep the order they were exported in, across files.
+    std::vector<size_t> sorted(result.notes.size());
+    std::iota(sorted.begin(), sorted.end(), size_t(0));
+    std::stable_sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) {
+        const ForeignNote &x = result.notes[a];
+        const ForeignNote &y = result.notes[b];
+        if (x.createdAtSeconds != y.createdAtSeconds)
+            return x.createdAtSeconds < y.createdAtSeconds;
+        if (orders[a] && orders[b])
+            return *orders[a] < *orders[b];
+        return false;
+    });
+    std::vector<qint32> placeOf(sorted.size());
+    for (size_t place = 0; place < sorted.size(); ++place)
+        placeOf[sorted[place]] = qint32(place);
+    std::vector<ForeignNote> notes;
+    notes.reserve(sorted.size());
+    for (const size_t index : sorted) {
+        ForeignNote note = std::move(result.notes[index]);
+        if (note.replyTo >= 0)
+            note.replyTo = placeOf[size_t(note.replyTo)];
+        notes.push_back(std::move(note));
+    }
+    result.notes = std::move(notes);
     return result;
 }
 
@@ -810,13 +847,13 @@ ForeignExport readForeignExport(const SourceTree &tree, const ForeignLimits &lim
         if (head.contains("\"createdTimestampUsec\"") || head.contains("\"userEditedTimestampUsec\""))
             return readKeepExport(tree, folder, limits);
     }
-    const bool markdown = std::any_of(files.cbegin(), files.cend(), [](const QString &file) {
-        return file.endsWith(QLatin1String(".md"), Qt::CaseInsensitive);
-    });
+    const bool markdown = std::any_of(files.cbegin(), files.cend(),
+        [](const QString &file) { return file.endsWith(QLatin1String(".md"), Qt::CaseInsensitive); });
     if (markdown)
         return readMarkdownFolder(tree, limits);
-    failForeign(QStringLiteral("This is no export Quillery can read: choose a Telegram export's result.json, a Memos or "
-                        "Google Takeout archive, or a note of a folder of Markdown files."));
+    failForeign(
+        QStringLiteral("This is no export Quillery can read: choose a Telegram export's result.json, a Memos or "
+                       "Google Takeout archive, or a note of a folder of Markdown files."));
 }
 
 namespace markdown_format {

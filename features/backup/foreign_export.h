@@ -69,7 +69,8 @@ struct ForeignExport {
 APP_EXPORT ForeignExport readForeignExport(const SourceTree &tree, const ForeignLimits &limits = {});
 
 // The readers, one per source, for the tests and fuzzers.
-APP_EXPORT ForeignExport readTelegramExport(const SourceTree &tree, const QString &resultFile, const ForeignLimits &limits);
+APP_EXPORT ForeignExport readTelegramExport(
+    const SourceTree &tree, const QString &resultFile, const ForeignLimits &limits);
 APP_EXPORT ForeignExport readMemosExport(const SourceTree &tree, const ForeignLimits &limits);
 APP_EXPORT ForeignExport readKeepExport(const SourceTree &tree, const QString &folder, const ForeignLimits &limits);
 APP_EXPORT ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &limits);

@@ -25,7 +25,7 @@ QString counted(qsizetype count, const char *singular, const char *plural)
         QLocale(QLocale::English).toString(count), QString::fromLatin1(count == 1 ? singular : plural));
 }
 
-struct ForeignCancelled {};
+struct ForeignCancelled { };
 
 } // namespace
 

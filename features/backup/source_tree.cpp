@@ -39,7 +39,7 @@ public:
             m_files.append(QDir(m_root).relativeFilePath(path));
             if (m_files.size() > maxFiles)
                 failSource(QStringLiteral("The folder holds more than %1 files; choose the export's own folder.")
-                         .arg(maxFiles));
+                               .arg(maxFiles));
         }
         m_files.sort();
     }
@@ -59,8 +59,8 @@ public:
         return bytes;
     }
 
-    void extract(const QString &name, const QString &destination, qint64 limit,
-        const std::atomic<bool> *stop) const override
+    void extract(
+        const QString &name, const QString &destination, qint64 limit, const std::atomic<bool> *stop) const override
     {
         QFile source(pathOf(name));
         if (!source.open(QIODevice::ReadOnly))
@@ -127,8 +127,8 @@ public:
         return entry ? entry->size : 0;
     }
     QByteArray read(const QString &name, qint64 limit) const override { return m_archive.read(name, limit); }
-    void extract(const QString &name, const QString &destination, qint64 limit,
-        const std::atomic<bool> *stop) const override
+    void extract(
+        const QString &name, const QString &destination, qint64 limit, const std::atomic<bool> *stop) const override
     {
         m_archive.extract(name, destination, limit, stop);
     }

@@ -1,0 +1,435 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Imports from other apps: small exports written here the way each app
+// writes them, imported into a fresh store and compared field by field; a
+// second import that adds nothing; hostile exports; and the Markdown export
+// read back whole.
+#include "data/local/app_database.h"
+#include "data/local/sqlite_connection.h"
+#include "data/local/sqlite_statement.h"
+#include "features/backup/backup_error.h"
+#include "features/backup/foreign_export.h"
+#include "features/backup/foreign_importer.h"
+#include "features/backup/markdown_exporter.h"
+#include "features/backup/source_tree.h"
+#include "tests/support/app_fixture.h"
+#include "tests/support/test_support.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <zip.h>
+
+using namespace quillery;
+using namespace quillery::test;
+
+namespace {
+
+struct StoredNote {
+    QString content;
+    qint64 createdAt = 0;
+    QString stack;
+    QString replyTo; // the answered note's text
+    QString attachmentType;
+    QByteArray attachment;
+    std::optional<qint64> durationMs;
+    bool operator==(const StoredNote &) const = default;
+};
+
+QDebug operator<<(QDebug debug, const StoredNote &note)
+{
+    return debug << note.content << note.createdAt << note.stack << note.replyTo << note.attachmentType
+                 << note.attachment.size() << note.durationMs.value_or(-1);
+}
+
+QByteArray jpegBytes(QColor colour)
+{
+    QImage image(32, 24, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A ZIP of the given entries, written with libzip.
+void writeZip(const QString &path, const QList<QPair<QString, QByteArray>> &entries)
+{
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    QVERIFY(archive);
+    for (const auto &[name, bytes] : entries) {
+        auto *copy = static_cast<char *>(malloc(size_t(bytes.size())));
+        memcpy(copy, bytes.constData(), size_t(bytes.size()));
+        zip_source_t *source = zip_source_buffer(archive, copy, zip_uint64_t(bytes.size()), 1);
+        QVERIFY(zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) >= 0);
+    }
+    QCOMPARE(zip_close(archive), 0);
+}
+
+const QByteArray kOpus = QByteArray("OggS\0\x02", 6) + QByteArray(200, 'o');
+const QByteArray kRed = jpegBytes(Qt::red);
+const QByteArray kBlue = jpegBytes(Qt::blue);
+const QByteArray kGreen = jpegBytes(Qt::green);
+
+} // namespace
+
+class TestForeignImport : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<AppFixture> m_app;
+    QTemporaryDir m_dir;
+
+    QString at(const QString &name) const { return m_dir.filePath(name); }
+
+    ForeignImportResult importFrom(const QString &path, const QString &expectedDescription = QString())
+    {
+        ForeignImporter importer(&m_app->store(), m_app->attachments().rootFolder());
+        ForeignExport source = await(ForeignImporter::inspect(path));
+        if (!expectedDescription.isEmpty() && source.description() != expectedDescription)
+            qWarning() << "described as" << source.description();
+        return await(importer.run(path, std::move(source)));
+    }
+
+    QList<StoredNote> stored()
+    {
+        return await(m_app->store().read<QList<StoredNote>>([](sqlite::Connection &db) {
+            QList<StoredNote> notes;
+            auto statement = db.prepare(
+                "SELECT n.\"content\", n.\"created_at\", coalesce(s.\"name\", ''), coalesce(p.\"content\", ''), "
+                "coalesce(n.\"attachment_type\", ''), coalesce(n.\"attachment_path\", ''), "
+                "n.\"attachment_duration_ms\" FROM \"notes\" n LEFT JOIN \"stacks\" s ON s.\"id\" = n.\"stack_id\" "
+                "LEFT JOIN \"notes\" p ON p.\"id\" = n.\"reply_to_id\" ORDER BY n.\"created_at\", n.\"id\";");
+            while (statement.step()) {
+                StoredNote note;
+                note.content = statement.text(0);
+                note.createdAt = statement.int64(1);
+                note.stack = statement.text(2);
+                note.replyTo = statement.text(3);
+                note.attachmentType = statement.text(4);
+                if (!statement.text(5).isEmpty()) {
+                    QFile file(statement.text(5));
+                    if (file.open(QIODevice::ReadOnly))
+                        note.attachment = file.readAll();
+                    else
+                        note.attachment = "(missing)";
+                }
+                if (!statement.isNull(6))
+                    note.durationMs = statement.int64(6);
+                notes.append(note);
+            }
+            return notes;
+        }));
+    }
+
+    qsizetype stackCount()
+    {
+        return await(m_app->store().read<qsizetype>([](sqlite::Connection &db) {
+            auto statement = db.prepare("SELECT count(*) FROM \"stacks\";");
+            statement.step();
+            return qsizetype(statement.int64(0));
+        }));
+    }
+
+    QString telegramExport()
+    {
+        const QString folder = at(QStringLiteral("telegram"));
+        writeFile(folder + QStringLiteral("/photos/photo_1@01-01-2024_10-00-00.jpg"), kRed);
+        writeFile(folder + QStringLiteral("/voice_messages/audio_1@01-01-2024_10-05-00.ogg"), kOpus);
+        writeFile(folder + QStringLiteral("/video_files/clip.mp4"), "not kept");
+        // Slashes escaped as JSON allows: the meta-object compiler reads "//" in a raw string as a comment.
+        writeFile(folder + QStringLiteral("/result.json"), R"({
+ "name": "Saved Messages", "type": "saved_messages", "id": 777,
+ "messages": [
+  {"id": 1, "type": "service", "date": "2024-01-01T09:00:00", "date_unixtime": "1704099600",
+   "actor": "Me", "action": "create_group", "text": ""},
+  {"id": 2, "type": "message", "date": "2024-01-01T10:00:00", "date_unixtime": "1704103200",
+   "from": "Me", "text": ["Plan: ", {"type": "bold", "text": "paint"}, " see ",
+   {"type": "link", "text": "https:\/\/example.com/fence"}, " and ",
+   {"type": "text_link", "text": "this", "href": "https:\/\/example.com/x"}]},
+  {"id": 3, "type": "message", "date_unixtime": "1704103260", "text": "White or green?",
+   "reply_to_message_id": 2},
+  {"id": 4, "type": "message", "date_unixtime": "1704103320", "text": "Green.", "reply_to_message_id": 3},
+  {"id": 5, "type": "message", "date_unixtime": "1704103380", "photo": "photos/photo_1@01-01-2024_10-00-00.jpg",
+   "width": 32, "height": 24, "text": ""},
+  {"id": 6, "type": "message", "date_unixtime": "1704103500", "file": "voice_messages/audio_1@01-01-2024_10-05-00.ogg",
+   "media_type": "voice_message", "mime_type": "audio/ogg", "duration_seconds": 3, "text": ""},
+  {"id": 7, "type": "message", "date_unixtime": "1704103600", "file": "video_files/clip.mp4",
+   "media_type": "video_file", "mime_type": "video/mp4", "text": ""},
+  {"id": 8, "type": "message", "date_unixtime": "1704103700",
+   "photo": )"
+                                                         "\"(File not included. Change data exporting settings to "
+                                                         "download.)\""
+                                                         R"(, "text": "a caption"}
+ ]})");
+        return folder + QStringLiteral("/result.json");
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("Quillery")); }
+    void init() { m_app = std::make_unique<AppFixture>(); }
+    void cleanup() { m_app.reset(); }
+
+    void telegramSavedMessages()
+    {
+        const QString result = telegramExport();
+        const ForeignExport source = await(ForeignImporter::inspect(result));
+        QCOMPARE(source.description(), QStringLiteral("Telegram export: 8 messages, 1 photo, 1 voice message"));
+        const ForeignImportResult imported = importFrom(result);
+        QCOMPARE(imported.notes, 6);
+        QCOMPARE(imported.skipped, 3);
+        QCOMPARE(imported.summary(),
+            QStringLiteral("Imported 6 notes; skipped 3 items Quillery does not keep: 1 photos not included in the "
+                           "export, 1 service messages, 1 videos."));
+        const QString root = QStringLiteral("Plan: paint see https://example.com/fence and this");
+        const QList<StoredNote> expected{
+            {root, 1704103200, {}, {}, {}, {}, {}},
+            {QStringLiteral("White or green?"), 1704103260, {}, root, {}, {}, {}},
+            // A reply to a reply answers the thread's note.
+            {QStringLiteral("Green."), 1704103320, {}, root, {}, {}, {}},
+            {QString(), 1704103380, {}, {}, QStringLiteral("image"), kRed, {}},
+            {QString(), 1704103500, {}, {}, QStringLiteral("audio"), kOpus, 3000},
+            {QStringLiteral("a caption"), 1704103700, {}, {}, {}, {}, {}},
+        };
+        QCOMPARE(stored(), expected);
+
+        // The same export again adds nothing.
+        const ForeignImportResult again = importFrom(result);
+        QCOMPARE(again.notes, 0);
+        QCOMPARE(again.duplicates, 6);
+        QCOMPARE(stored(), expected);
+    }
+
+    void telegramFullExportTakesTheSavedMessages()
+    {
+        writeFile(at(QStringLiteral("full/result.json")), R"({"about": "Here is the data you requested.",
+ "chats": {"about": "", "list": [
+  {"name": "Sam", "type": "personal_chat", "id": 1, "messages": [{"id": 1, "type": "message",
+   "date_unixtime": "1700000000", "text": "not mine"}]},
+  {"type": "saved_messages", "id": 2, "messages": [{"id": 9, "type": "message",
+   "date_unixtime": "1700000100", "text": "mine"}]}]}})");
+        QCOMPARE(importFrom(at(QStringLiteral("full"))).notes, 1);
+        QCOMPARE(stored().constFirst().content, QStringLiteral("mine"));
+    }
+
+    void memosArchive()
+    {
+        const QString path = at(QStringLiteral("memos.zip"));
+        writeZip(path,
+            {{QStringLiteral("manifest.json"), R"({"format": "memos-export", "version": 1})"},
+                {QStringLiteral("memos/a1.json"),
+                    R"({"name": "memos/a1", "createTime": "2024-03-01T08:00:00Z", "tags": ["garden", "home"],
+                      "state": "NORMAL"})"},
+                {QStringLiteral("memos/a1.md"), "Plant the **basil**"},
+                {QStringLiteral("memos/b2.json"),
+                    R"({"createTime": "2024-03-01T09:30:00+01:00", "parent": "memos/a1", "attachments": [
+                      {"filename": "leaf.jpg", "type": "image/jpeg"},
+                      {"filename": "note.ogg", "type": "audio/ogg"},
+                      {"filename": "sky.jpg", "type": "image/jpeg"}]})"},
+                {QStringLiteral("memos/b2.md"), "Sprouted"},
+                {QStringLiteral("memos/c3.json"), R"({"createTime": "2024-03-02T08:00:00Z", "state": "ARCHIVED",
+                      "tags": ["old"]})"},
+                {QStringLiteral("memos/c3.md"), "Old idea"},
+                {QStringLiteral("attachments/leaf.jpg"), kGreen}, {QStringLiteral("attachments/note.ogg"), kOpus},
+                {QStringLiteral("attachments/sky.jpg"), kBlue}});
+        QCOMPARE(await(ForeignImporter::inspect(path)).description(),
+            QStringLiteral("Memos export: 3 memos, 2 photos, 1 voice note"));
+        const ForeignImportResult imported = importFrom(path);
+        QCOMPARE(imported.notes, 5);
+        QCOMPARE(imported.stacks, 2);
+        const QString root = QStringLiteral("Plant the **basil**");
+        const QList<StoredNote> expected{
+            {root, 1709280000, QStringLiteral("garden"), {}, {}, {}, {}},
+            // The reply's first file is its own, each further one a reply of its own on the thread.
+            {QStringLiteral("Sprouted"), 1709281800, {}, root, QStringLiteral("image"), kGreen, {}},
+            {QString(), 1709281800, {}, root, QStringLiteral("audio"), kOpus, {}},
+            {QString(), 1709281800, {}, root, QStringLiteral("image"), kBlue, {}},
+            {QStringLiteral("Old idea"), 1709366400, QStringLiteral("Archived"), {}, {}, {}, {}},
+        };
+        QCOMPARE(stored(), expected);
+        QCOMPARE(importFrom(path).notes, 0);
+        QCOMPARE(stackCount(), 2);
+    }
+
+    void googleKeepTakeout()
+    {
+        const QString keep = at(QStringLiteral("Takeout/Notizen"));
+        writeFile(keep + QStringLiteral("/Shopping.json"), R"({"color": "DEFAULT", "isTrashed": false,
+          "isPinned": false, "isArchived": false, "title": "Shopping",
+          "listContent": [{"text": "Milk", "isChecked": true}, {"text": "Bread", "isChecked": false}],
+          "labels": [{"name": "Errands"}, {"name": "Home"}],
+          "userEditedTimestampUsec": 1710000000000000, "createdTimestampUsec": 1709990000000000})");
+        writeFile(keep + QStringLiteral("/Trip.json"), R"({"isTrashed": false, "title": "",
+          "textContent": "Lisbon in May", "createdTimestampUsec": 1709000000123456,
+          "annotations": [{"description": "", "source": "WEBLINK", "title": "Guide",
+            "url": "https:\/\/example.com/lisbon"}],
+          "attachments": [{"filePath": "1a2b.jpeg", "mimetype": "image/jpeg"},
+                          {"filePath": "3c4d.png", "mimetype": "image/png"}]})");
+        writeFile(keep + QStringLiteral("/1a2b.jpg"), kRed);
+        writeFile(keep + QStringLiteral("/3c4d.png"), kBlue);
+        writeFile(keep + QStringLiteral("/Old.json"),
+            R"({"isTrashed": true, "textContent": "gone", "createdTimestampUsec": 1700000000000000})");
+        writeFile(keep + QStringLiteral("/Labels.txt"), "Errands\nHome\n");
+        // The user picks any note of the folder.
+        const ForeignImportResult imported = importFrom(keep + QStringLiteral("/Trip.json"));
+        QCOMPARE(imported.notes, 3);
+        QCOMPARE(imported.skipped, 1);
+        const QString trip = QStringLiteral("Lisbon in May\nhttps://example.com/lisbon");
+        const QList<StoredNote> expected{
+            {trip, 1709000000, {}, {}, QStringLiteral("image"), kRed, {}},
+            {QString(), 1709000000, {}, trip, QStringLiteral("image"), kBlue, {}},
+            {QStringLiteral("Shopping\n☑ Milk\n☐ Bread"), 1709990000, QStringLiteral("Errands"), {}, {}, {}, {}},
+        };
+        QCOMPARE(stored(), expected);
+    }
+
+    void aMarkdownFolder()
+    {
+        const QString folder = at(QStringLiteral("vault"));
+        writeFile(folder + QStringLiteral("/Ideas.md"),
+            "---\ncreated: 2024-05-01T12:00:00Z\ntags: [thinking, later]\n---\n\n# Ideas\nA shed.\n");
+        writeFile(folder + QStringLiteral("/Garden/Beds.md"),
+            "---\ncreated: \"2024-05-02 08:30:00\"\n---\nRaised beds\n\n![the plan](img/plan%20v2.jpg)\n");
+        writeFile(folder + QStringLiteral("/Garden/img/plan v2.jpg"), kGreen);
+        const ForeignImportResult imported = importFrom(folder + QStringLiteral("/Ideas.md"));
+        QCOMPARE(imported.notes, 2);
+        const qint64 beds = QDateTime::fromString(QStringLiteral("2024-05-02 08:30:00"), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                .toSecsSinceEpoch();
+        const QList<StoredNote> expected{
+            {QStringLiteral("# Ideas\nA shed."), 1714564800, QStringLiteral("thinking"), {}, {}, {}, {}},
+            {QStringLiteral("Raised beds"), beds, QStringLiteral("Garden"), {}, QStringLiteral("image"), kGreen, {}},
+        };
+        QCOMPARE(stored(), expected);
+    }
+
+    // The Markdown export opens as plain files and reads back into the same notes.
+    void theMarkdownExportReadsBackWhole()
+    {
+        AppDatabase &db = m_app->store();
+        const qint64 home = await(db.createStack(QStringLiteral("Home / Garden")));
+        const QString photo = at(QStringLiteral("photo.jpg"));
+        writeFile(photo, kBlue);
+        AppDatabase::NoteFields fields;
+        fields.stackId = home;
+        fields.attachmentType = QStringLiteral("image");
+        fields.attachmentPath = photo;
+        const qint64 root = await(db.addNote(QStringLiteral("Fence\n\n---\nwith a rule * * * inside"), fields));
+        AppDatabase::NoteFields reply;
+        reply.replyToId = root;
+        await(db.addNote(QStringLiteral("White"), reply));
+        await(db.addNote(QStringLiteral("In the timeline 😀 \"quoted\"")));
+        const QList<StoredNote> before = stored();
+
+        const QString folder = at(QStringLiteral("export"));
+        MarkdownExporter exporter(&db);
+        const MarkdownExportResult exported = await(exporter.run(folder));
+        QCOMPARE(exported.notes, 3);
+        QCOMPARE(exported.files, 1);
+        const QStringList stacks = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(stacks, QStringList{QStringLiteral("Home _ Garden")});
+        const QStringList top = QDir(folder).entryList({QStringLiteral("*.md")}, QDir::Files);
+        QCOMPARE(top.size(), 1);
+        QFile timeline(QDir(folder).filePath(top.first()));
+        QVERIFY(timeline.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(timeline.readAll()).contains(QStringLiteral("In the timeline 😀 \"quoted\"")));
+
+        m_app = std::make_unique<AppFixture>();
+        const ForeignImportResult imported = importFrom(QDir(folder).filePath(top.first()));
+        QCOMPARE(imported.notes, 3);
+        QCOMPARE(stored(), before);
+    }
+
+    void hostileExports_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("skippedKind");
+        QTest::newRow("climbs out") << R"({"type":"saved_messages","messages":[{"id":1,"type":"message",
+            "date_unixtime":"1","text":"","photo":"../../secret.jpg"}]})"
+                                   << "missing files";
+        QTest::newRow("absolute") << R"({"type":"saved_messages","messages":[{"id":1,"type":"message",
+            "date_unixtime":"1","text":"","photo":"/etc/passwd"}]})"
+                                  << "missing files";
+        QTest::newRow("missing file") << R"({"type":"saved_messages","messages":[{"id":1,"type":"message",
+            "date_unixtime":"1","text":"","file":"voice/none.ogg","media_type":"voice_message"}]})"
+                                      << "missing files";
+    }
+
+    // A path in the export that leaves it, or names nothing, is never read.
+    void hostileExports()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, skippedKind);
+        writeFile(at(QStringLiteral("secret.jpg")), kRed);
+        const QString folder = at(QStringLiteral("hostile/inner"));
+        writeFile(folder + QStringLiteral("/result.json"), json.toUtf8());
+        const ForeignExport source = await(ForeignImporter::inspect(folder + QStringLiteral("/result.json")));
+        QVERIFY(source.notes.empty());
+        QCOMPARE(source.skipped.value(skippedKind), 1);
+        QCOMPARE(importFrom(folder + QStringLiteral("/result.json")).notes, 0);
+        QVERIFY(stored().isEmpty());
+    }
+
+    void refusedExports()
+    {
+        // Too large a JSON, and a file that is no export at all.
+        writeFile(at(QStringLiteral("big/result.json")),
+            "{\"type\":\"saved_messages\",\"messages\":[" + QByteArray(4096, ' ') + "]}");
+        ForeignLimits small;
+        small.maxJsonBytes = 1024;
+        try {
+            await(ForeignImporter::inspect(at(QStringLiteral("big/result.json")), small));
+            QFAIL("a JSON past the limit was read");
+        } catch (const BackupError &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(QStringLiteral("larger than")), error.what());
+        }
+        writeFile(at(QStringLiteral("other/notes.txt")), "hello");
+        try {
+            await(ForeignImporter::inspect(at(QStringLiteral("other/notes.txt"))));
+            QFAIL("a folder of no export was read");
+        } catch (const BackupError &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).startsWith(QStringLiteral("This is no export")), error.what());
+        }
+        QVERIFY(stored().isEmpty());
+    }
+
+    void resolvingStaysInside_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("beside") << "a/result.json" << "photos/1.jpg" << "a/photos/1.jpg";
+        QTest::newRow("up inside") << "a/b/x.md" << "../img/1.jpg" << "a/img/1.jpg";
+        QTest::newRow("out") << "a/x.md" << "../../1.jpg" << "";
+        QTest::newRow("absolute") << "x.md" << "/etc/passwd" << "";
+        QTest::newRow("windows") << "x.md" << "C:\\x.jpg" << "";
+        QTest::newRow("url") << "x.md" << "https://example.com/x.jpg" << "";
+        QTest::newRow("encoded climb") << "x.md" << "%2e%2e/x.jpg" << "";
+        QTest::newRow("spaces") << "x.md" << "plan%20v2.jpg" << "plan v2.jpg";
+    }
+
+    void resolvingStaysInside()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, written);
+        QFETCH(QString, expected);
+        QCOMPARE(SourceTree::resolve(from, written).value_or(QString()), expected);
+    }
+};
+
+QTEST_MAIN(TestForeignImport)
+#include "tst_foreign_import.moc"
