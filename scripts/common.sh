@@ -21,7 +21,7 @@ PACKAGES=(
   libqt6svg6 libgl-dev
   qcoro-qt6-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libzip-dev zlib1g-dev libgumbo-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-pulseaudio
-  pulseaudio pulseaudio-utils gstreamer1.0-plugins-base-apps
+  pulseaudio pulseaudio-utils gstreamer1.0-plugins-base-apps gstreamer1.0-tools
   fonts-lato fonts-roboto-unhinted fonts-manrope fonts-noto-color-emoji
   qt6-wayland qt6-xdgdesktopportal-platformtheme weston desktop-file-utils appstream
   libbenchmark-dev

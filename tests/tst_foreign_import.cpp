@@ -11,6 +11,8 @@
 #include "features/backup/foreign_importer.h"
 #include "features/backup/markdown_exporter.h"
 #include "features/backup/source_tree.h"
+#include "features/settings/data_management_state.h"
+#include "platform/file_selector.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -20,6 +22,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -85,6 +88,24 @@ const QByteArray kOpus = QByteArray("OggS\0\x02", 6) + QByteArray(200, 'o');
 const QByteArray kRed = jpegBytes(Qt::red);
 const QByteArray kBlue = jpegBytes(Qt::blue);
 const QByteArray kGreen = jpegBytes(Qt::green);
+
+// The file dialog's answers, as the user gives them.
+class ChosenFiles final : public FileSelector {
+public:
+    // Copies: GCC moves from a member named in co_return.
+    QCoro::Task<std::optional<QString>> openFile(QString, QStringList) override
+    {
+        co_return std::optional<QString>(open);
+    }
+    QCoro::Task<std::optional<QString>> saveFile(QString, QString suggestedName, QStringList) override
+    {
+        suggested = suggestedName;
+        co_return std::optional<QString>(save);
+    }
+    std::optional<QString> open;
+    std::optional<QString> save;
+    QString suggested;
+};
 
 } // namespace
 
@@ -153,7 +174,8 @@ private:
         writeFile(folder + QStringLiteral("/voice_messages/audio_1@01-01-2024_10-05-00.ogg"), kOpus);
         writeFile(folder + QStringLiteral("/video_files/clip.mp4"), "not kept");
         // Slashes escaped as JSON allows: the meta-object compiler reads "//" in a raw string as a comment.
-        writeFile(folder + QStringLiteral("/result.json"), R"({
+        writeFile(folder + QStringLiteral("/result.json"),
+            R"({
  "name": "Saved Messages", "type": "saved_messages", "id": 777,
  "messages": [
   {"id": 1, "type": "service", "date": "2024-01-01T09:00:00", "date_unixtime": "1704099600",
@@ -173,9 +195,9 @@ private:
    "media_type": "video_file", "mime_type": "video/mp4", "text": ""},
   {"id": 8, "type": "message", "date_unixtime": "1704103700",
    "photo": )"
-                                                         "\"(File not included. Change data exporting settings to "
-                                                         "download.)\""
-                                                         R"(, "text": "a caption"}
+            "\"(File not included. Change data exporting settings to "
+            "download.)\""
+            R"(, "text": "a caption"}
  ]})");
         return folder + QStringLiteral("/result.json");
     }
@@ -244,9 +266,8 @@ private Q_SLOTS:
                 {QStringLiteral("memos/b2.md"), "Sprouted"},
                 {QStringLiteral("memos/c3.json"), R"({"createTime": "2024-03-02T08:00:00Z", "state": "ARCHIVED",
                       "tags": ["old"]})"},
-                {QStringLiteral("memos/c3.md"), "Old idea"},
-                {QStringLiteral("attachments/leaf.jpg"), kGreen}, {QStringLiteral("attachments/note.ogg"), kOpus},
-                {QStringLiteral("attachments/sky.jpg"), kBlue}});
+                {QStringLiteral("memos/c3.md"), "Old idea"}, {QStringLiteral("attachments/leaf.jpg"), kGreen},
+                {QStringLiteral("attachments/note.ogg"), kOpus}, {QStringLiteral("attachments/sky.jpg"), kBlue}});
         QCOMPARE(await(ForeignImporter::inspect(path)).description(),
             QStringLiteral("Memos export: 3 memos, 2 photos, 1 voice note"));
         const ForeignImportResult imported = importFrom(path);
@@ -308,8 +329,9 @@ private Q_SLOTS:
         writeFile(folder + QStringLiteral("/Garden/img/plan v2.jpg"), kGreen);
         const ForeignImportResult imported = importFrom(folder + QStringLiteral("/Ideas.md"));
         QCOMPARE(imported.notes, 2);
-        const qint64 beds = QDateTime::fromString(QStringLiteral("2024-05-02 08:30:00"), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                .toSecsSinceEpoch();
+        const qint64 beds
+            = QDateTime::fromString(QStringLiteral("2024-05-02 08:30:00"), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                  .toSecsSinceEpoch();
         const QList<StoredNote> expected{
             {QStringLiteral("# Ideas\nA shed."), 1714564800, QStringLiteral("thinking"), {}, {}, {}, {}},
             {QStringLiteral("Raised beds"), beds, QStringLiteral("Garden"), {}, QStringLiteral("image"), kGreen, {}},
@@ -354,13 +376,60 @@ private Q_SLOTS:
         QCOMPARE(stored(), before);
     }
 
+    // The settings card: the export named with what it holds, confirmed,
+    // imported with a summary; and the Markdown export into a new folder.
+    void theCardConfirmsImportsAndSummarises()
+    {
+        auto files = std::make_shared<ChosenFiles>();
+        m_app->platform().files = files;
+        DataManagementState card;
+        card.setServices(&m_app->services());
+        card.setDatabase(&m_app->store());
+        files->open = telegramExport();
+        QSignalSpy asked(card.dialogs(), &DialogPresenter::requested);
+        card.importFromOtherApp();
+        QVERIFY(asked.wait());
+        auto *request = asked.first().first().value<DialogRequest *>();
+        QCOMPARE(request->args().value(QStringLiteral("message")).toString(),
+            QStringLiteral("Telegram export: 8 messages, 1 photo, 1 voice message — Import?"));
+        request->finish(true);
+        QVERIFY(waitUntil([&] { return !card.isImportingOther(); }));
+        QVERIFY2(m_app->toastTexts().contains(QStringLiteral(
+                     "Imported 6 notes; skipped 3 items Quillery does not keep: 1 photos not included in the export, "
+                     "1 service messages, 1 videos.")),
+            qPrintable(m_app->toastTexts().join(QStringLiteral(" | "))));
+        QCOMPARE(stored().size(), 6);
+
+        // Declined, nothing comes in; a second import says all was there.
+        card.importFromOtherApp();
+        QVERIFY2(asked.wait(), qPrintable(m_app->toastTexts().join(QStringLiteral(" | "))));
+        asked.last().first().value<DialogRequest *>()->finish(false);
+        QVERIFY(waitUntil([&] { return !card.isImportingOther(); }));
+        card.importFromOtherApp();
+        QVERIFY(asked.wait());
+        asked.last().first().value<DialogRequest *>()->finish(true);
+        QVERIFY(waitUntil([&] { return !card.isImportingOther(); }));
+        QVERIFY2(
+            m_app->toastTexts().last().startsWith(QStringLiteral("Imported 0 notes; 6 notes were already in Quillery")),
+            qPrintable(m_app->toastTexts().last()));
+        QCOMPARE(stored().size(), 6);
+
+        files->save = at(QStringLiteral("markdown"));
+        card.exportMarkdown();
+        QVERIFY(waitUntil([&] { return !card.isExportingMarkdown(); }));
+        QVERIFY(files->suggested.startsWith(QStringLiteral("Quillery Notes ")));
+        QCOMPARE(
+            m_app->toastTexts().last(), QStringLiteral("Exported 6 notes to %1.").arg(at(QStringLiteral("markdown"))));
+        QCOMPARE(QDir(at(QStringLiteral("markdown"))).entryList({QStringLiteral("*.md")}).size(), 4);
+    }
+
     void hostileExports_data()
     {
         QTest::addColumn<QString>("json");
         QTest::addColumn<QString>("skippedKind");
         QTest::newRow("climbs out") << R"({"type":"saved_messages","messages":[{"id":1,"type":"message",
             "date_unixtime":"1","text":"","photo":"../../secret.jpg"}]})"
-                                   << "missing files";
+                                    << "missing files";
         QTest::newRow("absolute") << R"({"type":"saved_messages","messages":[{"id":1,"type":"message",
             "date_unixtime":"1","text":"","photo":"/etc/passwd"}]})"
                                   << "missing files";
@@ -412,14 +481,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("beside") << "a/result.json" << "photos/1.jpg" << "a/photos/1.jpg";
-        QTest::newRow("up inside") << "a/b/x.md" << "../img/1.jpg" << "a/img/1.jpg";
-        QTest::newRow("out") << "a/x.md" << "../../1.jpg" << "";
-        QTest::newRow("absolute") << "x.md" << "/etc/passwd" << "";
-        QTest::newRow("windows") << "x.md" << "C:\\x.jpg" << "";
-        QTest::newRow("url") << "x.md" << "https://example.com/x.jpg" << "";
-        QTest::newRow("encoded climb") << "x.md" << "%2e%2e/x.jpg" << "";
-        QTest::newRow("spaces") << "x.md" << "plan%20v2.jpg" << "plan v2.jpg";
+        QTest::newRow("beside") << "a/result.json"
+                                << "photos/1.jpg"
+                                << "a/photos/1.jpg";
+        QTest::newRow("up inside") << "a/b/x.md"
+                                   << "../img/1.jpg"
+                                   << "a/img/1.jpg";
+        QTest::newRow("out") << "a/x.md"
+                             << "../../1.jpg"
+                             << "";
+        QTest::newRow("absolute") << "x.md"
+                                  << "/etc/passwd"
+                                  << "";
+        QTest::newRow("windows") << "x.md"
+                                 << "C:\\x.jpg"
+                                 << "";
+        QTest::newRow("url") << "x.md"
+                             << "https://example.com/x.jpg"
+                             << "";
+        QTest::newRow("encoded climb") << "x.md"
+                                       << "%2e%2e/x.jpg"
+                                       << "";
+        QTest::newRow("spaces") << "x.md"
+                                << "plan%20v2.jpg"
+                                << "plan v2.jpg";
     }
 
     void resolvingStaysInside()

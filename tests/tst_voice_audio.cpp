@@ -222,6 +222,39 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return completions == 2; }, 10000));
     }
 
+    // Voice messages imported from Telegram are Opus in Ogg: they play to their end.
+    void playsAnOpusVoiceMessage()
+    {
+        if (!m_skip.isEmpty())
+            QSKIP(qPrintable(m_skip));
+        const QString launch = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
+        if (launch.isEmpty())
+            QSKIP("no gst-launch-1.0 to encode the Opus file with");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("audio_1@01-01-2024_10-05-00.ogg"));
+        QProcess encoder;
+        encoder.start(launch,
+            {QStringLiteral("-q"), QStringLiteral("audiotestsrc"), QStringLiteral("num-buffers=40"),
+                QStringLiteral("!"), QStringLiteral("audioconvert"), QStringLiteral("!"), QStringLiteral("opusenc"),
+                QStringLiteral("!"), QStringLiteral("oggmux"), QStringLiteral("!"), QStringLiteral("filesink"),
+                QStringLiteral("location=") + path});
+        QVERIFY(encoder.waitForFinished(30000));
+        QCOMPARE(encoder.exitCode(), 0);
+        QVERIFY(discover(path).contains(QStringLiteral("Opus")));
+
+        host::QtAudioPlayerFactory factory;
+        auto player = factory.create();
+        qint64 duration = -1;
+        QObject::connect(player.get(), &AudioPlayer::durationChanged, [&](qint64 ms) { duration = ms; });
+        int completions = 0;
+        QObject::connect(player.get(), &AudioPlayer::completed, [&] { ++completions; });
+        await(player->setSource(path));
+        player->resume();
+        QVERIFY(waitUntil([&] { return completions == 1; }, 15000));
+        // 40 buffers of 1024 samples at 44.1 kHz.
+        QVERIFY2(duration > 800 && duration < 1100, qPrintable(QString::number(duration)));
+    }
+
     void aFileThatIsNoAudioIsRefused()
     {
         if (!m_skip.isEmpty())

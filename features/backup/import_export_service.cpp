@@ -90,4 +90,28 @@ void ImportExportService::cancelImport()
         m_importer->cancel();
 }
 
+QCoro::Task<std::optional<QString>> ImportExportService::chooseForeignExport()
+{
+    const std::shared_ptr<FileSelector> files = m_files;
+    required(files);
+    // Any file: the import knows the export by its content, not by its name.
+    auto asking = files->openFile(QStringLiteral("Import from Another App"), {});
+    co_return co_await asking;
+}
+
+QCoro::Task<std::optional<QString>> ImportExportService::chooseMarkdownFolder()
+{
+    const std::shared_ptr<FileSelector> files = m_files;
+    required(files);
+    const QString name = QStringLiteral("Quillery Notes ")
+        + exportDateText(m_options.clock ? m_options.clock() : std::chrono::system_clock::now());
+    auto asking = files->saveFile(QStringLiteral("Export to Markdown"), name, {});
+    co_return co_await asking;
+}
+
+QString ImportExportService::attachmentsRoot() const
+{
+    return AttachmentStorage::in(required(m_directories)).rootFolder();
+}
+
 } // namespace quillery

@@ -50,6 +50,14 @@ public:
     // Stops an import under way.
     void cancelImport();
 
+    // Imports from other apps and the Markdown export: the file an export
+    // starts with (or any file of a folder of notes), and the new folder a
+    // Markdown export goes into; nothing when the user cancels.
+    QCoro::Task<std::optional<QString>> chooseForeignExport();
+    QCoro::Task<std::optional<QString>> chooseMarkdownFolder();
+    // Where the notes' photos and voice notes are kept.
+    QString attachmentsRoot() const;
+
     static QString exportDateText(std::chrono::system_clock::time_point time);
     static QString defaultFileName(std::chrono::system_clock::time_point time);
 

@@ -53,7 +53,8 @@ public:
             failSource(QStringLiteral("%1 cannot be read.").arg(name));
         if (file.size() > limit)
             failSource(QStringLiteral("%1 is larger than %2 MB.").arg(name).arg(limit / 1000000));
-        QByteArray bytes = file.read(limit + 1);
+        // As much as the file holds: a read of the limit would first set aside that much memory.
+        QByteArray bytes = file.read(std::min(limit, file.size()) + 1);
         if (bytes.size() > limit)
             failSource(QStringLiteral("%1 is larger than %2 MB.").arg(name).arg(limit / 1000000));
         return bytes;

@@ -83,6 +83,47 @@ ScrollView {
                         onPressedAction: about.dataState.cancelImport()
                     }
                 }
+                Text {
+                    font.family: Chrome.fontFamily
+                    width: parent.width
+                    text: "Bring your notes from Telegram's Saved Messages, Memos, Google Keep or a folder of Markdown files, or take them to any other app as Markdown."
+                    color: Chrome.secondaryText
+                    font.pixelSize: Chrome.fontBody
+                    wrapMode: Text.Wrap
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+                Flow {
+                    width: parent.width
+                    spacing: 12
+                    BorderedButton {
+                        objectName: "importOtherButton"
+                        label: "Import from Another App…"
+                        iconName: "file-down"
+                        isLoading: about.dataState.isImportingOther
+                        progressText: about.dataState.importOtherProgressText
+                        onPressedAction: about.dataState.importFromOtherApp()
+                    }
+                    BorderedButton {
+                        objectName: "cancelImportOtherButton"
+                        visible: about.dataState.isImportingOther
+                        label: "Cancel Import"
+                        iconName: "x"
+                        onPressedAction: about.dataState.cancelImportFromOtherApp()
+                    }
+                    BorderedButton {
+                        objectName: "exportMarkdownButton"
+                        label: "Export to Markdown…"
+                        iconName: "file-text"
+                        isLoading: about.dataState.isExportingMarkdown
+                        progressText: about.dataState.markdownProgressText
+                        onPressedAction: about.dataState.exportMarkdown()
+                    }
+                }
+                // The import's confirmation.
+                DialogLayer {
+                    presenter: about.dataState.dialogs
+                }
             }
         }
 

@@ -2,7 +2,9 @@
 #include "features/settings/data_management_state.h"
 
 #include "features/backup/export_result.h"
+#include "features/backup/foreign_importer.h"
 #include "features/backup/import_export_service.h"
+#include "features/backup/markdown_exporter.h"
 
 #include <cmath>
 #include <memory>
@@ -12,7 +14,7 @@ namespace quillery {
 DataManagementState::DataManagementState(QObject *parent)
     : QObject(parent)
 {
-    for (Operation *operation : {&m_export, &m_import}) {
+    for (Operation *operation : {&m_export, &m_import, &m_foreign, &m_markdown}) {
         operation->delay.setSingleShot(true);
         operation->delay.setInterval(progressDelayMs);
         connect(&operation->delay, &QTimer::timeout, this, [this, operation] {
@@ -98,6 +100,120 @@ void DataManagementState::cancelImport()
 {
     if (const auto service = m_importService.lock())
         service->cancelImport();
+}
+
+void DataManagementState::importFromOtherApp()
+{
+    if (m_foreign.running || !m_database || !m_services)
+        return;
+    runForeignImport();
+}
+
+void DataManagementState::cancelImportFromOtherApp()
+{
+    if (m_foreignImporter)
+        m_foreignImporter->cancel();
+}
+
+void DataManagementState::exportMarkdown()
+{
+    if (m_markdown.running || !m_database || !m_services)
+        return;
+    runMarkdownExport();
+}
+
+QCoro::Task<> DataManagementState::runForeignImport()
+{
+    QPointer<DataManagementState> self(this);
+    begin(m_foreign);
+    auto service = std::make_shared<ImportExportService>(m_database.data(), m_services->platform());
+    QString message;
+    ToastModel::Kind kind = ToastModel::Kind::Success;
+    try {
+        auto choosing = service->chooseForeignExport();
+        const std::optional<QString> chosen = co_await choosing;
+        if (!self)
+            co_return;
+        if (!chosen) {
+            end(m_foreign);
+            co_return;
+        }
+        auto reading = ForeignImporter::inspect(*chosen);
+        ForeignExport source = co_await reading;
+        if (!self)
+            co_return;
+        ConfirmDialogRequest request;
+        request.title = QStringLiteral("Import from Another App");
+        request.message = source.description() + QStringLiteral(" — Import?");
+        request.confirmLabel = QStringLiteral("Import");
+        request.cancelLabel = QStringLiteral("Cancel");
+        auto confirming = m_dialogs.confirm(request);
+        const std::optional<bool> confirmed = co_await confirming;
+        if (!self)
+            co_return;
+        if (!confirmed.value_or(false)) {
+            end(m_foreign);
+            co_return;
+        }
+        auto importer = std::make_unique<ForeignImporter>(m_database.data(), service->attachmentsRoot());
+        m_foreignImporter = importer.get();
+        connect(importer.get(), &ForeignImporter::progressChanged, this, [this](double fraction) {
+            m_foreign.fraction = fraction;
+            if (m_foreign.showsProgress)
+                Q_EMIT stateChanged();
+        });
+        auto importing = importer->run(*chosen, std::move(source));
+        const ForeignImportResult result = co_await importing;
+        if (!self)
+            co_return;
+        message = result.cancelled ? QStringLiteral("Import cancelled.") : result.summary();
+        if (result.cancelled)
+            kind = ToastModel::Kind::Information;
+    } catch (const std::exception &error) {
+        message = QStringLiteral("Import failed: ") + QString::fromUtf8(error.what());
+        kind = ToastModel::Kind::Failure;
+    }
+    if (!self)
+        co_return;
+    notify(message, kind);
+    end(m_foreign);
+}
+
+QCoro::Task<> DataManagementState::runMarkdownExport()
+{
+    QPointer<DataManagementState> self(this);
+    begin(m_markdown);
+    auto service = std::make_shared<ImportExportService>(m_database.data(), m_services->platform());
+    QString message;
+    ToastModel::Kind kind = ToastModel::Kind::Success;
+    try {
+        auto choosing = service->chooseMarkdownFolder();
+        const std::optional<QString> chosen = co_await choosing;
+        if (!self)
+            co_return;
+        if (!chosen) {
+            end(m_markdown);
+            co_return;
+        }
+        MarkdownExporter exporter(m_database.data());
+        connect(&exporter, &MarkdownExporter::progressChanged, this, [this](double fraction) {
+            m_markdown.fraction = fraction;
+            if (m_markdown.showsProgress)
+                Q_EMIT stateChanged();
+        });
+        auto exporting = exporter.run(*chosen);
+        const MarkdownExportResult result = co_await exporting;
+        if (!self)
+            co_return;
+        message = QStringLiteral("Exported %1 notes to %2.").arg(result.notes).arg(result.folder);
+    } catch (const std::exception &error) {
+        message = QStringLiteral("Export failed: ") + QString::fromUtf8(error.what());
+        kind = ToastModel::Kind::Failure;
+    }
+    if (!self)
+        co_return;
+    notify(message, kind);
+    end(m_markdown);
 }
 
 QCoro::Task<> DataManagementState::runExport()
