@@ -216,8 +216,8 @@ private Q_SLOTS:
         QCOMPARE(imported.notes, 6);
         QCOMPARE(imported.skipped, 3);
         QCOMPARE(imported.summary(),
-            QStringLiteral("Imported 6 notes; skipped 3 items Quillery does not keep: 1 photos not included in the "
-                           "export, 1 service messages, 1 videos."));
+            QStringLiteral("Imported 6 notes; skipped 3 items Quillery does not keep: 1 photo not included in the "
+                           "export, 1 service message, 1 video."));
         const QString root = QStringLiteral("Plan: paint see https://example.com/fence and this");
         const QList<StoredNote> expected{
             {root, 1704103200, {}, {}, {}, {}, {}},
@@ -395,8 +395,8 @@ private Q_SLOTS:
         request->finish(true);
         QVERIFY(waitUntil([&] { return !card.isImportingOther(); }));
         QVERIFY2(m_app->toastTexts().contains(QStringLiteral(
-                     "Imported 6 notes; skipped 3 items Quillery does not keep: 1 photos not included in the export, "
-                     "1 service messages, 1 videos.")),
+                     "Imported 6 notes; skipped 3 items Quillery does not keep: 1 photo not included in the export, "
+                     "1 service message, 1 video.")),
             qPrintable(m_app->toastTexts().join(QStringLiteral(" | "))));
         QCOMPARE(stored().size(), 6);
 

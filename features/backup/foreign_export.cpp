@@ -355,11 +355,33 @@ QString ForeignExport::description() const
     return format + QStringLiteral(": ") + parts.join(QStringLiteral(", "));
 }
 
+namespace {
+
+// "1 service message", "1 photo not included in the export": the noun of a
+// kind is the word before its "not" or "in", or its last word.
+QString singularOf(const QString &kind)
+{
+    QStringList words = kind.split(QLatin1Char(' '));
+    qsizetype noun = words.size() - 1;
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        if (words.at(i) == QLatin1String("not") || words.at(i) == QLatin1String("in")) {
+            noun = i - 1;
+            break;
+        }
+    }
+    if (noun >= 0 && words.at(noun).endsWith(QLatin1Char('s')))
+        words[noun].chop(1);
+    return words.join(QLatin1Char(' '));
+}
+
+} // namespace
+
 QString ForeignExport::skippedText() const
 {
     QStringList parts;
     for (auto it = skipped.cbegin(); it != skipped.cend(); ++it)
-        parts.append(QStringLiteral("%1 %2").arg(QLocale(QLocale::English).toString(it.value()), it.key()));
+        parts.append(QStringLiteral("%1 %2").arg(
+            QLocale(QLocale::English).toString(it.value()), it.value() == 1 ? singularOf(it.key()) : it.key()));
     return parts.join(QStringLiteral(", "));
 }
 

@@ -9,8 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static QCoreApplication &app = fuzz::application();
     (void)app;
     fuzz::quietQtMessages();
-    fuzz::readForeign(QStringLiteral("Keep/note.json"), fuzz::bytes(data, size), [](const SourceTree &tree) {
-        return readKeepExport(tree, QStringLiteral("Keep"), ForeignLimits{});
-    });
+    fuzz::readForeign(QStringLiteral("Keep/note.json"), fuzz::bytes(data, size),
+        [](const SourceTree &tree) { return readKeepExport(tree, QStringLiteral("Keep"), ForeignLimits{}); });
     return 0;
 }

@@ -9,8 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static QCoreApplication &app = fuzz::application();
     (void)app;
     fuzz::quietQtMessages();
-    fuzz::readForeign(
-        QStringLiteral("memos/m1.json"), fuzz::bytes(data, size),
+    fuzz::readForeign(QStringLiteral("memos/m1.json"), fuzz::bytes(data, size),
         [](const SourceTree &tree) { return readMemosExport(tree, ForeignLimits{}); },
         {{QStringLiteral("manifest.json"), QByteArray(R"({"format": "memos-export"})")},
             {QStringLiteral("memos/m1.md"), QByteArray("the memo")}});
