@@ -327,14 +327,20 @@ private Q_SLOTS:
         writeFile(folder + QStringLiteral("/Garden/Beds.md"),
             "---\ncreated: \"2024-05-02 08:30:00\"\n---\nRaised beds\n\n![the plan](img/plan%20v2.jpg)\n");
         writeFile(folder + QStringLiteral("/Garden/img/plan v2.jpg"), kGreen);
+        // An editor's own files and its trash are not notes.
+        writeFile(folder + QStringLiteral("/.obsidian/workspace.md"), "layout");
+        writeFile(folder + QStringLiteral("/.trash/Deleted.md"), "deleted");
+        writeFile(folder + QStringLiteral("/Journal/Day.md"), "---\ndate: 2024-05-03\n---\nRain");
         const ForeignImportResult imported = importFrom(folder + QStringLiteral("/Ideas.md"));
-        QCOMPARE(imported.notes, 2);
+        QCOMPARE(imported.notes, 3);
         const qint64 beds
             = QDateTime::fromString(QStringLiteral("2024-05-02 08:30:00"), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                   .toSecsSinceEpoch();
         const QList<StoredNote> expected{
             {QStringLiteral("# Ideas\nA shed."), 1714564800, QStringLiteral("thinking"), {}, {}, {}, {}},
             {QStringLiteral("Raised beds"), beds, QStringLiteral("Garden"), {}, QStringLiteral("image"), kGreen, {}},
+            {QStringLiteral("Rain"), QDateTime(QDate(2024, 5, 3), QTime(0, 0)).toSecsSinceEpoch(),
+                QStringLiteral("Journal"), {}, {}, {}, {}},
         };
         QCOMPARE(stored(), expected);
     }

@@ -725,6 +725,9 @@ ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &li
         if (!file.endsWith(QLatin1String(".md"), Qt::CaseInsensitive)
             && !file.endsWith(QLatin1String(".markdown"), Qt::CaseInsensitive))
             continue;
+        // Hidden folders hold an editor's own files and its trash (".obsidian", ".trash").
+        if (file.startsWith(QLatin1Char('.')) || file.contains(QLatin1String("/.")))
+            continue;
         ++result.items;
         QString text = textOf(tree.read(file, limits.maxTextFileBytes), file);
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -770,8 +773,11 @@ ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &li
         }
 
         std::optional<qint64> time;
-        if (matter.values.contains(QStringLiteral("created")))
-            time = markdown_format::parseTime(matter.values.value(QStringLiteral("created")));
+        // "date" as static site generators and many editors write it.
+        for (const QString &key : {QStringLiteral("created"), QStringLiteral("date")}) {
+            if (!time && matter.values.contains(key))
+                time = markdown_format::parseTime(matter.values.value(key));
+        }
         if (!time)
             time = timeFromFileName(file);
         if (!time)
