@@ -15,6 +15,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace quillery {
@@ -66,10 +68,17 @@ std::optional<qint64> numberOf(const Json &object, const char *key)
     const auto found = object.find(key);
     if (found == object.end())
         return std::nullopt;
+    if (found->is_number_unsigned() && found->get<quint64>() > quint64(std::numeric_limits<qint64>::max()))
+        return std::nullopt;
     if (found->is_number_integer())
         return found->get<qint64>();
-    if (found->is_number_float())
-        return qint64(found->get<double>());
+    if (found->is_number_float()) {
+        // Beyond what 64 bits hold (or not a number at all) is no time or length.
+        const double value = found->get<double>();
+        if (!std::isfinite(value) || std::fabs(value) >= 9.2e18)
+            return std::nullopt;
+        return qint64(value);
+    }
     if (found->is_string()) {
         bool ok = false;
         const qint64 value = QString::fromStdString(found->get<std::string>()).trimmed().toLongLong(&ok);
@@ -458,7 +467,9 @@ ForeignExport readTelegramExport(const SourceTree &tree, const QString &resultFi
                 mediaSkipped = true;
             } else {
                 std::optional<qint64> duration;
-                if (const auto seconds = numberOf(message, "duration_seconds"))
+                // A day at most: longer is no voice message's length, and would not fit as milliseconds.
+                if (const auto seconds = numberOf(message, "duration_seconds");
+                    seconds && *seconds >= 0 && *seconds <= 86400)
                     duration = *seconds * 1000;
                 note.attachment = ForeignAttachment{*path, false, duration};
             }
