@@ -393,8 +393,10 @@ private Q_SLOTS:
         card.setDatabase(&m_app->store());
         files->open = telegramExport();
         QSignalSpy asked(card.dialogs(), &DialogPresenter::requested);
+        // The question may come before the call returns, when the export was read that fast.
+        auto askedTimes = [&](qsizetype times) { return waitUntil([&] { return asked.size() == times; }); };
         card.importFromOtherApp();
-        QVERIFY(asked.wait());
+        QVERIFY(askedTimes(1));
         auto *request = asked.first().first().value<DialogRequest *>();
         QCOMPARE(request->args().value(QStringLiteral("message")).toString(),
             QStringLiteral("Telegram export: 8 messages, 1 photo, 1 voice message — Import?"));
@@ -408,11 +410,11 @@ private Q_SLOTS:
 
         // Declined, nothing comes in; a second import says all was there.
         card.importFromOtherApp();
-        QVERIFY2(asked.wait(), qPrintable(m_app->toastTexts().join(QStringLiteral(" | "))));
+        QVERIFY2(askedTimes(2), qPrintable(m_app->toastTexts().join(QStringLiteral(" | "))));
         asked.last().first().value<DialogRequest *>()->finish(false);
         QVERIFY(waitUntil([&] { return !card.isImportingOther(); }));
         card.importFromOtherApp();
-        QVERIFY(asked.wait());
+        QVERIFY(askedTimes(3));
         asked.last().first().value<DialogRequest *>()->finish(true);
         QVERIFY(waitUntil([&] { return !card.isImportingOther(); }));
         QVERIFY2(
