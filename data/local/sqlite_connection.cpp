@@ -8,6 +8,8 @@
 
 namespace quillery::sqlite {
 
+Connection::Connection() = default;
+
 Connection::~Connection()
 {
     close();

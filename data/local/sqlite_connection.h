@@ -27,7 +27,8 @@ namespace quillery::sqlite {
 // throw DatabaseError.
 class APP_EXPORT Connection {
 public:
-    Connection() = default;
+    // Out of line, where the search index is a complete type.
+    Connection();
     ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;

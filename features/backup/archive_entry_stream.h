@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "features/backup/archive_entry.h"
 #include "features/backup/backup_error.h"
 #include "features/backup/byte_stream.h"
 #include "platform/app_export.h"

@@ -2,6 +2,7 @@
 #include "features/backup/backup_exporter.h"
 
 #include "features/backup/backup_format.h"
+#include "features/backup/ui_thread_progress.h"
 #include "data/local/app_database.h"
 
 #include <QDir>
@@ -144,14 +145,8 @@ QCoro::Task<QString> BackupExporter::write()
     const auto exportTime = m_clock();
     const QString temporary = QDir(m_temporaryDirectory).filePath(defaultFileName(m_clock()));
     // Called on a worker thread; heard on the UI thread.
-    const ArchiveProgress progress = [self](double fraction) {
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, fraction] {
-                if (self)
-                    Q_EMIT self->progressChanged(fraction);
-            },
-            Qt::QueuedConnection);
+    const ArchiveProgress progress = [report = progressOnEmitterThread(self)](double fraction) {
+        report(fraction);
         return true;
     };
 

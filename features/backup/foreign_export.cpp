@@ -146,6 +146,23 @@ void addNote(ForeignExport &result, ForeignNote note, const ForeignLimits &limit
     result.notes.push_back(std::move(note));
 }
 
+// A note with the first of its files; each further file goes on a reply of
+// its own at the note's time, as a note carries one attachment.
+void addWithFileReplies(ForeignExport &result, ForeignNote note, const std::vector<ForeignAttachment> &attachments,
+    const ForeignLimits &limits)
+{
+    const qint32 index = qint32(result.notes.size());
+    const qint64 created = note.createdAtSeconds;
+    addNote(result, std::move(note), limits);
+    for (size_t extra = 1; extra < attachments.size(); ++extra) {
+        ForeignNote reply;
+        reply.createdAtSeconds = created;
+        reply.replyTo = index;
+        reply.attachment = attachments[extra];
+        addNote(result, std::move(reply), limits);
+    }
+}
+
 // Replies to replies answer the note at the top of their chain.
 void flattenReplies(std::vector<ForeignNote> &notes)
 {
@@ -608,15 +625,7 @@ ForeignExport readMemosExport(const SourceTree &tree, const ForeignLimits &limit
         }
         if (!parent.isEmpty())
             parents.append({index, parent});
-        const ForeignNote root = note;
-        addNote(result, std::move(note), limits);
-        for (size_t extra = 1; extra < attachments.size(); ++extra) {
-            ForeignNote reply;
-            reply.createdAtSeconds = root.createdAtSeconds;
-            reply.replyTo = index;
-            reply.attachment = attachments[extra];
-            addNote(result, std::move(reply), limits);
-        }
+        addWithFileReplies(result, std::move(note), attachments, limits);
     }
     for (const auto &[index, parent] : std::as_const(parents))
         result.notes[size_t(index)].replyTo = indexByUid.value(parent, -1);
@@ -708,16 +717,7 @@ ForeignExport readKeepExport(const SourceTree &tree, const QString &folder, cons
             result.skip(QStringLiteral("empty notes"));
             continue;
         }
-        const qint32 index = qint32(result.notes.size());
-        const ForeignNote root = note;
-        addNote(result, std::move(note), limits);
-        for (size_t extra = 1; extra < attachments.size(); ++extra) {
-            ForeignNote reply;
-            reply.createdAtSeconds = root.createdAtSeconds;
-            reply.replyTo = index;
-            reply.attachment = attachments[extra];
-            addNote(result, std::move(reply), limits);
-        }
+        addWithFileReplies(result, std::move(note), attachments, limits);
     }
     if (result.items == 0)
         failForeign(QStringLiteral("The folder holds no Google Keep notes."));

@@ -3,12 +3,12 @@
 
 #include "data/local/app_database.h"
 #include "features/backup/backup_error.h"
+#include "features/backup/ui_thread_progress.h"
 #include "features/backup/import_staging.h"
 #include "features/backup/import_writer.h"
 #include "features/backup/source_tree.h"
 
 #include <QLocale>
-#include <QMetaObject>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
@@ -87,15 +87,7 @@ QCoro::Task<ForeignImportResult> ForeignImporter::run(QString path, ForeignExpor
     const QString skippedText = source.skippedText();
 
     // 1. The export's photos and voice notes into the staging folder, and every row planned.
-    auto report = [self](double fraction) {
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, fraction] {
-                if (self)
-                    Q_EMIT self->progressChanged(fraction);
-            },
-            Qt::QueuedConnection);
-    };
+    const auto report = progressOnEmitterThread(self);
     auto staging_ = QtConcurrent::run(
         [path, source = std::move(source), rows, staging, stop, fileLimits, report]() -> std::exception_ptr {
             try {

@@ -5,6 +5,7 @@
 #include "data/local/sqlite_connection.h"
 #include "data/local/sqlite_statement.h"
 #include "features/backup/backup_error.h"
+#include "features/backup/ui_thread_progress.h"
 #include "features/backup/foreign_export.h"
 
 #include <QDateTime>
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QMetaObject>
 #include <QSaveFile>
 #include <QSet>
 #include <QUrl>
@@ -121,15 +121,7 @@ QCoro::Task<MarkdownExportResult> MarkdownExporter::run(QString folder)
     if (!self)
         co_return MarkdownExportResult{};
     const std::shared_ptr<std::atomic<bool>> stop = m_stop;
-    auto report = [self](double fraction) {
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, fraction] {
-                if (self)
-                    Q_EMIT self->progressChanged(fraction);
-            },
-            Qt::QueuedConnection);
-    };
+    const auto report = progressOnEmitterThread(self);
 
     auto writing = QtConcurrent::run([folder, notes = std::move(notes), stop,
                                          report]() -> std::pair<MarkdownExportResult, std::exception_ptr> {

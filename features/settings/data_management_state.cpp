@@ -62,6 +62,13 @@ void DataManagementState::begin(Operation &operation)
     Q_EMIT stateChanged();
 }
 
+void DataManagementState::advance(Operation &operation, double fraction)
+{
+    operation.fraction = fraction;
+    if (operation.showsProgress)
+        Q_EMIT stateChanged();
+}
+
 void DataManagementState::end(Operation &operation)
 {
     operation.running = false;
@@ -157,11 +164,8 @@ QCoro::Task<> DataManagementState::runForeignImport()
         }
         auto importer = std::make_unique<ForeignImporter>(m_database.data(), service->attachmentsRoot());
         m_foreignImporter = importer.get();
-        connect(importer.get(), &ForeignImporter::progressChanged, this, [this](double fraction) {
-            m_foreign.fraction = fraction;
-            if (m_foreign.showsProgress)
-                Q_EMIT stateChanged();
-        });
+        connect(importer.get(), &ForeignImporter::progressChanged, this,
+            [this](double fraction) { advance(m_foreign, fraction); });
         auto importing = importer->run(*chosen, std::move(source));
         const ForeignImportResult result = co_await importing;
         if (!self)
@@ -196,11 +200,8 @@ QCoro::Task<> DataManagementState::runMarkdownExport()
             co_return;
         }
         MarkdownExporter exporter(m_database.data());
-        connect(&exporter, &MarkdownExporter::progressChanged, this, [this](double fraction) {
-            m_markdown.fraction = fraction;
-            if (m_markdown.showsProgress)
-                Q_EMIT stateChanged();
-        });
+        connect(&exporter, &MarkdownExporter::progressChanged, this,
+            [this](double fraction) { advance(m_markdown, fraction); });
         auto exporting = exporter.run(*chosen);
         const MarkdownExportResult result = co_await exporting;
         if (!self)
@@ -222,11 +223,8 @@ QCoro::Task<> DataManagementState::runExport()
     begin(m_export);
     // The service outlives the page: leaving it does not stop the export.
     auto service = std::make_shared<ImportExportService>(m_database.data(), m_services->platform());
-    connect(service.get(), &ImportExportService::progressChanged, this, [this](double fraction) {
-        m_export.fraction = fraction;
-        if (m_export.showsProgress)
-            Q_EMIT stateChanged();
-    });
+    connect(service.get(), &ImportExportService::progressChanged, this,
+        [this](double fraction) { advance(m_export, fraction); });
     QString message;
     try {
         auto exporting = service->exportData();
@@ -246,11 +244,8 @@ QCoro::Task<> DataManagementState::runImport()
     begin(m_import);
     auto service = std::make_shared<ImportExportService>(m_database.data(), m_services->platform());
     m_importService = service;
-    connect(service.get(), &ImportExportService::progressChanged, this, [this](double fraction) {
-        m_import.fraction = fraction;
-        if (m_import.showsProgress)
-            Q_EMIT stateChanged();
-    });
+    connect(service.get(), &ImportExportService::progressChanged, this,
+        [this](double fraction) { advance(m_import, fraction); });
     QString message;
     ToastModel::Kind kind = ToastModel::Kind::Success;
     try {

@@ -97,6 +97,8 @@ private:
     void begin(Operation &operation);
     void notify(const QString &message, ToastModel::Kind kind);
     void end(Operation &operation);
+    // The fraction done, shown once the operation shows its progress.
+    void advance(Operation &operation, double fraction);
 
     QCoro::Task<> runExport();
     QCoro::Task<> runImport();
