@@ -425,7 +425,8 @@ private Q_SLOTS:
         files->save = at(QStringLiteral("markdown"));
         card.exportMarkdown();
         QVERIFY(waitUntil([&] { return !card.isExportingMarkdown(); }));
-        QVERIFY(files->suggested.startsWith(QStringLiteral("Quillery Notes ")));
+        QCOMPARE(files->suggested,
+            QStringLiteral("Quillery Notes ") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
         QCOMPARE(
             m_app->toastTexts().last(), QStringLiteral("Exported 6 notes to %1.").arg(at(QStringLiteral("markdown"))));
         QCOMPARE(QDir(at(QStringLiteral("markdown"))).entryList({QStringLiteral("*.md")}).size(), 4);

@@ -202,6 +202,18 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return chosen.has_value(); }));
         QCOMPARE(chosen->value_or(QStringLiteral("(nothing)")), QDir(home.path()).filePath(QStringLiteral("mine.zip")));
 
+        // A name with no file type (a new folder's) is typed over whole.
+        chosen.reset();
+        const QString folderName = QStringLiteral("Quillery Notes 2027.01.02");
+        auto saveFolder = [&]() -> QCoro::Task<> { chosen = co_await files.saveFile(title, folderName, {}); };
+        auto savingFolder = saveFolder();
+        QVERIFY(waitUntil([&] { return nameField() != nullptr && nameField()->hasActiveFocus(); }));
+        QCOMPARE(nameField()->property("selectedText").toString(), folderName);
+        typeText(&window, QStringLiteral("notes.v2"));
+        QTest::keyClick(&window, Qt::Key_Return);
+        QVERIFY(waitUntil([&] { return chosen.has_value(); }));
+        QCOMPARE(chosen->value_or(QStringLiteral("(nothing)")), QDir(home.path()).filePath(QStringLiteral("notes.v2")));
+
         qputenv("HOME", savedHome);
         if (!savedDocuments.isEmpty())
             qputenv("XDG_DOCUMENTS_DIR", savedDocuments);

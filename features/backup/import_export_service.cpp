@@ -10,6 +10,7 @@
 #include "platform/platform_services.h"
 
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <optional>
@@ -103,8 +104,11 @@ QCoro::Task<std::optional<QString>> ImportExportService::chooseMarkdownFolder()
 {
     const std::shared_ptr<FileSelector> files = m_files;
     required(files);
+    // A folder's name: the day only, with no dot a dialog could take for an extension.
+    const auto now = m_options.clock ? m_options.clock() : std::chrono::system_clock::now();
     const QString name = QStringLiteral("Quillery Notes ")
-        + exportDateText(m_options.clock ? m_options.clock() : std::chrono::system_clock::now());
+        + QDateTime::fromSecsSinceEpoch(std::chrono::system_clock::to_time_t(now))
+              .toString(QStringLiteral("yyyy-MM-dd"));
     auto asking = files->saveFile(QStringLiteral("Export to Markdown"), name, {});
     co_return co_await asking;
 }

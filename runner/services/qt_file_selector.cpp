@@ -98,7 +98,7 @@ private:
 // nothing. As in a desktop's own dialog, the name field gets the cursor with
 // the name selected up to its extension, so typing replaces it, and Enter
 // saves. The desktop's own dialog is not in our window and is left alone.
-void QtFileSelector::readyNameField(QQuickWindow *window)
+void QtFileSelector::readyNameField(QQuickWindow *window, bool wholeName)
 {
     if (!window)
         return;
@@ -107,7 +107,8 @@ void QtFileSelector::readyNameField(QQuickWindow *window)
         return;
     field->forceActiveFocus(Qt::TabFocusReason);
     const QString name = field->property("text").toString();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    // A name without a file type to keep (a folder's) is selected whole.
+    const qsizetype dot = wholeName ? -1 : name.lastIndexOf(QLatin1Char('.'));
     QMetaObject::invokeMethod(field, "select", Q_ARG(int, 0), Q_ARG(int, int(dot > 0 ? dot : name.size())));
     if (QObject *popup = popupOf(field))
         field->installEventFilter(new EnterAccepts(popup, field));
@@ -147,7 +148,7 @@ QCoro::Task<std::optional<QString>> QtFileSelector::runDialog(
     QObject::connect(dialog.get(), SIGNAL(rejected()), &answer, SLOT(reject()));
     QMetaObject::invokeMethod(dialog.get(), "open");
     if (saving)
-        readyNameField(m_window);
+        readyNameField(m_window, nameFilters.isEmpty());
     auto answering = qCoro(&answer, &DialogAnswer::answered);
     const bool accepted = co_await answering;
     if (!accepted)

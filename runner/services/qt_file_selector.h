@@ -28,7 +28,7 @@ public:
 
 private:
     QCoro::Task<std::optional<QString>> runDialog(bool saving, QString title, QStringList nameFilters, QUrl proposed);
-    static void readyNameField(QQuickWindow *window);
+    static void readyNameField(QQuickWindow *window, bool wholeName);
 
     QPointer<QQuickWindow> m_window;
     QPointer<QQmlEngine> m_engine;
