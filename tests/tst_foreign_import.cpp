@@ -377,6 +377,9 @@ private Q_SLOTS:
         QVERIFY(QString::fromUtf8(timeline.readAll()).contains(QStringLiteral("In the timeline 😀 \"quoted\"")));
 
         m_app = std::make_unique<AppFixture>();
+        // Counted as the notes it holds, the reply in its note's file too.
+        QCOMPARE(await(ForeignImporter::inspect(QDir(folder).filePath(top.first()))).description(),
+            QStringLiteral("Markdown folder: 3 notes, 1 photo"));
         const ForeignImportResult imported = importFrom(QDir(folder).filePath(top.first()));
         QCOMPARE(imported.notes, 3);
         QCOMPARE(stored(), before);
@@ -481,6 +484,17 @@ private Q_SLOTS:
             QFAIL("a folder of no export was read");
         } catch (const BackupError &error) {
             QVERIFY2(QString::fromUtf8(error.what()).startsWith(QStringLiteral("This is no export")), error.what());
+        }
+        // Quillery's own backup is sent where it belongs.
+        writeZip(at(QStringLiteral("mine.quillery")),
+            {{QStringLiteral("manifest.json"), "{}"}, {QStringLiteral("notes.json"), "[]"},
+                {QStringLiteral("stacks.json"), "[]"}});
+        try {
+            await(ForeignImporter::inspect(at(QStringLiteral("mine.quillery"))));
+            QFAIL("a backup was read as another app's export");
+        } catch (const BackupError &error) {
+            QCOMPARE(QString::fromUtf8(error.what()),
+                QStringLiteral("This is a Quillery backup: bring it back with Import Data."));
         }
         QVERIFY(stored().isEmpty());
     }

@@ -730,6 +730,7 @@ ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &li
     result.format = QStringLiteral("Markdown folder");
     result.itemNoun = QStringLiteral("note");
     std::vector<std::optional<qint64>> orders;
+    qsizetype markdownFiles = 0;
     const QString marker = QStringLiteral("\n\n") + QLatin1String(markdown_format::replyRule) + QLatin1Char('\n')
         + QLatin1String(markdown_format::replyMarkerStart);
     for (const QString &file : tree.files()) {
@@ -739,7 +740,7 @@ ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &li
         // Hidden folders hold an editor's own files and its trash (".obsidian", ".trash").
         if (file.startsWith(QLatin1Char('.')) || file.contains(QLatin1String("/.")))
             continue;
-        ++result.items;
+        ++markdownFiles;
         QString text = textOf(tree.read(file, limits.maxTextFileBytes), file);
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         FrontMatter matter;
@@ -815,6 +816,8 @@ ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &li
                 note.replyTo = root;
                 orders.push_back(replyOrders.at(b - 1));
             }
+            // A file counts as its note and each reply in it, as the import will tell them.
+            ++result.items;
             if (b == 0 && note.text.isEmpty() && !note.attachment && blocks.size() == 1) {
                 result.skip(QStringLiteral("empty files"));
                 orders.pop_back();
@@ -823,7 +826,7 @@ ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &li
             addNote(result, std::move(note), limits);
         }
     }
-    if (result.items == 0)
+    if (markdownFiles == 0)
         failForeign(QStringLiteral("The folder holds no Markdown files."));
     // Notes of one second keep the order they were exported in, across files.
     std::vector<size_t> sorted(result.notes.size());
@@ -890,6 +893,10 @@ ForeignExport readForeignExport(const SourceTree &tree, const ForeignLimits &lim
         [](const QString &file) { return file.endsWith(QLatin1String(".md"), Qt::CaseInsensitive); });
     if (markdown)
         return readMarkdownFolder(tree, limits);
+    // Quillery's own backup, picked here instead of under Import Data.
+    if (tree.contains(QStringLiteral("manifest.json")) && tree.contains(QStringLiteral("notes.json"))
+        && tree.contains(QStringLiteral("stacks.json")))
+        failForeign(QStringLiteral("This is a Quillery backup: bring it back with Import Data."));
     failForeign(
         QStringLiteral("This is no export Quillery can read: choose a Telegram export's result.json, a Memos or "
                        "Google Takeout archive, or a note of a folder of Markdown files."));
