@@ -176,7 +176,8 @@ private Q_SLOTS:
 
         auto db = appStore();
         QVERIFY(showPage(db.get()));
-        QVERIFY(pageState()->hasStoreProblem());
+        // Damage the first screen's reads do not meet is found by the check that runs after it.
+        QVERIFY(waitUntil([&] { return pageState()->hasStoreProblem(); }));
         QCOMPARE(pageState()->problemTitle(), title);
         QCOMPARE(pageState()->problemCanRetry(), canRetry);
         QVERIFY(!pageState()->problemAdvice().isEmpty());

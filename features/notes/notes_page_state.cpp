@@ -2,6 +2,7 @@
 #include "features/notes/notes_page_state.h"
 
 #include "chrome/navigator.h"
+#include "data/local/database_error.h"
 #include "platform/pending_answer.h"
 #include "chrome/user_message.h"
 #include "features/notes/model/attachment_storage.h"
@@ -75,8 +76,18 @@ void NotesPageState::setDatabase(AppDatabase *database)
         return;
     m_database = database;
     Q_EMIT databaseChanged();
-    if (database)
-        start();
+    if (!database)
+        return;
+    // Damage the first reads did not meet, found by the check that runs
+    // beside them, takes the page over as damage an action meets does.
+    connect(database, &AppDatabase::damageFound, this, [this] {
+        if (m_problem || !m_database)
+            return;
+        const DatabaseError damage(
+            ErrorKind::DatabaseDamaged, "The notes database is damaged; it is no longer written to.");
+        setStoreProblem(StoreProblem::from(damage, m_database->filePath()));
+    });
+    start();
 }
 
 void NotesPageState::setSidebarVisible(bool visible)
