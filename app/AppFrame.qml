@@ -36,6 +36,26 @@ Item {
 
     function popPage(): void { pages.pop() }
 
+    // A language written from right to left mirrors the whole window: the
+    // sidebar, the bubbles, the composer and the window buttons change sides.
+    // Set on the window's root item, so the dialogs, sheets and toasts in its
+    // overlay turn with the pages.
+    readonly property bool rightToLeft: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.enabled: rightToLeft
+    LayoutMirroring.childrenInherit: true
+    Binding {
+        target: frame.Window.window ? frame.Window.window.contentItem.LayoutMirroring : null
+        property: "enabled"
+        value: frame.rightToLeft
+        when: frame.Window.window !== null
+    }
+    Binding {
+        target: frame.Window.window ? frame.Window.window.contentItem.LayoutMirroring : null
+        property: "childrenInherit"
+        value: true
+        when: frame.Window.window !== null
+    }
+
     // The chosen appearance reaches every screen through the chrome's tokens;
     // the toolkit's palette and font follow it in C++.
     Binding { target: Chrome; property: "isDark"; value: frame.theme ? frame.theme.isDark : false; when: frame.theme !== null }
@@ -103,7 +123,8 @@ Item {
         }
 
         WindowButtons {
-            x: 20
+            anchors.left: parent.left
+            anchors.leftMargin: 20
             y: 20
             z: 1001
         }

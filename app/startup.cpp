@@ -2,6 +2,7 @@
 #include "app/startup.h"
 
 #include "app/app_session.h"
+#include "app/translations.h"
 #include "app/window_settings.h"
 #include "chrome/app_services.h"
 #include "data/local/app_database.h"
@@ -22,7 +23,6 @@
 #include <QDir>
 #include <QTimer>
 #include <QImageReader>
-#include <QLocale>
 
 #include <stdexcept>
 
@@ -39,7 +39,14 @@ void initializeToolkit()
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         throw std::logic_error("Quillery needs a QGuiApplication before it starts.");
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    installTranslations();
+    // Set here rather than left to the toolkit's own guess, which comes with
+    // an event after the first frame: the window is laid out once, mirrored
+    // or not.
+    //: "RTL" in a language written from right to left, "LTR" in any other.
+    const bool rightToLeft
+        = QCoreApplication::translate("QGuiApplication", "QT_LAYOUT_DIRECTION") == QLatin1String("RTL");
+    QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     // A picture whose decoded pixels would pass this is refused (the photo
     // shows its failure frame): a small file can declare 30000 x 30000
     // pixels. Photos decode at the size they are shown, so real ones stay far

@@ -138,5 +138,15 @@ QtObject {
     // One half of the recording dot's breath.
     readonly property int durationPulse: 1200
 
-    function icon(name: string): string { return "qrc:/icons/" + name + ".svg" }
+    // Icons that point along the line (back, reply, undo, the sidebar's side)
+    // point the other way in a language written from right to left.
+    readonly property var _mirroredIcons: ({
+        "chevron-left": "chevron-right", "reply": "forward", "undo-2": "redo-2",
+        "panel-left": "panel-right", "panel-right": "panel-left"
+    })
+    function icon(name: string): string {
+        const shown = Qt.application.layoutDirection === Qt.RightToLeft && name in _mirroredIcons
+                ? _mirroredIcons[name] : name
+        return "qrc:/icons/" + shown + ".svg"
+    }
 }

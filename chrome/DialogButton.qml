@@ -27,7 +27,7 @@ AbstractButton {
     text: label
     Accessible.role: Accessible.Button
     Accessible.name: label
-    Accessible.description: isEnabled ? "" : "Unavailable"
+    Accessible.description: isEnabled ? "" : qsTr("Unavailable")
 
     HoverHandler { cursorShape: button.isEnabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
     onClicked: if (isEnabled) triggered()

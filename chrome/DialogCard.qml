@@ -101,8 +101,7 @@ Popup {
             height: 52
             Rectangle {
                 id: bar
-                x: 18
-                anchors.verticalCenter: parent.verticalCenter
+                anchors { left: parent.left; leftMargin: 18; verticalCenter: parent.verticalCenter }
                 width: 4
                 height: 20
                 radius: Chrome.radiusTiny
@@ -133,10 +132,10 @@ Popup {
                 height: 26
                 hoverEnabled: true
                 Accessible.role: Accessible.Button
-                Accessible.name: "Close"
+                Accessible.name: qsTr("Close")
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
-                ToolTip.text: "Close"
+                ToolTip.text: qsTr("Close")
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                 background: Rectangle { radius: height / 2; color: closeButton.hovered ? Chrome.hoverFill : "transparent" }
                 contentItem: Icon {
@@ -167,7 +166,7 @@ Popup {
                 anchors { right: parent.right; rightMargin: 18; verticalCenter: parent.verticalCenter }
                 spacing: 10
                 DialogButton {
-                    label: "Cancel"
+                    label: qsTr("Cancel")
                     onTriggered: card.closeCard()
                 }
                 DialogButton {

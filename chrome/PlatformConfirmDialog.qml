@@ -14,8 +14,8 @@ Popup {
     property DialogRequest request
     property string title: request ? request.args["title"] : ""
     property string message: request ? request.args["message"] : ""
-    property string confirmLabel: request ? request.args["confirmLabel"] : "OK"
-    property string cancelLabel: request ? request.args["cancelLabel"] : "Cancel"
+    property string confirmLabel: request ? request.args["confirmLabel"] : qsTr("OK")
+    property string cancelLabel: request ? request.args["cancelLabel"] : qsTr("Cancel")
     property bool isDestructive: request ? request.args["isDestructive"] : false
 
     function answer(value: bool): void {

@@ -57,8 +57,7 @@ AbstractButton {
         implicitWidth: icon.width + 8 + labelText.implicitWidth + (item.compact ? 10 : 0)
         IconImage {
             id: icon
-            x: item.emphasised ? 18 : 10
-            anchors.verticalCenter: parent.verticalCenter
+            anchors { left: parent.left; leftMargin: item.emphasised ? 18 : 10; verticalCenter: parent.verticalCenter }
             width: item.emphasised ? 15 : 16
             height: width
             sourceSize.width: width
@@ -71,6 +70,8 @@ AbstractButton {
             font.family: Chrome.fontFamily
             anchors { left: icon.right; leftMargin: item.emphasised ? 9 : 8; right: actions.left; rightMargin: 4; verticalCenter: parent.verticalCenter }
             text: item.label
+            // Beside the icon, whichever side that is.
+            horizontalAlignment: Text.AlignLeft
             elide: item.compact ? Text.ElideNone : Text.ElideRight
             maximumLineCount: 1
             color: item._onAccent ? Chrome.textOnAccent : item.isSelected || item.emphasised ? Chrome.text : Chrome.secondaryText

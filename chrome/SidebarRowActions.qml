@@ -16,13 +16,13 @@ Row {
 
     SidebarActionButton {
         iconName: "pencil"
-        tooltip: "Rename"
+        tooltip: qsTr("Rename")
         isSelected: actions.onAccent
         onTriggered: actions.rename()
     }
     SidebarActionButton {
         iconName: "trash-2"
-        tooltip: "Delete"
+        tooltip: qsTr("Delete")
         isDestructive: true
         isSelected: actions.onAccent
         onTriggered: actions.remove()

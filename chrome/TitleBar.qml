@@ -44,13 +44,13 @@ Rectangle {
         TitleBarButton {
             visible: bar.hasSidebar && bar.toggleSidebarAction !== null
             iconName: bar.isSidebarVisible ? "panel-left" : "panel-right"
-            tooltip: bar.isSidebarVisible ? "Hide sidebar" : "Show sidebar"
+            tooltip: bar.isSidebarVisible ? qsTr("Hide sidebar") : qsTr("Show sidebar")
             onClicked: bar.toggleSidebarAction()
         }
         TitleBarButton {
             visible: bar.backAction !== null
             iconName: "chevron-left"
-            tooltip: "Back"
+            tooltip: qsTr("Back")
             onClicked: bar.backAction()
         }
     }
@@ -62,11 +62,11 @@ Rectangle {
         children: bar.actions
     }
 
+    // Centred in the room between the two rows of buttons, on either side.
     Text {
         font.family: Chrome.fontFamily
-        anchors.verticalCenter: parent.verticalCenter
-        x: leading.x + leading.width + Math.max(0, (trailing.x - leading.x - leading.width - width) / 2)
-        width: Math.min(implicitWidth, Math.max(0, trailing.x - leading.x - leading.width - 16))
+        anchors { left: leading.right; right: trailing.left; leftMargin: 8; rightMargin: 8; verticalCenter: parent.verticalCenter }
+        horizontalAlignment: Text.AlignHCenter
         text: bar.title
         elide: Text.ElideRight
         color: Chrome.text

@@ -26,7 +26,8 @@ Rectangle {
     transform: Translate { y: -(1 - slide.progress) * card.height }
     Accessible.role: Accessible.AlertMessage
     Accessible.name: message
-    Accessible.description: isFailure ? "Error" : isInformation ? "Information" : "Done"
+    //: The kind of a notice, read after its text: it went wrong, it informs, or it is done.
+    Accessible.description: isFailure ? qsTr("Error") : isInformation ? qsTr("Information") : qsTr("Done")
 
     QtObject {
         id: slide

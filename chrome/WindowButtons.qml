@@ -14,9 +14,10 @@ Row {
 
     Repeater {
         model: [
-            { name: "Close", colour: Chrome.windowClose, edge: Chrome.windowCloseEdge, glyph: "close" },
-            { name: "Minimize", colour: Chrome.windowMinimize, edge: Chrome.windowMinimizeEdge, glyph: "minimize" },
-            { name: "Zoom", colour: Chrome.windowZoom, edge: Chrome.windowZoomEdge, glyph: "zoom" }
+            { name: qsTr("Close"), colour: Chrome.windowClose, edge: Chrome.windowCloseEdge, glyph: "close" },
+            { name: qsTr("Minimize"), colour: Chrome.windowMinimize, edge: Chrome.windowMinimizeEdge, glyph: "minimize" },
+            //: The window button that makes the window fill the screen, or brings it back.
+            { name: qsTr("Zoom"), colour: Chrome.windowZoom, edge: Chrome.windowZoomEdge, glyph: "zoom" }
         ]
 
         delegate: Rectangle {

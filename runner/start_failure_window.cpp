@@ -9,6 +9,10 @@ namespace quillery::host {
 
 namespace {
 
+// The texts of the inline screen below, for the translations.
+[[maybe_unused]] constexpr const char *kTexts[]
+    = {QT_TRANSLATE_NOOP("Host", "Quillery could not start."), QT_TRANSLATE_NOOP("Host", "Quit")};
+
 const char *kContent = R"(
 import QtQuick
 import QtQuick.Controls
@@ -22,7 +26,7 @@ Pane {
         anchors.fill: parent
         spacing: 12
         Label {
-            text: "Quillery could not start."
+            text: qsTranslate("Host", "Quillery could not start.")
             font.pixelSize: 16
             font.bold: true
             Accessible.role: Accessible.Heading
@@ -39,7 +43,7 @@ Pane {
         }
         Button {
             Layout.alignment: Qt.AlignRight
-            text: "Quit"
+            text: qsTranslate("Host", "Quit")
             Accessible.name: text
             onClicked: pane.quit()
         }

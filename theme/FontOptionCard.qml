@@ -52,7 +52,7 @@ AbstractButton {
                 id: sample
                 objectName: "fontSample"
                 width: parent.width
-                text: "The quick brown fox jumps over the lazy dog"
+                text: qsTr("The quick brown fox jumps over the lazy dog")
                 color: Chrome.secondaryText
                 font.family: card.label
                 font.pixelSize: Chrome.fontBody

@@ -23,7 +23,7 @@ ScrollView {
         spacing: 12
 
         SectionHeader {
-            title: "Appearance mode"
+            title: qsTr("Appearance mode")
         }
 
         Rectangle {
@@ -33,16 +33,19 @@ ScrollView {
             radius: Chrome.radiusControl - 1
             color: Chrome.hoverFill
             Accessible.role: Accessible.Grouping
-            Accessible.name: "Appearance mode"
+            Accessible.name: qsTr("Appearance mode")
 
             Row {
                 anchors.fill: parent
                 anchors.margins: 0
                 Repeater {
                     model: [
-                        { label: "System", icon: "laptop", mode: ThemeController.System },
-                        { label: "Light", icon: "sun", mode: ThemeController.Light },
-                        { label: "Dark", icon: "moon", mode: ThemeController.Dark }
+                        //: The appearance that follows the desktop's light or dark setting.
+                        { label: qsTr("System"), icon: "laptop", mode: ThemeController.System },
+                        //: The light appearance.
+                        { label: qsTr("Light"), icon: "sun", mode: ThemeController.Light },
+                        //: The dark appearance.
+                        { label: qsTr("Dark"), icon: "moon", mode: ThemeController.Dark }
                     ]
                     delegate: ModeButton {
                         required property var modelData
@@ -65,7 +68,7 @@ ScrollView {
         Item { width: 1; height: 12 }
 
         SectionHeader {
-            title: "Typography"
+            title: qsTr("Typography")
         }
 
         Repeater {

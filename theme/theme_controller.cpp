@@ -7,6 +7,8 @@
 #include "theme/theme_registry.h"
 #include "theme/toolkit_theme.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace quillery {
@@ -169,7 +171,7 @@ QCoro::Task<> ThemeController::runChoice(std::function<QCoro::Task<>()> change)
         co_await changing;
     } catch (const std::exception &) {
         if (self && self->m_toasts)
-            self->m_toasts->showFailure(QStringLiteral("Could not save the appearance setting."));
+            self->m_toasts->showFailure(QCoreApplication::translate("Theme", "Could not save the appearance setting."));
     }
 }
 

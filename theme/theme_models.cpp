@@ -4,6 +4,8 @@
 #include "theme/color_utils.h"
 #include "theme/custom_theme_definition.h"
 
+#include <QCoreApplication>
+
 #include <stdexcept>
 
 namespace quillery {
@@ -68,8 +70,8 @@ AppThemeDescriptor CustomThemeDefinition::toDescriptor() const
         return set;
     };
     return {id,
-        ThemeScheme{
-            name, QStringLiteral("Custom user-defined palette"), buildSchemeColor(false), buildSchemeColor(true)}};
+        ThemeScheme{name, QCoreApplication::translate("Theme", "Custom user-defined palette"), buildSchemeColor(false),
+            buildSchemeColor(true)}};
 }
 
 } // namespace quillery

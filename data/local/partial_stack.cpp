@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/local/partial_stack.h"
 
+#include <QCoreApplication>
+
 #include "data/local/row_checks.h"
 
 namespace quillery {
@@ -19,7 +21,7 @@ void PartialStack::validate(bool isInsert) const
     checks.notNull("id", id);
     checks.notNull("name", name);
     checks.required("name", name, isInsert);
-    checks.length("name", name, 1, maxNameLength, QStringLiteral("Stack names"));
+    checks.length("name", name, 1, maxNameLength, QCoreApplication::translate("Store", "Stack names"));
     checks.notNull("createdAt", createdAt);
     checks.raise(description());
 }

@@ -3,6 +3,8 @@
 
 #include "data/local/invalid_data_error.h"
 
+#include <QCoreApplication>
+
 namespace quillery {
 
 RowChecks::RowChecks(const char *table)
@@ -29,11 +31,12 @@ void RowChecks::length(
     const qsizetype size = value.value()->size();
     if (size < minimum) {
         fail(field, QStringLiteral("Must at least be %1 characters long.").arg(minimum), ErrorKind::FieldEmpty,
-            shownAs.isEmpty() ? QString() : QStringLiteral("%1 cannot be empty.").arg(shownAs));
+            shownAs.isEmpty() ? QString() : QCoreApplication::translate("Store", "%1 cannot be empty.").arg(shownAs));
     } else if (size > maximum) {
         fail(field, QStringLiteral("Must at most be %1 characters long.").arg(maximum), ErrorKind::FieldTooLong,
-            shownAs.isEmpty() ? QString()
-                              : QStringLiteral("%1 can be at most %2 characters.").arg(shownAs).arg(maximum));
+            shownAs.isEmpty()
+                ? QString()
+                : QCoreApplication::translate("Store", "%1 can be at most %2 characters.").arg(shownAs).arg(maximum));
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/backup/archive_reader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -28,7 +29,7 @@ constexpr qint64 kReadChunk = 256 * 1024;
 
 [[noreturn]] void damaged(const QString &entry, const QString &what)
 {
-    invalidArchive(QStringLiteral("The backup is damaged: %1 %2.").arg(entry, what));
+    invalidArchive(QCoreApplication::translate("Backup", "The backup is damaged: %1 %2.").arg(entry, what));
 }
 
 QString methodName(int method)
@@ -66,14 +67,17 @@ QString methodName(int method)
     case ZIP_ER_ENCRNOTSUPP:
     case ZIP_ER_NOPASSWD:
     case ZIP_ER_WRONGPASSWD:
-        invalidArchive(
-            QStringLiteral("The backup's entry %1 is encrypted; Quillery imports only backups without a password.")
-                .arg(entry.name));
+        invalidArchive(QCoreApplication::translate(
+            "Backup", "The backup's entry %1 is encrypted; Quillery imports only backups without a password.")
+                           .arg(entry.name));
     case ZIP_ER_COMPNOTSUPP:
-        invalidArchive(QStringLiteral("The backup's entry %1 is compressed with a method Quillery cannot read (%2).")
+        invalidArchive(QCoreApplication::translate(
+            "Backup", "The backup's entry %1 is compressed with a method Quillery cannot read (%2).")
                            .arg(entry.name, methodName(entry.method)));
     case ZIP_ER_MEMORY:
-        invalidArchive(QStringLiteral("There is not enough memory to read the backup's entry %1.").arg(entry.name));
+        invalidArchive(
+            QCoreApplication::translate("Backup", "There is not enough memory to read the backup's entry %1.")
+                .arg(entry.name));
     case ZIP_ER_EOF:
     case ZIP_ER_READ:
     case ZIP_ER_SEEK:
@@ -103,29 +107,31 @@ bool startsLikeZip(const QString &path)
     switch (code) {
     case ZIP_ER_NOZIP:
         if (QFileInfo(path).size() == 0)
-            invalidArchive(QStringLiteral("The file is empty; it is not a Quillery backup."));
+            invalidArchive(QCoreApplication::translate("Backup", "The file is empty; it is not a Quillery backup."));
         if (startsLikeZip(path))
-            invalidArchive(
-                QStringLiteral("The backup is damaged: the file is cut short and its table of contents is missing."));
-        invalidArchive(QStringLiteral("The file is not a Quillery backup (not a ZIP archive)."));
+            invalidArchive(QCoreApplication::translate(
+                "Backup", "The backup is damaged: the file is cut short and its table of contents is missing."));
+        invalidArchive(QCoreApplication::translate("Backup", "The file is not a Quillery backup (not a ZIP archive)."));
     case ZIP_ER_INCONS:
-        invalidArchive(QStringLiteral("The backup is damaged: its table of contents does not match its entries."));
+        invalidArchive(QCoreApplication::translate(
+            "Backup", "The backup is damaged: its table of contents does not match its entries."));
     case ZIP_ER_MULTIDISK:
-        invalidArchive(
-            QStringLiteral("The backup is split over several files; Quillery imports a backup kept in one file."));
+        invalidArchive(QCoreApplication::translate(
+            "Backup", "The backup is split over several files; Quillery imports a backup kept in one file."));
     case ZIP_ER_NOENT:
-        invalidArchive(QStringLiteral("The file %1 does not exist.").arg(path));
+        invalidArchive(QCoreApplication::translate("Backup", "The file %1 does not exist.").arg(path));
     case ZIP_ER_OPEN:
-        invalidArchive(QStringLiteral("The file %1 cannot be opened: %2.")
+        invalidArchive(QCoreApplication::translate("Backup", "The file %1 cannot be opened: %2.")
                            .arg(path, QString::fromLocal8Bit(std::strerror(system))));
     case ZIP_ER_MEMORY:
-        invalidArchive(QStringLiteral("There is not enough memory to read the backup."));
+        invalidArchive(QCoreApplication::translate("Backup", "There is not enough memory to read the backup."));
     case ZIP_ER_READ:
     case ZIP_ER_SEEK:
     case ZIP_ER_EOF:
-        invalidArchive(QStringLiteral("The backup is damaged: the file is cut short."));
+        invalidArchive(QCoreApplication::translate("Backup", "The backup is damaged: the file is cut short."));
     default:
-        invalidArchive(QStringLiteral("The backup is damaged: its table of contents cannot be read."));
+        invalidArchive(
+            QCoreApplication::translate("Backup", "The backup is damaged: its table of contents cannot be read."));
     }
 }
 
@@ -318,7 +324,8 @@ ArchiveReader::ArchiveReader(const QString &path)
             || !(stat.valid & ZIP_STAT_NAME)) {
             zip_discard(m_archive);
             m_archive = nullptr;
-            invalidArchive(QStringLiteral("The backup is damaged: its table of contents cannot be read."));
+            invalidArchive(
+                QCoreApplication::translate("Backup", "The backup is damaged: its table of contents cannot be read."));
         }
         const QString name = QString::fromUtf8(stat.name);
         // Folders carry nothing a backup reads; zip and other tools add them.
@@ -327,7 +334,9 @@ ArchiveReader::ArchiveReader(const QString &path)
         if (m_byName.contains(name)) {
             zip_discard(m_archive);
             m_archive = nullptr;
-            invalidArchive(QStringLiteral("The backup is damaged: it holds two entries named %1.").arg(name));
+            invalidArchive(
+                QCoreApplication::translate("Backup", "The backup is damaged: it holds two entries named %1.")
+                    .arg(name));
         }
         ArchiveEntry entry;
         entry.name = name;
@@ -361,11 +370,13 @@ std::optional<ArchiveEntry> ArchiveReader::find(const QString &name) const
 std::optional<QString> ArchiveReader::unreadableReason(const ArchiveEntry &entry)
 {
     if (entry.encrypted)
-        return QStringLiteral("The backup's entry %1 is encrypted; Quillery imports only backups without a password.")
+        return QCoreApplication::translate(
+            "Backup", "The backup's entry %1 is encrypted; Quillery imports only backups without a password.")
             .arg(entry.name);
     if (entry.method != ZIP_CM_STORE && entry.method != ZIP_CM_DEFLATE
         && !zip_compression_method_supported(entry.method, 0)) {
-        return QStringLiteral("The backup's entry %1 is compressed with a method Quillery cannot read (%2).")
+        return QCoreApplication::translate(
+            "Backup", "The backup's entry %1 is compressed with a method Quillery cannot read (%2).")
             .arg(entry.name, methodName(entry.method));
     }
     return std::nullopt;
@@ -375,11 +386,11 @@ std::unique_ptr<ArchiveEntryStream> ArchiveReader::open(const QString &name, qin
 {
     const std::optional<ArchiveEntry> entry = find(name);
     if (!entry)
-        invalidArchive(QStringLiteral("The backup has no entry %1.").arg(name));
+        invalidArchive(QCoreApplication::translate("Backup", "The backup has no entry %1.").arg(name));
     if (const auto reason = unreadableReason(*entry))
         invalidArchive(*reason);
     if (entry->size > limit) {
-        invalidArchive(QStringLiteral("The backup's entry %1 is too large to import (%2).")
+        invalidArchive(QCoreApplication::translate("Backup", "The backup's entry %1 is too large to import (%2).")
                            .arg(name, QLocale(QLocale::English).formattedDataSize(entry->size)));
     }
     if (entry->method == ZIP_CM_STORE || entry->method == ZIP_CM_DEFLATE)
@@ -409,7 +420,7 @@ void ArchiveReader::extract(
     const int fd = ::open(QFile::encodeName(destination).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     auto failed = [&](int code) {
         throw BackupError(ErrorKind::AttachmentNotStored,
-            QStringLiteral("Could not write %1: %2")
+            QCoreApplication::translate("Backup", "Could not write %1: %2")
                 .arg(destination, QString::fromLocal8Bit(std::strerror(code)))
                 .toStdString());
     };
@@ -422,7 +433,8 @@ void ArchiveReader::extract(
     std::vector<char> buffer(static_cast<size_t>(kReadChunk));
     for (;;) {
         if (stop && stop->load())
-            throw BackupError(ErrorKind::BackupInvalid, "Import cancelled.");
+            throw BackupError(
+                ErrorKind::BackupInvalid, QCoreApplication::translate("Backup", "Import cancelled.").toStdString());
         qint64 size = stream->read(buffer.data(), qint64(buffer.size()));
         if (size == 0)
             break;

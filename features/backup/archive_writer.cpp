@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/backup/archive_writer.h"
 
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QFile>
 
@@ -320,7 +321,8 @@ ArchiveWriter::ArchiveWriter(const QString &path, const QDateTime &time)
             zip_source_free(destination);
         const QString text = describe(&details);
         zip_error_fini(&details);
-        failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not create %1: %2").arg(path, text));
+        failWith(ErrorKind::BackupNotSaved,
+            QCoreApplication::translate("Backup", "Could not create %1: %2").arg(path, text));
     }
     zip_error_fini(&details);
     // DOS fields in local time, two-second steps.
@@ -343,13 +345,15 @@ qint64 ArchiveWriter::add(const QString &name, zip_source_t *source)
     if (index >= 0) {
         if (zip_file_replace(m_archive, zip_uint64_t(index), source, ZIP_FL_ENC_UTF_8) < 0) {
             zip_source_free(source);
-            failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not add %1: %2").arg(name, describe(m_archive)));
+            failWith(ErrorKind::BackupNotSaved,
+                QCoreApplication::translate("Backup", "Could not add %1: %2").arg(name, describe(m_archive)));
         }
     } else {
         index = zip_file_add(m_archive, utf8.constData(), source, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(source);
-            failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not add %1: %2").arg(name, describe(m_archive)));
+            failWith(ErrorKind::BackupNotSaved,
+                QCoreApplication::translate("Backup", "Could not add %1: %2").arg(name, describe(m_archive)));
         }
         m_indexByName.insert(name, index);
     }
@@ -360,7 +364,8 @@ qint64 ArchiveWriter::add(const QString &name, zip_source_t *source)
     if (zip_set_file_compression(m_archive, at, ZIP_CM_DEFLATE, 6) < 0
         || zip_file_set_dostime(m_archive, at, m_dosTime, m_dosDate, 0) < 0
         || zip_file_set_external_attributes(m_archive, at, 0, ZIP_OPSYS_UNIX, zip_uint32_t(0100644) << 16) < 0) {
-        failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not set up %1: %2").arg(name, describe(m_archive)));
+        failWith(ErrorKind::BackupNotSaved,
+            QCoreApplication::translate("Backup", "Could not set up %1: %2").arg(name, describe(m_archive)));
     }
     return index;
 }
@@ -383,7 +388,8 @@ void ArchiveWriter::addBytes(const QString &name, QByteArray bytes, Level level)
         ? storedSource(std::make_unique<QBuffer>(const_cast<QByteArray *>(&kept)))
         : zip_source_buffer(m_archive, kept.constData(), zip_uint64_t(kept.size()), 0);
     if (!source)
-        failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not add %1: %2").arg(name, describe(m_archive)));
+        failWith(ErrorKind::BackupNotSaved,
+            QCoreApplication::translate("Backup", "Could not add %1: %2").arg(name, describe(m_archive)));
     add(name, source);
 }
 
@@ -393,7 +399,8 @@ void ArchiveWriter::addFile(const QString &name, const QString &path, Level leve
         ? storedSource(std::make_unique<QFile>(path))
         : zip_source_file(m_archive, QFile::encodeName(path).constData(), 0, -1);
     if (!source)
-        failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not read %1: %2").arg(path, describe(m_archive)));
+        failWith(ErrorKind::BackupNotSaved,
+            QCoreApplication::translate("Backup", "Could not read %1: %2").arg(path, describe(m_archive)));
     add(name, source);
 }
 
@@ -421,7 +428,8 @@ void ArchiveWriter::close(const ArchiveProgress &progress)
         zip_discard(m_archive);
         m_archive = nullptr;
         QFile::remove(m_path);
-        failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not write %1: %2").arg(m_path, text));
+        failWith(ErrorKind::BackupNotSaved,
+            QCoreApplication::translate("Backup", "Could not write %1: %2").arg(m_path, text));
     }
     m_archive = nullptr;
     m_buffers.clear();
@@ -449,7 +457,8 @@ void markNamesUtf8(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
-        failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not finish %1: %2").arg(path, file.errorString()));
+        failWith(ErrorKind::BackupNotSaved,
+            QCoreApplication::translate("Backup", "Could not finish %1: %2").arg(path, file.errorString()));
     const qint64 size = file.size();
     // The end-of-central-directory record: at the end, as no comment is written.
     const qint64 tailSize = std::min<qint64>(size, 22 + 20 + 56);
@@ -458,7 +467,8 @@ void markNamesUtf8(const QString &path)
     const auto *t = reinterpret_cast<const uchar *>(tail.constData());
     const qint64 eocd = tailSize - 22;
     if (eocd < 0 || le32(t + eocd) != 0x06054b50)
-        failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not finish %1: no central directory.").arg(path));
+        failWith(ErrorKind::BackupNotSaved,
+            QCoreApplication::translate("Backup", "Could not finish %1: no central directory.").arg(path));
     quint64 entries = le16(t + eocd + 10);
     quint64 directorySize = le32(t + eocd + 12);
     quint64 directoryOffset = le32(t + eocd + 16);
@@ -469,7 +479,8 @@ void markNamesUtf8(const QString &path)
         const QByteArray record = file.read(56);
         const auto *r = reinterpret_cast<const uchar *>(record.constData());
         if (record.size() != 56 || le32(r) != 0x06064b50)
-            failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not finish %1: bad Zip64 record.").arg(path));
+            failWith(ErrorKind::BackupNotSaved,
+                QCoreApplication::translate("Backup", "Could not finish %1: bad Zip64 record.").arg(path));
         entries = le64(r + 32);
         directorySize = le64(r + 40);
         directoryOffset = le64(r + 48);
@@ -477,12 +488,14 @@ void markNamesUtf8(const QString &path)
     file.seek(qint64(directoryOffset));
     QByteArray directory = file.read(qint64(directorySize));
     if (quint64(directory.size()) != directorySize)
-        failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not finish %1: short central directory.").arg(path));
+        failWith(ErrorKind::BackupNotSaved,
+            QCoreApplication::translate("Backup", "Could not finish %1: short central directory.").arg(path));
     auto *d = reinterpret_cast<uchar *>(directory.data());
     qint64 at = 0;
     for (quint64 i = 0; i < entries; ++i) {
         if (at + 46 > directory.size() || le32(d + at) != 0x02014b50)
-            failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not finish %1: bad central header.").arg(path));
+            failWith(ErrorKind::BackupNotSaved,
+                QCoreApplication::translate("Backup", "Could not finish %1: bad central header.").arg(path));
         const quint16 flags = le16(d + at + 8) | 0x0800;
         d[at + 8] = uchar(flags & 0xff);
         d[at + 9] = uchar(flags >> 8);
@@ -512,7 +525,8 @@ void markNamesUtf8(const QString &path)
         std::array<uchar, 2> localFlags{};
         file.seek(qint64(localOffset) + 6);
         if (file.read(reinterpret_cast<char *>(localFlags.data()), 2) != 2)
-            failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not finish %1: bad local header.").arg(path));
+            failWith(ErrorKind::BackupNotSaved,
+                QCoreApplication::translate("Backup", "Could not finish %1: bad local header.").arg(path));
         const quint16 local = le16(localFlags.data()) | 0x0800;
         localFlags = {uchar(local & 0xff), uchar(local >> 8)};
         file.seek(qint64(localOffset) + 6);
@@ -521,7 +535,8 @@ void markNamesUtf8(const QString &path)
     }
     file.seek(qint64(directoryOffset));
     if (file.write(directory) != directory.size() || !file.flush())
-        failWith(ErrorKind::BackupNotSaved, QStringLiteral("Could not finish %1: %2").arg(path, file.errorString()));
+        failWith(ErrorKind::BackupNotSaved,
+            QCoreApplication::translate("Backup", "Could not finish %1: %2").arg(path, file.errorString()));
 }
 
 } // namespace quillery

@@ -5,6 +5,7 @@
 #include "features/backup/ui_thread_progress.h"
 #include "data/local/app_database.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -57,7 +58,7 @@ QString placeArchive(const QString &temporary, const QString &destination)
     {
         QFile written(temporary);
         if (!written.open(QIODevice::ReadWrite) || ::fdatasync(written.handle()) != 0)
-            return QStringLiteral("Could not write %1: %2")
+            return QCoreApplication::translate("Backup", "Could not write %1: %2")
                 .arg(temporary, QString::fromLocal8Bit(std::strerror(errno)));
     }
     if (!QFileInfo(target).isDir()
@@ -66,10 +67,10 @@ QString placeArchive(const QString &temporary, const QString &destination)
 
     QFile source(temporary);
     if (!source.open(QIODevice::ReadOnly))
-        return QStringLiteral("Could not read %1: %2").arg(temporary, source.errorString());
+        return QCoreApplication::translate("Backup", "Could not read %1: %2").arg(temporary, source.errorString());
     QSaveFile copy(target);
     if (!copy.open(QIODevice::WriteOnly))
-        return QStringLiteral("Could not write %1: %2").arg(destination, copy.errorString());
+        return QCoreApplication::translate("Backup", "Could not write %1: %2").arg(destination, copy.errorString());
     qint64 left = source.size();
     while (left > 0) {
         const ssize_t sent
@@ -80,12 +81,12 @@ QString placeArchive(const QString &temporary, const QString &destination)
             const QString reason
                 = sent < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("the file ended early");
             copy.cancelWriting();
-            return QStringLiteral("Could not write %1: %2").arg(destination, reason);
+            return QCoreApplication::translate("Backup", "Could not write %1: %2").arg(destination, reason);
         }
         left -= sent;
     }
     if (!copy.commit())
-        return QStringLiteral("Could not write %1: %2").arg(destination, copy.errorString());
+        return QCoreApplication::translate("Backup", "Could not write %1: %2").arg(destination, copy.errorString());
     source.close();
     QFile::remove(temporary);
     return {};
@@ -130,17 +131,20 @@ QCoro::Task<QString> BackupExporter::write()
 {
     QPointer<BackupExporter> self(this);
     if (!m_database)
-        throw BackupError(ErrorKind::BackupNotSaved, "There is no note store to export.");
+        throw BackupError(ErrorKind::BackupNotSaved,
+            QCoreApplication::translate("Backup", "There is no note store to export.").toStdString());
     const QString appVersion = m_appVersion;
 
     auto readingNotes = m_database->getAllNotesDesc();
     QList<Note> notes = co_await readingNotes;
     if (!self || !m_database)
-        throw BackupError(ErrorKind::BackupNotSaved, "The export was closed before it finished.");
+        throw BackupError(ErrorKind::BackupNotSaved,
+            QCoreApplication::translate("Backup", "The export was closed before it finished.").toStdString());
     auto readingStacks = m_database->getAllStacks();
     QList<NoteStack> stacks = co_await readingStacks;
     if (!self)
-        throw BackupError(ErrorKind::BackupNotSaved, "The export was closed before it finished.");
+        throw BackupError(ErrorKind::BackupNotSaved,
+            QCoreApplication::translate("Backup", "The export was closed before it finished.").toStdString());
 
     const auto exportTime = m_clock();
     const QString temporary = QDir(m_temporaryDirectory).filePath(defaultFileName(m_clock()));

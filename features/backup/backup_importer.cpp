@@ -14,6 +14,7 @@
 #include "features/backup/import_writer.h"
 #include "features/backup/json_array_reader.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 #include <QStorageInfo>
@@ -164,9 +165,9 @@ public:
         const ArchiveReader &reader = *plan.reader;
         readManifest(reader);
         if (!reader.contains(backup_format::stacksEntry))
-            invalidBackup(QStringLiteral("Invalid backup: stacks.json missing."));
+            invalidBackup(QCoreApplication::translate("Backup", "Invalid backup: stacks.json missing."));
         if (!reader.contains(backup_format::notesEntry))
-            invalidBackup(QStringLiteral("Invalid backup: notes.json missing."));
+            invalidBackup(QCoreApplication::translate("Backup", "Invalid backup: notes.json missing."));
         plan.stacksBytes = checkedEntry(reader, backup_format::stacksEntry).size;
         plan.notesBytes = checkedEntry(reader, backup_format::notesEntry).size;
         readStacks(reader, plan);
@@ -188,8 +189,9 @@ private:
             invalidBackup(*reason);
         if (entry.size > m_limits.ratioFloorBytes
             && entry.size / std::max<qint64>(1, entry.compressedSize) >= m_limits.maxRatio) {
-            invalidBackup(QStringLiteral("The backup's entry %1 unpacks to more than %2 times its packed size (%3); "
-                                         "Quillery refuses it as unsafe.")
+            invalidBackup(QCoreApplication::translate("Backup",
+                "The backup's entry %1 unpacks to more than %2 times its packed size (%3); "
+                "Quillery refuses it as unsafe.")
                               .arg(name, QLocale().toString(m_limits.maxRatio), sizeText(entry.size)));
         }
         return entry;
@@ -198,19 +200,22 @@ private:
     void readManifest(const ArchiveReader &reader) const
     {
         if (!reader.contains(backup_format::manifestEntry))
-            invalidBackup(QStringLiteral("Invalid backup: manifest.json missing."));
+            invalidBackup(QCoreApplication::translate("Backup", "Invalid backup: manifest.json missing."));
         checkedEntry(reader, backup_format::manifestEntry);
         const QByteArray bytes = reader.read(backup_format::manifestEntry, kManifestLimit);
         json manifest;
         try {
             manifest = json::parse(bytes.constBegin(), bytes.constEnd());
         } catch (const json::exception &) {
-            invalidBackup(QStringLiteral("The backup is damaged: manifest.json is not valid JSON."));
+            invalidBackup(
+                QCoreApplication::translate("Backup", "The backup is damaged: manifest.json is not valid JSON."));
         }
         if (!manifest.is_object() || !manifest.contains("schemaVersion") || !manifest["schemaVersion"].is_number())
-            invalidBackup(QStringLiteral("Invalid backup: manifest.json has no numeric schemaVersion."));
+            invalidBackup(
+                QCoreApplication::translate("Backup", "Invalid backup: manifest.json has no numeric schemaVersion."));
         if (manifest["schemaVersion"].get<double>() > backup_format::schemaVersion)
-            invalidBackup(QStringLiteral("Backup file is from a newer version of the app and cannot be imported."));
+            invalidBackup(QCoreApplication::translate(
+                "Backup", "Backup file is from a newer version of the app and cannot be imported."));
     }
 
     void readStacks(const ArchiveReader &reader, BackupImporter::Plan &plan)
@@ -223,15 +228,16 @@ private:
             try {
                 stack = NoteStack::fromJson(element);
             } catch (const std::exception &error) {
-                invalidBackup(QStringLiteral("The backup is damaged: %1 in stacks.json cannot be read: %2")
-                                  .arg(nth(index, "stack"), QString::fromUtf8(error.what())));
+                invalidBackup(
+                    QCoreApplication::translate("Backup", "The backup is damaged: %1 in stacks.json cannot be read: %2")
+                        .arg(nth(index, "stack"), QString::fromUtf8(error.what())));
             }
             try {
                 if (!cut.isEmpty())
                     throw std::runtime_error("too long");
                 PartialStack::insert(stack.name).validate(true);
             } catch (const std::exception &) {
-                invalidBackup(QStringLiteral(
+                invalidBackup(QCoreApplication::translate("Backup",
                     "The backup's stack named \"%1\" cannot be imported: stack names must have 1 to 80 characters.")
                                   .arg(stack.name.left(80)));
             }
@@ -256,18 +262,19 @@ private:
             try {
                 note = readNoteFields(element);
             } catch (const std::exception &error) {
-                invalidBackup(QStringLiteral("The backup is damaged: %1 in notes.json cannot be read: %2")
-                                  .arg(nth(index, "note"), QString::fromUtf8(error.what())));
+                invalidBackup(
+                    QCoreApplication::translate("Backup", "The backup is damaged: %1 in notes.json cannot be read: %2")
+                        .arg(nth(index, "note"), QString::fromUtf8(error.what())));
             }
             if (cut.contains("content") || utf16Length(note.content) > m_limits.maxNoteLength) {
-                invalidBackup(QStringLiteral("The backup's note from %1 is too long to import.")
+                invalidBackup(QCoreApplication::translate("Backup", "The backup's note from %1 is too long to import.")
                                   .arg(QLocale().toString(QDateTime::fromMSecsSinceEpoch(note.createdAtMs),
                                       QStringLiteral("d MMMM yyyy, HH:mm"))));
             }
             if (!cut.isEmpty())
-                invalidBackup(
-                    QStringLiteral("The backup is damaged: %1 in notes.json holds a value too long to import.")
-                        .arg(nth(index, "note")));
+                invalidBackup(QCoreApplication::translate(
+                    "Backup", "The backup is damaged: %1 in notes.json holds a value too long to import.")
+                                  .arg(nth(index, "note")));
 
             ImportedNote planned;
             planned.createdAtSeconds = floorSeconds(note.createdAtMs);
@@ -321,15 +328,15 @@ private:
             return;
         const QString type = note.attachmentType.value_or(QString());
         if (type != QStringLiteral("image") && type != QStringLiteral("audio"))
-            invalidBackup(QStringLiteral("Unknown attachment type during import"));
+            invalidBackup(QCoreApplication::translate("Backup", "Unknown attachment type during import"));
         const bool image = type == QStringLiteral("image");
         const ArchiveEntry entry = checkedEntry(reader, name);
         const qint64 limit = image ? m_limits.maxPhotoBytes : m_limits.maxVoiceNoteBytes;
         if (entry.size > limit) {
-            invalidBackup(
-                QStringLiteral("The backup's %1 %2 is too large to import (%3; the largest Quillery takes is %4).")
-                    .arg(image ? QStringLiteral("photo") : QStringLiteral("voice note"), name, sizeText(entry.size),
-                        sizeText(limit)));
+            invalidBackup(QCoreApplication::translate(
+                "Backup", "The backup's %1 %2 is too large to import (%3; the largest Quillery takes is %4).")
+                              .arg(image ? QStringLiteral("photo") : QStringLiteral("voice note"), name,
+                                  sizeText(entry.size), sizeText(limit)));
         }
         planned.file = qint32(plan.fileEntries.size());
         planned.image = image;
@@ -402,7 +409,9 @@ QCoro::Task<ImportResult> BackupImporter::run(QString archivePath)
     report(done, total);
 
     if (plan->fileBytes + plan->notesBytes > availableBytes(m_attachmentsRoot) - limits.reservedBytes)
-        throw BackupError(ErrorKind::AttachmentNotStored, "There is not enough free disk space to import this backup.");
+        throw BackupError(ErrorKind::AttachmentNotStored,
+            QCoreApplication::translate("Backup", "There is not enough free disk space to import this backup.")
+                .toStdString());
 
     // 2. Photos and voice notes into the staging folder, two at a time, so a
     // large backup keeps the disk and a second core busy.
@@ -468,7 +477,8 @@ QCoro::Task<ImportResult> BackupImporter::run(QString archivePath)
             const auto content = element.find("content");
             if (!cut.isEmpty() || content == element.end() || !content->is_string()
                 || utf16Length(content->get_ref<const std::string &>()) > maxNoteLength)
-                invalidBackup(QStringLiteral("The backup is damaged: its notes changed while they were read."));
+                invalidBackup(QCoreApplication::translate(
+                    "Backup", "The backup is damaged: its notes changed while they were read."));
             take(index++, content->get_ref<const std::string &>());
         });
     };

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/backup/foreign_export.h"
 
+#include "features/backup/counted_text.h"
+
 #include "features/backup/backup_error.h"
 #include "features/backup/source_tree.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QHash>
 #include <QLocale>
@@ -35,7 +38,7 @@ QString textOf(const QByteArray &bytes, const QString &name)
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
-        failForeign(QStringLiteral("%1 is not UTF-8 text.").arg(name));
+        failForeign(QCoreApplication::translate("Backup", "%1 is not UTF-8 text.").arg(name));
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     return text;
@@ -46,7 +49,7 @@ Json jsonOf(const SourceTree &tree, const QString &name, const ForeignLimits &li
     const QByteArray bytes = tree.read(name, limits.maxJsonBytes);
     Json json = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
     if (json.is_discarded())
-        failForeign(QStringLiteral("%1 is not valid JSON.").arg(name));
+        failForeign(QCoreApplication::translate("Backup", "%1 is not valid JSON.").arg(name));
     return json;
 }
 
@@ -133,16 +136,16 @@ FileKind kindOf(const QString &name, const QString &mimeType = QString())
 void checkLength(const QString &text, const ForeignLimits &limits)
 {
     if (text.size() > limits.maxNoteLength)
-        failForeign(QStringLiteral("A note of the export is longer than %1 characters.")
-                        .arg(QLocale(QLocale::English).toString(limits.maxNoteLength)));
+        failForeign(QCoreApplication::translate("Backup", "A note of the export is longer than %1 characters.")
+                        .arg(QLocale().toString(limits.maxNoteLength)));
 }
 
 void addNote(ForeignExport &result, ForeignNote note, const ForeignLimits &limits)
 {
     checkLength(note.text, limits);
     if (qint64(result.notes.size()) >= limits.maxNotes)
-        failForeign(QStringLiteral("The export holds more than %1 notes.")
-                        .arg(QLocale(QLocale::English).toString(limits.maxNotes)));
+        failForeign(QCoreApplication::translate("Backup", "The export holds more than %1 notes.")
+                        .arg(QLocale().toString(limits.maxNotes)));
     result.notes.push_back(std::move(note));
 }
 
@@ -362,9 +365,40 @@ qsizetype ForeignExport::skippedCount() const
 
 namespace {
 
+// The plural forms of each counted phrase, for the translations; English
+// builds its phrases from the words the readers name them by.
+const char *translatableCount(const QString &plural)
+{
+    static const QHash<QString, const char *> phrases{
+        {QStringLiteral("messages"), QT_TRANSLATE_N_NOOP("Backup", "%Ln messages")},
+        {QStringLiteral("memos"), QT_TRANSLATE_N_NOOP("Backup", "%Ln memos")},
+        {QStringLiteral("notes"), QT_TRANSLATE_N_NOOP("Backup", "%Ln notes")},
+        {QStringLiteral("photos"), QT_TRANSLATE_N_NOOP("Backup", "%Ln photos")},
+        {QStringLiteral("voice messages"), QT_TRANSLATE_N_NOOP("Backup", "%Ln voice messages")},
+        {QStringLiteral("voice notes"), QT_TRANSLATE_N_NOOP("Backup", "%Ln voice notes")},
+        {QStringLiteral("damaged messages"), QT_TRANSLATE_N_NOOP("Backup", "%Ln damaged messages")},
+        {QStringLiteral("service messages"), QT_TRANSLATE_N_NOOP("Backup", "%Ln service messages")},
+        {QStringLiteral("photos not included in the export"),
+            QT_TRANSLATE_N_NOOP("Backup", "%Ln photos not included in the export")},
+        {QStringLiteral("voice messages not included in the export"),
+            QT_TRANSLATE_N_NOOP("Backup", "%Ln voice messages not included in the export")},
+        {QStringLiteral("missing files"), QT_TRANSLATE_N_NOOP("Backup", "%Ln missing files")},
+        {QStringLiteral("videos"), QT_TRANSLATE_N_NOOP("Backup", "%Ln videos")},
+        {QStringLiteral("stickers"), QT_TRANSLATE_N_NOOP("Backup", "%Ln stickers")},
+        {QStringLiteral("audio files"), QT_TRANSLATE_N_NOOP("Backup", "%Ln audio files")},
+        {QStringLiteral("files"), QT_TRANSLATE_N_NOOP("Backup", "%Ln files")},
+        {QStringLiteral("other messages"), QT_TRANSLATE_N_NOOP("Backup", "%Ln other messages")},
+        {QStringLiteral("empty messages"), QT_TRANSLATE_N_NOOP("Backup", "%Ln empty messages")},
+        {QStringLiteral("notes in the trash"), QT_TRANSLATE_N_NOOP("Backup", "%Ln notes in the trash")},
+        {QStringLiteral("empty notes"), QT_TRANSLATE_N_NOOP("Backup", "%Ln empty notes")},
+        {QStringLiteral("empty files"), QT_TRANSLATE_N_NOOP("Backup", "%Ln empty files")},
+    };
+    return phrases.value(plural, nullptr);
+}
+
 QString counted(qsizetype count, const QString &singular, const QString &plural)
 {
-    return QStringLiteral("%1 %2").arg(QLocale(QLocale::English).toString(count), count == 1 ? singular : plural);
+    return countedText(count, singular, plural, translatableCount(plural));
 }
 
 } // namespace
@@ -406,8 +440,7 @@ QString ForeignExport::skippedText() const
 {
     QStringList parts;
     for (auto it = skipped.cbegin(); it != skipped.cend(); ++it)
-        parts.append(QStringLiteral("%1 %2").arg(
-            QLocale(QLocale::English).toString(it.value()), it.value() == 1 ? singularOf(it.key()) : it.key()));
+        parts.append(counted(it.value(), singularOf(it.key()), it.key()));
     return parts.join(QStringLiteral(", "));
 }
 
@@ -427,14 +460,15 @@ ForeignExport readTelegramExport(const SourceTree &tree, const QString &resultFi
             }
         }
         if (!chat)
-            failForeign(QStringLiteral("The Telegram export holds no Saved Messages; export them with the "
-                                       "\"Machine-readable JSON\" format."));
+            failForeign(QCoreApplication::translate("Backup",
+                "The Telegram export holds no Saved Messages; export them with the "
+                "\"Machine-readable JSON\" format."));
     } else {
-        failForeign(QStringLiteral("%1 is not a Telegram export.").arg(resultFile));
+        failForeign(QCoreApplication::translate("Backup", "%1 is not a Telegram export.").arg(resultFile));
     }
 
     ForeignExport result;
-    result.format = QStringLiteral("Telegram export");
+    result.format = QCoreApplication::translate("Backup", "Telegram export");
     result.itemNoun = QStringLiteral("message");
     QHash<qint64, qint32> indexById;
     std::vector<std::optional<qint64>> answers;
@@ -530,10 +564,10 @@ ForeignExport readMemosExport(const SourceTree &tree, const ForeignLimits &limit
     const Json manifest = jsonOf(tree, top + QStringLiteral("manifest.json"), limits);
     const QString format = stringOf(manifest, "format");
     if (format != QLatin1String("memos-export") && format != QLatin1String("memos-archive"))
-        failForeign(QStringLiteral("The archive's manifest is not a Memos export's."));
+        failForeign(QCoreApplication::translate("Backup", "The archive's manifest is not a Memos export's."));
 
     ForeignExport result;
-    result.format = QStringLiteral("Memos export");
+    result.format = QCoreApplication::translate("Backup", "Memos export");
     result.itemNoun = QStringLiteral("memo");
     const QString memos = top + QStringLiteral("memos/");
     QHash<QString, qint32> indexByUid;
@@ -641,7 +675,7 @@ ForeignExport readMemosExport(const SourceTree &tree, const ForeignLimits &limit
 ForeignExport readKeepExport(const SourceTree &tree, const QString &folder, const ForeignLimits &limits)
 {
     ForeignExport result;
-    result.format = QStringLiteral("Google Keep export");
+    result.format = QCoreApplication::translate("Backup", "Google Keep export");
     result.itemNoun = QStringLiteral("note");
     const QString prefix = folder.isEmpty() ? QString() : folder + QLatin1Char('/');
     for (const QString &file : tree.files()) {
@@ -720,14 +754,14 @@ ForeignExport readKeepExport(const SourceTree &tree, const QString &folder, cons
         addWithFileReplies(result, std::move(note), attachments, limits);
     }
     if (result.items == 0)
-        failForeign(QStringLiteral("The folder holds no Google Keep notes."));
+        failForeign(QCoreApplication::translate("Backup", "The folder holds no Google Keep notes."));
     return result;
 }
 
 ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &limits)
 {
     ForeignExport result;
-    result.format = QStringLiteral("Markdown folder");
+    result.format = QCoreApplication::translate("Backup", "Markdown folder");
     result.itemNoun = QStringLiteral("note");
     std::vector<std::optional<qint64>> orders;
     qsizetype markdownFiles = 0;
@@ -827,7 +861,7 @@ ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &li
         }
     }
     if (markdownFiles == 0)
-        failForeign(QStringLiteral("The folder holds no Markdown files."));
+        failForeign(QCoreApplication::translate("Backup", "The folder holds no Markdown files."));
     // Notes of one second keep the order they were exported in, across files.
     std::vector<size_t> sorted(result.notes.size());
     std::iota(sorted.begin(), sorted.end(), size_t(0));
@@ -896,10 +930,11 @@ ForeignExport readForeignExport(const SourceTree &tree, const ForeignLimits &lim
     // Quillery's own backup, picked here instead of under Import Data.
     if (tree.contains(QStringLiteral("manifest.json")) && tree.contains(QStringLiteral("notes.json"))
         && tree.contains(QStringLiteral("stacks.json")))
-        failForeign(QStringLiteral("This is a Quillery backup: bring it back with Import Data."));
-    failForeign(
-        QStringLiteral("This is no export Quillery can read: choose a Telegram export's result.json, a Memos or "
-                       "Google Takeout archive, or a note of a folder of Markdown files."));
+        failForeign(
+            QCoreApplication::translate("Backup", "This is a Quillery backup: bring it back with Import Data."));
+    failForeign(QCoreApplication::translate("Backup",
+        "This is no export Quillery can read: choose a Telegram export's result.json, a Memos or "
+        "Google Takeout archive, or a note of a folder of Markdown files."));
 }
 
 namespace markdown_format {

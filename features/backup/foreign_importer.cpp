@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/backup/foreign_importer.h"
 
+#include "features/backup/counted_text.h"
+
 #include "data/local/app_database.h"
 #include "features/backup/backup_error.h"
 #include "features/backup/ui_thread_progress.h"
@@ -8,6 +10,7 @@
 #include "features/backup/import_writer.h"
 #include "features/backup/source_tree.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -19,10 +22,9 @@ namespace quillery {
 
 namespace {
 
-QString counted(qsizetype count, const char *singular, const char *plural)
+QString counted(qsizetype count, const char *singular, const char *plural, const char *translatable)
 {
-    return QStringLiteral("%1 %2").arg(
-        QLocale(QLocale::English).toString(count), QString::fromLatin1(count == 1 ? singular : plural));
+    return countedText(count, QString::fromLatin1(singular), QString::fromLatin1(plural), translatable);
 }
 
 struct ForeignCancelled { };
@@ -31,14 +33,20 @@ struct ForeignCancelled { };
 
 QString ForeignImportResult::summary() const
 {
-    QString text = QStringLiteral("Imported ") + counted(notes, "note", "notes");
+    //: The start of the summary of an import from another app: "Imported 12 notes".
+    QString text = QCoreApplication::translate("Backup", "Imported %1")
+                       .arg(counted(notes, "note", "notes", QT_TRANSLATE_N_NOOP("Backup", "%Ln notes")));
     if (stacks > 0)
-        text += QStringLiteral(" into ") + counted(stacks, "new stack", "new stacks");
+        //: After "Imported 12 notes": the stacks the import made.
+        text += QCoreApplication::translate("Backup", " into %1")
+                    .arg(counted(stacks, "new stack", "new stacks", QT_TRANSLATE_N_NOOP("Backup", "%Ln new stacks")));
     if (duplicates > 0)
-        text += QStringLiteral("; %1 already in Quillery").arg(counted(duplicates, "note was", "notes were"));
+        text
+            += QCoreApplication::translate("Backup", "; %1 already in Quillery")
+                   .arg(counted(duplicates, "note was", "notes were", QT_TRANSLATE_N_NOOP("Backup", "%Ln notes were")));
     if (skipped > 0)
-        text += QStringLiteral("; skipped %1 Quillery does not keep: %2")
-                    .arg(counted(skipped, "item", "items"), skippedText);
+        text += QCoreApplication::translate("Backup", "; skipped %1 Quillery does not keep: %2")
+                    .arg(counted(skipped, "item", "items", QT_TRANSLATE_N_NOOP("Backup", "%Ln items")), skippedText);
     return text + QLatin1Char('.');
 }
 
@@ -78,7 +86,8 @@ QCoro::Task<ForeignImportResult> ForeignImporter::run(QString path, ForeignExpor
     QPointer<ForeignImporter> self(this);
     const std::shared_ptr<std::atomic<bool>> stop = m_stop;
     if (!m_database)
-        throw BackupError(ErrorKind::BackupInvalid, "There is no store to import into.");
+        throw BackupError(ErrorKind::BackupInvalid,
+            QCoreApplication::translate("Backup", "There is no store to import into.").toStdString());
     auto staging = std::make_shared<ImportStaging>(m_attachmentsRoot);
     auto rows = std::make_shared<ImportRows>();
     rows->mergeWithStore = true;

@@ -9,6 +9,7 @@
 #include "platform/package_info.h"
 #include "platform/platform_services.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QDateTime>
 #include <QFileInfo>
@@ -53,8 +54,8 @@ QCoro::Task<ExportResult> ImportExportService::exportData()
     auto writing = exporter.write();
     const QString temporary = co_await writing;
 
-    auto asking = files->saveFile(
-        QStringLiteral("Save Quillery Backup"), QFileInfo(temporary).fileName(), {QStringLiteral("quillery")});
+    auto asking = files->saveFile(QCoreApplication::translate("Backup", "Save Quillery Backup"),
+        QFileInfo(temporary).fileName(), {QStringLiteral("quillery")});
     const std::optional<QString> chosen = co_await asking;
     if (!chosen) {
         QFile::remove(temporary);
@@ -96,7 +97,7 @@ QCoro::Task<std::optional<QString>> ImportExportService::chooseForeignExport()
     const std::shared_ptr<FileSelector> files = m_files;
     required(files);
     // Any file: the import knows the export by its content, not by its name.
-    auto asking = files->openFile(QStringLiteral("Import from Another App"), {});
+    auto asking = files->openFile(QCoreApplication::translate("Backup", "Import from Another App"), {});
     co_return co_await asking;
 }
 
@@ -106,10 +107,10 @@ QCoro::Task<std::optional<QString>> ImportExportService::chooseMarkdownFolder()
     required(files);
     // A folder's name: the day only, with no dot a dialog could take for an extension.
     const auto now = m_options.clock ? m_options.clock() : std::chrono::system_clock::now();
-    const QString name = QStringLiteral("Quillery Notes ")
+    const QString name = QCoreApplication::translate("Backup", "Quillery Notes ")
         + QDateTime::fromSecsSinceEpoch(std::chrono::system_clock::to_time_t(now))
               .toString(QStringLiteral("yyyy-MM-dd"));
-    auto asking = files->saveFile(QStringLiteral("Export to Markdown"), name, {});
+    auto asking = files->saveFile(QCoreApplication::translate("Backup", "Export to Markdown"), name, {});
     co_return co_await asking;
 }
 

@@ -4,6 +4,7 @@
 #include "data/local/app_database.h"
 #include "features/backup/backup_error.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -58,7 +59,7 @@ ImportStaging::ImportStaging(QString attachmentsRoot)
         if (!QDir().mkpath(QDir(m_folder).filePath(kind))) {
             removeFolder(m_folder);
             throw BackupError(ErrorKind::AttachmentNotStored,
-                QStringLiteral("Could not create the folder %1.").arg(m_folder).toStdString());
+                QCoreApplication::translate("Backup", "Could not create the folder %1.").arg(m_folder).toStdString());
         }
     }
 }
@@ -92,7 +93,7 @@ QString ImportStaging::flush(const std::vector<StagedFile> &files)
     if (fd >= 0)
         ::close(fd);
     if (!synced)
-        return QStringLiteral("Could not write %1: %2")
+        return QCoreApplication::translate("Backup", "Could not write %1: %2")
             .arg(files.front().staged, QString::fromLocal8Bit(std::strerror(code)));
     return {};
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/backup/import_writer.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include "data/local/app_database.h"
@@ -76,7 +77,8 @@ QCoro::Task<ImportWritten> writeImport(AppDatabase &database, std::shared_ptr<co
             rank[size_t(order[place])] = qint64(place);
         auto stopped = [&] {
             if (stop && stop->load())
-                throw BackupError(ErrorKind::BackupInvalid, "Import cancelled.");
+                throw BackupError(
+                    ErrorKind::BackupInvalid, QCoreApplication::translate("Backup", "Import cancelled.").toStdString());
         };
         stopped();
         // Notes the store holds already, by the stored note's id.
@@ -214,8 +216,10 @@ QCoro::Task<ImportWritten> writeImport(AppDatabase &database, std::shared_ptr<co
             };
             auto take = [&](size_t index, std::string_view text, bool lasting) {
                 if (index >= count || seen[index])
-                    throw BackupError(
-                        ErrorKind::BackupInvalid, "The backup is damaged: its notes changed while they were read.");
+                    throw BackupError(ErrorKind::BackupInvalid,
+                        QCoreApplication::translate(
+                            "Backup", "The backup is damaged: its notes changed while they were read.")
+                            .toStdString());
                 seen[index] = true;
                 if (!lasting) {
                     kept.emplace_back(text);
@@ -235,8 +239,10 @@ QCoro::Task<ImportWritten> writeImport(AppDatabase &database, std::shared_ptr<co
             }
             flush();
             if (written + duplicates != count)
-                throw BackupError(
-                    ErrorKind::BackupInvalid, "The backup is damaged: its notes changed while they were read.");
+                throw BackupError(ErrorKind::BackupInvalid,
+                    QCoreApplication::translate(
+                        "Backup", "The backup is damaged: its notes changed while they were read.")
+                        .toStdString());
             stopped();
             db.exec("COMMIT;");
         } catch (...) {

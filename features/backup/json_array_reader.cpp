@@ -4,6 +4,8 @@
 #include "features/backup/backup_error.h"
 #include "features/backup/byte_stream.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstring>
 #include <istream>
@@ -68,7 +70,9 @@ private:
     [[noreturn]] void tooMuch(const char *what) const
     {
         throw BackupError(ErrorKind::BackupInvalid,
-            QStringLiteral("The backup is damaged: %1 holds %2.").arg(m_entry, QLatin1String(what)).toStdString());
+            QCoreApplication::translate("Backup", "The backup is damaged: %1 holds %2.")
+                .arg(m_entry, QLatin1String(what))
+                .toStdString());
     }
 
     size_t filter(const char *in, size_t size)
@@ -248,8 +252,8 @@ public:
 private:
     [[noreturn]] void invalid(const QString &what) const
     {
-        throw BackupError(
-            ErrorKind::BackupInvalid, QStringLiteral("The backup is damaged: %1 %2.").arg(m_entry, what).toStdString());
+        throw BackupError(ErrorKind::BackupInvalid,
+            QCoreApplication::translate("Backup", "The backup is damaged: %1 %2.").arg(m_entry, what).toStdString());
     }
 
     bool cutSinceLastLook()
@@ -343,7 +347,7 @@ void JsonArrayReader::forEach(const Visitor &visit)
         json::sax_parse(stream, &builder);
     } catch (const json::exception &error) {
         throw BackupError(ErrorKind::BackupInvalid,
-            QStringLiteral("The backup is damaged: %1 is not valid JSON (%2).")
+            QCoreApplication::translate("Backup", "The backup is damaged: %1 is not valid JSON (%2).")
                 .arg(m_entryName, QString::fromUtf8(error.what()))
                 .toStdString());
     }

@@ -4,6 +4,7 @@
 #include "features/backup/archive_reader.h"
 #include "features/backup/backup_error.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -27,7 +28,7 @@ public:
         : m_root(QDir(folder).canonicalPath())
     {
         if (m_root.isEmpty())
-            failSource(QStringLiteral("The folder %1 cannot be read.").arg(folder));
+            failSource(QCoreApplication::translate("Backup", "The folder %1 cannot be read.").arg(folder));
         // Links are not followed: a link could lead anywhere on the disk.
         QDirIterator found(m_root, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
         while (found.hasNext()) {
@@ -37,7 +38,8 @@ public:
                 continue;
             m_files.append(QDir(m_root).relativeFilePath(path));
             if (m_files.size() > maxFiles)
-                failSource(QStringLiteral("The folder holds more than %1 files; choose the export's own folder.")
+                failSource(QCoreApplication::translate(
+                    "Backup", "The folder holds more than %1 files; choose the export's own folder.")
                                .arg(maxFiles));
         }
         m_files.sort();
@@ -49,13 +51,15 @@ public:
     {
         QFile file(pathOf(name));
         if (!file.open(QIODevice::ReadOnly))
-            failSource(QStringLiteral("%1 cannot be read.").arg(name));
+            failSource(QCoreApplication::translate("Backup", "%1 cannot be read.").arg(name));
         if (file.size() > limit)
-            failSource(QStringLiteral("%1 is larger than %2 MB.").arg(name).arg(limit / 1000000));
+            failSource(
+                QCoreApplication::translate("Backup", "%1 is larger than %2 MB.").arg(name).arg(limit / 1000000));
         // As much as the file holds: a read of the limit would first set aside that much memory.
         QByteArray bytes = file.read(std::min(limit, file.size()) + 1);
         if (bytes.size() > limit)
-            failSource(QStringLiteral("%1 is larger than %2 MB.").arg(name).arg(limit / 1000000));
+            failSource(
+                QCoreApplication::translate("Backup", "%1 is larger than %2 MB.").arg(name).arg(limit / 1000000));
         return bytes;
     }
 
@@ -64,25 +68,29 @@ public:
     {
         QFile source(pathOf(name));
         if (!source.open(QIODevice::ReadOnly))
-            failSource(QStringLiteral("%1 cannot be read.").arg(name));
+            failSource(QCoreApplication::translate("Backup", "%1 cannot be read.").arg(name));
         if (source.size() > limit)
-            failSource(QStringLiteral("%1 is larger than %2 MB.").arg(name).arg(limit / 1000000));
+            failSource(
+                QCoreApplication::translate("Backup", "%1 is larger than %2 MB.").arg(name).arg(limit / 1000000));
         QFile target(destination);
         if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            failSource(QStringLiteral("The attachments folder cannot be written."));
+            failSource(QCoreApplication::translate("Backup", "The attachments folder cannot be written."));
         qint64 copied = 0;
         QByteArray chunk;
         while (!(chunk = source.read(1 << 20)).isEmpty()) {
             copied += chunk.size();
             if (copied > limit)
-                failSource(QStringLiteral("%1 is larger than %2 MB.").arg(name).arg(limit / 1000000));
+                failSource(
+                    QCoreApplication::translate("Backup", "%1 is larger than %2 MB.").arg(name).arg(limit / 1000000));
             if (stop && stop->load())
-                failSource(QStringLiteral("Import cancelled."));
+                failSource(QCoreApplication::translate("Backup", "Import cancelled."));
             if (target.write(chunk) != chunk.size())
-                failSource(QStringLiteral("The attachments folder cannot be written: %1").arg(target.errorString()));
+                failSource(QCoreApplication::translate("Backup", "The attachments folder cannot be written: %1")
+                               .arg(target.errorString()));
         }
         if (!target.flush())
-            failSource(QStringLiteral("The attachments folder cannot be written: %1").arg(target.errorString()));
+            failSource(QCoreApplication::translate("Backup", "The attachments folder cannot be written: %1")
+                           .arg(target.errorString()));
     }
 
     std::optional<qint64> modifiedSeconds(const QString &name) const override
@@ -97,7 +105,7 @@ private:
     QString pathOf(const QString &name) const
     {
         if (!contains(name))
-            failSource(QStringLiteral("The export names %1, which is not in it.").arg(name));
+            failSource(QCoreApplication::translate("Backup", "The export names %1, which is not in it.").arg(name));
         return m_root + QLatin1Char('/') + name;
     }
 
@@ -117,7 +125,7 @@ public:
                 m_files.append(name);
         }
         if (m_files.size() > maxFiles)
-            failSource(QStringLiteral("The archive holds more than %1 files.").arg(maxFiles));
+            failSource(QCoreApplication::translate("Backup", "The archive holds more than %1 files.").arg(maxFiles));
         m_files.sort();
     }
 
@@ -153,7 +161,7 @@ std::unique_ptr<SourceTree> SourceTree::open(const QString &path, qsizetype maxF
 {
     const QFileInfo info(path);
     if (!info.exists())
-        failSource(QStringLiteral("%1 is not there.").arg(path));
+        failSource(QCoreApplication::translate("Backup", "%1 is not there.").arg(path));
     if (info.isDir())
         return std::make_unique<FolderTree>(path, maxFiles);
     if (looksLikeZip(path))

@@ -53,7 +53,7 @@ FocusScope {
     PageLayout {
         anchors.fill: parent
         visible: page.pageState.loaded
-        title: "Quillery"
+        title: qsTr("Quillery")
         isSidebarVisible: page.pageState.sidebarVisible
         toggleSidebarAction: () => page.pageState.toggleSidebar()
         sidebar: page.pageState.hasStoreProblem ? null : sidebarComponent
@@ -74,17 +74,18 @@ FocusScope {
             TitleBarButton {
                 visible: !page.pageState.hasStoreProblem
                 iconName: "search"
-                tooltip: "Search (⌘K)"
+                //: The search button; the shortcut stays as it is.
+                tooltip: qsTr("Search (⌘K)")
                 onClicked: page.pageState.openSearch()
             },
             TitleBarButton {
                 iconName: "circle-help"
-                tooltip: "Quick tour"
+                tooltip: qsTr("Quick tour")
                 onClicked: page.pageState.showOnboardingReplay()
             },
             TitleBarButton {
                 iconName: "settings"
-                tooltip: "Settings"
+                tooltip: qsTr("Settings")
                 onClicked: page.pageState.openSettings()
             }
         ]
@@ -102,7 +103,7 @@ FocusScope {
             Binding {
                 target: problemLoader.item
                 property: "actionLabel"
-                value: page.pageState.problemCanRetry ? "Try Again" : ""
+                value: page.pageState.problemCanRetry ? qsTr("Try Again") : ""
                 when: problemLoader.item !== null
             }
             Connections {

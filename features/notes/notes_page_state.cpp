@@ -9,6 +9,7 @@
 #include "platform/app_error.h"
 #include "platform/platform_services.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <qcoro/qcorosignal.h>
@@ -105,13 +106,14 @@ bool NotesPageState::isTimeline() const
 
 QString NotesPageState::emptyTitle() const
 {
-    return isTimeline() ? QStringLiteral("No notes yet") : QStringLiteral("No notes in this stack");
+    return isTimeline() ? QCoreApplication::translate("Notes", "No notes yet")
+                        : QCoreApplication::translate("Notes", "No notes in this stack");
 }
 
 QString NotesPageState::emptyMessage() const
 {
-    return isTimeline() ? QStringLiteral("Start capturing your thoughts below")
-                        : QStringLiteral("Add a note to keep this stack going");
+    return isTimeline() ? QCoreApplication::translate("Notes", "Start capturing your thoughts below")
+                        : QCoreApplication::translate("Notes", "Add a note to keep this stack going");
 }
 
 void NotesPageState::refreshStacks()
@@ -326,7 +328,7 @@ QCoro::Task<> NotesPageState::renameStackFlow(NoteStack stack)
     auto renaming = m_database->renameStack(stack.id, trimmed);
     co_await renaming;
     if (self)
-        notify(QStringLiteral("Stack renamed"));
+        notify(QCoreApplication::translate("Notes", "Stack renamed"));
 }
 
 void NotesPageState::promptRenameStack(qint64 stackId)
@@ -353,7 +355,7 @@ QCoro::Task<> NotesPageState::deleteStackFlow(NoteStack stack)
         if (!self)
             co_return;
     }
-    notify(QStringLiteral("Stack deleted. Notes moved to timeline."));
+    notify(QCoreApplication::translate("Notes", "Stack deleted. Notes moved to timeline."));
 }
 
 void NotesPageState::confirmDeleteStack(qint64 stackId)

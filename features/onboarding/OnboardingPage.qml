@@ -30,7 +30,8 @@ Rectangle {
         model: page.tourState.slides
         onContentXChanged: page.tourState.updatePosition(contentX - originX, width)
         Accessible.role: Accessible.PageTabList
-        Accessible.name: "Tour"
+        //: The name of the first-start slides as a whole.
+        Accessible.name: qsTr("Tour")
 
         // A vertical wheel or trackpad swipe pages sideways, one slide per
         // notch, like the button.
@@ -205,7 +206,7 @@ Rectangle {
                     id: caption
                     font.family: Chrome.fontFamily
                     visible: page.tourState.isLastSlide
-                    text: "Ready to make yourself at home."
+                    text: qsTr("Ready to make yourself at home.")
                     color: Chrome.secondaryText
                     font.pixelSize: Chrome.fontBody
                     Accessible.role: Accessible.StaticText

@@ -3,6 +3,7 @@
 
 #include "platform/preferences.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace quillery {
@@ -59,8 +60,8 @@ QCoro::Task<> OnboardingController::runFinishTour()
         co_return;
     if (failed) {
         if (m_toasts)
-            m_toasts->showFailure(
-                QStringLiteral("Could not save that the tour is done; it will show again next time."));
+            m_toasts->showFailure(QCoreApplication::translate(
+                "Onboarding", "Could not save that the tour is done; it will show again next time."));
         Q_EMIT changed();
     }
     Q_EMIT tourFinished();
@@ -81,7 +82,7 @@ QCoro::Task<> OnboardingController::runReplayTour()
         // The slides show all the same; the flag in memory is cleared.
         if (self) {
             if (m_toasts)
-                m_toasts->showFailure(QStringLiteral("Could not save the setting."));
+                m_toasts->showFailure(QCoreApplication::translate("Onboarding", "Could not save the setting."));
             Q_EMIT changed();
         }
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/onboarding/onboarding_page_state.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,7 +21,8 @@ int OnboardingPageState::count() const
 
 QString OnboardingPageState::buttonLabel() const
 {
-    return isLastSlide() ? QStringLiteral("Get Started") : QStringLiteral("Continue");
+    return isLastSlide() ? QCoreApplication::translate("Onboarding", "Get Started")
+                         : QCoreApplication::translate("Onboarding", "Continue");
 }
 
 void OnboardingPageState::updatePosition(qreal offset, qreal pageWidth)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/onboarding/onboarding_slide_model.h"
 
+#include <QCoreApplication>
+
 #include <iterator>
 
 namespace quillery {
@@ -14,9 +16,12 @@ struct Slide {
 };
 
 constexpr Slide kSlides[] = {
-    {"zap", "Capture thoughts instantly", "Drop in text, links, or quick voice notes the moment inspiration hits."},
-    {"folder", "Organize with stacks", "Group conversations by topic, keep projects together, and stay in flow."},
-    {"paintbrush", "Settle into your space", "Make it yours with cozy themes and fonts that feel just right."},
+    {"zap", QT_TRANSLATE_NOOP("Onboarding", "Capture thoughts instantly"),
+        QT_TRANSLATE_NOOP("Onboarding", "Drop in text, links, or quick voice notes the moment inspiration hits.")},
+    {"folder", QT_TRANSLATE_NOOP("Onboarding", "Organize with stacks"),
+        QT_TRANSLATE_NOOP("Onboarding", "Group conversations by topic, keep projects together, and stay in flow.")},
+    {"paintbrush", QT_TRANSLATE_NOOP("Onboarding", "Settle into your space"),
+        QT_TRANSLATE_NOOP("Onboarding", "Make it yours with cozy themes and fonts that feel just right.")},
 };
 
 constexpr int kSlideCount = int(std::size(kSlides));
@@ -38,9 +43,9 @@ QVariant OnboardingSlideModel::data(const QModelIndex &index, int role) const
         return QString::fromLatin1(slide.icon);
     case Qt::DisplayRole:
     case TitleRole:
-        return QString::fromUtf8(slide.title);
+        return QCoreApplication::translate("Onboarding", slide.title);
     case TextRole:
-        return QString::fromUtf8(slide.text);
+        return QCoreApplication::translate("Onboarding", slide.text);
     default:
         return {};
     }

@@ -3,23 +3,25 @@
 
 #include "data/local/app_database.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace quillery {
 
 QString starterStackName()
 {
-    return QStringLiteral("Quick ideas");
+    //: The stack a first start makes; the welcome note names it too.
+    return QCoreApplication::translate("Onboarding", "Quick ideas");
 }
 
 QString welcomeNoteText()
 {
-    const QString text = QStringLiteral(
-        "Welcome to Quillery! We set up a starter stack called \"Quick ideas\" to help you stay organized.\n"
+    const QString text = QCoreApplication::translate("Onboarding",
+        "Welcome to Quillery! We set up a starter stack called \"%1\" to help you stay organized.\n"
         "\n"
-        "\u2022 Capture a thought below to add it to your timeline.\n"
-        "\u2022 Open the menu to explore stacks and move notes around.\n");
-    return text.trimmed();
+        "• Capture a thought below to add it to your timeline.\n"
+        "• Open the menu to explore stacks and move notes around.\n");
+    return text.arg(starterStackName()).trimmed();
 }
 
 QCoro::Task<> ensureStarterContent(AppDatabase *database)

@@ -45,12 +45,12 @@ ScrollView {
                 anchors { left: parent.left; right: parent.right; top: parent.top; margins: 20 }
                 spacing: 12
                 SectionHeader {
-                    title: "Data Management"
+                    title: qsTr("Data Management")
                 }
                 Text {
                     font.family: Chrome.fontFamily
                     width: parent.width
-                    text: "Export your data as a .quillery file for backup, or import a backup to restore your notes."
+                    text: qsTr("Export your data as a .quillery file for backup, or import a backup to restore your notes.")
                     color: Chrome.secondaryText
                     font.pixelSize: Chrome.fontBody
                     wrapMode: Text.Wrap
@@ -61,7 +61,7 @@ ScrollView {
                     spacing: 12
                     BorderedButton {
                         objectName: "exportButton"
-                        label: "Export Data"
+                        label: qsTr("Export Data")
                         iconName: "file-up"
                         isLoading: about.dataState.isExporting
                         progressText: about.dataState.exportProgressText
@@ -69,7 +69,7 @@ ScrollView {
                     }
                     BorderedButton {
                         objectName: "importButton"
-                        label: "Import Data"
+                        label: qsTr("Import Data")
                         iconName: "file-down"
                         isLoading: about.dataState.isImporting
                         progressText: about.dataState.importProgressText
@@ -78,7 +78,7 @@ ScrollView {
                     BorderedButton {
                         objectName: "cancelImportButton"
                         visible: about.dataState.isImporting
-                        label: "Cancel Import"
+                        label: qsTr("Cancel Import")
                         iconName: "x"
                         onPressedAction: about.dataState.cancelImport()
                     }
@@ -86,7 +86,7 @@ ScrollView {
                 Text {
                     font.family: Chrome.fontFamily
                     width: parent.width
-                    text: "Bring your notes from Telegram's Saved Messages, Memos, Google Keep or a folder of Markdown files, or take them to any other app as Markdown."
+                    text: qsTr("Bring your notes from Telegram's Saved Messages, Memos, Google Keep or a folder of Markdown files, or take them to any other app as Markdown.")
                     color: Chrome.secondaryText
                     font.pixelSize: Chrome.fontBody
                     wrapMode: Text.Wrap
@@ -98,7 +98,7 @@ ScrollView {
                     spacing: 12
                     BorderedButton {
                         objectName: "importOtherButton"
-                        label: "Import from Another App…"
+                        label: qsTr("Import from Another App…")
                         iconName: "file-down"
                         isLoading: about.dataState.isImportingOther
                         progressText: about.dataState.importOtherProgressText
@@ -107,13 +107,13 @@ ScrollView {
                     BorderedButton {
                         objectName: "cancelImportOtherButton"
                         visible: about.dataState.isImportingOther
-                        label: "Cancel Import"
+                        label: qsTr("Cancel Import")
                         iconName: "x"
                         onPressedAction: about.dataState.cancelImportFromOtherApp()
                     }
                     BorderedButton {
                         objectName: "exportMarkdownButton"
-                        label: "Export to Markdown…"
+                        label: qsTr("Export to Markdown…")
                         iconName: "file-text"
                         isLoading: about.dataState.isExportingMarkdown
                         progressText: about.dataState.markdownProgressText
@@ -152,7 +152,7 @@ ScrollView {
                             GradientStop { position: 1; color: Chrome.accentEnd }
                         }
                         Accessible.role: Accessible.Graphic
-                        Accessible.name: "Quillery icon"
+                        Accessible.name: qsTr("Quillery icon")
                         Icon {
                             iconName: "messages-square"
                             size: 34
@@ -192,7 +192,7 @@ ScrollView {
                 Text {
                     font.family: Chrome.fontFamily
                     width: parent.width
-                    text: "A simple, elegant note-taking app with conversation-style threading."
+                    text: qsTr("A simple, elegant note-taking app with conversation-style threading.")
                     color: Chrome.text
                     font.pixelSize: Chrome.fontBody
                     wrapMode: Text.Wrap

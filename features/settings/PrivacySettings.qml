@@ -17,7 +17,7 @@ Column {
     topPadding: 12
 
     SectionHeader {
-        title: "Privacy"
+        title: qsTr("Privacy")
     }
 
     Rectangle {
@@ -38,7 +38,7 @@ Column {
                 Text {
                     font.family: Chrome.fontFamily
                     width: parent.width
-                    text: "Show link previews"
+                    text: qsTr("Show link previews")
                     color: Chrome.text
                     font.pixelSize: Chrome.fontMedium
                     font.weight: Font.Medium
@@ -46,7 +46,7 @@ Column {
                 Text {
                     font.family: Chrome.fontFamily
                     width: parent.width
-                    text: "Link previews fetch the linked page from the web."
+                    text: qsTr("Link previews fetch the linked page from the web.")
                     color: Chrome.secondaryText
                     font.pixelSize: Chrome.fontSmall
                     wrapMode: Text.Wrap
@@ -57,7 +57,7 @@ Column {
                 objectName: "linkPreviewsSwitch"
                 anchors.verticalCenter: parent.verticalCenter
                 checked: LinkPreviews.enabled
-                Accessible.name: "Show link previews"
+                Accessible.name: qsTr("Show link previews")
                 onToggled: {
                     privacy.pageState.setLinkPreviewsEnabled(checked)
                     // Back to what is stored, also when storing failed.

@@ -39,7 +39,7 @@ FocusScope {
     PageLayout {
         id: layout
         anchors.fill: parent
-        title: "Settings"
+        title: qsTr("Settings")
         backAction: () => page.close()
         sidebar: Component {
             Rectangle {

@@ -6,6 +6,8 @@
 #include "features/backup/import_export_service.h"
 #include "features/backup/markdown_exporter.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <memory>
 
@@ -50,7 +52,8 @@ QString DataManagementState::Operation::text() const
 {
     if (!running || !showsProgress)
         return QString();
-    return QStringLiteral("%1 %").arg(int(std::floor(fraction * 100)));
+    //: The import's progress in percent.
+    return QCoreApplication::translate("Settings", "%1 %").arg(int(std::floor(fraction * 100)));
 }
 
 void DataManagementState::begin(Operation &operation)
@@ -94,13 +97,16 @@ void DataManagementState::importData()
 QString DataManagementState::importMessage(const ImportResult &result)
 {
     if (result.cancelled)
-        return QStringLiteral("Import cancelled.");
-    return QStringLiteral("Successfully imported %1 stacks and %2 notes.").arg(result.stacks).arg(result.notes);
+        return QCoreApplication::translate("Settings", "Import cancelled.");
+    return QCoreApplication::translate(
+        "Settings", "Successfully imported %1 stacks and %n notes.", nullptr, int(result.notes))
+        .arg(result.stacks);
 }
 
 QString DataManagementState::exportMessage(const ExportResult &result)
 {
-    return result.cancelled ? QStringLiteral("Export failed: Exception: Save cancelled.") : QString();
+    return result.cancelled ? QCoreApplication::translate("Settings", "Export failed: Exception: Save cancelled.")
+                            : QString();
 }
 
 void DataManagementState::cancelImport()
@@ -150,10 +156,11 @@ QCoro::Task<> DataManagementState::runForeignImport()
         if (!self)
             co_return;
         ConfirmDialogRequest request;
-        request.title = QStringLiteral("Import from Another App");
-        request.message = source.description() + QStringLiteral(" — Import?");
-        request.confirmLabel = QStringLiteral("Import");
-        request.cancelLabel = QStringLiteral("Cancel");
+        request.title = QCoreApplication::translate("Settings", "Import from Another App");
+        request.message = QCoreApplication::translate("Settings", "%1 — Import?").arg(source.description());
+        //: The button that starts the import the dialog describes.
+        request.confirmLabel = QCoreApplication::translate("Settings", "Import");
+        request.cancelLabel = QCoreApplication::translate("Settings", "Cancel");
         auto confirming = m_dialogs.confirm(request);
         const std::optional<bool> confirmed = co_await confirming;
         if (!self)
@@ -170,11 +177,11 @@ QCoro::Task<> DataManagementState::runForeignImport()
         const ForeignImportResult result = co_await importing;
         if (!self)
             co_return;
-        message = result.cancelled ? QStringLiteral("Import cancelled.") : result.summary();
+        message = result.cancelled ? QCoreApplication::translate("Settings", "Import cancelled.") : result.summary();
         if (result.cancelled)
             kind = ToastModel::Kind::Information;
     } catch (const std::exception &error) {
-        message = QStringLiteral("Import failed: ") + QString::fromUtf8(error.what());
+        message = QCoreApplication::translate("Settings", "Import failed: ") + QString::fromUtf8(error.what());
         kind = ToastModel::Kind::Failure;
     }
     if (!self)
@@ -206,9 +213,10 @@ QCoro::Task<> DataManagementState::runMarkdownExport()
         const MarkdownExportResult result = co_await exporting;
         if (!self)
             co_return;
-        message = QStringLiteral("Exported %1 notes to %2.").arg(result.notes).arg(result.folder);
+        message = QCoreApplication::translate("Settings", "Exported %n notes to %1.", nullptr, int(result.notes))
+                      .arg(result.folder);
     } catch (const std::exception &error) {
-        message = QStringLiteral("Export failed: ") + QString::fromUtf8(error.what());
+        message = QCoreApplication::translate("Settings", "Export failed: ") + QString::fromUtf8(error.what());
         kind = ToastModel::Kind::Failure;
     }
     if (!self)
@@ -230,7 +238,8 @@ QCoro::Task<> DataManagementState::runExport()
         auto exporting = service->exportData();
         message = exportMessage(co_await exporting);
     } catch (const std::exception &error) {
-        message = QStringLiteral("Export failed: Exception: ") + QString::fromUtf8(error.what());
+        message
+            = QCoreApplication::translate("Settings", "Export failed: Exception: ") + QString::fromUtf8(error.what());
     }
     if (!self)
         co_return;
@@ -255,7 +264,8 @@ QCoro::Task<> DataManagementState::runImport()
         if (result.cancelled)
             kind = ToastModel::Kind::Information;
     } catch (const std::exception &error) {
-        message = QStringLiteral("Import failed: Exception: ") + QString::fromUtf8(error.what());
+        message
+            = QCoreApplication::translate("Settings", "Import failed: Exception: ") + QString::fromUtf8(error.what());
         kind = ToastModel::Kind::Failure;
     }
     if (!self)

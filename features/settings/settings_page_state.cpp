@@ -4,6 +4,7 @@
 #include "features/settings/about_settings_state.h"
 #include "platform/package_info.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 
@@ -18,10 +19,12 @@ QVariantList SettingsPageState::sections()
 {
     auto section = [](const char *id, const char *label, const char *icon) {
         return QVariantMap{{QStringLiteral("id"), QString::fromLatin1(id)},
-            {QStringLiteral("label"), QString::fromUtf8(label)}, {QStringLiteral("icon"), QString::fromLatin1(icon)}};
+            {QStringLiteral("label"), QCoreApplication::translate("Settings", label)},
+            {QStringLiteral("icon"), QString::fromLatin1(icon)}};
     };
-    return {section("appearance", "Appearance", "paintbrush"), section("data", "Import & Export", "arrow-up-down"),
-        section("about", "About", "info")};
+    return {section("appearance", QT_TRANSLATE_NOOP("Settings", "Appearance"), "paintbrush"),
+        section("data", QT_TRANSLATE_NOOP("Settings", "Import & Export"), "arrow-up-down"),
+        section("about", QT_TRANSLATE_NOOP("Settings", "About"), "info")};
 }
 
 void SettingsPageState::setSelectedSection(const QString &id)
@@ -45,7 +48,8 @@ void SettingsPageState::setLinkPreviewsEnabled(bool enabled)
         m_previews->setEnabled(enabled);
     } catch (const std::exception &) {
         if (m_services)
-            m_services->toasts()->showFailure(QStringLiteral("Could not save the link preview setting."));
+            m_services->toasts()->showFailure(
+                QCoreApplication::translate("Settings", "Could not save the link preview setting."));
     }
 }
 
@@ -72,7 +76,7 @@ QString AboutSettingsState::versionText() const
 {
     const QString version = m_loaded ? m_version : QStringLiteral("...");
     const QString build = m_loaded ? QString::number(m_buildNumber) : QStringLiteral("...");
-    return QStringLiteral("Version %1 (%2)").arg(version, build);
+    return QCoreApplication::translate("Settings", "Version %1 (%2)").arg(version, build);
 }
 
 } // namespace quillery

@@ -20,7 +20,7 @@ UpdateCard {
 
     cardWidth: 420
     maxCardHeight: 400
-    title: "Check for Updates"
+    title: qsTr("Check for Updates")
     accent: state_ === ManualUpdateCheckState.UpToDate ? Chrome.success
           : state_ === ManualUpdateCheckState.UpdateAvailable ? Chrome.information
           : state_ === ManualUpdateCheckState.Error ? Chrome.cardDestructive : Chrome.accent
@@ -82,23 +82,24 @@ UpdateCard {
     footer: [
         DialogButton {
             visible: sheet.state_ === ManualUpdateCheckState.UpToDate || sheet.state_ === ManualUpdateCheckState.Error
-            label: "Close"
+            label: qsTr("Close")
             onTriggered: sheet.closeAnimated()
         },
         DialogButton {
             visible: sheet.state_ === ManualUpdateCheckState.Error
-            label: "Try Again"
+            label: qsTr("Try Again")
             isPrimary: true
             onTriggered: sheet.checkState.checkForUpdates()
         },
         DialogButton {
             visible: sheet.state_ === ManualUpdateCheckState.UpdateAvailable
-            label: "Later"
+            //: A button: decide about the update another time.
+            label: qsTr("Later")
             onTriggered: sheet.closeAnimated()
         },
         DialogButton {
             visible: sheet.state_ === ManualUpdateCheckState.UpdateAvailable
-            label: "View Update"
+            label: qsTr("View Update")
             isPrimary: true
             onTriggered: {
                 const info = sheet.checkState.updateInfo

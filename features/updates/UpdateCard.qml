@@ -111,7 +111,7 @@ Popup {
                 anchors { right: parent.right; rightMargin: 14; verticalCenter: parent.verticalCenter }
                 visible: card.closable
                 iconName: "x"
-                tooltip: "Close"
+                tooltip: qsTr("Close")
                 onClicked: card.closeAnimated()
             }
         }

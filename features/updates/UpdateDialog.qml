@@ -18,8 +18,8 @@ UpdateCard {
     readonly property bool isCritical: updateInfo ? updateInfo.critical : false
 
     accent: isCritical ? Chrome.cardDestructive : Chrome.information
-    title: isForced ? "Update Required" : "Update Available"
-    subtitle: "Version " + (updateInfo ? updateInfo.version : "")
+    title: isForced ? qsTr("Update Required") : qsTr("Update Available")
+    subtitle: qsTr("Version %1").arg(updateInfo ? updateInfo.version : "")
     closable: !isForced
 
     function handleLater(): void {
@@ -52,7 +52,7 @@ UpdateCard {
             Text {
                 font.family: Chrome.fontFamily
                 width: parent.width - 24
-                text: "Your version is no longer supported. Please update to continue."
+                text: qsTr("Your version is no longer supported. Please update to continue.")
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 color: Chrome.text
@@ -78,11 +78,12 @@ UpdateCard {
     footer: [
         DialogButton {
             visible: !dialog.isForced
-            label: "Later"
+            //: A button: decide about the update another time.
+            label: qsTr("Later")
             onTriggered: dialog.handleLater()
         },
         DialogButton {
-            label: "Download Update"
+            label: qsTr("Download Update")
             isPrimary: true
             solidColor: dialog.isCritical ? Chrome.cardDestructive : Chrome.information
             onTriggered: dialog.handleDownload()

@@ -21,12 +21,12 @@ Rectangle {
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 20 }
         spacing: 12
         SectionHeader {
-            title: "Updates"
+            title: qsTr("Updates")
         }
         Text {
             font.family: Chrome.fontFamily
             width: parent.width
-            text: "Quillery automatically checks for updates in the background. You can also manually check for updates at any time."
+            text: qsTr("Quillery automatically checks for updates in the background. You can also manually check for updates at any time.")
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             color: Chrome.secondaryText
@@ -34,7 +34,7 @@ Rectangle {
             wrapMode: Text.Wrap
         }
         BorderedButton {
-            label: "Check for Updates"
+            label: qsTr("Check for Updates")
             iconName: "circle-arrow-down"
             onPressedAction: {
                 const sheet = sheetComponent.createObject(card)

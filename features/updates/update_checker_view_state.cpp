@@ -3,6 +3,8 @@
 
 #include "platform/pending_answer.h"
 
+#include <QCoreApplication>
+
 namespace quillery {
 
 UpdateCheckerViewState::UpdateCheckerViewState(QObject *parent)
@@ -110,31 +112,32 @@ QString ManualUpdateCheckState::title() const
     case CheckState::Checking:
         return QString();
     case CheckState::UpToDate:
-        return QStringLiteral("You're up to date!");
+        return QCoreApplication::translate("Updates", "You're up to date!");
     case CheckState::UpdateAvailable:
-        return QStringLiteral("Update Available");
+        return QCoreApplication::translate("Updates", "Update Available");
     case CheckState::Error:
         break;
     }
-    return QStringLiteral("Check Failed");
+    return QCoreApplication::translate("Updates", "Check Failed");
 }
 
 QString ManualUpdateCheckState::text() const
 {
     switch (m_state) {
     case CheckState::Checking:
-        return QStringLiteral("Checking for updates...");
+        return QCoreApplication::translate("Updates", "Checking for updates...");
     case CheckState::UpToDate:
-        return QStringLiteral("You have the latest version of Quillery.");
+        return QCoreApplication::translate("Updates", "You have the latest version of Quillery.");
     case CheckState::UpdateAvailable: {
-        const QString version
-            = m_updateInfo && !m_updateInfo->version.isEmpty() ? m_updateInfo->version : QStringLiteral("Unknown");
-        return QStringLiteral("Version ") + version + QStringLiteral(" is now available.");
+        const QString version = m_updateInfo && !m_updateInfo->version.isEmpty()
+            ? m_updateInfo->version
+            : QCoreApplication::translate("Updates", "Unknown");
+        return QCoreApplication::translate("Updates", "Version %1 is now available.").arg(version);
     }
     case CheckState::Error:
         break;
     }
-    return m_errorMessage.value_or(QStringLiteral("An error occurred."));
+    return m_errorMessage.value_or(QCoreApplication::translate("Updates", "An error occurred."));
 }
 
 void ManualUpdateCheckState::checkForUpdates()
@@ -152,7 +155,7 @@ QCoro::Task<> ManualUpdateCheckState::runCheck()
     Q_EMIT stateChanged();
     if (!m_controller) {
         m_state = CheckState::Error;
-        m_errorMessage = QStringLiteral("Failed to check for updates. Please try again.");
+        m_errorMessage = QCoreApplication::translate("Updates", "Failed to check for updates. Please try again.");
         Q_EMIT stateChanged();
         co_return;
     }
@@ -171,7 +174,7 @@ QCoro::Task<> ManualUpdateCheckState::runCheck()
     case UpdateChecker::Outcome::Failed:
         // A feed that could not be read is not "up to date".
         m_state = CheckState::Error;
-        m_errorMessage = QStringLiteral("Failed to check for updates. Please try again.");
+        m_errorMessage = QCoreApplication::translate("Updates", "Failed to check for updates. Please try again.");
         break;
     }
     Q_EMIT stateChanged();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runner/services/qt_file_selector.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -132,7 +133,7 @@ QCoro::Task<std::optional<QString>> QtFileSelector::runDialog(
     if (!title.isEmpty())
         dialog->setProperty("title", title);
     if (saving)
-        dialog->setProperty("acceptLabel", QStringLiteral("Save"));
+        dialog->setProperty("acceptLabel", QCoreApplication::translate("Host", "Save"));
     dialog->setProperty("nameFilters", nameFilters);
     if (proposed.isValid()) {
         dialog->setProperty("currentFolder", proposed.adjusted(QUrl::RemoveFilename));
@@ -167,7 +168,8 @@ QCoro::Task<std::optional<QString>> QtFileSelector::openFile(QString title, QStr
 {
     QStringList filters;
     if (!extensions.isEmpty())
-        filters.append(QStringLiteral("Images (%1)").arg(patternsFor(extensions).join(QLatin1Char(' '))));
+        filters.append(
+            QCoreApplication::translate("Host", "Images (%1)").arg(patternsFor(extensions).join(QLatin1Char(' '))));
     auto choosing = runDialog(false, title, filters, {});
     co_return co_await choosing;
 }
@@ -177,7 +179,8 @@ QCoro::Task<std::optional<QString>> QtFileSelector::saveFile(
 {
     QStringList filters;
     if (!extensions.isEmpty())
-        filters.append(QStringLiteral("Quillery Backup (%1)").arg(patternsFor(extensions).join(QLatin1Char(' '))));
+        filters.append(QCoreApplication::translate("Host", "Quillery Backup (%1)")
+                           .arg(patternsFor(extensions).join(QLatin1Char(' '))));
     const QUrl proposed = QUrl::fromLocalFile(QDir(startFolder()).filePath(suggestedName));
     auto choosing = runDialog(true, title, filters, proposed);
     std::optional<QString> chosen = co_await choosing;

@@ -96,7 +96,7 @@ Column {
             Text {
                 font.family: Chrome.fontFamily
                 visible: block.isMarkedForRemoval
-                text: "Will be deleted on save"
+                text: qsTr("Will be deleted on save")
                 color: Chrome.cardDestructive
                 font.pixelSize: Chrome.fontCaption
                 Accessible.role: Accessible.StaticText
@@ -109,7 +109,8 @@ Column {
             implicitWidth: toggleRow.implicitWidth + 16
             implicitHeight: 30
             hoverEnabled: true
-            text: block.isMarkedForRemoval ? "Keep" : "Remove"
+            //: Keep the attachment a save would delete / remove the attachment when saving.
+            text: block.isMarkedForRemoval ? qsTr("Keep") : qsTr("Remove")
             Accessible.role: Accessible.Button
             Accessible.name: text
             HoverHandler { cursorShape: Qt.PointingHandCursor }

@@ -4,10 +4,10 @@ import QtQuick
 import Quillery.Chrome
 
 ConfirmationCard {
-    title: "Delete Note"
-    message: "The note and any attachments will be permanently removed."
+    title: qsTr("Delete Note")
+    message: qsTr("The note and any attachments will be permanently removed.")
     isDestructive: true
     cardWidth: 400
     maxCardHeight: 300
-    primaryLabel: "Delete"
+    primaryLabel: qsTr("Delete")
 }

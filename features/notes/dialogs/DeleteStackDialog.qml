@@ -4,10 +4,10 @@ import QtQuick
 import Quillery.Chrome
 
 ConfirmationCard {
-    title: "Delete Stack"
-    message: "All notes inside will move back to the timeline. This cannot be undone."
+    title: qsTr("Delete Stack")
+    message: qsTr("All notes inside will move back to the timeline. This cannot be undone.")
     isDestructive: true
     cardWidth: 420
     maxCardHeight: 320
-    primaryLabel: "Delete"
+    primaryLabel: qsTr("Delete")
 }

@@ -8,10 +8,10 @@ import Quillery.Notes.Dialogs
 DialogCard {
     id: dialog
 
-    title: "New Stack"
+    title: qsTr("New Stack")
     cardWidth: 400
     maxCardHeight: 300
-    primaryLabel: "Create"
+    primaryLabel: qsTr("Create")
     primaryEnabled: nameState.canSubmit
     onPrimaryTriggered: _handleCreate()
     initialFocusItem: input.field
@@ -32,7 +32,7 @@ DialogCard {
         DialogTextInput {
             id: input
             anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 20 }
-            hint: "Enter a name for your stack"
+            hint: qsTr("Enter a name for your stack")
             onAccepted: dialog._handleCreate()
         }
     }

@@ -11,10 +11,10 @@ import Quillery.Notes.Dialogs
 DialogCard {
     id: dialog
 
-    title: "Edit Note"
+    title: qsTr("Edit Note")
     cardWidth: 540
     maxCardHeight: 680
-    primaryLabel: "Save Changes"
+    primaryLabel: qsTr("Save Changes")
     primaryEnabled: editor.canSave
     onPrimaryTriggered: _handleSave()
     initialFocusItem: textArea
@@ -57,7 +57,7 @@ DialogCard {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     font.family: Chrome.fontFamily
-                    text: "Part " + (editor.partIndex + 1) + " of " + editor.partCount
+                    text: qsTr("Part %1 of %2").arg(editor.partIndex + 1).arg(editor.partCount)
                     color: Chrome.secondaryText
                     font.pixelSize: Chrome.fontSmall
                     Accessible.role: Accessible.StaticText
@@ -65,14 +65,14 @@ DialogCard {
                 }
                 BorderedButton {
                     objectName: "previousPart"
-                    label: "Previous Part"
+                    label: qsTr("Previous Part")
                     iconName: "chevron-left"
                     enabled: editor.partIndex > 0
                     onPressedAction: editor.goToPart(editor.partIndex - 1)
                 }
                 BorderedButton {
                     objectName: "nextPart"
-                    label: "Next Part"
+                    label: qsTr("Next Part")
                     enabled: editor.partIndex + 1 < editor.partCount
                     onPressedAction: editor.goToPart(editor.partIndex + 1)
                 }
@@ -97,14 +97,14 @@ DialogCard {
                     anchors.margins: 2
                     focus: true
                     text: editor.partText
-                    placeholderText: "Type your note here..."
+                    placeholderText: qsTr("Type your note here...")
                     placeholderTextColor: Chrome.secondaryText
                     color: Chrome.text
                     font.pixelSize: Chrome.fontMedium
                     wrapMode: TextEdit.Wrap
                     selectByMouse: true
                     background: null
-                    Accessible.name: "Type your note here..."
+                    Accessible.name: qsTr("Type your note here...")
                     onCursorRectangleChanged: {
                         const y = parent.y + content.y + cursorRectangle.y
                         if (y < scroller.contentY)

@@ -11,10 +11,10 @@ DialogCard {
 
     property string stackName: request ? request.args["name"] : ""
 
-    title: "Rename Stack"
+    title: qsTr("Rename Stack")
     cardWidth: 400
     maxCardHeight: 300
-    primaryLabel: "Save"
+    primaryLabel: qsTr("Save")
     primaryEnabled: nameState.canSubmit
     onPrimaryTriggered: _handleSave()
     initialFocusItem: input.field
@@ -36,7 +36,7 @@ DialogCard {
         DialogTextInput {
             id: input
             anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 20 }
-            hint: "Enter a new name for your stack"
+            hint: qsTr("Enter a new name for your stack")
             text: dialog.stackName
             Component.onCompleted: field.selectAll()
             onAccepted: dialog._handleSave()

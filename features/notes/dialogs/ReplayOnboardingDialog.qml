@@ -4,9 +4,9 @@ import QtQuick
 import Quillery.Chrome
 
 ConfirmationCard {
-    title: "Replay Onboarding"
-    message: "This will show the intro slides again. Your data is safe."
+    title: qsTr("Replay Onboarding")
+    message: qsTr("This will show the intro slides again. Your data is safe.")
     cardWidth: 400
     maxCardHeight: 300
-    primaryLabel: "Replay"
+    primaryLabel: qsTr("Replay")
 }

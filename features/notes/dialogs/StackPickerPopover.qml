@@ -12,7 +12,7 @@ import Quillery.Notes.Dialogs
 DialogCard {
     id: dialog
 
-    title: "Move Note To"
+    title: qsTr("Move Note To")
     cardWidth: 400
     maxCardHeight: 500
     hasFooter: false
@@ -43,7 +43,7 @@ DialogCard {
         ScrollBar.vertical: ScrollBar {}
         model: picker
         Accessible.role: Accessible.List
-        Accessible.name: "Move Note To"
+        Accessible.name: qsTr("Move Note To")
 
         delegate: Loader {
             id: entry

@@ -5,6 +5,8 @@
 
 #include "features/notes/model/note_text.h"
 
+#include <QCoreApplication>
+
 namespace quillery {
 
 namespace {
@@ -113,8 +115,8 @@ int NoteEditorState::mediaKind() const
 
 QString NoteEditorState::kindLabel() const
 {
-    return m_attachmentType == QLatin1String("audio") ? QStringLiteral("Voice Note")
-                                                      : QStringLiteral("Image Attachment");
+    return m_attachmentType == QLatin1String("audio") ? QCoreApplication::translate("Notes", "Voice Note")
+                                                      : QCoreApplication::translate("Notes", "Image Attachment");
 }
 
 bool NoteEditorState::canSave() const

@@ -4,6 +4,8 @@
 #include "features/notes/dialogs/stack_picker_popover.h"
 #include "features/notes/dialogs/note_editor_sheet.h"
 
+#include <QCoreApplication>
+
 namespace quillery {
 
 NotesDialogPresenter::NotesDialogPresenter(DeleteConfirmation deleteConfirmation, QObject *parent)
@@ -44,9 +46,9 @@ QCoro::Task<std::optional<bool>> NotesDialogPresenter::confirmDeleteNote()
 {
     if (m_deleteConfirmation == DeleteConfirmation::Card)
         return askYesNo(DeleteNote);
-    return confirm(ConfirmDialogRequest{QStringLiteral("Delete Note"),
-        QStringLiteral("The note and any attachments will be permanently removed."), QStringLiteral("Delete"),
-        QStringLiteral("Cancel"), true});
+    return confirm(ConfirmDialogRequest{QCoreApplication::translate("Notes", "Delete Note"),
+        QCoreApplication::translate("Notes", "The note and any attachments will be permanently removed."),
+        QCoreApplication::translate("Notes", "Delete"), QCoreApplication::translate("Notes", "Cancel"), true});
 }
 
 QCoro::Task<std::optional<bool>> NotesDialogPresenter::confirmReplayOnboarding()

@@ -3,6 +3,8 @@
 
 #include "features/notes/dialogs/stack_selection.h"
 
+#include <QCoreApplication>
+
 namespace quillery {
 
 int StackPickerModel::rowCount(const QModelIndex &parent) const
@@ -46,8 +48,8 @@ void StackPickerModel::load(const QVariantList &stacks, const QVariant &currentS
 
     beginResetModel();
     m_rows.clear();
-    m_rows.append(
-        {QStringLiteral("timeline"), QStringLiteral("Timeline"), QStringLiteral("clock"), std::nullopt, !current});
+    m_rows.append({QStringLiteral("timeline"), QCoreApplication::translate("Notes", "Timeline"),
+        QStringLiteral("clock"), std::nullopt, !current});
     if (!stacks.isEmpty())
         m_rows.append({QStringLiteral("divider"), {}, {}, std::nullopt, false});
     for (const QVariant &entry : stacks) {
@@ -57,8 +59,8 @@ void StackPickerModel::load(const QVariantList &stacks, const QVariant &currentS
             QStringLiteral("folder"), id, current == id});
     }
     m_rows.append({QStringLiteral("divider"), {}, {}, std::nullopt, false});
-    m_rows.append(
-        {QStringLiteral("create"), QStringLiteral("Create New Stack"), QStringLiteral("plus"), std::nullopt, false});
+    m_rows.append({QStringLiteral("create"), QCoreApplication::translate("Notes", "Create New Stack"),
+        QStringLiteral("plus"), std::nullopt, false});
     endResetModel();
     Q_EMIT countChanged();
 }

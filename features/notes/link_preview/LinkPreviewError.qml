@@ -18,7 +18,7 @@ Rectangle {
     radius: Chrome.radiusControl
     color: Chrome.placeholderFill
     Accessible.role: Accessible.StaticText
-    Accessible.name: "Preview unavailable"
+    Accessible.name: qsTr("Preview unavailable")
     Accessible.description: domainText.visible ? failure.domain : ""
 
     Column {
@@ -36,7 +36,7 @@ Rectangle {
             font.family: Chrome.fontFamily
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: "Preview unavailable"
+            text: qsTr("Preview unavailable")
             color: Chrome.secondaryText
             font.pixelSize: Chrome.fontSmall
             font.weight: Font.Medium

@@ -20,6 +20,6 @@ Rectangle {
         width: 24
         height: 24
         running: placeholder.visible
-        Accessible.name: "Loading link preview"
+        Accessible.name: qsTr("Loading link preview")
     }
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/notes/link_preview/note_link_preview_state.h"
 
+#include <QCoreApplication>
+
 namespace quillery {
 
 namespace {

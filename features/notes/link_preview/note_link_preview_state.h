@@ -56,10 +56,10 @@ public:
     enum class ImageStatus { NoImage, ImageLoading, ImageReady };
     Q_ENUM(ImageStatus)
 
-    static constexpr const char *missingTitle = "Something went wrong!";
-    static constexpr const char *missingDescription
-        = "Oops! Unable to parse the url. We have sent feedback to our developers & we will try to fix this in our "
-          "next release. Thanks!";
+    static constexpr const char *missingTitle = QT_TRANSLATE_NOOP("LinkPreview", "Something went wrong!");
+    static constexpr const char *missingDescription = QT_TRANSLATE_NOOP("LinkPreview",
+        "Oops! Unable to parse the url. We have sent feedback to our developers & we will try to fix this in our "
+        "next release. Thanks!");
 
     explicit NoteLinkPreviewState(QObject *parent = nullptr);
     ~NoteLinkPreviewState() override;

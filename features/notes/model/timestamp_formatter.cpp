@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/notes/model/timestamp_formatter.h"
 
+#include <QCoreApplication>
+#include <QLocale>
+
 namespace quillery {
 
 namespace {
@@ -8,6 +11,19 @@ namespace {
 QString twentyFourHour(const QTime &time)
 {
     return QStringLiteral("%1:%2").arg(time.hour()).arg(time.minute(), 2, 10, QLatin1Char('0'));
+}
+
+// In another language than English, the language's own short forms: its
+// clock for today, its word for yesterday, its short date before the time.
+QString localTimestamp(const QLocale &locale, const QDateTime &local, qint64 days)
+{
+    const QString clock = locale.toString(local.time(), QLocale::ShortFormat);
+    if (days == 0)
+        return clock;
+    if (days == 1)
+        //: Under a note written the day before; %1 is the time of day.
+        return QCoreApplication::translate("Timestamp", "Yesterday %1").arg(clock);
+    return locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') + clock;
 }
 
 } // namespace
@@ -18,6 +34,9 @@ QString formatTimestamp(const QDateTime &time, const QDateTime &now)
     const QTime clock = local.time();
     // Truncated toward zero, so a time slightly in the future counts as today.
     const qint64 days = time.msecsTo(now) / (24 * 60 * 60 * 1000);
+    const QLocale locale;
+    if (locale.language() != QLocale::English && locale.language() != QLocale::C)
+        return localTimestamp(locale, local, days);
     if (days == 0) {
         int hour = clock.hour() > 12 ? clock.hour() - 12 : clock.hour();
         if (hour == 0)

@@ -91,7 +91,7 @@ FocusScope {
 
     PageLayout {
         anchors.fill: parent
-        title: "Search"
+        title: qsTr("Search")
         backAction: () => page.close()
 
         Rectangle {
@@ -124,13 +124,13 @@ FocusScope {
                     anchors { left: glyph.right; right: clearButton.left; top: parent.top; bottom: parent.bottom }
                     anchors.leftMargin: 4
                     focus: true
-                    placeholderText: "Search stacks, notes, and replies..."
+                    placeholderText: qsTr("Search stacks, notes, and replies...")
                     placeholderTextColor: Chrome.secondaryText
                     color: Chrome.text
                     font.pixelSize: Chrome.fontMedium
                     background: null
                     selectByMouse: true
-                    Accessible.name: "Search stacks, notes, and replies"
+                    Accessible.name: qsTr("Search stacks, notes, and replies")
 
                     // Every change of the field's value, the caret's and the selection's included.
                     onTextChanged: page.queryChanged()
@@ -160,9 +160,9 @@ FocusScope {
                     visible: field.text.length > 0
                     focusPolicy: Qt.NoFocus
                     hoverEnabled: true
-                    Accessible.name: "Clear search"
+                    Accessible.name: qsTr("Clear search")
                     ToolTip.visible: hovered
-                    ToolTip.text: "Clear search"
+                    ToolTip.text: qsTr("Clear search")
                     ToolTip.delay: 600
                     contentItem: Item {}
                     background: Rectangle {
@@ -197,31 +197,31 @@ FocusScope {
                 anchors.centerIn: parent
                 running: page.searchState.body === SearchPageState.Searching
                 visible: running
-                Accessible.name: "Searching"
+                Accessible.name: qsTr("Searching")
             }
 
             EmptyState {
                 anchors.fill: parent
                 visible: page.searchState.body === SearchPageState.Empty
                 iconName: "search"
-                title: "Search your notes"
-                message: "Find stacks, notes, and replies"
+                title: qsTr("Search your notes")
+                message: qsTr("Find stacks, notes, and replies")
             }
 
             EmptyState {
                 anchors.fill: parent
                 visible: page.searchState.body === SearchPageState.NoResults
                 iconName: "search"
-                title: "No results found"
-                message: "Try a different search term"
+                title: qsTr("No results found")
+                message: qsTr("Try a different search term")
             }
 
             EmptyState {
                 anchors.fill: parent
                 visible: page.searchState.body === SearchPageState.Failed
                 iconName: "search"
-                title: "Search failed"
-                message: "Your notes could not be read. Try again in a moment."
+                title: qsTr("Search failed")
+                message: qsTr("Your notes could not be read. Try again in a moment.")
             }
 
             ListView {
@@ -236,7 +236,7 @@ FocusScope {
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
                 Accessible.role: Accessible.List
-                Accessible.name: "Search results"
+                Accessible.name: qsTr("Search results")
 
                 function showSelected(): void {
                     if (currentIndex >= 0)

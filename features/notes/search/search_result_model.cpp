@@ -3,6 +3,7 @@
 
 #include "features/notes/model/timestamp_formatter.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 
@@ -24,11 +25,14 @@ QString SearchResultModel::kindLabel(SearchResultType type)
 {
     switch (type) {
     case SearchResultType::stack:
-        return QStringLiteral("Stack");
+        //: The kind of a search hit: a stack of notes (a noun).
+        return QCoreApplication::translate("Search", "Stack");
     case SearchResultType::note:
-        return QStringLiteral("Note");
+        //: The kind of a search hit: a note (a noun).
+        return QCoreApplication::translate("Search", "Note");
     case SearchResultType::reply:
-        return QStringLiteral("Reply");
+        //: The kind of a search hit: a reply to a note (a noun).
+        return QCoreApplication::translate("Search", "Reply");
     }
     return {};
 }

@@ -7,6 +7,8 @@
 #include "data/local/note_search.h"
 #include "features/notes/model/note_text.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace quillery {
@@ -116,7 +118,8 @@ QList<SearchResult> readResultsOf(sqlite::Connection &db, const QList<SearchHit>
                 result.title = snippetOf(db, note, 0, 1, hit.id);
                 if (hit.type == SearchResultType::reply) {
                     if (!note.isNull(3))
-                        result.subtitle = QStringLiteral("Reply to: ") + snippetOf(db, note, 4, 5, note.int64(3));
+                        result.subtitle = QCoreApplication::translate("Search", "Reply to: ")
+                            + snippetOf(db, note, 4, 5, note.int64(3));
                 } else {
                     result.subtitle = note.optionalText(2);
                 }

@@ -43,7 +43,7 @@ Rectangle {
             Text {
                 font.family: Chrome.fontFamily
                 anchors { left: icon.right; leftMargin: 6; verticalCenter: parent.verticalCenter }
-                text: "Original Note"
+                text: qsTr("Original Note")
                 color: Chrome.secondaryText
                 font.pixelSize: Chrome.fontSmall
                 font.weight: Font.DemiBold
@@ -95,8 +95,8 @@ Rectangle {
             spacing: 16
             Repeater {
                 model: [
-                    { label: "Show more", shown: header.hasMore, more: true },
-                    { label: "Show less", shown: header.isExpanded, more: false }
+                    { label: qsTr("Show more"), shown: header.hasMore, more: true },
+                    { label: qsTr("Show less"), shown: header.isExpanded, more: false }
                 ]
                 delegate: AbstractButton {
                     id: toggle

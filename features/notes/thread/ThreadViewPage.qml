@@ -46,7 +46,8 @@ FocusScope {
 
     PageLayout {
         anchors.fill: parent
-        title: "Thread"
+        //: The title of the page with a note and its replies.
+        title: qsTr("Thread")
         backAction: () => page.close()
 
         BusyIndicator {
@@ -58,8 +59,8 @@ FocusScope {
         EmptyState {
             anchors.fill: parent
             visible: !page.threadState.loading && !page.threadState.found
-            title: "Thread not found"
-            message: "This thread may have been deleted"
+            title: qsTr("Thread not found")
+            message: qsTr("This thread may have been deleted")
         }
 
         // Rebuilt after every load, so a reload brings a fresh, empty composer.
@@ -94,8 +95,8 @@ FocusScope {
                 EmptyState {
                     anchors.fill: parent
                     visible: page.threadState.replyCount === 0
-                    title: "No replies yet"
-                    message: "Be the first to reply!"
+                    title: qsTr("No replies yet")
+                    message: qsTr("Be the first to reply!")
                 }
 
                 Rectangle {

@@ -58,7 +58,7 @@ Item {
             }
             Text {
                 font.family: Chrome.fontFamily
-                text: parent.missing ? "Image unavailable" : "Could not open image"
+                text: parent.missing ? qsTr("Image unavailable") : qsTr("Could not open image")
                 color: Chrome.secondaryText
                 font.pixelSize: Chrome.fontSmall
                 Accessible.role: Accessible.StaticText
@@ -74,7 +74,7 @@ Item {
         height: view.fitted.height
         x: (view.width - width) / 2
         Accessible.role: Accessible.Graphic
-        Accessible.name: "Photo"
+        Accessible.name: qsTr("Photo")
 
         Image {
             id: picture

@@ -55,7 +55,7 @@ Popup {
         transform: Translate { y: attachmentSheet.drop }
         Text {
             font.family: Chrome.fontFamily
-            text: "Add Attachment"
+            text: qsTr("Add Attachment")
             color: Chrome.text
             font.pixelSize: Chrome.fontLarge
             font.weight: Font.DemiBold
@@ -65,7 +65,7 @@ Popup {
         AttachmentOption {
             width: parent.width
             iconName: "images"
-            label: "Photo library"
+            label: qsTr("Photo library")
             onClicked: {
                 attachmentSheet.close()
                 attachmentSheet.inputState.pickImage()
@@ -75,7 +75,7 @@ Popup {
             visible: attachmentSheet.inputState.hasAttachment
             width: parent.width
             iconName: "trash-2"
-            label: "Remove attachment"
+            label: qsTr("Remove attachment")
             isDestructive: true
             onClicked: {
                 attachmentSheet.close()

@@ -47,10 +47,10 @@ Item {
         height: 28
         icon.source: Chrome.icon("x")
         display: AbstractButton.IconOnly
-        text: "Remove photo"
-        Accessible.name: "Remove photo"
+        text: qsTr("Remove photo")
+        Accessible.name: qsTr("Remove photo")
         ToolTip.visible: hovered
-        ToolTip.text: "Remove photo"
+        ToolTip.text: qsTr("Remove photo")
         onClicked: draftImage.inputState.clearAttachment()
     }
     Rectangle {
@@ -72,7 +72,7 @@ Item {
             }
             Text {
                 font.family: Chrome.fontFamily
-                text: "Tap to preview"
+                text: qsTr("Tap to preview")
                 color: Chrome.textOnAccent
                 font.pixelSize: Chrome.fontCaption
                 Accessible.role: Accessible.StaticText

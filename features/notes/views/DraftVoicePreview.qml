@@ -22,8 +22,7 @@ Rectangle {
 
     Rectangle {
         id: waveBadge
-        x: 10
-        anchors.verticalCenter: parent.verticalCenter
+        anchors { left: parent.left; leftMargin: 10; verticalCenter: parent.verticalCenter }
         width: 36
         height: 36
         radius: width / 2
@@ -40,7 +39,7 @@ Rectangle {
         spacing: 2
         Text {
             font.family: Chrome.fontFamily
-            text: "Voice note ready"
+            text: qsTr("Voice note ready")
             color: Chrome.text
             font.pixelSize: Chrome.fontBody
             font.weight: Font.DemiBold
@@ -71,10 +70,10 @@ Rectangle {
         height: 28
         icon.source: Chrome.icon("x")
         display: AbstractButton.IconOnly
-        text: "Remove voice note"
-        Accessible.name: "Remove voice note"
+        text: qsTr("Remove voice note")
+        Accessible.name: qsTr("Remove voice note")
         ToolTip.visible: hovered
-        ToolTip.text: "Remove voice note"
+        ToolTip.text: qsTr("Remove voice note")
         onClicked: voiceDraft.inputState.clearAttachment()
     }
 }

@@ -74,7 +74,7 @@ Popup {
                 autoTransform: true
                 asynchronous: true
                 Accessible.role: Accessible.Graphic
-                Accessible.name: "Photo"
+                Accessible.name: qsTr("Photo")
             }
         }
 
@@ -104,9 +104,9 @@ Popup {
             color: closeButton.down ? Chrome.photoButtonPressed : closeButton.hovered ? Chrome.photoButtonHovered : Chrome.photoButton
             border.color: Chrome.photoButtonBorder
         }
-        text: "Close"
+        text: qsTr("Close")
         display: AbstractButton.IconOnly
-        Accessible.name: "Close"
+        Accessible.name: qsTr("Close")
         onClicked: preview.close()
     }
 }

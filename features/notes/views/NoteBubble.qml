@@ -58,17 +58,17 @@ Item {
     // stack and replies.
     Accessible.role: Accessible.ListItem
     Accessible.name: bubble.hasText ? bubble.shownText
-                   : bubble.attachmentType === AttachmentType.Image ? "Photo"
-                   : bubble.attachmentType === AttachmentType.Audio ? "Voice note" : ""
+                   : bubble.attachmentType === AttachmentType.Image ? qsTr("Photo")
+                   : bubble.attachmentType === AttachmentType.Audio ? qsTr("Voice note") : ""
     Accessible.description: bubble._spokenDetails
     readonly property string _spokenDetails: {
         let details = bubble.timestamp
         if (bubble.showStackLabel && bubble.stackLabel.length > 0)
             details += ", " + bubble.stackLabel
         if (bubble.replyCount === 1)
-            details += ", 1 reply"
+            details += ", " + qsTr("%n reply", "", 1)
         else if (bubble.replyCount > 1)
-            details += ", " + bubble.replyCount + " replies"
+            details += ", " + qsTr("%n replies", "", bubble.replyCount)
         return details
     }
 
@@ -116,7 +116,9 @@ Item {
 
     Rectangle {
         id: box
-        x: 16
+        objectName: "noteBox"
+        anchors.left: parent.left
+        anchors.leftMargin: 16
         y: 4
         width: Math.min(560, bubble.width - 16 - 16 - 32 - 8)
         height: column.implicitHeight + 20
@@ -134,7 +136,10 @@ Item {
             width: parent.width - 24
             spacing: 6
 
+            // The column's narrow rows keep to the side the text starts on
+            // (the right in a language written from right to left).
             Rectangle {
+                anchors.left: parent.left
                 visible: bubble.showStackLabel && bubble.stackLabel.length > 0
                 width: chipText.implicitWidth + 16
                 height: 20
@@ -178,6 +183,7 @@ Item {
             }
 
             Row {
+                anchors.left: parent.left
                 spacing: 6
                 Text {
                     font.family: Chrome.fontFamily
@@ -235,6 +241,7 @@ Item {
 
                 TextEdit {
                     id: noteText
+                    objectName: "noteText"
                     font.family: Chrome.fontFamily
                     width: textView.width
                     text: bubble.shownText
@@ -252,12 +259,13 @@ Item {
 
             // A long note comes out a stretch at a time; "Show less" folds it again.
             Row {
+                anchors.left: parent.left
                 visible: bubble.hasText && bubble.isLong
                 spacing: 16
                 Repeater {
                     model: [
-                        { label: "Show more", shown: bubble.hasMore, more: true },
-                        { label: "Show less", shown: bubble.isExpanded, more: false }
+                        { label: qsTr("Show more"), shown: bubble.hasMore, more: true },
+                        { label: qsTr("Show less"), shown: bubble.isExpanded, more: false }
                     ]
                     delegate: AbstractButton {
                         id: toggle
@@ -304,6 +312,7 @@ Item {
     Component {
         id: voicePart
         VoiceNotePlayer {
+            anchors.left: parent ? parent.left : undefined
             width: Math.min(column.width, 360)
             path: bubble.attachmentPath
             duration: bubble.attachmentDurationMs
@@ -335,7 +344,8 @@ Item {
 
     Loader {
         id: actionColumn
-        x: box.x + box.width + 4
+        anchors.left: box.right
+        anchors.leftMargin: 4
         // Beside the top of a tall bubble; a short one's actions end at its bottom and reach up.
         y: height <= box.height ? box.y : box.y + box.height - height
         width: 32
@@ -352,28 +362,30 @@ Item {
             ActionButton {
                 visible: bubble.actions !== null && bubble.actions.offersReply
                 iconName: "reply"
-                tooltip: "Reply"
+                //: A button on a note: write a reply to it.
+                tooltip: qsTr("Reply")
                 onClicked: bubble.actions.reply(bubble.noteId)
             }
             ActionButton {
                 visible: bubble.actions !== null && bubble.actions.offersViewThread && bubble.replyCount > 0
                 iconName: "messages-square"
-                tooltip: "View thread"
+                tooltip: qsTr("View thread")
                 onClicked: bubble.actions.viewThread(bubble.noteId)
             }
             ActionButton {
                 iconName: "folder"
-                tooltip: "Move to stack"
+                tooltip: qsTr("Move to stack")
                 onClicked: if (bubble.actions) bubble.actions.moveToStack(bubble.noteId)
             }
             ActionButton {
                 iconName: "pencil"
-                tooltip: "Edit"
+                //: A button on a note: change its text or attachment.
+                tooltip: qsTr("Edit")
                 onClicked: if (bubble.actions) bubble.actions.edit(bubble.noteId)
             }
             ActionButton {
                 iconName: "trash-2"
-                tooltip: "Delete"
+                tooltip: qsTr("Delete")
                 isDestructive: true
                 onClicked: if (bubble.actions) bubble.actions.remove(bubble.noteId)
             }

@@ -142,7 +142,7 @@ Rectangle {
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 2
                 iconName: "paperclip"
-                tooltip: "Add attachment"
+                tooltip: qsTr("Add attachment")
                 onClicked: {
                     if (draft.isRecording)
                         return
@@ -155,7 +155,7 @@ Rectangle {
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 2
                 iconName: draft.isRecording ? "square" : "mic"
-                tooltip: draft.isRecording ? "Stop recording" : "Record voice note"
+                tooltip: draft.isRecording ? qsTr("Stop recording") : qsTr("Record voice note")
                 isActive: draft.isRecording
                 onClicked: draft.toggleRecording()
             }
@@ -172,7 +172,7 @@ Rectangle {
 
                     readonly property real lineHeight: fontMetrics.lineSpacing
 
-                    placeholderText: "Write a note…"
+                    placeholderText: qsTr("Write a note…")
                     wrapMode: draft.hasLongRun ? TextEdit.WrapAnywhere : TextEdit.Wrap
                     enabled: !draft.isRecording
                     // The sent draft stays as it is until the store has it.
@@ -181,7 +181,8 @@ Rectangle {
                     font.pixelSize: Chrome.fontMedium
                     textFormat: TextEdit.PlainText
                     Accessible.role: Accessible.EditableText
-                    Accessible.name: "Note"
+                    //: The name of the field a new note is typed into.
+                    Accessible.name: qsTr("Note")
                     background: Rectangle {
                         radius: Chrome.radiusControl
                         color: Chrome.surface
@@ -223,9 +224,9 @@ Rectangle {
                 height: 32
                 enabled: draft.canSend
                 focusPolicy: Qt.NoFocus
-                text: "Send"
+                text: qsTr("Send")
                 Accessible.role: Accessible.Button
-                Accessible.name: "Send"
+                Accessible.name: qsTr("Send")
                 background: Rectangle {
                     radius: Chrome.radiusMedium
                     color: send.enabled ? Chrome.activeBlue : Chrome.neutralButton

@@ -40,7 +40,7 @@ ListView {
         }
     }
     Accessible.role: Accessible.List
-    Accessible.name: "Notes"
+    Accessible.name: qsTr("Notes")
 
     // Whether the newest note is in sight at the bottom edge. When the list
     // grows or shrinks (a draft's preview comes and goes in the composer

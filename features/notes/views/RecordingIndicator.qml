@@ -68,7 +68,8 @@ Rectangle {
             spacing: 2
             Text {
                 font.family: Chrome.fontFamily
-                text: "Recording"
+                //: Shown while a voice note is being recorded.
+                text: qsTr("Recording")
                 color: Chrome.destructive
                 font.pixelSize: Chrome.fontBody
                 font.weight: Font.DemiBold
@@ -88,12 +89,13 @@ Rectangle {
         anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
         spacing: 8
         RecordingButton {
-            label: "Cancel"
+            label: qsTr("Cancel")
             isPrimary: false
             onActivated: indicator.cancel()
         }
         RecordingButton {
-            label: "Stop"
+            //: A button: end the voice recording and keep it.
+            label: qsTr("Stop")
             isPrimary: true
             onActivated: indicator.stop()
         }

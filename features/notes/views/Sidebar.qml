@@ -37,9 +37,11 @@ Rectangle {
 
         Text {
             font.family: Chrome.fontFamily
-            x: 16
+            anchors.left: parent.left
+            anchors.leftMargin: 16
             height: 24
-            text: "STACKS"
+            //: The sidebar's heading over the stacks, in capitals.
+            text: qsTr("STACKS")
             color: Chrome.secondaryText
             font.pixelSize: Chrome.fontCaption
             font.weight: Font.DemiBold
@@ -52,7 +54,7 @@ Rectangle {
             emphasised: true
             width: parent.width
             iconName: "clock"
-            label: "Timeline"
+            label: qsTr("Timeline")
             isSelected: sidebar.timelineSelected
             onTap: sidebar.timelineClicked()
         }
@@ -72,7 +74,7 @@ Rectangle {
         ScrollBar.vertical: ScrollBar {}
         model: sidebar.stacks
         Accessible.role: Accessible.List
-        Accessible.name: "Stacks"
+        Accessible.name: qsTr("Stacks")
 
         delegate: SidebarItem {
             emphasised: true
@@ -94,7 +96,7 @@ Rectangle {
         id: newStack
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 10; rightMargin: 11 }
         height: 36
-        text: "New Stack"
+        text: qsTr("New Stack")
         Accessible.role: Accessible.Button
         Accessible.name: text
         HoverHandler { cursorShape: Qt.PointingHandCursor }
@@ -118,7 +120,7 @@ Rectangle {
                 Text {
                     font.family: Chrome.fontFamily
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "New Stack"
+                    text: qsTr("New Stack")
                     color: Chrome.accent
                     font.pixelSize: Chrome.fontBody
                     font.weight: Font.Medium

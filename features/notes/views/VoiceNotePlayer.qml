@@ -43,7 +43,7 @@ Rectangle {
         Text {
             font.family: Chrome.fontFamily
             anchors.verticalCenter: parent.verticalCenter
-            text: "Voice note file not found"
+            text: qsTr("Voice note file not found")
             color: Chrome.secondaryText
             font.pixelSize: Chrome.fontBody
             Accessible.role: Accessible.StaticText
@@ -62,9 +62,9 @@ Rectangle {
             height: 44
             anchors.verticalCenter: parent.verticalCenter
             hoverEnabled: true
-            Accessible.name: card.playerState.isPlaying ? "Pause" : "Play"
+            Accessible.name: card.playerState.isPlaying ? qsTr("Pause") : qsTr("Play")
             ToolTip.visible: hovered
-            ToolTip.text: card.playerState.isPlaying ? "Pause" : "Play"
+            ToolTip.text: card.playerState.isPlaying ? qsTr("Pause") : qsTr("Play")
             ToolTip.delay: 600
             background: Rectangle {
                 radius: width / 2
@@ -96,7 +96,7 @@ Rectangle {
                 Text {
                     font.family: Chrome.fontFamily
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "Voice Note"
+                    text: qsTr("Voice Note")
                     color: Chrome.text
                     font.pixelSize: Chrome.fontBody
                     font.weight: Font.DemiBold
@@ -111,10 +111,10 @@ Rectangle {
                         width: speedText.implicitWidth + 12
                         height: 20
                         hoverEnabled: true
-                        Accessible.name: "Playback speed"
+                        Accessible.name: qsTr("Playback speed")
                         Accessible.description: card.playerState.speedLabel
                         ToolTip.visible: hovered
-                        ToolTip.text: "Playback speed"
+                        ToolTip.text: qsTr("Playback speed")
                         ToolTip.delay: 600
                         background: Rectangle {
                             radius: Chrome.radiusSmall
@@ -139,9 +139,10 @@ Rectangle {
                         height: 20
                         enabled: card.playerState.canSeek
                         hoverEnabled: true
-                        Accessible.name: "Restart"
+                        //: A button: play the voice note again from its start.
+                        Accessible.name: qsTr("Restart")
                         ToolTip.visible: hovered
-                        ToolTip.text: "Restart"
+                        ToolTip.text: qsTr("Restart")
                         ToolTip.delay: 600
                         background: Rectangle {
                             radius: Chrome.radiusControl
@@ -168,8 +169,10 @@ Rectangle {
                 width: parent.width
                 height: 12
                 Accessible.role: Accessible.Slider
-                Accessible.name: "Position"
-                Accessible.description: card.playerState.positionLabel + " of " + card.playerState.durationLabel
+                //: The slider for the place in the voice note being played.
+                Accessible.name: qsTr("Position")
+                Accessible.description: //: The voice note's position: "0:12 of 1:05".
+                    qsTr("%1 of %2").arg(card.playerState.positionLabel).arg(card.playerState.durationLabel)
                 Rectangle {
                     anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
                     height: 4

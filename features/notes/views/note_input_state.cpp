@@ -8,6 +8,7 @@
 #include "platform/file_selector.h"
 #include "platform/platform_services.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <QClipboard>
@@ -76,7 +77,8 @@ void NoteInputState::handleTextChanged(const QString &text)
 
 QString NoteInputState::tooLongMessage(qsizetype length)
 {
-    return QStringLiteral("Notes can be at most %1 characters, so the composer stays quick; this one would have %2.")
+    return QCoreApplication::translate(
+        "Notes", "Notes can be at most %1 characters, so the composer stays quick; this one would have %2.")
         .arg(QLocale().toString(maxLength), QLocale().toString(qint64(length)));
 }
 
@@ -162,7 +164,7 @@ QCoro::Task<> NoteInputState::pickImageAsync()
             throw ServiceMissingError(FileSelector::serviceName);
         const AttachmentStorage storage = attachments();
         auto choosing = required(m_services->platform().files)
-                            .openFile(QStringLiteral("Choose a photo"),
+                            .openFile(QCoreApplication::translate("Notes", "Choose a photo"),
                                 {QStringLiteral("bmp"), QStringLiteral("gif"), QStringLiteral("jpeg"),
                                     QStringLiteral("jpg"), QStringLiteral("png")});
         const std::optional<QString> chosen = co_await choosing;
@@ -176,7 +178,7 @@ QCoro::Task<> NoteInputState::pickImageAsync()
         setAttachment(NoteAttachment{NoteAttachmentType::Image, stored, std::nullopt});
     } catch (const std::exception &) {
         if (self)
-            showFailure(QStringLiteral("Unable to pick image."));
+            showFailure(QCoreApplication::translate("Notes", "Unable to pick image."));
     }
 }
 
@@ -262,8 +264,9 @@ QCoro::Task<> NoteInputState::startRecording()
             co_return;
         if (access != MicrophoneAccess::Granted) {
             m_recorderBusy = false;
-            showFailure(access == MicrophoneAccess::Denied ? QStringLiteral("Microphone permission denied.")
-                                                           : QStringLiteral("No microphone found."));
+            showFailure(access == MicrophoneAccess::Denied
+                    ? QCoreApplication::translate("Notes", "Microphone permission denied.")
+                    : QCoreApplication::translate("Notes", "No microphone found."));
             co_return;
         }
         auto naming = storage.createAudioFilePath();
@@ -289,7 +292,7 @@ QCoro::Task<> NoteInputState::startRecording()
                 discardWith(recorder);
             co_return;
         }
-        showFailure(QStringLiteral("Failed to start recording."));
+        showFailure(QCoreApplication::translate("Notes", "Failed to start recording."));
         m_recorderBusy = false;
         if (m_recorder)
             discardRecording();

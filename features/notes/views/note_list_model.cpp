@@ -7,6 +7,7 @@
 #include "features/notes/model/timestamp_formatter.h"
 #include "features/notes/views/note_part.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -70,9 +71,9 @@ NoteListModel::Row NoteListModel::rowFrom(ListedNote listed)
 QString NoteListModel::stackLabel(const Note &note) const
 {
     if (!note.stackId)
-        return m_timelineShown ? QStringLiteral("Timeline") : QString();
+        return m_timelineShown ? QCoreApplication::translate("Notes", "Timeline") : QString();
     const auto it = m_stackNames.constFind(*note.stackId);
-    return it == m_stackNames.constEnd() ? QStringLiteral("Unknown stack") : *it;
+    return it == m_stackNames.constEnd() ? QCoreApplication::translate("Notes", "Unknown stack") : *it;
 }
 
 QVariant NoteListModel::data(const QModelIndex &index, int role) const

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/backup/counted_text.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+namespace quillery {
+
+QString countedText(qsizetype count, const QString &singular, const QString &plural, const char *translatable)
+{
+    const QLocale locale;
+    if (locale.language() == QLocale::English || locale.language() == QLocale::C || !translatable)
+        return QStringLiteral("%1 %2").arg(locale.toString(count), count == 1 ? singular : plural);
+    return QCoreApplication::translate("Backup", translatable, nullptr, int(count));
+}
+
+} // namespace quillery
