@@ -83,7 +83,8 @@ QLocale installTranslations(const QStringList &uiLanguages)
     // Qt's catalogue for the language brings its parts' texts (the built-in
     // file dialog's, for one) where the system has them installed.
     auto qt = std::make_unique<QTranslator>();
-    if (qt->load(locale, QStringLiteral("qt"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (qt->load(
+            locale, QStringLiteral("qt"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(qt.get());
         installed().push_back(std::move(qt));
     }

@@ -181,17 +181,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("timeline");
 
-        QTest::newRow("no language set") << QStringList{QStringLiteral("C")} << "en_US" << "Timeline";
+        QTest::newRow("no language set") << QStringList{QStringLiteral("C")} << "en_US"
+                                         << "Timeline";
         QTest::newRow("German") << QStringList{QStringLiteral("de-DE"), QStringLiteral("de")} << "de_DE"
                                 << "Zeitleiste";
-        QTest::newRow("Austrian German, from the German file")
-            << QStringList{QStringLiteral("de-AT")} << "de_AT" << "Zeitleiste";
+        QTest::newRow("Austrian German, from the German file") << QStringList{QStringLiteral("de-AT")} << "de_AT"
+                                                               << "Zeitleiste";
         QTest::newRow("English first, German second")
-            << QStringList{QStringLiteral("en-GB"), QStringLiteral("de")} << "en_US" << "Timeline";
+            << QStringList{QStringLiteral("en-GB"), QStringLiteral("de")} << "en_US"
+            << "Timeline";
         QTest::newRow("a language with no translation, then German")
-            << QStringList{QStringLiteral("fr-FR"), QStringLiteral("de")} << "de" << "Zeitleiste";
+            << QStringList{QStringLiteral("fr-FR"), QStringLiteral("de")} << "de"
+            << "Zeitleiste";
         QTest::newRow("only languages with no translation")
-            << QStringList{QStringLiteral("fr-FR"), QStringLiteral("ja")} << "en_US" << "Timeline";
+            << QStringList{QStringLiteral("fr-FR"), QStringLiteral("ja")} << "en_US"
+            << "Timeline";
     }
     void theLanguageFollowsTheDesktop()
     {
@@ -236,7 +240,8 @@ private Q_SLOTS:
             QStringLiteral("1 Notiz importiert in 3 neue Stapel; 2 Notizen waren bereits in Quillery; "
                            "1 Element übersprungen, die Quillery nicht aufbewahrt: x."));
         result.notes = 12345;
-        QVERIFY2(result.summary().startsWith(QStringLiteral("12.345 Notizen importiert")), qPrintable(result.summary()));
+        QVERIFY2(
+            result.summary().startsWith(QStringLiteral("12.345 Notizen importiert")), qPrintable(result.summary()));
 
         installTranslations({QStringLiteral("en-US")});
         QCOMPARE(formatTimestamp(at(day, 7, 3), at(day, 9, 0)), QStringLiteral("7:03 AM"));
@@ -290,14 +295,69 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] {
             welcome.clear();
             for (const AccessibleNode &node : accessibleTree(window))
-                if (node.role == QAccessible::ListItem && node.name.startsWith(QStringLiteral("Willkommen bei Quillery!")))
+                if (node.role == QAccessible::ListItem
+                    && node.name.startsWith(QStringLiteral("Willkommen bei Quillery!")))
                     welcome.append(node);
             return welcome.size() == 1;
         }));
         // The bubble's time in German's own short form.
-        QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d")).match(welcome.constFirst().description).hasMatch(),
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d")).match(welcome.constFirst().description).hasMatch(),
             qPrintable(welcome.constFirst().description));
         QVERIFY(checkGerman("timeline"));
+
+        // The thread of the welcome note, answered.
+        const qint64 welcomeId = [&] {
+            RawDatabase raw(QDir(home.dataHome()).filePath(QStringLiteral("Quillery/quillery.sqlite")));
+            return raw.scalar(QStringLiteral("SELECT id FROM notes ORDER BY id LIMIT 1;")).toLongLong();
+        }();
+        QVERIFY(welcomeId > 0);
+        running.state->viewThread(welcomeId);
+        QVERIFY(waitUntil([&] { return reachable(QAccessible::Heading, QStringLiteral("Thread")); }));
+        QVERIFY(waitUntil([&] { return reachable(QAccessible::StaticText, QStringLiteral("Noch keine Antworten")); }));
+        QVERIFY(checkGerman("empty thread"));
+        typeText(window, QStringLiteral("Gern"));
+        QTest::keyClick(window, Qt::Key_Return);
+        QVERIFY(waitUntil([&] { return reachable(QAccessible::StaticText, QStringLiteral("1 Antwort")); }));
+        QVERIFY(checkGerman("thread"));
+        QVERIFY(clickNamed(&running.window, QStringLiteral("Zurück")));
+        QVERIFY(waitUntil([&] { return reachable(QAccessible::Button, QStringLiteral("Einstellungen")); }));
+
+        // The search, with a note and a reply among its hits.
+        running.state->openSearch();
+        QVERIFY(waitUntil([&] {
+            return reachable(QAccessible::EditableText, QStringLiteral("Stapel, Notizen und Antworten durchsuchen"));
+        }));
+        QVERIFY(checkGerman("search"));
+        typeText(window, QStringLiteral("e"));
+        QVERIFY(waitUntil([&] { return reachable(QAccessible::List, QStringLiteral("Suchergebnisse")); }));
+        QVERIFY(checkGerman("search results"));
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(waitUntil([&] { return reachable(QAccessible::Button, QStringLiteral("Einstellungen")); }));
+
+        // The notes page's other dialogs, one at a time.
+        const QList<std::pair<QString, std::function<void()>>> dialogs{
+            {QStringLiteral("Notiz verschieben nach"), [&] { running.state->moveNote(welcomeId); }},
+            {QStringLiteral("Notiz bearbeiten"), [&] { running.state->editNote(welcomeId); }},
+            {QStringLiteral("Notiz löschen"), [&] { running.state->deleteNote(welcomeId); }},
+            {QStringLiteral("Einführung wiederholen"), [&] { running.state->showOnboardingReplay(); }},
+        };
+        for (const auto &[title, open] : dialogs) {
+            QVERIFY(waitUntil([&] { return !running.state->isBusy(); }));
+            open();
+            QVERIFY2(waitUntil([&] {
+                return reachable(QAccessible::Heading, title) || reachable(QAccessible::Dialog, title);
+            }),
+                qPrintable(title));
+            QVERIFY2(checkGerman(qPrintable(title)), qPrintable(title));
+            QTest::keyClick(window, Qt::Key_Escape);
+            QVERIFY(waitUntil([&] { return reachable(QAccessible::Button, QStringLiteral("Einstellungen")); }));
+        }
+        QVERIFY(clickNamed(&running.window, QStringLiteral("Anhang hinzufügen")));
+        QVERIFY(waitUntil([&] { return reachable(QAccessible::Button, QStringLiteral("Fotomediathek")); }));
+        QVERIFY(checkGerman("attachment sheet"));
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(waitUntil([&] { return reachable(QAccessible::Button, QStringLiteral("Einstellungen")); }));
 
         // A dialog, typed into as a person does.
         QVERIFY(clickNamed(&running.window, QStringLiteral("Neuer Stapel")));
@@ -363,13 +423,15 @@ private Q_SLOTS:
         for (const AccessibleNode &row : rows)
             sidebarRow = sceneRectOf(row.object).width() > sidebarRow.width() ? sceneRectOf(row.object) : sidebarRow;
         QVERIFY2(sidebarRow.left() > middle, "the sidebar is on the right");
-        const QList<AccessibleNode> composer = accessibleNodes(window, QAccessible::EditableText, QStringLiteral("Note"));
+        const QList<AccessibleNode> composer
+            = accessibleNodes(window, QAccessible::EditableText, QStringLiteral("Note"));
         QCOMPARE(composer.size(), 1);
         QVERIFY(sceneRectOf(composer.constFirst().object).right() < sidebarRow.left());
         const QList<AccessibleNode> close = accessibleNodes(window, QAccessible::Button, QStringLiteral("Close"));
         QVERIFY(!close.isEmpty());
         QVERIFY2(sceneRectOf(close.constFirst().object).left() > middle, "the window buttons are on the right");
-        const QList<AccessibleNode> toggle = accessibleNodes(window, QAccessible::Button, QStringLiteral("Hide sidebar"));
+        const QList<AccessibleNode> toggle
+            = accessibleNodes(window, QAccessible::Button, QStringLiteral("Hide sidebar"));
         QCOMPARE(toggle.size(), 1);
         QQuickItem *toggleItem = qobject_cast<QQuickItem *>(toggle.constFirst().object);
         QVERIFY(toggleItem);

@@ -162,6 +162,7 @@
     </message>
     <message>
         <source>The backup is damaged: %1 %2.</source>
+        <extracomment>%1 is an entry of the backup (&quot;notes.json&quot;), %2 what is wrong with it (&quot;is cut short&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -703,6 +704,67 @@
         <source>This is no export Quillery can read: choose a Telegram export&apos;s result.json, a Memos or Google Takeout archive, or a note of a folder of Markdown files.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>does not match its checksum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is cut short</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>holds corrupt compressed data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has a header that does not match the archive&apos;s table of contents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>holds more data than its header says</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file ended early</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>photo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>voice note</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Archived</source>
+        <extracomment>The stack that Google Keep&apos;s archived notes are brought into.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an element too large to import</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>values nested too deeply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>holds a key too long to import</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is not valid JSON (at byte %1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is not a list (a JSON array)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>holds an element that is not an object</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DeleteNoteDialog</name>
@@ -771,6 +833,17 @@
     </message>
     <message>
         <source>Remove voice note</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FileDialog</name>
+    <message>
+        <source>File name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filter</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1610,6 +1683,31 @@
     <message>
         <source>Typography</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Thread</name>
+    <message numerus="yes">
+        <source>%n Reply</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Replies</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -162,6 +162,7 @@
     </message>
     <message>
         <source>The backup is damaged: %1 %2.</source>
+        <extracomment>%1 is an entry of the backup (&quot;notes.json&quot;), %2 what is wrong with it (&quot;is cut short&quot;).</extracomment>
         <translation>Die Sicherung ist beschädigt: %1 %2.</translation>
     </message>
     <message>
@@ -611,6 +612,67 @@
         <source>This is no export Quillery can read: choose a Telegram export&apos;s result.json, a Memos or Google Takeout archive, or a note of a folder of Markdown files.</source>
         <translation>Diesen Export kann Quillery nicht lesen: Wähle die result.json eines Telegram-Exports, ein Archiv von Memos oder Google Takeout oder eine Notiz aus einem Ordner mit Markdown-Dateien.</translation>
     </message>
+    <message>
+        <source>does not match its checksum</source>
+        <translation>stimmt nicht mit seiner Prüfsumme überein</translation>
+    </message>
+    <message>
+        <source>is cut short</source>
+        <translation>ist abgeschnitten</translation>
+    </message>
+    <message>
+        <source>holds corrupt compressed data</source>
+        <translation>enthält beschädigte komprimierte Daten</translation>
+    </message>
+    <message>
+        <source>has a header that does not match the archive&apos;s table of contents</source>
+        <translation>hat einen Kopf, der nicht zum Inhaltsverzeichnis des Archivs passt</translation>
+    </message>
+    <message>
+        <source>holds more data than its header says</source>
+        <translation>enthält mehr Daten, als sein Kopf angibt</translation>
+    </message>
+    <message>
+        <source>the file ended early</source>
+        <translation>die Datei endete zu früh</translation>
+    </message>
+    <message>
+        <source>photo</source>
+        <translation>Das Foto</translation>
+    </message>
+    <message>
+        <source>voice note</source>
+        <translation>Die Sprachnotiz</translation>
+    </message>
+    <message>
+        <source>Archived</source>
+        <extracomment>The stack that Google Keep&apos;s archived notes are brought into.</extracomment>
+        <translation>Archiviert</translation>
+    </message>
+    <message>
+        <source>an element too large to import</source>
+        <translation>ein Element, das zu groß für den Import ist</translation>
+    </message>
+    <message>
+        <source>values nested too deeply</source>
+        <translation>zu tief verschachtelte Werte</translation>
+    </message>
+    <message>
+        <source>holds a key too long to import</source>
+        <translation>enthält einen Schlüssel, der zu lang für den Import ist</translation>
+    </message>
+    <message>
+        <source>is not valid JSON (at byte %1)</source>
+        <translation>ist kein gültiges JSON (bei Byte %1)</translation>
+    </message>
+    <message>
+        <source>is not a list (a JSON array)</source>
+        <translation>ist keine Liste (kein JSON-Array)</translation>
+    </message>
+    <message>
+        <source>holds an element that is not an object</source>
+        <translation>enthält ein Element, das kein Objekt ist</translation>
+    </message>
 </context>
 <context>
     <name>DeleteNoteDialog</name>
@@ -680,6 +742,17 @@
     <message>
         <source>Remove voice note</source>
         <translation>Sprachnotiz entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>FileDialog</name>
+    <message>
+        <source>File name</source>
+        <translation>Dateiname</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
     </message>
 </context>
 <context>
@@ -1506,6 +1579,23 @@
     <message>
         <source>Typography</source>
         <translation>Schrift</translation>
+    </message>
+</context>
+<context>
+    <name>Thread</name>
+    <message numerus="yes">
+        <source>%n Reply</source>
+        <translation>
+            <numerusform>%n Antwort</numerusform>
+            <numerusform>%n Antworten</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Replies</source>
+        <translation>
+            <numerusform>%n Antwort</numerusform>
+            <numerusform>%n Antworten</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -29,6 +29,7 @@ constexpr qint64 kReadChunk = 256 * 1024;
 
 [[noreturn]] void damaged(const QString &entry, const QString &what)
 {
+    //: %1 is an entry of the backup ("notes.json"), %2 what is wrong with it ("is cut short").
     invalidArchive(QCoreApplication::translate("Backup", "The backup is damaged: %1 %2.").arg(entry, what));
 }
 
@@ -63,7 +64,7 @@ QString methodName(int method)
 {
     switch (code) {
     case ZIP_ER_CRC:
-        damaged(entry.name, QStringLiteral("does not match its checksum"));
+        damaged(entry.name, QCoreApplication::translate("Backup", "does not match its checksum"));
     case ZIP_ER_ENCRNOTSUPP:
     case ZIP_ER_NOPASSWD:
     case ZIP_ER_WRONGPASSWD:
@@ -81,12 +82,13 @@ QString methodName(int method)
     case ZIP_ER_EOF:
     case ZIP_ER_READ:
     case ZIP_ER_SEEK:
-        damaged(entry.name, QStringLiteral("is cut short"));
+        damaged(entry.name, QCoreApplication::translate("Backup", "is cut short"));
     case ZIP_ER_COMPRESSED_DATA:
     case ZIP_ER_ZLIB:
-        damaged(entry.name, QStringLiteral("holds corrupt compressed data"));
+        damaged(entry.name, QCoreApplication::translate("Backup", "holds corrupt compressed data"));
     default:
-        damaged(entry.name, QStringLiteral("has a header that does not match the archive's table of contents"));
+        damaged(entry.name,
+            QCoreApplication::translate("Backup", "has a header that does not match the archive's table of contents"));
     }
 }
 
@@ -171,7 +173,7 @@ public:
         const qint64 got = m_deflated ? inflateSome(into, size) : copySome(into, size);
         m_total += got;
         if (m_total > m_entry.size)
-            damaged(m_entry.name, QStringLiteral("holds more data than its header says"));
+            damaged(m_entry.name, QCoreApplication::translate("Backup", "holds more data than its header says"));
         m_sum = crc32_z(m_sum, reinterpret_cast<const Bytef *>(into), size_t(got));
         if (got == 0)
             finish();
@@ -210,11 +212,11 @@ private:
             if (status == Z_STREAM_END) {
                 m_ended = true;
             } else if (status == Z_BUF_ERROR && m_inputDone) {
-                damaged(m_entry.name, QStringLiteral("is cut short"));
+                damaged(m_entry.name, QCoreApplication::translate("Backup", "is cut short"));
             } else if (status == Z_MEM_ERROR) {
                 failedReading(m_entry, ZIP_ER_MEMORY);
             } else if (status != Z_OK && status != Z_BUF_ERROR) {
-                damaged(m_entry.name, QStringLiteral("holds corrupt compressed data"));
+                damaged(m_entry.name, QCoreApplication::translate("Backup", "holds corrupt compressed data"));
             }
             // Whatever came out is handed over before more is inflated.
             if (m_stream.avail_out < uInt(std::min<qint64>(size, std::numeric_limits<uInt>::max())))
@@ -227,9 +229,9 @@ private:
     {
         m_done = true;
         if (m_total != m_entry.size)
-            damaged(m_entry.name, QStringLiteral("is cut short"));
+            damaged(m_entry.name, QCoreApplication::translate("Backup", "is cut short"));
         if (quint32(m_sum) != m_entry.crc)
-            damaged(m_entry.name, QStringLiteral("does not match its checksum"));
+            damaged(m_entry.name, QCoreApplication::translate("Backup", "does not match its checksum"));
     }
 
     void close()
@@ -290,11 +292,11 @@ public:
         }
         m_total += got;
         if (m_total > m_entry.size)
-            damaged(m_entry.name, QStringLiteral("holds more data than its header says"));
+            damaged(m_entry.name, QCoreApplication::translate("Backup", "holds more data than its header says"));
         if (got == 0) {
             m_done = true;
             if (m_total != m_entry.size)
-                damaged(m_entry.name, QStringLiteral("is cut short"));
+                damaged(m_entry.name, QCoreApplication::translate("Backup", "is cut short"));
         }
         return got;
     }

@@ -78,8 +78,8 @@ QString placeArchive(const QString &temporary, const QString &destination)
         if (sent < 0 && errno == EINTR)
             continue;
         if (sent <= 0) {
-            const QString reason
-                = sent < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("the file ended early");
+            const QString reason = sent < 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                            : QCoreApplication::translate("Backup", "the file ended early");
             copy.cancelWriting();
             return QCoreApplication::translate("Backup", "Could not write %1: %2").arg(destination, reason);
         }

@@ -335,8 +335,9 @@ private:
         if (entry.size > limit) {
             invalidBackup(QCoreApplication::translate(
                 "Backup", "The backup's %1 %2 is too large to import (%3; the largest Quillery takes is %4).")
-                              .arg(image ? QStringLiteral("photo") : QStringLiteral("voice note"), name,
-                                  sizeText(entry.size), sizeText(limit)));
+                              .arg(image ? QCoreApplication::translate("Backup", "photo")
+                                         : QCoreApplication::translate("Backup", "voice note"),
+                                  name, sizeText(entry.size), sizeText(limit)));
         }
         planned.file = qint32(plan.fileEntries.size());
         planned.image = image;

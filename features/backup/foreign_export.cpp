@@ -594,7 +594,8 @@ ForeignExport readMemosExport(const SourceTree &tree, const ForeignLimits &limit
             || (memo.is_object() && memo.contains("archived") && memo["archived"].is_boolean()
                 && memo["archived"].get<bool>());
         if (archived) {
-            note.stack = QStringLiteral("Archived");
+            //: The stack that Google Keep's archived notes are brought into.
+            note.stack = QCoreApplication::translate("Backup", "Archived");
         } else if (memo.is_object() && memo.contains("tags") && memo["tags"].is_array()) {
             for (const Json &tag : memo["tags"]) {
                 if (tag.is_string() && !tag.get<std::string>().empty()) {

@@ -71,7 +71,7 @@ private:
     {
         throw BackupError(ErrorKind::BackupInvalid,
             QCoreApplication::translate("Backup", "The backup is damaged: %1 holds %2.")
-                .arg(m_entry, QLatin1String(what))
+                .arg(m_entry, QCoreApplication::translate("Backup", what))
                 .toStdString());
     }
 
@@ -81,7 +81,7 @@ private:
         auto put = [&](char c) {
             m_out[kept++] = c;
             if (m_depth >= 2 && ++m_elementBytes > m_limits.maxElementBytes)
-                tooMuch("an element too large to import");
+                tooMuch(QT_TRANSLATE_NOOP("Backup", "an element too large to import"));
         };
         for (size_t i = 0; i < size; ++i) {
             // Most of a list is the text inside strings: plain runs of it go
@@ -99,7 +99,7 @@ private:
                     m_stringBytes += qint64(run);
                     m_surrogateOpen = false;
                     if (m_depth >= 2 && (m_elementBytes += qint64(run)) > m_limits.maxElementBytes)
-                        tooMuch("an element too large to import");
+                        tooMuch(QT_TRANSLATE_NOOP("Backup", "an element too large to import"));
                     i = end;
                     if (i == size)
                         break;
@@ -120,7 +120,7 @@ private:
                 case '[':
                 case '{':
                     if (++m_depth > m_limits.maxDepth)
-                        tooMuch("values nested too deeply");
+                        tooMuch(QT_TRANSLATE_NOOP("Backup", "values nested too deeply"));
                     break;
                 case ']':
                 case '}':
@@ -229,7 +229,7 @@ public:
     {
         if (m_level == 2) {
             if (cutSinceLastLook())
-                invalid(QStringLiteral("holds a key too long to import"));
+                invalid(QCoreApplication::translate("Backup", "holds a key too long to import"));
             m_topKey = k;
         }
         m_key = std::move(k);
@@ -246,7 +246,7 @@ public:
     }
     bool parse_error(std::size_t position, const std::string &, const nlohmann::detail::exception &) override
     {
-        invalid(QStringLiteral("is not valid JSON (at byte %1)").arg(position));
+        invalid(QCoreApplication::translate("Backup", "is not valid JSON (at byte %1)").arg(position));
     }
 
 private:
@@ -277,9 +277,9 @@ private:
     bool value(json &&v)
     {
         if (m_level == 0)
-            invalid(QStringLiteral("is not a list (a JSON array)"));
+            invalid(QCoreApplication::translate("Backup", "is not a list (a JSON array)"));
         if (m_level == 1)
-            invalid(QStringLiteral("holds an element that is not an object"));
+            invalid(QCoreApplication::translate("Backup", "holds an element that is not an object"));
         if (cutSinceLastLook())
             m_cutKeys.insert(m_topKey);
         place(std::move(v));
@@ -289,10 +289,10 @@ private:
     bool open(json &&container)
     {
         if (m_level == 0)
-            invalid(QStringLiteral("is not a list (a JSON array)"));
+            invalid(QCoreApplication::translate("Backup", "is not a list (a JSON array)"));
         if (m_level == 1) {
             if (!container.is_object())
-                invalid(QStringLiteral("holds an element that is not an object"));
+                invalid(QCoreApplication::translate("Backup", "holds an element that is not an object"));
             m_element = std::move(container);
             m_open.assign(1, &m_element);
             m_cutKeys.clear();

@@ -45,6 +45,11 @@ QStringList QtFileSelector::patternsFor(const QStringList &extensions)
 
 namespace {
 
+// Qt's own German catalogue has no words for two labels of its built-in file
+// dialog; the program's catalogue carries them, in the dialog's own context.
+[[maybe_unused]] constexpr const char *kBuiltInDialogTexts[]
+    = {QT_TRANSLATE_NOOP("FileDialog", "File name"), QT_TRANSLATE_NOOP("FileDialog", "Filter")};
+
 QQuickItem *visibleItemNamed(QQuickItem *in, const QString &objectName)
 {
     if (!in || !in->isVisible())

@@ -8,13 +8,17 @@
 
 #include "platform/platform_services.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace quillery {
 
 QString repliesLabel(int count)
 {
-    return QString::number(count) + (count == 1 ? QStringLiteral(" Reply") : QStringLiteral(" Replies"));
+    // English keeps its singular for one and its plural otherwise; a
+    // translation gives each source the plural forms of its language.
+    return count == 1 ? QCoreApplication::translate("Thread", "%n Reply", nullptr, count)
+                      : QCoreApplication::translate("Thread", "%n Replies", nullptr, count);
 }
 
 ThreadViewState::ThreadViewState(QObject *parent)
