@@ -342,9 +342,10 @@ private Q_SLOTS:
             {QStringLiteral("Notiz löschen"), [&] { running.state->deleteNote(welcomeId); }},
             {QStringLiteral("Einführung wiederholen"), [&] { running.state->showOnboardingReplay(); }},
         };
-        for (const auto &[title, open] : dialogs) {
+        for (const auto &dialog : dialogs) {
+            const QString &title = dialog.first;
             QVERIFY(waitUntil([&] { return !running.state->isBusy(); }));
-            open();
+            dialog.second();
             QVERIFY2(waitUntil([&] {
                 return reachable(QAccessible::Heading, title) || reachable(QAccessible::Dialog, title);
             }),
