@@ -5,13 +5,32 @@
 #include "features/backup/foreign_importer.h"
 #include "features/backup/import_export_service.h"
 #include "features/backup/markdown_exporter.h"
+#include "features/backup/backup_error.h"
+#include "chrome/user_message.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <cmath>
 #include <memory>
 
 namespace quillery {
+
+namespace {
+
+// What went wrong, after "Import failed: ". A backup's own messages are
+// written for users and come translated; other failures (the store's, the
+// disk's) speak to developers, in English, so another language gets the
+// sentence for their kind instead. English keeps the message as it was.
+QString failureDetail(const std::exception &error)
+{
+    const QLocale::Language language = QLocale().language();
+    if (dynamic_cast<const BackupError *>(&error) || language == QLocale::English || language == QLocale::C)
+        return QString::fromUtf8(error.what());
+    return userMessageFor(error);
+}
+
+} // namespace
 
 DataManagementState::DataManagementState(QObject *parent)
     : QObject(parent)
@@ -181,7 +200,7 @@ QCoro::Task<> DataManagementState::runForeignImport()
         if (result.cancelled)
             kind = ToastModel::Kind::Information;
     } catch (const std::exception &error) {
-        message = QCoreApplication::translate("Settings", "Import failed: ") + QString::fromUtf8(error.what());
+        message = QCoreApplication::translate("Settings", "Import failed: ") + failureDetail(error);
         kind = ToastModel::Kind::Failure;
     }
     if (!self)
@@ -216,7 +235,7 @@ QCoro::Task<> DataManagementState::runMarkdownExport()
         message = QCoreApplication::translate("Settings", "Exported %n notes to %1.", nullptr, int(result.notes))
                       .arg(result.folder);
     } catch (const std::exception &error) {
-        message = QCoreApplication::translate("Settings", "Export failed: ") + QString::fromUtf8(error.what());
+        message = QCoreApplication::translate("Settings", "Export failed: ") + failureDetail(error);
         kind = ToastModel::Kind::Failure;
     }
     if (!self)
@@ -238,8 +257,7 @@ QCoro::Task<> DataManagementState::runExport()
         auto exporting = service->exportData();
         message = exportMessage(co_await exporting);
     } catch (const std::exception &error) {
-        message
-            = QCoreApplication::translate("Settings", "Export failed: Exception: ") + QString::fromUtf8(error.what());
+        message = QCoreApplication::translate("Settings", "Export failed: Exception: ") + failureDetail(error);
     }
     if (!self)
         co_return;
@@ -264,8 +282,7 @@ QCoro::Task<> DataManagementState::runImport()
         if (result.cancelled)
             kind = ToastModel::Kind::Information;
     } catch (const std::exception &error) {
-        message
-            = QCoreApplication::translate("Settings", "Import failed: Exception: ") + QString::fromUtf8(error.what());
+        message = QCoreApplication::translate("Settings", "Import failed: Exception: ") + failureDetail(error);
         kind = ToastModel::Kind::Failure;
     }
     if (!self)
