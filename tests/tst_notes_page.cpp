@@ -165,7 +165,8 @@ private Q_SLOTS:
         QTest::keyClick(m_screen.window(), Qt::Key_Return);
         QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 6; }));
         QVERIFY(waitUntil([&] { return itemsNamed(m_screen.root(), QStringLiteral("Show more")).size() == 1; }));
-        QVERIFY(showsText(m_screen.root(), QStringLiteral("older note 4")));
+        // A bubble the list makes anew for it fades in.
+        QVERIFY(waitUntil([&] { return showsText(m_screen.root(), QStringLiteral("older note 4")); }));
 
         // A megabyte stored some other way (an import) is shown collapsed, and opens in place.
         await(m_db->addNote(QString(1 << 20, QLatin1Char('r'))));
