@@ -87,9 +87,28 @@ double percentile(std::vector<double> values, double p)
 
 // A pass that stops making progress ends the probe instead of hanging the
 // benchmark run.
+// Waits in the event loop as the program's own loop does, woken by every
+// event. QTest::qWaitFor sleeps 10 ms between its passes: a store's answer or
+// a frame's turn that came during the sleep waited for it, and the probe
+// counted that wait as the program's.
+bool spinUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake;
+    wake.start(5);
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return done();
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
 void waitOrFail(const std::function<bool()> &done, const char *what)
 {
-    if (!test::waitUntil(done, 120000)) {
+    if (!spinUntil(done, 120000)) {
         std::fprintf(stderr, "gave up waiting for %s\n", what);
         std::exit(1);
     }
@@ -225,7 +244,7 @@ std::vector<double> timesToFrames(QQuickWindow &window, const std::function<void
     // With patience, a change that does not come within it is told as -1
     // and the probe goes on.
     if (patienceMs > 0)
-        test::waitUntil([&] { return drawn == count; }, patienceMs);
+        spinUntil([&] { return drawn == count; }, patienceMs);
     else
         waitOrFail([&] { return drawn == count; }, what);
     looking.stop();
