@@ -36,7 +36,10 @@ grep -qx "Icon=$APP_ID" "$PREFIX/share/applications/$APP_ID.desktop" || fail "th
 appstreamcli validate --no-net --explain "$PREFIX/share/metainfo/$APP_ID.metainfo.xml"
 
 # App comes from the prefix, not from the build.
-ldd "$PREFIX/bin/quillery" | grep -q "$PREFIX/bin/../lib.*/quillery/libApp.so" || fail "App is not found in the prefix"
+# (Read whole first: grep -q leaves at its first match, and ldd, still
+# writing into the closed pipe, would fail the pipeline under pipefail.)
+libraries=$(ldd "$PREFIX/bin/quillery")
+grep -q "$PREFIX/bin/../lib.*/quillery/libApp.so" <<<"$libraries" || fail "App is not found in the prefix"
 
 # Started from the prefix with a profile of its own, to the first frame.
 export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_CACHE_HOME="$WORK/cache"
