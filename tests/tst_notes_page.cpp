@@ -275,6 +275,71 @@ private Q_SLOTS:
         }));
     }
 
+    // The scroll bar's handle dragged to the top and let go there, a frame
+    // per step as a hand would: the oldest note itself shows, wherever the
+    // estimates of the rows' heights had put the list.
+    void theScrollBarLetGoAtTheTopShowsTheOldestNote()
+    {
+        const int count = 2000;
+        for (int i = 0; i < count; ++i)
+            await(m_db->addNote(QStringLiteral("note number %1").arg(i)
+                + (i % 7 == 0 ? QStringLiteral("\nwith a second line") : QString())));
+        QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == count; }));
+        QQuickItem *list = nullptr;
+        for (QQuickItem *item : m_screen.root()->findChildren<QQuickItem *>())
+            if (item->inherits("QQuickListView") && item->property("count").toInt() == count)
+                list = item;
+        QVERIFY(list);
+        QQuickItem *bar = nullptr;
+        for (QQuickItem *child : list->childItems())
+            if (child->inherits("QQuickScrollBar"))
+                bar = child;
+        QVERIFY(bar);
+        QQuickWindow *window = m_screen.window();
+        QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+        QVERIFY(frames.wait());
+
+        const qreal handleY = (bar->property("position").toReal() + bar->property("size").toReal() / 2) * bar->height();
+        const QPoint grip = bar->mapToScene(QPointF(bar->width() / 2, std::min(handleY, bar->height() - 4))).toPoint();
+        QTest::mousePress(window, Qt::LeftButton, {}, grip);
+        const QPoint top = bar->mapToScene(QPointF(bar->width() / 2, 0)).toPoint();
+        const int steps = 20;
+        for (int i = 1; i <= steps; ++i) {
+            QTest::mouseMove(window, QPoint(grip.x(), grip.y() + (top.y() - grip.y()) * i / steps));
+            frames.clear();
+            window->update();
+            QVERIFY(frames.wait());
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, {}, top);
+        auto *content = list->property("contentItem").value<QQuickItem *>();
+        QVERIFY2(waitUntil(
+                     [&] {
+                         const qreal contentY = list->property("contentY").toReal();
+                         for (QQuickItem *bubble : content->childItems()) {
+                             if (!bubble->isVisible()
+                                 || bubble->property("shownText").toString()
+                                     != QStringLiteral("note number 0\nwith a second line"))
+                                 continue;
+                             if (bubble->y() >= contentY && bubble->y() + bubble->height() <= contentY + list->height())
+                                 return true;
+                         }
+                         return false;
+                     },
+                     5000),
+            qPrintable(QStringLiteral("the oldest note is not on screen: contentY %1 originY %2 position %3 texts %4")
+                           .arg(list->property("contentY").toReal())
+                           .arg(list->property("originY").toReal())
+                           .arg(bar->property("position").toReal())
+                           .arg([&] {
+                               QStringList texts;
+                               for (QQuickItem *bubble : content->childItems())
+                                   if (bubble->isVisible() && bubble->property("noteId").isValid())
+                                       texts.append(bubble->property("shownText").toString().left(16)
+                                           + QStringLiteral("@") + QString::number(bubble->y()));
+                               return texts.join(QStringLiteral(", "));
+                           }())));
+    }
+
     void bubblesScrolledBackShowTheirOwnNotes()
     {
         // Enough notes that scrolling to the oldest and back refills pooled

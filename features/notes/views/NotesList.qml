@@ -33,9 +33,11 @@ ListView {
             if (pressed || list.count === 0)
                 return
             // Later, once the bar has moved the list for the release itself.
-            if (position <= 0)
+            // Within a pixel of an end is at it: the list moves the bar by
+            // its estimates as it places the rows the drag brought in.
+            if (position * height < 1)
                 Qt.callLater(list.showOldest)
-            else if (position + size >= 1)
+            else if ((1 - position - size) * height < 1)
                 Qt.callLater(list.positionViewAtBeginning)
         }
     }
