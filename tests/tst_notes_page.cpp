@@ -35,6 +35,14 @@ class TestNotesPage : public QObject {
 private:
     QQuickItem *field() const { return m_screen.root()->findChild<QQuickItem *>(QStringLiteral("composerField")); }
     NotesPageState *state() const { return m_screen.root()->property("pageState").value<NotesPageState *>(); }
+    // The notes' list, told from the sidebar's by the rows it holds.
+    QQuickItem *notesListOf(int count) const
+    {
+        for (QQuickItem *item : m_screen.root()->findChildren<QQuickItem *>())
+            if (item->inherits("QQuickListView") && item->property("count").toInt() == count)
+                return item;
+        return nullptr;
+    }
     QStringList storedTexts()
     {
         QStringList texts;
@@ -285,10 +293,7 @@ private Q_SLOTS:
             await(m_db->addNote(QStringLiteral("note number %1").arg(i)
                 + (i % 7 == 0 ? QStringLiteral("\nwith a second line") : QString())));
         QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == count; }));
-        QQuickItem *list = nullptr;
-        for (QQuickItem *item : m_screen.root()->findChildren<QQuickItem *>())
-            if (item->inherits("QQuickListView") && item->property("count").toInt() == count)
-                list = item;
+        QQuickItem *list = notesListOf(count);
         QVERIFY(list);
         QQuickItem *bar = nullptr;
         for (QQuickItem *child : list->childItems())
@@ -359,10 +364,7 @@ private Q_SLOTS:
             await(m_db->addNote(QStringLiteral("note number %1").arg(i), fields));
         }
         QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == count; }));
-        QQuickItem *list = nullptr;
-        for (QQuickItem *item : m_screen.root()->findChildren<QQuickItem *>())
-            if (item->inherits("QQuickListView") && item->property("count").toInt() == count)
-                list = item;
+        QQuickItem *list = notesListOf(count);
         QVERIFY(list);
 
         // A screen at a time, a frame each, as a wheel would.

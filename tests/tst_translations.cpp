@@ -164,6 +164,12 @@ private:
             },
             10000);
     }
+    // A profile past the first-start slides, on its notes page.
+    bool startOnNotes(RunningWindow &running)
+    {
+        host::QtPreferences().setBool(QStringLiteral("experience.onboarding.completed"), true);
+        return start(running) && waitForNotes(running);
+    }
     static void settle() { QTest::qWait(450); } // pages fade, cards grow in
 
 private Q_SLOTS:
@@ -405,11 +411,9 @@ private Q_SLOTS:
         QVERIFY2(QLocale::system().uiLanguages().value(0).startsWith(QLatin1String("ar")),
             "CTest runs this with LANGUAGE=ar");
         IsolatedHome home;
-        host::QtPreferences().setBool(QStringLiteral("experience.onboarding.completed"), true);
         RunningWindow running;
         QWindow *window = &running.window;
-        QVERIFY(start(running));
-        QVERIFY(waitForNotes(running));
+        QVERIFY(startOnNotes(running));
         QCOMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
 
         const QString timeline = QCoreApplication::translate("Notes", "Timeline");
@@ -476,11 +480,9 @@ private Q_SLOTS:
     void englishIsUnchanged()
     {
         IsolatedHome home;
-        host::QtPreferences().setBool(QStringLiteral("experience.onboarding.completed"), true);
         RunningWindow running;
         QWindow *window = &running.window;
-        QVERIFY(start(running));
-        QVERIFY(waitForNotes(running));
+        QVERIFY(startOnNotes(running));
         QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
         QList<AccessibleNode> rows;
         QVERIFY(waitUntil([&] {
