@@ -69,6 +69,12 @@ const QStringList kQueries = {
     QStringLiteral("nothing at all"),
     QStringLiteral("e"),
     QStringLiteral("fox jumps over the lazy dog and more"),
+    QStringLiteral("the quick brown fox"),
+    QStringLiteral("QUICK BROWN FOX JUMPS OVER THE LAZY"),
+    QStringLiteral("the%quick%brown%fox%jumps%lazy"),
+    QStringLiteral("same second"),
+    QStringLiteral("the fox"),
+    QStringLiteral("fox_"),
 };
 
 qint64 count(const QString &file, const QString &sql)
@@ -136,7 +142,18 @@ private:
         await(db.addNote(QStringLiteral("a reply: the Fox said ÉCOLE"), reply));
         RawDatabase(db.filePath())
             .exec(QStringLiteral("INSERT INTO notes (content, created_at) SELECT 'same second ' || value || ' the', "
-                                 "1700000000 FROM json_each('[1,2,3,4,5,6,7,8]');"));
+                                 "1700000000 FROM json_each('[1,2,3,4,5,6,7,8]');"
+                                 // A reply of that second, listed after its notes.
+                                 "INSERT INTO notes (content, created_at, reply_to_id) VALUES ('same second reply the',"
+                                 " 1700000000, (SELECT min(id) FROM notes WHERE created_at = 1700000000));"
+                                 // Notes the index cannot key by their id and second alone: an id
+                                 // past 2^24 whose low bits are another note's of the same second,
+                                 // the ids after it, and seconds thousands of years away.
+                                 "INSERT INTO notes (id, content, created_at) VALUES ((SELECT max(id) FROM notes"
+                                 " WHERE reply_to_id IS NULL) + 16777216, 'same second, far id, the fox', 1700000000);"
+                                 "INSERT INTO notes (content, created_at) VALUES ('far future: the fox', 300000000000),"
+                                 " ('far past: the fox', -300000000000), ('after the far id: the quick brown fox',"
+                                 " 1700000000);"));
     }
 
 private Q_SLOTS:

@@ -17,7 +17,7 @@ constexpr int kCatchUpBudget = 20000;
 } // namespace
 
 Way find(sqlite::Connection &db, const QString &likePattern, const std::atomic<bool> *stop,
-    const std::function<bool(const Hit &)> &take)
+    const std::function<bool(const Hit &)> &take, bool whole)
 {
     const FoldedLikePattern pattern(likePattern);
     SearchIndex *index = db.searchIndex();
@@ -25,9 +25,9 @@ Way find(sqlite::Connection &db, const QString &likePattern, const std::atomic<b
         const bool found = index->find(
             pattern,
             [&take](const SearchIndex::Hit &hit) {
-                return take(Hit{hit.noteId, hit.createdAtMs, hit.replyToId});
+                return take(Hit{hit.noteId, hit.createdAtMs, hit.reply, std::nullopt});
             },
-            stop);
+            stop, whole);
         if (found)
             return Way::Index;
     }
@@ -39,7 +39,7 @@ Way find(sqlite::Connection &db, const QString &likePattern, const std::atomic<b
     statement.bind(1, likePattern);
     statement.bindPointer(2, const_cast<std::atomic<bool> *>(stop), kStopFlagType);
     while (statement.step()) {
-        if (!take(Hit{statement.int64(0), statement.int64(1) * 1000, statement.optionalInt64(2)}))
+        if (!take(Hit{statement.int64(0), statement.int64(1) * 1000, !statement.isNull(2), statement.optionalInt64(2)}))
             break;
     }
     return Way::Scan;

@@ -22,6 +22,8 @@ namespace quillery::note_search {
 struct Hit {
     qint64 noteId = 0;
     qint64 createdAtMs = 0;
+    bool reply = false;
+    // The note a reply answers, where the way the hit was found knew it.
     std::optional<qint64> replyToId;
 };
 
@@ -30,7 +32,8 @@ enum class Way { Index, Scan };
 // The matches of the LIKE pattern (as FoldedLikePattern reads it), newest
 // first, notes of one second in no set order, while `take` returns true. A
 // set `stop` ends it with an error.
+// With `whole`, `take` takes every hit (it may still end the search early).
 APP_EXPORT Way find(sqlite::Connection &db, const QString &likePattern, const std::atomic<bool> *stop,
-    const std::function<bool(const Hit &)> &take);
+    const std::function<bool(const Hit &)> &take, bool whole = false);
 
 } // namespace quillery::note_search

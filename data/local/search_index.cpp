@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <set>
+#include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,76 +26,110 @@ Q_LOGGING_CATEGORY(lcIndex, "quillery.search.index")
 
 // Raised when what the index keeps changes shape: an index of another format
 // is built again.
-constexpr qint64 kFormat = 1;
+constexpr qint64 kFormat = 2;
 
 // A build step ends after this long even with notes left in its batch: the
 // user's reads, and quitting, wait behind at most one step.
 constexpr qint64 kBuildSliceMs = 15;
 
-// A note's key: its creation second above, the low bits of its id below,
-// so that the index's own order is the timeline's. Seconds beyond ±2^38
-// (eight thousand years) are held at the bound.
+// A note's key: its creation second above, then whether it is a note rather
+// than a reply, then the low bits of its id, so that the index's own order is
+// the order hits are listed in and a hit is read from its key alone. Keys
+// that do not give their note back (an id past the low bits, a second past
+// the bound, a key taken by another note of the same second) are kept in
+// "strays".
 constexpr int kIdBits = 24;
-constexpr qint64 kSecondBound = qint64(1) << 38;
+constexpr qint64 kIdMask = (qint64(1) << kIdBits) - 1;
+constexpr qint64 kNoteBit = qint64(1) << kIdBits;
+constexpr qint64 kSecondUnit = qint64(1) << (kIdBits + 1);
+constexpr qint64 kSecondBound = qint64(1) << 37;
 
-// Trigrams asked of the index for one search: enough to narrow it down,
-// few enough that a long query does not merge dozens of long lists.
-constexpr size_t kMostTrigrams = 12;
+// A phrase asked of the index is at most this many characters: a longer one
+// merges the position lists of every trigram in it, which costs more than
+// checking the few notes that hold both of its ends.
+constexpr size_t kLongestPhrase = 10;
 
 constexpr const char *kCreate = "CREATE TABLE IF NOT EXISTS \"meta\" (\"key\" TEXT PRIMARY KEY, \"value\" INTEGER) "
                                 "WITHOUT ROWID;"
                                 "CREATE TABLE IF NOT EXISTS \"docs\" (\"note\" INTEGER PRIMARY KEY, "
                                 "\"doc\" INTEGER NOT NULL);"
-                                // Positions are left out (detail=none): every hit is checked
-                                // against its folded text anyway, and they would triple the file.
+                                "CREATE TABLE IF NOT EXISTS \"strays\" (\"doc\" INTEGER PRIMARY KEY, "
+                                "\"note\" INTEGER NOT NULL, \"created\" INTEGER NOT NULL, \"reply\" INTEGER NOT NULL);"
+                                // With positions, a phrase of trigrams is a substring: a plain
+                                // query's hits need no look at their text.
                                 "CREATE VIRTUAL TABLE IF NOT EXISTS \"folded\" USING fts5(\"text\", "
-                                "\"note\" UNINDEXED, \"created\" UNINDEXED, \"reply_to\" UNINDEXED, "
-                                "tokenize = 'trigram case_sensitive 1', detail = none, columnsize = 0);";
+                                "tokenize = 'trigram case_sensitive 1', columnsize = 0);";
+
+struct Decoded {
+    qint64 noteId = 0;
+    qint64 createdAt = 0;
+    bool reply = false;
+};
+
+qint64 keyOf(qint64 noteId, qint64 createdAt, bool reply)
+{
+    const qint64 second = std::clamp(createdAt, -kSecondBound, kSecondBound - 1);
+    return second * kSecondUnit + (reply ? 0 : kNoteBit) + (noteId & kIdMask);
+}
+
+Decoded decode(qint64 doc)
+{
+    return {doc & kIdMask, doc >> (kIdBits + 1), (doc & kNoteBit) == 0};
+}
 
 std::string utf8Of(const std::u32string &text)
 {
     return QString::fromUcs4(text.data(), qsizetype(text.size())).toStdString();
 }
 
-// The FTS5 query that holds every note the pattern can match: each of its
-// runs of three characters or more, by its trigrams; none for a pattern
-// without such a run.
-std::string matchExpression(const FoldedLikePattern &pattern)
+std::string phraseOf(const std::u32string &characters)
 {
-    std::vector<std::u32string> trigrams;
-    std::set<std::u32string> seen;
-    for (const std::u32string &run : pattern.literalRuns()) {
+    std::string phrase = "\"";
+    for (char c : utf8Of(characters)) {
+        phrase += c;
+        if (c == '"')
+            phrase += '"';
+    }
+    phrase += '"';
+    return phrase;
+}
+
+struct Query {
+    // Every note the pattern matches, and maybe more; empty for a pattern
+    // without three characters in a row.
+    std::string expression;
+    // Whether it holds the matching notes alone.
+    bool exact = false;
+};
+
+// The FTS5 query for a pattern: each of its runs of three characters or
+// more as a phrase, a long one by its two ends.
+Query queryOf(const FoldedLikePattern &pattern)
+{
+    const std::vector<std::u32string> runs = pattern.literalRuns();
+    std::vector<std::u32string> phrases;
+    for (const std::u32string &run : runs) {
         if (run.size() < 3)
             continue;
-        // Spread over the run: its ends and evenly between, not the first dozen.
-        const size_t count = run.size() - 2;
-        const size_t take = std::min(count, kMostTrigrams);
-        for (size_t i = 0; i < take; ++i) {
-            const size_t at = take == 1 ? 0 : i * (count - 1) / (take - 1);
-            std::u32string trigram = run.substr(at, 3);
-            if (seen.insert(trigram).second)
-                trigrams.push_back(std::move(trigram));
+        if (run.size() <= kLongestPhrase) {
+            phrases.push_back(run);
+            continue;
         }
+        phrases.push_back(run.substr(0, kLongestPhrase));
+        phrases.push_back(run.substr(run.size() - kLongestPhrase));
     }
-    if (trigrams.size() > kMostTrigrams) {
-        std::vector<std::u32string> spread;
-        for (size_t i = 0; i < kMostTrigrams; ++i)
-            spread.push_back(trigrams[i * (trigrams.size() - 1) / (kMostTrigrams - 1)]);
-        trigrams = std::move(spread);
+    // A pattern of many runs: its first and last ones narrow it down enough.
+    if (phrases.size() > 4)
+        phrases = {phrases[0], phrases[1], phrases[phrases.size() - 2], phrases.back()};
+    Query query;
+    for (const std::u32string &phrase : phrases) {
+        if (!query.expression.empty())
+            query.expression += " AND ";
+        query.expression += phraseOf(phrase);
     }
-    std::string expression;
-    for (const std::u32string &trigram : trigrams) {
-        if (!expression.empty())
-            expression += " AND ";
-        expression += '"';
-        for (char c : utf8Of(trigram)) {
-            expression += c;
-            if (c == '"')
-                expression += '"';
-        }
-        expression += '"';
-    }
-    return expression;
+    query.exact = pattern.isPlainSubstring() && runs.size() == 1 && runs.front().size() >= 3
+        && runs.front().size() <= kLongestPhrase;
+    return query;
 }
 
 bool isBusy(const std::exception &error)
@@ -179,6 +215,7 @@ void SearchIndex::open(sqlite::Connection &notes)
 void SearchIndex::reset(sqlite::Connection &notes, qint64 instance)
 {
     qCInfo(lcIndex) << "Building the search index anew at" << m_path;
+    m_helperDb.close();
     m_db.close();
     removeFiles(m_path);
     m_db.open(m_path, 2000);
@@ -207,17 +244,19 @@ void SearchIndex::unindex(qint64 noteId)
     auto drop = m_db.cached("DELETE FROM \"folded\" WHERE \"rowid\" = ?1;");
     drop.bind(1, doc);
     drop.step();
+    auto unstray = m_db.cached("DELETE FROM \"strays\" WHERE \"doc\" = ?1;");
+    unstray.bind(1, doc);
+    unstray.step();
     auto forget = m_db.cached("DELETE FROM \"docs\" WHERE \"note\" = ?1;");
     forget.bind(1, noteId);
     forget.step();
 }
 
-void SearchIndex::index(qint64 noteId, std::string_view content, qint64 createdAt, std::optional<qint64> replyToId)
+void SearchIndex::index(qint64 noteId, std::string_view content, qint64 createdAt, bool reply)
 {
-    const qint64 second = std::clamp(createdAt, -kSecondBound, kSecondBound - 1);
-    qint64 doc = second * (qint64(1) << kIdBits) + (noteId & ((qint64(1) << kIdBits) - 1));
+    qint64 doc = keyOf(noteId, createdAt, reply);
     // Two notes of one second whose ids agree in their low bits: the later
-    // takes the next free key (the search sorts hits of one second anyway).
+    // takes the next free key, and is a stray.
     auto taken = m_db.cached("SELECT 1 FROM \"folded\" WHERE \"rowid\" = ?1;");
     for (;;) {
         taken.bind(1, doc);
@@ -228,18 +267,24 @@ void SearchIndex::index(qint64 noteId, std::string_view content, qint64 createdA
         ++doc;
     }
     const std::string folded = caseFoldedUtf8(content);
-    auto insert = m_db.cached("INSERT INTO \"folded\" (\"rowid\", \"text\", \"note\", \"created\", \"reply_to\") "
-                              "VALUES (?1, ?2, ?3, ?4, ?5);");
+    auto insert = m_db.cached("INSERT INTO \"folded\" (\"rowid\", \"text\") VALUES (?1, ?2);");
     insert.bind(1, doc);
     insert.bindUtf8(2, folded);
-    insert.bind(3, noteId);
-    insert.bind(4, createdAt);
-    insert.bind(5, replyToId);
     insert.step();
     auto remember = m_db.cached("INSERT INTO \"docs\" (\"note\", \"doc\") VALUES (?1, ?2);");
     remember.bind(1, noteId);
     remember.bind(2, doc);
     remember.step();
+    const Decoded decoded = decode(doc);
+    if (decoded.noteId != noteId || decoded.createdAt != createdAt || decoded.reply != reply) {
+        auto stray = m_db.cached(
+            "INSERT INTO \"strays\" (\"doc\", \"note\", \"created\", \"reply\") VALUES (?1, ?2, ?3, ?4);");
+        stray.bind(1, doc);
+        stray.bind(2, noteId);
+        stray.bind(3, createdAt);
+        stray.bind(4, qint64(reply));
+        stray.step();
+    }
 }
 
 qint64 SearchIndex::catchUp(sqlite::Connection &notes, int budget)
@@ -269,7 +314,7 @@ qint64 SearchIndex::catchUp(sqlite::Connection &notes, int budget)
         unindex(id);
         note.bind(1, id);
         if (note.step())
-            index(id, note.utf8(0), note.int64(1), note.optionalInt64(2));
+            index(id, note.utf8(0), note.int64(1), !note.isNull(2));
         note.reset();
     }
     setMeta("watermark", last);
@@ -293,7 +338,7 @@ int SearchIndex::buildSome(sqlite::Connection &notes, int budget)
     while ((rest = rows.step())) {
         const qint64 id = rows.int64(0);
         unindex(id);
-        index(id, rows.utf8(1), rows.int64(2), rows.optionalInt64(3));
+        index(id, rows.utf8(1), rows.int64(2), !rows.isNull(3));
         next = id + 1;
         ++built;
         if (slice.elapsed() >= kBuildSliceMs)
@@ -339,6 +384,7 @@ void SearchIndex::fail(const std::exception &error)
         return;
     }
     qCWarning(lcIndex) << "The search index is set aside:" << error.what();
+    m_helperDb.close();
     m_db.close();
     removeFiles(m_path);
     m_state = State::Unusable;
@@ -405,34 +451,125 @@ std::optional<qint64> SearchIndex::readUpTo() const
     return std::nullopt;
 }
 
-bool SearchIndex::find(
-    const FoldedLikePattern &pattern, const std::function<bool(const Hit &)> &take, const std::atomic<bool> *stop)
+std::unordered_map<qint64, SearchIndex::Hit> SearchIndex::strays()
+{
+    std::unordered_map<qint64, Hit> strays;
+    auto kept = m_db.cached("SELECT \"doc\", \"note\", \"created\", \"reply\" FROM \"strays\";");
+    while (kept.step())
+        strays.emplace(kept.int64(0), Hit{kept.int64(1), kept.int64(2) * 1000, kept.int64(3) != 0});
+    return strays;
+}
+
+std::optional<qint64> SearchIndex::middleKey()
+{
+    // The key of the note halfway between the first and the last id: ids
+    // grow with time for notes written here, so it halves most searches'
+    // work; for others it only shares it less evenly.
+    // (Each end in a query of its own: SQLite finds a lone min() or max()
+    // at the end of the key, and both together by reading every row.)
+    auto middle = m_db.cached("SELECT \"doc\" FROM \"docs\" WHERE \"note\" >= ((SELECT min(\"note\") FROM \"docs\") "
+                              "+ (SELECT max(\"note\") FROM \"docs\")) / 2 ORDER BY \"note\" LIMIT 1;");
+    if (!middle.step())
+        return std::nullopt;
+    return middle.int64(0);
+}
+
+bool SearchIndex::find(const FoldedLikePattern &pattern, const std::function<bool(const Hit &)> &take,
+    const std::atomic<bool> *stop, bool whole)
 {
     if (m_state != State::Built)
         return false;
-    const std::string expression = matchExpression(pattern);
-    if (expression.empty())
+    const Query query = queryOf(pattern);
+    if (query.expression.empty())
         return false;
-    // A single run of three characters is found exactly by its trigram;
-    // anything longer is checked against the text.
-    const std::vector<std::u32string> runs = pattern.literalRuns();
-    const bool exact = pattern.isPlainSubstring() && runs.size() == 1 && runs.front().size() == 3;
-    auto statement = m_db.cached(exact ? "SELECT \"created\", \"note\", \"reply_to\" FROM \"folded\" "
-                                         "WHERE \"folded\" MATCH ?1 ORDER BY \"rowid\" DESC;"
-                                       : "SELECT \"created\", \"note\", \"reply_to\", \"text\" FROM \"folded\" "
-                                         "WHERE \"folded\" MATCH ?1 ORDER BY \"rowid\" DESC;");
-    statement.bindUtf8(1, expression);
-    qint64 rows = 0;
-    while (statement.step()) {
-        if ((++rows & 255) == 0 && stop && stop->load(std::memory_order_relaxed))
-            throw DatabaseError(ErrorKind::DatabaseFailed, "The search was stopped.");
-        if (!exact && !pattern.matches(statement.utf8(3)))
-            continue;
-        Hit hit;
-        hit.noteId = statement.int64(1);
-        hit.createdAtMs = statement.int64(0) * 1000;
-        hit.replyToId = statement.optionalInt64(2);
-        if (!take(hit))
+    const std::unordered_map<qint64, Hit> strayHits = strays();
+    const auto hitOf = [&strayHits](qint64 doc) {
+        if (const auto stray = strayHits.find(doc); stray != strayHits.end())
+            return stray->second;
+        const Decoded decoded = decode(doc);
+        return Hit{decoded.noteId, decoded.createdAt * 1000, decoded.reply};
+    };
+    // Matches of keys from `from` down to (not including) `to`, newest first.
+    const auto scan = [&query, &pattern, stop](sqlite::Connection &db, std::optional<qint64> from,
+                          std::optional<qint64> to, const std::atomic<bool> *also, const auto &each) {
+        std::string sql = query.exact ? "SELECT \"rowid\" FROM \"folded\" WHERE \"folded\" MATCH ?1"
+                                      : "SELECT \"rowid\", \"text\" FROM \"folded\" WHERE \"folded\" MATCH ?1";
+        if (from)
+            sql += " AND \"rowid\" <= ?2";
+        if (to)
+            sql += " AND \"rowid\" > ?3";
+        sql += " ORDER BY \"rowid\" DESC;";
+        auto statement = db.cached(sql);
+        statement.bindUtf8(1, query.expression);
+        if (from)
+            statement.bind(2, *from);
+        if (to)
+            statement.bind(3, *to);
+        qint64 rows = 0;
+        while (statement.step()) {
+            if ((++rows & 1023) == 0
+                && ((stop && stop->load(std::memory_order_relaxed)) || (also && also->load(std::memory_order_relaxed))))
+                throw DatabaseError(ErrorKind::DatabaseFailed, "The search was stopped.");
+            if (!query.exact && !pattern.matches(statement.utf8(1)))
+                continue;
+            if (!each(statement.int64(0)))
+                break;
+        }
+    };
+
+    // A whole list is read in two halves at once, the older on a thread of
+    // its own with its own connection to the index (nothing writes it
+    // meanwhile: writes to it come from this thread only).
+    std::optional<qint64> split = whole ? middleKey() : std::nullopt;
+    if (split) {
+        try {
+            if (!m_helperDb.isOpen()) {
+                m_helperDb.open(m_path, 2000);
+                m_helperDb.exec("PRAGMA cache_size = -2048;");
+            }
+        } catch (const std::exception &error) {
+            qCWarning(lcIndex) << "The search reads in one piece:" << error.what();
+            m_helperDb.close();
+            split.reset();
+        }
+    }
+    std::vector<qint64> older;
+    std::exception_ptr olderFailed;
+    std::atomic<bool> leave{false};
+    std::thread helper;
+    if (split) {
+        helper = std::thread([&] {
+            try {
+                scan(m_helperDb, split, std::nullopt, &leave, [&older](qint64 doc) {
+                    older.push_back(doc);
+                    return true;
+                });
+            } catch (...) {
+                olderFailed = std::current_exception();
+            }
+        });
+    }
+    bool more = true;
+    try {
+        scan(m_db, std::nullopt, split, nullptr, [&](qint64 doc) { return more = take(hitOf(doc)); });
+    } catch (...) {
+        if (helper.joinable()) {
+            leave = true;
+            helper.join();
+        }
+        throw;
+    }
+    if (!helper.joinable())
+        return true;
+    if (!more)
+        leave = true;
+    helper.join();
+    if (!more)
+        return true;
+    if (olderFailed)
+        std::rethrow_exception(olderFailed);
+    for (qint64 doc : older) {
+        if (!take(hitOf(doc)))
             break;
     }
     return true;

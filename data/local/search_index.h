@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace quillery {
 
@@ -25,9 +26,12 @@ class FoldedLikePattern;
 // entry, and the index is built again, a batch of notes at a time, while the
 // search scans the notes as before.
 //
-// A note's entry is keyed by its place in the timeline (its creation second,
-// then its id), so the index hands out its candidates newest first and the
-// first screenful of hits needs no more than it shows. Used on the store's
+// A note's entry is keyed by its place in the search's list (its creation
+// second, note or reply, then its id), so the index hands out its hits in
+// their listed order, the first screenful of them needs no more than it
+// shows, and a hit is known by its key without a read of the row. The
+// trigrams keep their positions: a query without wildcards is a phrase, and
+// its hits need no check against their text. Used on the store's
 // worker thread only; a failure of its own file drops the index, never the
 // notes.
 class APP_EXPORT SearchIndex {
@@ -51,15 +55,18 @@ public:
     struct Hit {
         qint64 noteId = 0;
         qint64 createdAtMs = 0;
-        std::optional<qint64> replyToId;
+        bool reply = false;
     };
-    // The notes whose text matches, newest first (notes of the same second
-    // in the index's own order), while `take` returns true. Only when the
+    // The notes whose text matches, newest first, and of one second notes
+    // before replies, the newest id first (but for ids past 2^24), while
+    // `take` returns true. Only when the
     // pattern has a run of three characters the index can look for; false
     // (and nothing taken) otherwise. A set `stop` ends the search with
     // SQLITE_INTERRUPT's error.
-    bool find(
-        const FoldedLikePattern &pattern, const std::function<bool(const Hit &)> &take, const std::atomic<bool> *stop);
+    // With `whole`, the caller takes every hit, and the index reads them
+    // on two threads.
+    bool find(const FoldedLikePattern &pattern, const std::function<bool(const Hit &)> &take,
+        const std::atomic<bool> *stop, bool whole = false);
 
     // The index's files, as they are named beside `path`.
     static void removeFiles(const QString &path);
@@ -72,13 +79,17 @@ private:
     qint64 catchUp(sqlite::Connection &notes, int budget);
     int buildSome(sqlite::Connection &notes, int budget);
     bool countsAgree(sqlite::Connection &notes);
-    void index(qint64 noteId, std::string_view content, qint64 createdAt, std::optional<qint64> replyToId);
+    void index(qint64 noteId, std::string_view content, qint64 createdAt, bool reply);
     void unindex(qint64 noteId);
     void setMeta(const char *key, qint64 value);
+    std::unordered_map<qint64, Hit> strays();
+    std::optional<qint64> middleKey();
     void fail(const std::exception &error);
 
     QString m_path;
     sqlite::Connection m_db;
+    // For the older half of a whole list's hits.
+    sqlite::Connection m_helperDb;
     State m_state = State::Closed;
     qint64 m_watermark = 0;
     // The build's progress: notes with a smaller id are indexed.

@@ -42,6 +42,14 @@ ErrorKind kindOf(int code)
 
 void Connection::open(const QString &path, int busyTimeoutMs)
 {
+    // SQLite counts every allocation under one lock for the whole process
+    // unless told not to, and nothing here reads the count: with it on, two
+    // connections reading at once (a search's two halves) take turns.
+    static const bool uncounted = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    Q_UNUSED(uncounted);
     close();
     m_sawDamage = false;
     const int code = sqlite3_open_v2(

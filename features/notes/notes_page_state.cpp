@@ -453,9 +453,15 @@ QCoro::Task<> NotesPageState::searchResultFlow(SearchResult result)
         co_await switching;
         co_return;
     }
-    const std::optional<qint64> noteId = result.type == SearchResultType::note ? result.id : result.parentNoteId;
-    if (!noteId)
-        co_return;
+    std::optional<qint64> noteId = result.type == SearchResultType::note ? result.id : result.parentNoteId;
+    if (!noteId) {
+        // A reply whose row was chosen before its texts were read.
+        auto readingReply = m_database->getNote(result.id);
+        const std::optional<Note> reply = co_await readingReply;
+        if (!self || !reply || !reply->replyToId)
+            co_return;
+        noteId = reply->replyToId;
+    }
     auto reading = m_database->getNote(*noteId);
     const std::optional<Note> note = co_await reading;
     if (!self || !note)

@@ -52,6 +52,8 @@ SearchResult SearchResultModel::resultAt(int row) const
     if (texts != m_texts.constEnd()) {
         result.title = texts->title;
         result.subtitle = texts->subtitle;
+        if (!result.parentNoteId)
+            result.parentNoteId = texts->parentNoteId;
     }
     return result;
 }
@@ -116,7 +118,7 @@ void SearchResultModel::setResults(const QList<SearchResult> &results)
     m_texts.clear();
     for (const SearchResult &result : results) {
         m_hits.append(result.hit());
-        m_texts.insert(keyOf(result.hit()), {result.title, result.subtitle});
+        m_texts.insert(keyOf(result.hit()), {result.title, result.subtitle, result.parentNoteId});
     }
     m_wanted = -1;
     endResetModel();
@@ -126,7 +128,11 @@ void SearchResultModel::setResults(const QList<SearchResult> &results)
 
 void SearchResultModel::setHits(QList<SearchHit> hits)
 {
-    const bool sameStart = hits.size() >= m_hits.size() && std::equal(m_hits.cbegin(), m_hits.cend(), hits.cbegin());
+    // A hit is the same hit whether or not its reply's note is known yet.
+    const bool sameStart = hits.size() >= m_hits.size()
+        && std::equal(m_hits.cbegin(), m_hits.cend(), hits.cbegin(), [](const SearchHit &a, const SearchHit &b) {
+               return a.type == b.type && a.id == b.id && a.createdAtMs == b.createdAtMs;
+           });
     if (!sameStart) {
         QList<SearchResult> none;
         setResults(none);
@@ -186,7 +192,7 @@ QCoro::Task<> SearchResultModel::readTexts()
         if (m_texts.size() + read.size() > keptTexts)
             m_texts.clear();
         for (const SearchResult &result : std::as_const(read))
-            m_texts.insert(keyOf(result.hit()), {result.title, result.subtitle});
+            m_texts.insert(keyOf(result.hit()), {result.title, result.subtitle, result.parentNoteId});
         Q_EMIT dataChanged(index(first), index(last), {TitleRole, SubtitleRole, AccessibleNameRole});
     }
     if (*alive && self)

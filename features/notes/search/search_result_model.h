@@ -74,6 +74,8 @@ private:
     struct Texts {
         QString title;
         std::optional<QString> subtitle;
+        // A reply's note, where the list of all hits did not say it.
+        std::optional<qint64> parentNoteId;
     };
     static qint64 keyOf(const SearchHit &hit) { return hit.id * 4 + int(hit.type); }
     void want(int row) const;

@@ -47,7 +47,7 @@ QList<SearchHit> stackHits(sqlite::Connection &db, const QString &pattern, const
 
 SearchHit hitOf(const note_search::Hit &found)
 {
-    return {found.replyToId ? SearchResultType::reply : SearchResultType::note, found.noteId, found.createdAtMs,
+    return {found.reply ? SearchResultType::reply : SearchResultType::note, found.noteId, found.createdAtMs,
         found.replyToId};
 }
 
@@ -58,21 +58,36 @@ QList<SearchHit> findHits(sqlite::Connection &db, const QString &query, const st
     std::optional<int> most, bool &complete)
 {
     const QString pattern = likePattern(query);
-    QList<SearchHit> hits = stackHits(db, pattern, stop);
-    qsizetype notes = 0;
+    QList<SearchHit> stacks = stackHits(db, pattern, stop);
+    std::sort(stacks.begin(), stacks.end(), &SearchHit::listedBefore);
+    QList<SearchHit> notes;
     std::optional<qint64> boundary;
     complete = true;
-    note_search::find(db, pattern, stop, [&](const note_search::Hit &found) {
-        if (boundary && found.createdAtMs != *boundary) {
-            complete = false;
-            return false;
-        }
-        hits.append(hitOf(found));
-        if (most && ++notes == *most)
-            boundary = found.createdAtMs;
-        return true;
-    });
-    std::sort(hits.begin(), hits.end(), &SearchHit::listedBefore);
+    note_search::find(
+        db, pattern, stop,
+        [&](const note_search::Hit &found) {
+            if (boundary && found.createdAtMs != *boundary) {
+                complete = false;
+                return false;
+            }
+            notes.append(hitOf(found));
+            if (most && notes.size() == *most)
+                boundary = found.createdAtMs;
+            return true;
+        },
+        !most);
+    // The index lists notes in this order already; a scan's notes of one
+    // second come in no set order.
+    if (!std::is_sorted(notes.begin(), notes.end(), &SearchHit::listedBefore))
+        std::sort(notes.begin(), notes.end(), &SearchHit::listedBefore);
+    QList<SearchHit> hits;
+    if (stacks.isEmpty()) {
+        hits = std::move(notes);
+    } else {
+        hits.resize(stacks.size() + notes.size());
+        std::merge(
+            stacks.cbegin(), stacks.cend(), notes.cbegin(), notes.cend(), hits.begin(), &SearchHit::listedBefore);
+    }
     if (most && hits.size() > *most) {
         hits.resize(*most);
         complete = false;
@@ -99,7 +114,7 @@ QList<SearchResult> readResultsOf(sqlite::Connection &db, const QList<SearchHit>
         + "), length(n.\"content\"), s.\"name\", "
           "p.\"id\", substr(p.\"content\", 1, "
         + source
-        + "), length(p.\"content\") FROM \"notes\" AS n "
+        + "), length(p.\"content\"), n.\"reply_to_id\" FROM \"notes\" AS n "
           "LEFT JOIN \"stacks\" AS s ON s.\"id\" = n.\"stack_id\" "
           "LEFT JOIN \"notes\" AS p ON p.\"id\" = n.\"reply_to_id\" WHERE n.\"id\" = ?1;");
     auto stack = db.cached("SELECT \"name\" FROM \"stacks\" WHERE \"id\" = ?1;");
@@ -117,6 +132,8 @@ QList<SearchResult> readResultsOf(sqlite::Connection &db, const QList<SearchHit>
             if (note.step()) {
                 result.title = snippetOf(db, note, 0, 1, hit.id);
                 if (hit.type == SearchResultType::reply) {
+                    if (!result.parentNoteId)
+                        result.parentNoteId = note.optionalInt64(6);
                     if (!note.isNull(3))
                         result.subtitle = QCoreApplication::translate("Search", "Reply to: ")
                             + snippetOf(db, note, 4, 5, note.int64(3));
