@@ -56,6 +56,7 @@ int main(int argc, char *argv[])
         return 0;
 
     quillery::host::MainWindow window;
+    quillery::traceStartup("window made");
     window.setUp();
     quillery::traceStartup("window set up");
     QObject::connect(&instance, &quillery::host::SingleInstance::activationRequested, &window,

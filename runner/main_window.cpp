@@ -2,6 +2,7 @@
 #include "runner/main_window.h"
 
 #include "app/app_view.h"
+#include "platform/startup_trace.h"
 #include "runner/start_failure_window.h"
 
 #include <QSurfaceFormat>
@@ -36,7 +37,9 @@ void MainWindow::setUp(const ServiceMaker &make)
     setGeometry(frame);
 
     // 5. App starts over the window's Qt-backed services.
-    m_view->start(make(this, m_view->engine()));
+    PlatformServices services = make(this, m_view->engine());
+    traceStartup("services made");
+    m_view->start(std::move(services));
 }
 
 void MainWindow::showFailure(const QString &message)
