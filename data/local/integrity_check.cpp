@@ -5,6 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace quillery {
 
 IntegrityCheck::IntegrityCheck(const QString &path, std::function<void()> done)
@@ -26,6 +29,11 @@ IntegrityCheck::~IntegrityCheck()
 
 void IntegrityCheck::run(QString path)
 {
+    // The check reads the whole file while the window is being made: on a
+    // machine of two cores it would take a third of their time from the
+    // first frame. At the lowest priority it runs on what the start leaves
+    // (on Linux the niceness is the calling thread's alone).
+    setpriority(PRIO_PROCESS, id_t(gettid()), 19);
     std::exception_ptr found;
     sqlite3 *db = nullptr;
     const QByteArray file = path.toUtf8();
