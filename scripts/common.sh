@@ -70,6 +70,17 @@ ensure_assets() {
   fi
 }
 
+# The sync tests' CouchDB-compatible server (pouchdb-server, in memory), from
+# the npm registry; the lock file pins it. Only the tests need it.
+ensure_test_server() {
+  local stamp="$ROOT/tests/couchdb/node_modules/.quillery-stamp"
+  if [ ! -f "$stamp" ] || [ "$ROOT/tests/couchdb/package-lock.json" -nt "$stamp" ]; then
+    echo "Fetching the sync tests' server from npm"
+    (cd "$ROOT/tests/couchdb" && npm ci --no-audit --no-fund --loglevel=error --ignore-scripts)
+    touch "$stamp"
+  fi
+}
+
 # ccache keeps compiled files between builds, also of other checkouts: paths
 # below the checkout are hashed relative to it, so a fresh clone elsewhere
 # hits what an earlier one compiled.

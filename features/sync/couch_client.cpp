@@ -1,0 +1,331 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/sync/couch_client.h"
+
+#include "platform/pending_answer.h"
+
+#include <QHostAddress>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslError>
+#include <QTimer>
+
+#include <memory>
+
+namespace quillery {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcCouch, "quillery.sync.http")
+
+// A request that has not finished in this long counts as a server that is
+// not there; a longpoll waits this much beyond its own wait.
+constexpr int kRequestLimitMs = 60000;
+
+QByteArray encoded(const QString &text)
+{
+    return QUrl::toPercentEncoding(text);
+}
+
+CouchClient::Json parsed(const QByteArray &body, const char *what)
+{
+    CouchClient::Json json = CouchClient::Json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+    if (json.is_discarded())
+        throw SyncError(SyncProblem::ServerFailed, std::string("The server's answer to ") + what + " is not JSON.");
+    return json;
+}
+
+QByteArray bytesOf(const CouchClient::Json &json)
+{
+    const std::string text = json.dump(-1, ' ', false, CouchClient::Json::error_handler_t::replace);
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+bool CouchEndpoint::isAllowed(const QUrl &server)
+{
+    if (!server.isValid() || server.host().isEmpty())
+        return false;
+    const QString scheme = server.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    if (scheme != QLatin1String("http"))
+        return false;
+    const QString host = server.host().toLower();
+    if (host == QLatin1String("localhost"))
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+CouchClient::CouchClient(QNetworkAccessManager *network, CouchEndpoint endpoint)
+    : m_network(network)
+    , m_endpoint(std::move(endpoint))
+{
+}
+
+QString CouchClient::documentPath(const QString &id)
+{
+    // A local document's prefix is the path's own; the rest of its id, like
+    // any other id, is one path segment.
+    static const QString local = QStringLiteral("_local/");
+    if (id.startsWith(local))
+        return local + QString::fromLatin1(encoded(id.mid(local.size())));
+    return QString::fromLatin1(encoded(id));
+}
+
+QUrl CouchClient::urlOf(const QString &path, const QUrlQuery &query, bool inDatabase) const
+{
+    QByteArray url = m_endpoint.server.adjusted(QUrl::StripTrailingSlash | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                         .toEncoded();
+    url += '/';
+    if (inDatabase)
+        url += encoded(m_endpoint.database);
+    if (!path.isEmpty()) {
+        url += '/';
+        url += path.toLatin1();
+    }
+    const auto items = query.queryItems(QUrl::FullyDecoded);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        url += i == 0 ? '?' : '&';
+        url += encoded(items[i].first) + '=' + encoded(items[i].second);
+    }
+    return QUrl::fromEncoded(url, QUrl::StrictMode);
+}
+
+QCoro::Task<CouchClient::Response> CouchClient::send(
+    QByteArray verb, QString path, QUrlQuery query, std::optional<QByteArray> body, int timeoutMs, bool inDatabase)
+{
+    if (!CouchEndpoint::isAllowed(m_endpoint.server))
+        throw SyncError(SyncProblem::AddressNotAllowed, "Sync takes an https address, or http to this machine only.");
+    if (!m_network)
+        throw SyncError(SyncProblem::ServerUnreachable, "The network is gone.");
+    QNetworkRequest request(urlOf(path, query, inDatabase));
+    request.setRawHeader("Accept", "application/json");
+    if (body)
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    if (!m_endpoint.user.isEmpty()) {
+        const QByteArray credentials = (m_endpoint.user + QLatin1Char(':') + m_endpoint.password).toUtf8();
+        request.setRawHeader("Authorization", "Basic " + credentials.toBase64());
+    }
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    // A redirect would carry the password elsewhere.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QNetworkReply *reply = m_network->sendCustomRequest(request, verb, body.value_or(QByteArray()));
+    QPointer<QNetworkReply> guard(reply);
+    QTimer::singleShot(timeoutMs, reply, [reply] { reply->abort(); });
+    // Certificate problems are reported before the handshake fails; a
+    // handshake that fails without any was not with an https server.
+    auto certificateRefused = std::make_shared<bool>(false);
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply,
+        [certificateRefused](const QList<QSslError> &errors) { *certificateRefused = !errors.isEmpty(); });
+    PendingAnswer answered;
+    QObject::connect(reply, &QNetworkReply::finished, reply, [answered]() mutable { answered.give(true); });
+    QObject::connect(reply, &QObject::destroyed, [answered]() mutable { answered.give(false); });
+    auto waiting = answered.wait();
+    co_await waiting;
+    if (!guard)
+        throw SyncError(SyncProblem::ServerUnreachable, "The request was dropped.");
+    reply->deleteLater();
+    Response response;
+    response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    response.body = reply->readAll();
+    qCDebug(lcCouch).noquote() << verb << reply->url().path() << response.status;
+    if (response.status == 0) {
+        switch (reply->error()) {
+        case QNetworkReply::SslHandshakeFailedError:
+            if (*certificateRefused) {
+                throw SyncError(SyncProblem::CertificateNotTrusted,
+                    "The server's certificate is not trusted: " + reply->errorString().toStdString());
+            }
+            throw SyncError(
+                SyncProblem::ServerUnreachable, "The server does not speak https: " + reply->errorString().toStdString());
+        case QNetworkReply::OperationCanceledError:
+            throw SyncError(SyncProblem::ServerUnreachable, "The server did not answer in time.");
+        default:
+            throw SyncError(
+                SyncProblem::ServerUnreachable, "The server cannot be reached: " + reply->errorString().toStdString());
+        }
+    }
+    co_return response;
+}
+
+void CouchClient::fail(const Response &response, const char *what) const
+{
+    std::string reason;
+    const Json answer = Json::parse(response.body.constData(), response.body.constData() + response.body.size(), nullptr,
+        false);
+    if (answer.is_object()) {
+        reason = answer.value("error", std::string()) + ": " + answer.value("reason", std::string());
+    }
+    const std::string message = std::string(what) + " failed with " + std::to_string(response.status)
+        + (reason.empty() ? std::string() : " (" + reason + ")");
+    switch (response.status) {
+    case 401:
+        throw SyncError(SyncProblem::WrongPassword, message);
+    case 403:
+        throw SyncError(SyncProblem::AccessDenied, message);
+    case 404:
+        throw SyncError(SyncProblem::DatabaseMissing, message);
+    default:
+        throw SyncError(SyncProblem::ServerFailed, message);
+    }
+}
+
+QCoro::Task<CouchClient::Json> CouchClient::serverInfo()
+{
+    auto sending = send("GET", QString(), {}, std::nullopt, kRequestLimitMs, false);
+    const Response response = co_await sending;
+    if (response.status != 200)
+        fail(response, "Reading the server's welcome");
+    Json info = parsed(response.body, "its welcome");
+    if (!info.is_object() || !info.contains("version"))
+        throw SyncError(SyncProblem::ServerFailed, "The server does not speak the CouchDB protocol.");
+    co_return info;
+}
+
+QCoro::Task<CouchClient::Json> CouchClient::databaseInfo()
+{
+    auto sending = send("GET", QString(), {}, std::nullopt, kRequestLimitMs);
+    const Response response = co_await sending;
+    if (response.status != 200)
+        fail(response, "Reading the database");
+    Json info = parsed(response.body, "the database's figures");
+    if (!info.is_object() || !info.contains("update_seq"))
+        throw SyncError(SyncProblem::ServerFailed, "The server's database has no update sequence.");
+    co_return info;
+}
+
+QCoro::Task<std::optional<CouchClient::Json>> CouchClient::getLocal(QString id)
+{
+    auto sending = send("GET", documentPath(QStringLiteral("_local/") + id), {}, std::nullopt, kRequestLimitMs);
+    const Response response = co_await sending;
+    if (response.status == 404) {
+        // A missing document, unless the database itself is gone.
+        const Json answer = parsed(response.body, "a checkpoint's read");
+        if (answer.is_object() && answer.value("reason", std::string()) == "no_db_file")
+            fail(response, "Reading a checkpoint");
+        if (answer.is_object() && answer.value("reason", std::string()) == "Database does not exist.")
+            fail(response, "Reading a checkpoint");
+        co_return std::nullopt;
+    }
+    if (response.status != 200)
+        fail(response, "Reading a checkpoint");
+    co_return parsed(response.body, "a checkpoint's read");
+}
+
+QCoro::Task<> CouchClient::putLocal(QString id, Json document)
+{
+    auto reading = getLocal(id);
+    const std::optional<Json> kept = co_await reading;
+    if (kept && kept->contains("_rev"))
+        document["_rev"] = (*kept)["_rev"];
+    else
+        document.erase("_rev");
+    document["_id"] = ("_local/" + id).toStdString();
+    auto sending = send("PUT", documentPath(QStringLiteral("_local/") + id), {}, bytesOf(document), kRequestLimitMs);
+    const Response response = co_await sending;
+    if (response.status != 201 && response.status != 200)
+        fail(response, "Writing a checkpoint");
+}
+
+QCoro::Task<CouchClient::Changes> CouchClient::changes(Json since, int limit, std::optional<int> waitMs)
+{
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("style"), QStringLiteral("all_docs"));
+    query.addQueryItem(QStringLiteral("limit"), QString::number(limit));
+    if (!since.is_null()) {
+        // A number on CouchDB 1 and PouchDB, an opaque string on CouchDB 2 and later.
+        query.addQueryItem(QStringLiteral("since"),
+            QString::fromStdString(since.is_string() ? since.get<std::string>() : since.dump()));
+    }
+    int limitMs = kRequestLimitMs;
+    if (waitMs) {
+        query.addQueryItem(QStringLiteral("feed"), QStringLiteral("longpoll"));
+        query.addQueryItem(QStringLiteral("timeout"), QString::number(*waitMs));
+        limitMs += *waitMs;
+    }
+    auto sending = send("GET", QStringLiteral("_changes"), query, std::nullopt, limitMs);
+    const Response response = co_await sending;
+    if (response.status != 200)
+        fail(response, "Reading the changes");
+    const Json answer = parsed(response.body, "the changes");
+    if (!answer.is_object() || !answer.contains("results") || !answer["results"].is_array())
+        throw SyncError(SyncProblem::ServerFailed, "The server's changes have no results.");
+    Changes changes;
+    changes.lastSeq = answer.value("last_seq", Json());
+    for (const Json &result : answer["results"]) {
+        if (!result.is_object() || !result.contains("id") || !result["id"].is_string())
+            continue;
+        Change change;
+        change.id = result["id"].get<std::string>();
+        change.seq = result.value("seq", Json());
+        change.deleted = result.value("deleted", false);
+        if (result.contains("changes") && result["changes"].is_array()) {
+            for (const Json &leaf : result["changes"]) {
+                if (leaf.is_object() && leaf.contains("rev") && leaf["rev"].is_string())
+                    change.revs.push_back(leaf["rev"].get<std::string>());
+            }
+        }
+        changes.results.push_back(std::move(change));
+    }
+    co_return changes;
+}
+
+QCoro::Task<CouchClient::Json> CouchClient::revsDiff(Json revisions)
+{
+    auto sending = send("POST", QStringLiteral("_revs_diff"), {}, bytesOf(revisions), kRequestLimitMs);
+    const Response response = co_await sending;
+    if (response.status != 200)
+        fail(response, "Comparing revisions");
+    Json answer = parsed(response.body, "the revisions' comparison");
+    if (!answer.is_object())
+        throw SyncError(SyncProblem::ServerFailed, "The server's comparison of revisions is not an object.");
+    co_return answer;
+}
+
+QCoro::Task<> CouchClient::bulkDocs(Json documents)
+{
+    Json request = {{"docs", std::move(documents)}, {"new_edits", false}};
+    auto sending = send("POST", QStringLiteral("_bulk_docs"), {}, bytesOf(request), kRequestLimitMs);
+    const Response response = co_await sending;
+    if (response.status != 201 && response.status != 200)
+        fail(response, "Storing revisions");
+    // With new_edits=false a document the server refused is listed with its error.
+    const Json answer = parsed(response.body, "the stored revisions");
+    if (answer.is_array()) {
+        for (const Json &item : answer) {
+            if (item.is_object() && item.contains("error")) {
+                throw SyncError(SyncProblem::ServerFailed,
+                    "The server refused a revision of " + item.value("id", std::string()) + ": "
+                        + item.value("error", std::string()) + " " + item.value("reason", std::string()));
+            }
+        }
+    }
+}
+
+QCoro::Task<std::vector<CouchClient::Json>> CouchClient::openRevs(QString id, std::vector<std::string> revs)
+{
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("revs"), QStringLiteral("true"));
+    query.addQueryItem(QStringLiteral("attachments"), QStringLiteral("true"));
+    query.addQueryItem(QStringLiteral("open_revs"), QString::fromStdString(Json(revs).dump()));
+    auto sending = send("GET", documentPath(id), query, std::nullopt, kRequestLimitMs);
+    const Response response = co_await sending;
+    if (response.status != 200)
+        fail(response, "Reading revisions");
+    const Json answer = parsed(response.body, "the revisions");
+    if (!answer.is_array())
+        throw SyncError(SyncProblem::ServerFailed, "The server's revisions are not a list.");
+    std::vector<Json> found;
+    for (const Json &item : answer) {
+        if (item.is_object() && item.contains("ok") && item["ok"].is_object())
+            found.push_back(item["ok"]);
+    }
+    co_return found;
+}
+
+} // namespace quillery
