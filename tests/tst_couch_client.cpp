@@ -5,6 +5,7 @@
 // their histories and attachments; and each way a sync can fail, as the
 // status line will name it.
 #include "features/sync/couch_client.h"
+#include "features/sync/revisions.h"
 #include "tests/support/couch_server.h"
 #include "tests/support/test_support.h"
 
@@ -14,6 +15,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QTemporaryDir>
@@ -137,8 +139,8 @@ private Q_SLOTS:
         QCOMPARE(read.size(), size_t(1));
         QVERIFY(read[0]["content"] == "Straße 😀");
         QVERIFY(read[0]["_revisions"]["ids"] == Json::array({"bbbb", "aaaa"}));
-        const QByteArray back
-            = QByteArray::fromBase64(QByteArray::fromStdString(read[0]["_attachments"]["photo.jpg"]["data"].get<std::string>()));
+        const QByteArray back = QByteArray::fromBase64(
+            QByteArray::fromStdString(read[0]["_attachments"]["photo.jpg"]["data"].get<std::string>()));
         QCOMPARE(back, photo);
 
         // Another machine's edit of the same first revision: both leaves
@@ -158,6 +160,85 @@ private Q_SLOTS:
         changes = await(client.changes(changes.lastSeq, 100));
         QCOMPARE(changes.results.size(), size_t(1));
         QVERIFY(changes.results[0].deleted);
+    }
+
+    // Every replica must pick the same leaf as the document's winner, or two
+    // machines would show different texts for one note: ours against the
+    // server's own choice.
+    void theWinnerIsTheServersWinner_data()
+    {
+        QTest::addColumn<QStringList>("leaves"); // "rev" or "rev deleted", each on top of 1-root
+        QTest::newRow("the greater hash") << QStringList{"2-aaaa", "2-ffff"};
+        QTest::newRow("the deeper edit") << QStringList{"3-0000", "2-ffff"};
+        QTest::newRow("a live leaf beats a deeper deletion") << QStringList{"2-aaaa", "4-ffff deleted"};
+        QTest::newRow("hashes compared as text") << QStringList{"2-9", "2-10"};
+        QTest::newRow("three branches") << QStringList{"2-c1", "2-c3", "2-c2 deleted"};
+    }
+    void theWinnerIsTheServersWinner()
+    {
+        QFETCH(QStringList, leaves);
+        static int round = 0;
+        const std::string id = "contest-" + std::to_string(++round);
+        if (round == 1)
+            QCOMPARE(m_server->request("PUT", QStringLiteral("/contest")), 201);
+        CouchClient client(&m_network, endpoint(QStringLiteral("contest")));
+        std::vector<revisions::Leaf> ours;
+        Json documents = Json::array();
+        for (const QString &leaf : leaves) {
+            const QStringList parts = leaf.split(QLatin1Char(' '));
+            const auto revision = revisions::Revision::parse(parts[0].toStdString());
+            QVERIFY(revision);
+            // A chain from 1-root up to the leaf.
+            std::vector<std::string> ids{revision->hash};
+            for (long long generation = revision->generation - 1; generation > 1; --generation)
+                ids.push_back("mid" + std::to_string(generation) + revision->hash);
+            ids.push_back("root");
+            Json document = {{"_id", id}, {"_rev", revision->text()}, {"content", leaf.toStdString()},
+                {"_revisions", {{"start", revision->generation}, {"ids", ids}}}};
+            const bool deleted = parts.size() > 1;
+            if (deleted)
+                document["_deleted"] = true;
+            documents.push_back(document);
+            ours.push_back({revision->text(), deleted});
+        }
+        await(client.bulkDocs(documents));
+        QByteArray answer;
+        QCOMPARE(
+            m_server->request("GET", QStringLiteral("/contest/") + QString::fromStdString(id), {}, {}, &answer), 200);
+        const Json shown = Json::parse(answer.toStdString());
+        QCOMPARE(revisions::winner(ours), std::optional<std::string>(shown["_rev"].get<std::string>()));
+    }
+
+    void revisionsAreMadeAlikeOnEveryMachine()
+    {
+        using revisions::Revision;
+        const Json body = {{"type", "note"}, {"content", "milk"}};
+        const Revision first = revisions::next(std::nullopt, body, false);
+        QCOMPARE(first.generation, 1);
+        QCOMPARE(first.hash.size(), size_t(32));
+        // The same edit of the same revision is one revision wherever it is made.
+        QCOMPARE(revisions::next(first, body, false), revisions::next(first, body, false));
+        const Revision second = revisions::next(first, {{"type", "note"}, {"content", "oat milk"}}, false);
+        QCOMPARE(second.generation, 2);
+        QVERIFY(second.hash != revisions::next(first, body, false).hash);
+        QVERIFY(revisions::next(first, body, true).hash != revisions::next(first, body, false).hash);
+        QVERIFY(revisions::next(second, body, false).hash != revisions::next(first, body, false).hash);
+        QCOMPARE(Revision::parse(second.text()), std::optional<Revision>(second));
+        for (const char *bad : {"", "abc", "0-abc", "-abc", "1-", "1x-abc", "99999999999999999999-a"})
+            QVERIFY2(!Revision::parse(bad), bad);
+        QCOMPARE(revisions::winner({{"garbage"}}), std::nullopt);
+
+        // A history holds no more ancestors than the revision has.
+        const Json kept = revisions::history(second, {first.hash, "older", "oldest"});
+        QVERIFY(kept == Json({{"start", 2}, {"ids", {second.hash, first.hash}}}));
+
+        const std::string settled = revisions::uuidFor("note-1 2-bbbb");
+        QCOMPARE(settled, revisions::uuidFor("note-1 2-bbbb"));
+        QVERIFY(settled != revisions::uuidFor("note-1 2-eeee"));
+        const QRegularExpression uuid(
+            QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-5[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+        QVERIFY(uuid.match(QString::fromStdString(settled)).hasMatch());
+        QVERIFY(revisions::newUuid() != revisions::newUuid());
     }
 
     void aLongpollAnswersWhenAChangeComes()
@@ -207,7 +288,9 @@ private Q_SLOTS:
     {
         QCOMPARE(m_server->request("PUT", QStringLiteral("/guarded")), 201);
         const QUrl closed(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
-        QCOMPARE(problemOf([&] { await(CouchClient(&m_network, {closed, "notes", {}, {}}).databaseInfo()); }),
+        QCOMPARE(problemOf([&] {
+            await(CouchClient(&m_network, {closed, "notes", {}, {}}).databaseInfo());
+        }),
             SyncProblem::ServerUnreachable);
         QCOMPARE(problemOf([&] { await(CouchClient(&m_network, endpoint(QStringLiteral("absent"))).databaseInfo()); }),
             SyncProblem::DatabaseMissing);
@@ -218,7 +301,9 @@ private Q_SLOTS:
         // https to a server that speaks only http.
         QUrl secure = m_server->url();
         secure.setScheme(QStringLiteral("https"));
-        QCOMPARE(problemOf([&] { await(CouchClient(&m_network, {secure, "guarded", {}, {}}).databaseInfo()); }),
+        QCOMPARE(problemOf([&] {
+            await(CouchClient(&m_network, {secure, "guarded", {}, {}}).databaseInfo());
+        }),
             SyncProblem::ServerUnreachable);
 
         // Once there is an administrator, the server asks who signs in.
@@ -227,8 +312,8 @@ private Q_SLOTS:
             await(CouchClient(&m_network, endpoint(QStringLiteral("guarded"), "alice", "wrong")).databaseInfo());
         }),
             SyncProblem::WrongPassword);
-        const Json info
-            = await(CouchClient(&m_network, endpoint(QStringLiteral("guarded"), "alice", "correct horse")).databaseInfo());
+        const Json info = await(
+            CouchClient(&m_network, endpoint(QStringLiteral("guarded"), "alice", "correct horse")).databaseInfo());
         QVERIFY(info.contains("update_seq"));
 
         // A server that goes away between two calls.

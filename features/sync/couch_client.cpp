@@ -78,8 +78,8 @@ QString CouchClient::documentPath(const QString &id)
 
 QUrl CouchClient::urlOf(const QString &path, const QUrlQuery &query, bool inDatabase) const
 {
-    QByteArray url = m_endpoint.server.adjusted(QUrl::StripTrailingSlash | QUrl::RemoveQuery | QUrl::RemoveFragment)
-                         .toEncoded();
+    QByteArray url
+        = m_endpoint.server.adjusted(QUrl::StripTrailingSlash | QUrl::RemoveQuery | QUrl::RemoveFragment).toEncoded();
     url += '/';
     if (inDatabase)
         url += encoded(m_endpoint.database);
@@ -141,8 +141,8 @@ QCoro::Task<CouchClient::Response> CouchClient::send(
                 throw SyncError(SyncProblem::CertificateNotTrusted,
                     "The server's certificate is not trusted: " + reply->errorString().toStdString());
             }
-            throw SyncError(
-                SyncProblem::ServerUnreachable, "The server does not speak https: " + reply->errorString().toStdString());
+            throw SyncError(SyncProblem::ServerUnreachable,
+                "The server does not speak https: " + reply->errorString().toStdString());
         case QNetworkReply::OperationCanceledError:
             throw SyncError(SyncProblem::ServerUnreachable, "The server did not answer in time.");
         default:
@@ -156,8 +156,8 @@ QCoro::Task<CouchClient::Response> CouchClient::send(
 void CouchClient::fail(const Response &response, const char *what) const
 {
     std::string reason;
-    const Json answer = Json::parse(response.body.constData(), response.body.constData() + response.body.size(), nullptr,
-        false);
+    const Json answer
+        = Json::parse(response.body.constData(), response.body.constData() + response.body.size(), nullptr, false);
     if (answer.is_object()) {
         reason = answer.value("error", std::string()) + ": " + answer.value("reason", std::string());
     }

@@ -71,8 +71,8 @@ QUrl CouchServer::url() const
     return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
 }
 
-int CouchServer::request(
-    const QByteArray &verb, const QString &path, const QByteArray &body, const QByteArray &user, QByteArray *answer) const
+int CouchServer::request(const QByteArray &verb, const QString &path, const QByteArray &body, const QByteArray &user,
+    QByteArray *answer) const
 {
     QNetworkAccessManager network;
     QNetworkRequest request(QUrl(url().toString() + path));

@@ -27,8 +27,8 @@ public:
     QUrl url() const;
     // One request of the test's own (making databases and users), answered
     // before it returns: the status, and the body into `body` when given.
-    int request(const QByteArray &verb, const QString &path, const QByteArray &body = {},
-        const QByteArray &user = {}, QByteArray *answer = nullptr) const;
+    int request(const QByteArray &verb, const QString &path, const QByteArray &body = {}, const QByteArray &user = {},
+        QByteArray *answer = nullptr) const;
     // Makes an administrator: from then on the server asks who signs in.
     bool addAdmin(const QString &name, const QString &password) const;
 
