@@ -38,9 +38,9 @@ std::optional<std::string> winner(const std::vector<Leaf> &leaves)
             continue;
         }
         const auto &[kept, keptLive] = *best;
-        const bool better = live != keptLive ? live
+        const bool better = live != keptLive          ? live
             : revision->generation != kept.generation ? revision->generation > kept.generation
-                                                       : revision->hash > kept.hash;
+                                                      : revision->hash > kept.hash;
         if (better)
             best.emplace(*revision, live);
     }
