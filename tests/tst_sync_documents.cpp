@@ -53,11 +53,12 @@ private Q_SLOTS:
         }
         // The same body hashes alike wherever it is written.
         QCOMPARE(revisions::next(std::nullopt, bodyOf(bodies[2]), false),
-            revisions::next(std::nullopt, bodyOf(NoteBody{QStringLiteral("Straße 😀\nline two"), 1767225600, kStack,
-                                                          std::nullopt, std::nullopt}),
+            revisions::next(std::nullopt,
+                bodyOf(NoteBody{QStringLiteral("Straße 😀\nline two"), 1767225600, kStack, std::nullopt, std::nullopt}),
                 false));
-        QVERIFY(parse(note()) == Body(NoteBody{QStringLiteral("Straße 😀"), 1767225600, kStack, std::nullopt,
-                                       AttachmentRef{QStringLiteral("audio"), "voice.m4a", 4200}}));
+        QVERIFY(parse(note())
+            == Body(NoteBody{QStringLiteral("Straße 😀"), 1767225600, kStack, std::nullopt,
+                AttachmentRef{QStringLiteral("audio"), "voice.m4a", 4200}}));
     }
 
     void aDocumentThatDoesNotFitIsRefused_data()
@@ -77,10 +78,10 @@ private Q_SLOTS:
         QTest::newRow("stack in capitals") << note({{"stack", "6F0E3A52-4C1B-4D8E-9A47-2B1C0D3E4F51"}});
         QTest::newRow("reply_to a number") << note({{"reply_to", 7}});
         QTest::newRow("attachment not an object") << note({{"attachment", "photo.jpg"}});
-        QTest::newRow("attachment of another kind") << note({{"attachment", {{"type", "video"}, {"name", "voice.m4a"}}}});
+        QTest::newRow("attachment of another kind")
+            << note({{"attachment", {{"type", "video"}, {"name", "voice.m4a"}}}});
         QTest::newRow("attachment without a name") << note({{"attachment", {{"type", "audio"}, {"name", ""}}}});
-        QTest::newRow("attachment not carried")
-            << note({{"attachment", {{"type", "image"}, {"name", "other.jpg"}}}});
+        QTest::newRow("attachment not carried") << note({{"attachment", {{"type", "image"}, {"name", "other.jpg"}}}});
         QTest::newRow("no attachments at all") << note({{"_attachments", nullptr}});
         QTest::newRow("negative duration")
             << note({{"attachment", {{"type", "audio"}, {"name", "voice.m4a"}, {"duration_ms", -1}}}});
@@ -102,8 +103,9 @@ private Q_SLOTS:
         QVERIFY(isRecordId(kStack));
         QVERIFY(isRecordId(revisions::newUuid()));
         QVERIFY(isRecordId(revisions::uuidFor("a conflict")));
-        for (const char *bad : {"", "6f0e3a52", "6f0e3a52-4c1b-4d8e-9a47-2b1c0d3e4f5", "6f0e3a52x4c1b-4d8e-9a47-2b1c0d3e4f51",
-                 "_local/6f0e3a52-4c1b-4d8e-9a47-2b1c0d3", "6f0e3a52-4c1b-4d8e-9a47-2b1c0d3e4f5g"})
+        for (const char *bad :
+            {"", "6f0e3a52", "6f0e3a52-4c1b-4d8e-9a47-2b1c0d3e4f5", "6f0e3a52x4c1b-4d8e-9a47-2b1c0d3e4f51",
+                "_local/6f0e3a52-4c1b-4d8e-9a47-2b1c0d3", "6f0e3a52-4c1b-4d8e-9a47-2b1c0d3e4f5g"})
             QVERIFY2(!isRecordId(bad), bad);
     }
 };
