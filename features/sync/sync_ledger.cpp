@@ -1,0 +1,243 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/sync/sync_ledger.h"
+
+#include "data/local/sqlite_connection.h"
+
+#include <nlohmann/json.hpp>
+
+namespace quillery::sync_ledger {
+
+namespace {
+
+// A version 4 UUID from SQLite's own functions, so another program's
+// inserts get theirs from the triggers like ours.
+#define QUILLERY_SQL_UUID                                                                                              \
+    "(lower(hex(randomblob(4))) || '-' || lower(hex(randomblob(2))) || '-4' || substr(lower(hex(randomblob(2))), 2) "  \
+    "|| '-' || substr('89ab', 1 + (abs(random()) % 4), 1) || substr(lower(hex(randomblob(2))), 2) || '-' || "          \
+    "lower(hex(randomblob(6))))"
+
+// The triggers of one table (`kind` 0 for notes, 1 for stacks). A row
+// deleted before it was ever sent leaves nothing to send.
+#define QUILLERY_SYNC_FORGET(kind, row)                                                                                \
+    "DELETE FROM \"quillery_sync_records\" WHERE \"kind\" = " kind " AND \"row_id\" = " row " AND \"rev\" IS NULL; "   \
+    "UPDATE \"quillery_sync_records\" SET \"row_id\" = NULL, \"pending\" = 1 WHERE \"kind\" = " kind                   \
+    " AND \"row_id\" = " row "; "
+#define QUILLERY_SYNC_TRIGGERS(table, kind)                                                                            \
+    "CREATE TRIGGER IF NOT EXISTS \"quillery_sync_" table "_inserted\" AFTER INSERT ON \"" table "s\" BEGIN "          \
+    "INSERT OR IGNORE INTO \"quillery_sync_records\" (\"doc_id\", \"kind\", \"row_id\", \"pending\") VALUES "          \
+    "(" QUILLERY_SQL_UUID ", " kind ", new.\"id\", 1); END;"                                                           \
+    "CREATE TRIGGER IF NOT EXISTS \"quillery_sync_" table "_updated\" AFTER UPDATE ON \"" table                        \
+    "s\" BEGIN " /* A row given another id is a deletion of the old and a new row. */                                  \
+        QUILLERY_SYNC_FORGET(kind,                                                                                     \
+            "(CASE WHEN old.\"id\" <> new.\"id\" THEN old.\"id\" END)") "UPDATE \"quillery_sync_records\" SET "        \
+                                                                        "\"pending\" = 1 WHERE \"kind\" = " kind       \
+                                                                        " AND \"row_id\" = new.\"id\"; "               \
+                                                                        "INSERT OR IGNORE INTO "                       \
+                                                                        "\"quillery_sync_records\" (\"doc_id\", "      \
+                                                                        "\"kind\", \"row_id\", \"pending\") VALUES "   \
+                                                                        "(" QUILLERY_SQL_UUID ", " kind                \
+                                                                        ", new.\"id\", 1); END;"                       \
+                                                                        "CREATE TRIGGER IF NOT EXISTS "                \
+                                                                        "\"quillery_sync_" table                       \
+                                                                        "_deleted\" AFTER DELETE ON \"" table          \
+                                                                        "s\" BEGIN " QUILLERY_SYNC_FORGET(             \
+                                                                            kind, "old.\"id\"") "END;"
+
+constexpr const char *kCreate
+    = "CREATE TABLE IF NOT EXISTS \"quillery_sync_records\" ("
+      "\"doc_id\" TEXT NOT NULL PRIMARY KEY, "
+      "\"kind\" INTEGER NOT NULL, "
+      "\"row_id\" INTEGER NULL, "
+      "\"rev\" TEXT NULL, "
+      "\"ancestors\" TEXT NULL, "
+      "\"pending\" INTEGER NOT NULL DEFAULT 1);"
+      "CREATE UNIQUE INDEX IF NOT EXISTS \"quillery_sync_rows\" ON \"quillery_sync_records\" (\"kind\", \"row_id\") "
+      "WHERE \"row_id\" IS NOT NULL;"
+      "CREATE INDEX IF NOT EXISTS \"quillery_sync_pending\" ON \"quillery_sync_records\" (\"pending\", \"kind\") "
+      "WHERE \"pending\" = 1;"
+      "CREATE TABLE IF NOT EXISTS \"quillery_sync_state\" (\"key\" TEXT NOT NULL PRIMARY KEY, \"value\" TEXT) "
+      "WITHOUT ROWID;" QUILLERY_SYNC_TRIGGERS("stack", "1") QUILLERY_SYNC_TRIGGERS("note", "0");
+
+constexpr const char *kRecordColumns = "\"doc_id\", \"kind\", \"row_id\", \"rev\", \"ancestors\", \"pending\"";
+
+Record recordFrom(const sqlite::Statement &row)
+{
+    Record record;
+    record.docId = std::string(row.utf8(0));
+    record.kind = row.int64(1) == 1 ? Kind::Stack : Kind::Note;
+    record.rowId = row.optionalInt64(2);
+    if (!row.isNull(3))
+        record.rev = std::string(row.utf8(3));
+    if (!row.isNull(4)) {
+        const auto ancestors = nlohmann::json::parse(row.utf8(4), nullptr, false);
+        if (ancestors.is_array()) {
+            for (const auto &hash : ancestors) {
+                if (hash.is_string())
+                    record.ancestors.push_back(hash.get<std::string>());
+            }
+        }
+    }
+    record.pending = row.int64(5) != 0;
+    return record;
+}
+
+std::string ancestorsText(const Record &record)
+{
+    return nlohmann::json(record.ancestors).dump();
+}
+
+} // namespace
+
+bool isInstalled(sqlite::Connection &db)
+{
+    auto found = db.cached("SELECT count(*) FROM \"sqlite_master\" WHERE \"name\" IN ('quillery_sync_records', "
+                           "'quillery_sync_state', 'quillery_sync_note_inserted', 'quillery_sync_note_updated', "
+                           "'quillery_sync_note_deleted', 'quillery_sync_stack_inserted', "
+                           "'quillery_sync_stack_updated', 'quillery_sync_stack_deleted');");
+    found.step();
+    return found.int64(0) == 8;
+}
+
+void install(sqlite::Connection &db)
+{
+    db.beforeWrite();
+    db.exec("BEGIN IMMEDIATE;");
+    try {
+        db.exec(kCreate);
+        // Rows that have no record: stacks first, so a batch sends them
+        // before the notes in them.
+        db.exec("INSERT OR IGNORE INTO \"quillery_sync_records\" (\"doc_id\", \"kind\", \"row_id\", \"pending\") "
+                "SELECT " QUILLERY_SQL_UUID ", 1, s.\"id\", 1 FROM \"stacks\" AS s WHERE NOT EXISTS (SELECT 1 FROM "
+                "\"quillery_sync_records\" AS r WHERE r.\"kind\" = 1 AND r.\"row_id\" = s.\"id\") ORDER BY s.\"id\";"
+                "INSERT OR IGNORE INTO \"quillery_sync_records\" (\"doc_id\", \"kind\", \"row_id\", \"pending\") "
+                "SELECT " QUILLERY_SQL_UUID ", 0, n.\"id\", 1 FROM \"notes\" AS n WHERE NOT EXISTS (SELECT 1 FROM "
+                "\"quillery_sync_records\" AS r WHERE r.\"kind\" = 0 AND r.\"row_id\" = n.\"id\") ORDER BY n.\"id\";");
+        db.exec("COMMIT;");
+    } catch (...) {
+        db.exec("ROLLBACK;");
+        throw;
+    }
+}
+
+void remove(sqlite::Connection &db)
+{
+    db.beforeWrite();
+    db.exec(
+        "BEGIN IMMEDIATE;"
+        "DROP TRIGGER IF EXISTS \"quillery_sync_note_inserted\"; DROP TRIGGER IF EXISTS \"quillery_sync_note_updated\";"
+        "DROP TRIGGER IF EXISTS \"quillery_sync_note_deleted\"; DROP TRIGGER IF EXISTS "
+        "\"quillery_sync_stack_inserted\";"
+        "DROP TRIGGER IF EXISTS \"quillery_sync_stack_updated\"; DROP TRIGGER IF EXISTS "
+        "\"quillery_sync_stack_deleted\";"
+        "DROP TABLE IF EXISTS \"quillery_sync_records\"; DROP TABLE IF EXISTS \"quillery_sync_state\";"
+        "COMMIT;");
+}
+
+std::optional<Record> recordOf(sqlite::Connection &db, Kind kind, qint64 rowId)
+{
+    auto find = db.cached(std::string("SELECT ") + kRecordColumns
+        + " FROM \"quillery_sync_records\" WHERE \"kind\" = ?1 AND \"row_id\" = ?2;");
+    find.bind(1, qint64(kind));
+    find.bind(2, rowId);
+    if (!find.step())
+        return std::nullopt;
+    Record record = recordFrom(find);
+    find.reset();
+    return record;
+}
+
+std::optional<Record> recordOf(sqlite::Connection &db, const std::string &docId)
+{
+    auto find
+        = db.cached(std::string("SELECT ") + kRecordColumns + " FROM \"quillery_sync_records\" WHERE \"doc_id\" = ?1;");
+    find.bindUtf8(1, docId);
+    if (!find.step())
+        return std::nullopt;
+    Record record = recordFrom(find);
+    find.reset();
+    return record;
+}
+
+std::vector<Record> pending(sqlite::Connection &db, int limit)
+{
+    auto rows = db.cached(std::string("SELECT ") + kRecordColumns
+        + " FROM \"quillery_sync_records\" WHERE \"pending\" = 1 ORDER BY \"kind\" DESC, \"rowid\" LIMIT ?1;");
+    rows.bind(1, qint64(limit));
+    std::vector<Record> records;
+    while (rows.step())
+        records.push_back(recordFrom(rows));
+    return records;
+}
+
+qint64 pendingCount(sqlite::Connection &db)
+{
+    auto counted = db.cached("SELECT count(*) FROM \"quillery_sync_records\" WHERE \"pending\" = 1;");
+    counted.step();
+    const qint64 count = counted.int64(0);
+    counted.reset();
+    return count;
+}
+
+void settle(sqlite::Connection &db, const Record &record, bool stillPending)
+{
+    db.beforeWrite();
+    auto update = db.cached("UPDATE \"quillery_sync_records\" SET \"rev\" = ?2, \"ancestors\" = ?3, \"pending\" = ?4 "
+                            "WHERE \"doc_id\" = ?1;");
+    update.bindUtf8(1, record.docId);
+    if (record.rev)
+        update.bindUtf8(2, *record.rev);
+    else
+        update.bindNull(2);
+    update.bindUtf8(3, ancestorsText(record));
+    update.bind(4, qint64(stillPending ? 1 : 0));
+    update.step();
+}
+
+void adopt(sqlite::Connection &db, const Record &record)
+{
+    db.beforeWrite();
+    // The row's own trigger gave it a record of its own as it was inserted;
+    // the document's id takes its place.
+    if (record.rowId) {
+        auto drop = db.cached(
+            "DELETE FROM \"quillery_sync_records\" WHERE \"kind\" = ?1 AND \"row_id\" = ?2 AND \"doc_id\" <> ?3;");
+        drop.bind(1, qint64(record.kind));
+        drop.bind(2, *record.rowId);
+        drop.bindUtf8(3, record.docId);
+        drop.step();
+    }
+    auto put = db.cached("INSERT OR REPLACE INTO \"quillery_sync_records\" (\"doc_id\", \"kind\", \"row_id\", \"rev\", "
+                         "\"ancestors\", \"pending\") VALUES (?1, ?2, ?3, ?4, ?5, ?6);");
+    put.bindUtf8(1, record.docId);
+    put.bind(2, qint64(record.kind));
+    put.bind(3, record.rowId);
+    if (record.rev)
+        put.bindUtf8(4, *record.rev);
+    else
+        put.bindNull(4);
+    put.bindUtf8(5, ancestorsText(record));
+    put.bind(6, qint64(record.pending ? 1 : 0));
+    put.step();
+}
+
+std::optional<std::string> state(sqlite::Connection &db, const std::string &key)
+{
+    auto read = db.cached("SELECT \"value\" FROM \"quillery_sync_state\" WHERE \"key\" = ?1;");
+    read.bindUtf8(1, key);
+    if (!read.step() || read.isNull(0))
+        return std::nullopt;
+    std::string value(read.utf8(0));
+    read.reset();
+    return value;
+}
+
+void setState(sqlite::Connection &db, const std::string &key, const std::string &value)
+{
+    db.beforeWrite();
+    auto write = db.cached("INSERT OR REPLACE INTO \"quillery_sync_state\" (\"key\", \"value\") VALUES (?1, ?2);");
+    write.bindUtf8(1, key);
+    write.bindUtf8(2, value);
+    write.step();
+}
+
+} // namespace quillery::sync_ledger

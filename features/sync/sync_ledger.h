@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/app_export.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillery::sqlite {
+class Connection;
+}
+
+// What sync keeps of each stack and note, in two tables of its own in the
+// notes file: the record's UUID (its id on every machine), the revision it
+// was last sent or received as, and whether it changed here since. Triggers
+// that use nothing but SQLite itself keep it in the same transaction as the
+// change: a row written here or by another program gets its UUID as it is
+// inserted, an edit marks its record, and a deletion leaves the record as a
+// tombstone to send. The "notes" and "stacks" tables stay as they are.
+// Used on the store's worker thread.
+namespace quillery::sync_ledger {
+
+enum class Kind { Note = 0, Stack = 1 };
+
+struct APP_EXPORT Record {
+    std::string docId;
+    Kind kind = Kind::Note;
+    // The row, or nothing once it is gone.
+    std::optional<qint64> rowId;
+    std::optional<std::string> rev;
+    // The hashes of the revisions before `rev`, newest first.
+    std::vector<std::string> ancestors;
+    bool pending = false;
+    bool operator==(const Record &) const = default;
+};
+
+// Makes the tables and triggers (once; a later call keeps what is there)
+// and gives a record to every row that has none yet: the rows written before
+// sync was set up, or while another program had the triggers dropped.
+APP_EXPORT void install(sqlite::Connection &db);
+// Whether the file has the ledger.
+APP_EXPORT bool isInstalled(sqlite::Connection &db);
+// Drops the tables and triggers: sync is turned off and forgets the server.
+APP_EXPORT void remove(sqlite::Connection &db);
+
+// The record of a row, or of a document.
+APP_EXPORT std::optional<Record> recordOf(sqlite::Connection &db, Kind kind, qint64 rowId);
+APP_EXPORT std::optional<Record> recordOf(sqlite::Connection &db, const std::string &docId);
+// The records changed here since they were last sent, at most `limit`:
+// stacks first (notes point at them), then in the order the records were made.
+APP_EXPORT std::vector<Record> pending(sqlite::Connection &db, int limit);
+APP_EXPORT qint64 pendingCount(sqlite::Connection &db);
+// Notes the revision a record was sent or received as; `stillPending` when it
+// changed again meanwhile and must be sent once more.
+APP_EXPORT void settle(sqlite::Connection &db, const Record &record, bool stillPending = false);
+// A record for a document that came from elsewhere, for the row it became.
+APP_EXPORT void adopt(sqlite::Connection &db, const Record &record);
+
+// A value sync keeps beside the records (checkpoints, the replication id).
+APP_EXPORT std::optional<std::string> state(sqlite::Connection &db, const std::string &key);
+APP_EXPORT void setState(sqlite::Connection &db, const std::string &key, const std::string &value);
+
+} // namespace quillery::sync_ledger
