@@ -51,14 +51,11 @@ private:
             return true;
         });
     }
-    // A record sent as revision `rev`.
-    void settle(Record record, const std::string &rev)
+    // A record, as read before, sent as revision `rev`.
+    bool settle(Record record, const std::string &rev)
     {
         record.rev = rev;
-        onWorker<bool>([record](sqlite::Connection &db) {
-            ledger::settle(db, record);
-            return true;
-        });
+        return onWorker<bool>([record](sqlite::Connection &db) { return ledger::settle(db, record); });
     }
     QString tablesSql()
     {
@@ -129,15 +126,15 @@ private Q_SLOTS:
         const qint64 kept = await(m_db->addNote(QStringLiteral("kept")));
         const qint64 sent = await(m_db->addNote(QStringLiteral("sent, then deleted")));
         const qint64 unsent = await(m_db->addNote(QStringLiteral("deleted before it was sent")));
-        settle(*recordOf(Kind::Note, kept), "1-aaaa");
-        settle(*recordOf(Kind::Note, sent), "1-bbbb");
+        QVERIFY(settle(*recordOf(Kind::Note, kept), "1-aaaa"));
+        QVERIFY(settle(*recordOf(Kind::Note, sent), "1-bbbb"));
         QCOMPARE(pending().size(), size_t(1));
         const std::string sentId = recordOf(Kind::Note, sent)->docId;
 
         // Edited here and by another program: both mark the record.
         await(m_db->updateNote(kept, QStringLiteral("kept, edited"), {}));
         QVERIFY(recordOf(Kind::Note, kept)->pending);
-        settle(*recordOf(Kind::Note, kept), "2-cccc");
+        QVERIFY(settle(*recordOf(Kind::Note, kept), "2-cccc"));
         QVERIFY(!recordOf(Kind::Note, kept)->pending);
         RawDatabase(m_file).exec(
             QStringLiteral("UPDATE notes SET content = 'edited elsewhere' WHERE id = %1").arg(kept));

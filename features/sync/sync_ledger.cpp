@@ -11,37 +11,43 @@ namespace {
 
 // A version 4 UUID from SQLite's own functions, so another program's
 // inserts get theirs from the triggers like ours.
-#define QUILLERY_SQL_UUID                                                                                              \
-    "(lower(hex(randomblob(4))) || '-' || lower(hex(randomblob(2))) || '-4' || substr(lower(hex(randomblob(2))), 2) "  \
-    "|| '-' || substr('89ab', 1 + (abs(random()) % 4), 1) || substr(lower(hex(randomblob(2))), 2) || '-' || "          \
-    "lower(hex(randomblob(6))))"
+constexpr const char *kUuid
+    = "(lower(hex(randomblob(4))) || '-' || lower(hex(randomblob(2))) || '-4' || substr(lower(hex(randomblob(2))), 2) "
+      "|| '-' || substr('89ab', 1 + (abs(random()) % 4), 1) || substr(lower(hex(randomblob(2))), 2) || '-' || "
+      "lower(hex(randomblob(6))))";
 
-// The triggers of one table (`kind` 0 for notes, 1 for stacks). A row
-// deleted before it was ever sent leaves nothing to send.
-#define QUILLERY_SYNC_FORGET(kind, row)                                                                                \
-    "DELETE FROM \"quillery_sync_records\" WHERE \"kind\" = " kind " AND \"row_id\" = " row " AND \"rev\" IS NULL; "   \
-    "UPDATE \"quillery_sync_records\" SET \"row_id\" = NULL, \"pending\" = 1 WHERE \"kind\" = " kind                   \
-    " AND \"row_id\" = " row "; "
-#define QUILLERY_SYNC_TRIGGERS(table, kind)                                                                            \
-    "CREATE TRIGGER IF NOT EXISTS \"quillery_sync_" table "_inserted\" AFTER INSERT ON \"" table "s\" BEGIN "          \
-    "INSERT OR IGNORE INTO \"quillery_sync_records\" (\"doc_id\", \"kind\", \"row_id\", \"pending\") VALUES "          \
-    "(" QUILLERY_SQL_UUID ", " kind ", new.\"id\", 1); END;"                                                           \
-    "CREATE TRIGGER IF NOT EXISTS \"quillery_sync_" table "_updated\" AFTER UPDATE ON \"" table                        \
-    "s\" BEGIN " /* A row given another id is a deletion of the old and a new row. */                                  \
-        QUILLERY_SYNC_FORGET(kind,                                                                                     \
-            "(CASE WHEN old.\"id\" <> new.\"id\" THEN old.\"id\" END)") "UPDATE \"quillery_sync_records\" SET "        \
-                                                                        "\"pending\" = 1 WHERE \"kind\" = " kind       \
-                                                                        " AND \"row_id\" = new.\"id\"; "               \
-                                                                        "INSERT OR IGNORE INTO "                       \
-                                                                        "\"quillery_sync_records\" (\"doc_id\", "      \
-                                                                        "\"kind\", \"row_id\", \"pending\") VALUES "   \
-                                                                        "(" QUILLERY_SQL_UUID ", " kind                \
-                                                                        ", new.\"id\", 1); END;"                       \
-                                                                        "CREATE TRIGGER IF NOT EXISTS "                \
-                                                                        "\"quillery_sync_" table                       \
-                                                                        "_deleted\" AFTER DELETE ON \"" table          \
-                                                                        "s\" BEGIN " QUILLERY_SYNC_FORGET(             \
-                                                                            kind, "old.\"id\"") "END;"
+std::string replaceAll(std::string text, const std::string &from, const std::string &to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The triggers of one table (KIND 0 for notes, 1 for stacks). A row given
+// another id is the old row gone and a new one; a row deleted before it was
+// ever sent leaves nothing to send.
+constexpr const char *kTriggers
+    = "CREATE TRIGGER IF NOT EXISTS \"quillery_sync_TABLE_inserted\" AFTER INSERT ON \"TABLEs\" BEGIN "
+      "INSERT OR IGNORE INTO \"quillery_sync_records\" (\"doc_id\", \"kind\", \"row_id\", \"pending\") "
+      "VALUES (UUID, KIND, new.\"id\", 1); END;"
+      "CREATE TRIGGER IF NOT EXISTS \"quillery_sync_TABLE_updated\" AFTER UPDATE ON \"TABLEs\" BEGIN "
+      "DELETE FROM \"quillery_sync_records\" WHERE \"kind\" = KIND AND \"row_id\" = old.\"id\" "
+      "AND old.\"id\" <> new.\"id\" AND \"rev\" IS NULL; "
+      "UPDATE \"quillery_sync_records\" SET \"row_id\" = NULL, \"pending\" = 1, \"edits\" = \"edits\" + 1 "
+      "WHERE \"kind\" = KIND AND \"row_id\" = old.\"id\" AND old.\"id\" <> new.\"id\"; "
+      "UPDATE \"quillery_sync_records\" SET \"pending\" = 1, \"edits\" = \"edits\" + 1 "
+      "WHERE \"kind\" = KIND AND \"row_id\" = new.\"id\"; "
+      "INSERT OR IGNORE INTO \"quillery_sync_records\" (\"doc_id\", \"kind\", \"row_id\", \"pending\") "
+      "VALUES (UUID, KIND, new.\"id\", 1); END;"
+      "CREATE TRIGGER IF NOT EXISTS \"quillery_sync_TABLE_deleted\" AFTER DELETE ON \"TABLEs\" BEGIN "
+      "DELETE FROM \"quillery_sync_records\" WHERE \"kind\" = KIND AND \"row_id\" = old.\"id\" AND \"rev\" IS NULL; "
+      "UPDATE \"quillery_sync_records\" SET \"row_id\" = NULL, \"pending\" = 1, \"edits\" = \"edits\" + 1 "
+      "WHERE \"kind\" = KIND AND \"row_id\" = old.\"id\"; END;";
+
+std::string triggersFor(const char *table, const char *kind)
+{
+    return replaceAll(replaceAll(replaceAll(kTriggers, "TABLE", table), "KIND", kind), "UUID", kUuid);
+}
 
 constexpr const char *kCreate
     = "CREATE TABLE IF NOT EXISTS \"quillery_sync_records\" ("
@@ -50,15 +56,19 @@ constexpr const char *kCreate
       "\"row_id\" INTEGER NULL, "
       "\"rev\" TEXT NULL, "
       "\"ancestors\" TEXT NULL, "
-      "\"pending\" INTEGER NOT NULL DEFAULT 1);"
+      "\"pending\" INTEGER NOT NULL DEFAULT 1, "
+      // Counts the changes made here: a revision read for sending settles
+      // its record only if no change came after it was read.
+      "\"edits\" INTEGER NOT NULL DEFAULT 0);"
       "CREATE UNIQUE INDEX IF NOT EXISTS \"quillery_sync_rows\" ON \"quillery_sync_records\" (\"kind\", \"row_id\") "
       "WHERE \"row_id\" IS NOT NULL;"
       "CREATE INDEX IF NOT EXISTS \"quillery_sync_pending\" ON \"quillery_sync_records\" (\"pending\", \"kind\") "
       "WHERE \"pending\" = 1;"
       "CREATE TABLE IF NOT EXISTS \"quillery_sync_state\" (\"key\" TEXT NOT NULL PRIMARY KEY, \"value\" TEXT) "
-      "WITHOUT ROWID;" QUILLERY_SYNC_TRIGGERS("stack", "1") QUILLERY_SYNC_TRIGGERS("note", "0");
+      "WITHOUT ROWID;";
 
-constexpr const char *kRecordColumns = "\"doc_id\", \"kind\", \"row_id\", \"rev\", \"ancestors\", \"pending\"";
+constexpr const char *kRecordColumns
+    = "\"doc_id\", \"kind\", \"row_id\", \"rev\", \"ancestors\", \"pending\", \"edits\"";
 
 Record recordFrom(const sqlite::Statement &row)
 {
@@ -78,6 +88,7 @@ Record recordFrom(const sqlite::Statement &row)
         }
     }
     record.pending = row.int64(5) != 0;
+    record.edits = row.int64(6);
     return record;
 }
 
@@ -104,14 +115,19 @@ void install(sqlite::Connection &db)
     db.exec("BEGIN IMMEDIATE;");
     try {
         db.exec(kCreate);
+        db.exec((triggersFor("stack", "1") + triggersFor("note", "0")).c_str());
         // Rows that have no record: stacks first, so a batch sends them
         // before the notes in them.
-        db.exec("INSERT OR IGNORE INTO \"quillery_sync_records\" (\"doc_id\", \"kind\", \"row_id\", \"pending\") "
-                "SELECT " QUILLERY_SQL_UUID ", 1, s.\"id\", 1 FROM \"stacks\" AS s WHERE NOT EXISTS (SELECT 1 FROM "
-                "\"quillery_sync_records\" AS r WHERE r.\"kind\" = 1 AND r.\"row_id\" = s.\"id\") ORDER BY s.\"id\";"
-                "INSERT OR IGNORE INTO \"quillery_sync_records\" (\"doc_id\", \"kind\", \"row_id\", \"pending\") "
-                "SELECT " QUILLERY_SQL_UUID ", 0, n.\"id\", 1 FROM \"notes\" AS n WHERE NOT EXISTS (SELECT 1 FROM "
-                "\"quillery_sync_records\" AS r WHERE r.\"kind\" = 0 AND r.\"row_id\" = n.\"id\") ORDER BY n.\"id\";");
+        db.exec(replaceAll("INSERT OR IGNORE INTO \"quillery_sync_records\" (\"doc_id\", \"kind\", \"row_id\", "
+                           "\"pending\") SELECT UUID, 1, s.\"id\", 1 FROM \"stacks\" AS s WHERE NOT EXISTS (SELECT 1 "
+                           "FROM \"quillery_sync_records\" AS r WHERE r.\"kind\" = 1 AND r.\"row_id\" = s.\"id\") "
+                           "ORDER BY s.\"id\";"
+                           "INSERT OR IGNORE INTO \"quillery_sync_records\" (\"doc_id\", \"kind\", \"row_id\", "
+                           "\"pending\") SELECT UUID, 0, n.\"id\", 1 FROM \"notes\" AS n WHERE NOT EXISTS (SELECT 1 "
+                           "FROM \"quillery_sync_records\" AS r WHERE r.\"kind\" = 0 AND r.\"row_id\" = n.\"id\") "
+                           "ORDER BY n.\"id\";",
+            "UUID", kUuid)
+                    .c_str());
         db.exec("COMMIT;");
     } catch (...) {
         db.exec("ROLLBACK;");
@@ -178,19 +194,24 @@ qint64 pendingCount(sqlite::Connection &db)
     return count;
 }
 
-void settle(sqlite::Connection &db, const Record &record, bool stillPending)
+bool settle(sqlite::Connection &db, const Record &record)
 {
     db.beforeWrite();
-    auto update = db.cached("UPDATE \"quillery_sync_records\" SET \"rev\" = ?2, \"ancestors\" = ?3, \"pending\" = ?4 "
-                            "WHERE \"doc_id\" = ?1;");
+    auto update = db.cached("UPDATE \"quillery_sync_records\" SET \"rev\" = ?2, \"ancestors\" = ?3, "
+                            "\"pending\" = (\"edits\" <> ?4) WHERE \"doc_id\" = ?1;");
     update.bindUtf8(1, record.docId);
     if (record.rev)
         update.bindUtf8(2, *record.rev);
     else
         update.bindNull(2);
     update.bindUtf8(3, ancestorsText(record));
-    update.bind(4, qint64(stillPending ? 1 : 0));
+    update.bind(4, record.edits);
     update.step();
+    auto still = db.cached("SELECT \"pending\" FROM \"quillery_sync_records\" WHERE \"doc_id\" = ?1;");
+    still.bindUtf8(1, record.docId);
+    const bool settled = still.step() && still.int64(0) == 0;
+    still.reset();
+    return settled;
 }
 
 void adopt(sqlite::Connection &db, const Record &record)
@@ -207,7 +228,7 @@ void adopt(sqlite::Connection &db, const Record &record)
         drop.step();
     }
     auto put = db.cached("INSERT OR REPLACE INTO \"quillery_sync_records\" (\"doc_id\", \"kind\", \"row_id\", \"rev\", "
-                         "\"ancestors\", \"pending\") VALUES (?1, ?2, ?3, ?4, ?5, ?6);");
+                         "\"ancestors\", \"pending\", \"edits\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0);");
     put.bindUtf8(1, record.docId);
     put.bind(2, qint64(record.kind));
     put.bind(3, record.rowId);

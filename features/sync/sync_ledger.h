@@ -34,6 +34,8 @@ struct APP_EXPORT Record {
     // The hashes of the revisions before `rev`, newest first.
     std::vector<std::string> ancestors;
     bool pending = false;
+    // How many changes were made here to the record so far.
+    qint64 edits = 0;
     bool operator==(const Record &) const = default;
 };
 
@@ -53,9 +55,10 @@ APP_EXPORT std::optional<Record> recordOf(sqlite::Connection &db, const std::str
 // stacks first (notes point at them), then in the order the records were made.
 APP_EXPORT std::vector<Record> pending(sqlite::Connection &db, int limit);
 APP_EXPORT qint64 pendingCount(sqlite::Connection &db);
-// Notes the revision a record was sent or received as; `stillPending` when it
-// changed again meanwhile and must be sent once more.
-APP_EXPORT void settle(sqlite::Connection &db, const Record &record, bool stillPending = false);
+// Notes the revision a record, as read by pending(), was sent as. It stays
+// pending (and false is returned) when it changed again since it was read:
+// that change is sent next time.
+APP_EXPORT bool settle(sqlite::Connection &db, const Record &record);
 // A record for a document that came from elsewhere, for the row it became.
 APP_EXPORT void adopt(sqlite::Connection &db, const Record &record);
 
