@@ -7,6 +7,7 @@
 #include "data/local/app_database.h"
 #include "features/sync/sync_documents.h"
 #include "features/sync/sync_ledger.h"
+#include "features/sync/sync_rows.h"
 #include "tests/support/sqlite_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -181,6 +182,73 @@ private Q_SLOTS:
         QCOMPARE(onWorker<std::optional<std::string>>(
                      [](sqlite::Connection &db) { return ledger::state(db, "checkpoint"); }),
             std::optional<std::string>("{\"seq\":12}"));
+    }
+
+    void rowsBecomeDocuments()
+    {
+        const qint64 stack = await(m_db->createStack(QStringLiteral("Garden")));
+        AppDatabase::NoteFields photo;
+        photo.stackId = stack;
+        photo.attachmentType = QStringLiteral("image");
+        photo.attachmentPath = QStringLiteral("/home/someone/.local/share/Quillery/attachments/images/img_1.JPG");
+        const qint64 note = await(m_db->addNote(QStringLiteral("Tomatoes 🍅"), photo));
+        AppDatabase::NoteFields voice;
+        voice.replyToId = note;
+        voice.attachmentType = QStringLiteral("audio");
+        voice.attachmentPath = QStringLiteral("/home/someone/.local/share/Quillery/attachments/audio/rec_2.m4a");
+        voice.attachmentDurationMs = 4200;
+        const qint64 reply = await(m_db->addNote(QString(), voice));
+        install();
+        const std::string stackId = recordOf(Kind::Stack, stack)->docId;
+        const std::string noteId = recordOf(Kind::Note, note)->docId;
+
+        const auto documentOf = [this](Kind kind, qint64 row) {
+            return onWorker<std::optional<sync_rows::RowDocument>>([this, kind, row](sqlite::Connection &db) {
+                return sync_rows::read(db, *ledger::recordOf(db, kind, row));
+            });
+        };
+        const auto stackDocument = documentOf(Kind::Stack, stack);
+        QVERIFY(stackDocument);
+        QCOMPARE(std::get<sync_documents::StackBody>(stackDocument->body).name, QStringLiteral("Garden"));
+
+        const auto noteDocument = documentOf(Kind::Note, note);
+        const auto &body = std::get<sync_documents::NoteBody>(noteDocument->body);
+        QCOMPARE(body.content, QStringLiteral("Tomatoes 🍅"));
+        QCOMPARE(body.stack, std::optional<std::string>(stackId));
+        QCOMPARE(body.replyTo, std::nullopt);
+        QVERIFY(body.attachment);
+        QCOMPARE(body.attachment->name, std::string("img_1.JPG"));
+        QCOMPARE(noteDocument->contentType, std::string("image/jpeg"));
+        QCOMPARE(noteDocument->attachmentFile, photo.attachmentPath);
+
+        const auto replyDocument = documentOf(Kind::Note, reply);
+        const auto &answer = std::get<sync_documents::NoteBody>(replyDocument->body);
+        QCOMPARE(answer.replyTo, std::optional<std::string>(noteId));
+        QCOMPARE(answer.attachment->durationMs, std::optional<qint64>(4200));
+        QCOMPARE(replyDocument->contentType, std::string("audio/mp4"));
+        // What is sent reads back the same on the other side.
+        nlohmann::ordered_json sent = sync_documents::bodyOf(replyDocument->body);
+        sent["_attachments"][answer.attachment->name] = {{"content_type", replyDocument->contentType}};
+        QVERIFY(sync_documents::parse(sent) == replyDocument->body);
+
+        // A stack written while the triggers were missing gets its record
+        // when a note points at it.
+        RawDatabase(m_file).exec(
+            QStringLiteral("DROP TRIGGER quillery_sync_stack_inserted;"
+                           "INSERT INTO stacks (name) VALUES ('unseen');"
+                           "UPDATE notes SET stack_id = (SELECT max(id) FROM stacks) WHERE id = %1;")
+                .arg(note));
+        const qint64 unseen = RawDatabase(m_file).scalar(QStringLiteral("SELECT max(id) FROM stacks")).toLongLong();
+        QCOMPARE(recordOf(Kind::Stack, unseen), std::nullopt);
+        const auto moved = documentOf(Kind::Note, note);
+        QVERIFY(recordOf(Kind::Stack, unseen));
+        QCOMPARE(std::get<sync_documents::NoteBody>(moved->body).stack,
+            std::optional<std::string>(recordOf(Kind::Stack, unseen)->docId));
+
+        // A tombstone has no row to send.
+        await(m_db->deleteNote(reply));
+        const Record gone{"", Kind::Note, std::nullopt, std::nullopt, {}, true, 1};
+        QVERIFY(!onWorker<bool>([gone](sqlite::Connection &db) { return sync_rows::read(db, gone).has_value(); }));
     }
 
     void turningSyncOffLeavesTheTablesAlone()
