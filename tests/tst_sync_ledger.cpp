@@ -203,9 +203,8 @@ private Q_SLOTS:
         const std::string noteId = recordOf(Kind::Note, note)->docId;
 
         const auto documentOf = [this](Kind kind, qint64 row) {
-            return onWorker<std::optional<sync_rows::RowDocument>>([this, kind, row](sqlite::Connection &db) {
-                return sync_rows::read(db, *ledger::recordOf(db, kind, row));
-            });
+            return onWorker<std::optional<sync_rows::RowDocument>>(
+                [kind, row](sqlite::Connection &db) { return sync_rows::read(db, *ledger::recordOf(db, kind, row)); });
         };
         const auto stackDocument = documentOf(Kind::Stack, stack);
         QVERIFY(stackDocument);
