@@ -205,10 +205,10 @@ QCoro::Task<std::optional<CouchClient::Json>> CouchClient::getLocal(QString id)
     const Response response = co_await sending;
     if (response.status == 404) {
         // A missing document, unless the database itself is gone.
+        // (PouchDB and CouchDB give the missing database different reasons.)
         const Json answer = parsed(response.body, "a checkpoint's read");
-        if (answer.is_object() && answer.value("reason", std::string()) == "no_db_file")
-            fail(response, "Reading a checkpoint");
-        if (answer.is_object() && answer.value("reason", std::string()) == "Database does not exist.")
+        const std::string reason = answer.is_object() ? answer.value("reason", std::string()) : std::string();
+        if (reason == "no_db_file" || reason == "Database does not exist.")
             fail(response, "Reading a checkpoint");
         co_return std::nullopt;
     }

@@ -149,12 +149,10 @@ void remove(sqlite::Connection &db)
         "COMMIT;");
 }
 
-std::optional<Record> recordOf(sqlite::Connection &db, Kind kind, qint64 rowId)
+namespace {
+
+std::optional<Record> firstRecord(sqlite::Statement &find)
 {
-    auto find = db.cached(std::string("SELECT ") + kRecordColumns
-        + " FROM \"quillery_sync_records\" WHERE \"kind\" = ?1 AND \"row_id\" = ?2;");
-    find.bind(1, qint64(kind));
-    find.bind(2, rowId);
     if (!find.step())
         return std::nullopt;
     Record record = recordFrom(find);
@@ -162,16 +160,23 @@ std::optional<Record> recordOf(sqlite::Connection &db, Kind kind, qint64 rowId)
     return record;
 }
 
+} // namespace
+
+std::optional<Record> recordOf(sqlite::Connection &db, Kind kind, qint64 rowId)
+{
+    auto find = db.cached(std::string("SELECT ") + kRecordColumns
+        + " FROM \"quillery_sync_records\" WHERE \"kind\" = ?1 AND \"row_id\" = ?2;");
+    find.bind(1, qint64(kind));
+    find.bind(2, rowId);
+    return firstRecord(find);
+}
+
 std::optional<Record> recordOf(sqlite::Connection &db, const std::string &docId)
 {
     auto find
         = db.cached(std::string("SELECT ") + kRecordColumns + " FROM \"quillery_sync_records\" WHERE \"doc_id\" = ?1;");
     find.bindUtf8(1, docId);
-    if (!find.step())
-        return std::nullopt;
-    Record record = recordFrom(find);
-    find.reset();
-    return record;
+    return firstRecord(find);
 }
 
 std::vector<Record> pending(sqlite::Connection &db, int limit)
