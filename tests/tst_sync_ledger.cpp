@@ -167,7 +167,7 @@ private Q_SLOTS:
     {
         install();
         const qint64 row = await(m_db->addNote(QStringLiteral("came from the server")));
-        Record received{"0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d", Kind::Note, row, "3-dddd", {"cccc", "bbbb"}, false};
+        Record received{"0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d", Kind::Note, row, "3-dddd", {"cccc", "bbbb"}, false, 0, {}, {}, {}};
         onWorker<bool>([received](sqlite::Connection &db) {
             ledger::adopt(db, received);
             return true;
@@ -246,7 +246,7 @@ private Q_SLOTS:
 
         // A tombstone has no row to send.
         await(m_db->deleteNote(reply));
-        const Record gone{"", Kind::Note, std::nullopt, std::nullopt, {}, true, 1};
+        const Record gone{"", Kind::Note, std::nullopt, std::nullopt, {}, true, 1, {}, {}, {}};
         QVERIFY(!onWorker<bool>([gone](sqlite::Connection &db) { return sync_rows::read(db, gone).has_value(); }));
     }
 

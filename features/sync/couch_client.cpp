@@ -96,14 +96,15 @@ QUrl CouchClient::urlOf(const QString &path, const QUrlQuery &query, bool inData
 }
 
 QCoro::Task<CouchClient::Response> CouchClient::send(
-    QByteArray verb, QString path, QUrlQuery query, std::optional<QByteArray> body, int timeoutMs, bool inDatabase)
+    QByteArray verb, QString path, QUrlQuery query, std::optional<QByteArray> body, int timeoutMs, bool inDatabase,
+    bool json)
 {
     if (!CouchEndpoint::isAllowed(m_endpoint.server))
         throw SyncError(SyncProblem::AddressNotAllowed, "Sync takes an https address, or http to this machine only.");
     if (!m_network)
         throw SyncError(SyncProblem::ServerUnreachable, "The network is gone.");
     QNetworkRequest request(urlOf(path, query, inDatabase));
-    request.setRawHeader("Accept", "application/json");
+    request.setRawHeader("Accept", json ? "application/json" : "*/*");
     if (body)
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     if (!m_endpoint.user.isEmpty()) {
@@ -305,6 +306,46 @@ QCoro::Task<> CouchClient::bulkDocs(Json documents)
             }
         }
     }
+}
+
+QCoro::Task<std::vector<CouchClient::Json>> CouchClient::bulkGet(std::vector<Wanted> wanted)
+{
+    Json docs = Json::array();
+    for (const Wanted &one : wanted)
+        docs.push_back({{"id", one.id}, {"rev", one.rev}});
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("revs"), QStringLiteral("true"));
+    query.addQueryItem(QStringLiteral("attachments"), QStringLiteral("false"));
+    auto sending = send("POST", QStringLiteral("_bulk_get"), query, bytesOf(Json{{"docs", std::move(docs)}}),
+        kRequestLimitMs);
+    const Response response = co_await sending;
+    if (response.status != 200)
+        fail(response, "Reading revisions");
+    const Json answer = parsed(response.body, "the revisions");
+    if (!answer.is_object() || !answer.contains("results") || !answer["results"].is_array())
+        throw SyncError(SyncProblem::ServerFailed, "The server's revisions have no results.");
+    std::vector<Json> found;
+    for (const Json &result : answer["results"]) {
+        if (!result.is_object() || !result.contains("docs") || !result["docs"].is_array())
+            continue;
+        for (const Json &item : result["docs"]) {
+            if (item.is_object() && item.contains("ok") && item["ok"].is_object())
+                found.push_back(item["ok"]);
+        }
+    }
+    co_return found;
+}
+
+QCoro::Task<QByteArray> CouchClient::attachment(QString id, QString name, QString rev)
+{
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("rev"), rev);
+    auto sending = send("GET", documentPath(id) + QLatin1Char('/') + QString::fromLatin1(encoded(name)), query,
+        std::nullopt, kRequestLimitMs, true, false);
+    Response response = co_await sending;
+    if (response.status != 200)
+        fail(response, "Reading an attachment");
+    co_return std::move(response.body);
 }
 
 QCoro::Task<std::vector<CouchClient::Json>> CouchClient::openRevs(QString id, std::vector<std::string> revs)

@@ -74,7 +74,18 @@ public:
     QCoro::Task<Json> revsDiff(Json revisions);
     // Stores documents with their revision histories as they are
     // (new_edits=false): how a replicator copies revisions made elsewhere.
+    // A document the server refused is a SyncError: the batch is sent again.
     QCoro::Task<> bulkDocs(Json documents);
+    struct Wanted {
+        std::string id;
+        std::string rev;
+    };
+    // Those revisions with their histories (`_revisions`), in one request;
+    // attachments come as stubs (their digest and length), to be read one
+    // by one. A revision the database lacks is left out.
+    QCoro::Task<std::vector<Json>> bulkGet(std::vector<Wanted> wanted);
+    // The bytes of one attachment of a revision.
+    QCoro::Task<QByteArray> attachment(QString id, QString name, QString rev);
     // The given revisions of a document with their histories (`_revisions`)
     // and their attachments inline; a revision the database lacks is left out.
     QCoro::Task<std::vector<Json>> openRevs(QString id, std::vector<std::string> revs);
@@ -88,7 +99,7 @@ private:
         QByteArray body;
     };
     QCoro::Task<Response> send(QByteArray verb, QString path, QUrlQuery query, std::optional<QByteArray> body,
-        int timeoutMs, bool inDatabase = true);
+        int timeoutMs, bool inDatabase = true, bool json = true);
     QUrl urlOf(const QString &path, const QUrlQuery &query, bool inDatabase) const;
     [[noreturn]] void fail(const Response &response, const char *what) const;
 

@@ -59,7 +59,12 @@ constexpr const char *kCreate
       "\"pending\" INTEGER NOT NULL DEFAULT 1, "
       // Counts the changes made here: a revision read for sending settles
       // its record only if no change came after it was read.
-      "\"edits\" INTEGER NOT NULL DEFAULT 0);"
+      "\"edits\" INTEGER NOT NULL DEFAULT 0, "
+      "\"attachment_key\" TEXT NULL, \"attachment_file\" TEXT NULL, \"attachment_digest\" TEXT NULL);"
+      "CREATE TABLE IF NOT EXISTS \"quillery_sync_losers\" (\"doc_id\" TEXT NOT NULL, \"rev\" TEXT NOT NULL, "
+      "\"revisions\" TEXT NOT NULL, PRIMARY KEY (\"doc_id\", \"rev\")) WITHOUT ROWID;"
+      "CREATE TABLE IF NOT EXISTS \"quillery_sync_links\" (\"doc_id\" TEXT NOT NULL PRIMARY KEY, "
+      "\"stack\" TEXT NULL, \"reply_to\" TEXT NULL) WITHOUT ROWID;"
       "CREATE UNIQUE INDEX IF NOT EXISTS \"quillery_sync_rows\" ON \"quillery_sync_records\" (\"kind\", \"row_id\") "
       "WHERE \"row_id\" IS NOT NULL;"
       "CREATE INDEX IF NOT EXISTS \"quillery_sync_pending\" ON \"quillery_sync_records\" (\"pending\", \"kind\") "
@@ -67,8 +72,23 @@ constexpr const char *kCreate
       "CREATE TABLE IF NOT EXISTS \"quillery_sync_state\" (\"key\" TEXT NOT NULL PRIMARY KEY, \"value\" TEXT) "
       "WITHOUT ROWID;";
 
-constexpr const char *kRecordColumns
-    = "\"doc_id\", \"kind\", \"row_id\", \"rev\", \"ancestors\", \"pending\", \"edits\"";
+constexpr const char *kRecordColumns = "\"doc_id\", \"kind\", \"row_id\", \"rev\", \"ancestors\", \"pending\", "
+                                       "\"edits\", \"attachment_key\", \"attachment_file\", \"attachment_digest\"";
+
+std::optional<std::string> optionalUtf8(const sqlite::Statement &row, int column)
+{
+    if (row.isNull(column))
+        return std::nullopt;
+    return std::string(row.utf8(column));
+}
+
+void bindOptional(sqlite::Statement &statement, int index, const std::optional<std::string> &value)
+{
+    if (value)
+        statement.bindUtf8(index, *value);
+    else
+        statement.bindNull(index);
+}
 
 Record recordFrom(const sqlite::Statement &row)
 {
@@ -89,6 +109,9 @@ Record recordFrom(const sqlite::Statement &row)
     }
     record.pending = row.int64(5) != 0;
     record.edits = row.int64(6);
+    record.attachmentKey = optionalUtf8(row, 7);
+    record.attachmentFile = optionalUtf8(row, 8);
+    record.attachmentDigest = optionalUtf8(row, 9);
     return record;
 }
 
@@ -102,11 +125,13 @@ std::string ancestorsText(const Record &record)
 bool isInstalled(sqlite::Connection &db)
 {
     auto found = db.cached("SELECT count(*) FROM \"sqlite_master\" WHERE \"name\" IN ('quillery_sync_records', "
-                           "'quillery_sync_state', 'quillery_sync_note_inserted', 'quillery_sync_note_updated', "
+                           "'quillery_sync_state', 'quillery_sync_losers', 'quillery_sync_links', 'quillery_sync_note_inserted', 'quillery_sync_note_updated', "
                            "'quillery_sync_note_deleted', 'quillery_sync_stack_inserted', "
                            "'quillery_sync_stack_updated', 'quillery_sync_stack_deleted');");
     found.step();
-    return found.int64(0) == 8;
+    const bool all = found.int64(0) == 10;
+    found.reset();
+    return all;
 }
 
 void install(sqlite::Connection &db)
@@ -146,6 +171,7 @@ void remove(sqlite::Connection &db)
         "DROP TRIGGER IF EXISTS \"quillery_sync_stack_updated\"; DROP TRIGGER IF EXISTS "
         "\"quillery_sync_stack_deleted\";"
         "DROP TABLE IF EXISTS \"quillery_sync_records\"; DROP TABLE IF EXISTS \"quillery_sync_state\";"
+        "DROP TABLE IF EXISTS \"quillery_sync_losers\"; DROP TABLE IF EXISTS \"quillery_sync_links\";"
         "COMMIT;");
 }
 
@@ -203,7 +229,8 @@ bool settle(sqlite::Connection &db, const Record &record)
 {
     db.beforeWrite();
     auto update = db.cached("UPDATE \"quillery_sync_records\" SET \"rev\" = ?2, \"ancestors\" = ?3, "
-                            "\"pending\" = (\"edits\" <> ?4) WHERE \"doc_id\" = ?1;");
+                            "\"pending\" = (\"edits\" <> ?4), \"attachment_key\" = ?5, \"attachment_file\" = ?6, "
+                            "\"attachment_digest\" = ?7 WHERE \"doc_id\" = ?1;");
     update.bindUtf8(1, record.docId);
     if (record.rev)
         update.bindUtf8(2, *record.rev);
@@ -211,6 +238,9 @@ bool settle(sqlite::Connection &db, const Record &record)
         update.bindNull(2);
     update.bindUtf8(3, ancestorsText(record));
     update.bind(4, record.edits);
+    bindOptional(update, 5, record.attachmentKey);
+    bindOptional(update, 6, record.attachmentFile);
+    bindOptional(update, 7, record.attachmentDigest);
     update.step();
     auto still = db.cached("SELECT \"pending\" FROM \"quillery_sync_records\" WHERE \"doc_id\" = ?1;");
     still.bindUtf8(1, record.docId);
@@ -233,7 +263,8 @@ void adopt(sqlite::Connection &db, const Record &record)
         drop.step();
     }
     auto put = db.cached("INSERT OR REPLACE INTO \"quillery_sync_records\" (\"doc_id\", \"kind\", \"row_id\", \"rev\", "
-                         "\"ancestors\", \"pending\", \"edits\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0);");
+                         "\"ancestors\", \"pending\", \"edits\", \"attachment_key\", \"attachment_file\", "
+                         "\"attachment_digest\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0, ?7, ?8, ?9);");
     put.bindUtf8(1, record.docId);
     put.bind(2, qint64(record.kind));
     put.bind(3, record.rowId);
@@ -243,7 +274,89 @@ void adopt(sqlite::Connection &db, const Record &record)
         put.bindNull(4);
     put.bindUtf8(5, ancestorsText(record));
     put.bind(6, qint64(record.pending ? 1 : 0));
+    bindOptional(put, 7, record.attachmentKey);
+    bindOptional(put, 8, record.attachmentFile);
+    bindOptional(put, 9, record.attachmentDigest);
     put.step();
+}
+
+void setPending(sqlite::Connection &db, const std::string &docId, bool pending)
+{
+    db.beforeWrite();
+    auto update = db.cached("UPDATE \"quillery_sync_records\" SET \"pending\" = ?2 WHERE \"doc_id\" = ?1;");
+    update.bindUtf8(1, docId);
+    update.bind(2, qint64(pending ? 1 : 0));
+    update.step();
+}
+
+void forget(sqlite::Connection &db, const std::string &docId)
+{
+    db.beforeWrite();
+    auto drop = db.cached("DELETE FROM \"quillery_sync_records\" WHERE \"doc_id\" = ?1;");
+    drop.bindUtf8(1, docId);
+    drop.step();
+}
+
+void addLoser(sqlite::Connection &db, const Loser &loser)
+{
+    db.beforeWrite();
+    auto put = db.cached("INSERT OR REPLACE INTO \"quillery_sync_losers\" (\"doc_id\", \"rev\", \"revisions\") "
+                         "VALUES (?1, ?2, ?3);");
+    put.bindUtf8(1, loser.docId);
+    put.bindUtf8(2, loser.rev);
+    put.bindUtf8(3, loser.revisions);
+    put.step();
+}
+
+std::vector<Loser> losers(sqlite::Connection &db, int limit)
+{
+    auto rows = db.cached("SELECT \"doc_id\", \"rev\", \"revisions\" FROM \"quillery_sync_losers\" LIMIT ?1;");
+    rows.bind(1, qint64(limit));
+    std::vector<Loser> found;
+    while (rows.step())
+        found.push_back(Loser{std::string(rows.utf8(0)), std::string(rows.utf8(1)), std::string(rows.utf8(2))});
+    return found;
+}
+
+void dropLoser(sqlite::Connection &db, const Loser &loser)
+{
+    db.beforeWrite();
+    auto drop = db.cached("DELETE FROM \"quillery_sync_losers\" WHERE \"doc_id\" = ?1 AND \"rev\" = ?2;");
+    drop.bindUtf8(1, loser.docId);
+    drop.bindUtf8(2, loser.rev);
+    drop.step();
+}
+
+void setLink(sqlite::Connection &db, const Link &link)
+{
+    db.beforeWrite();
+    if (!link.stack && !link.replyTo) {
+        dropLink(db, link.docId);
+        return;
+    }
+    auto put = db.cached("INSERT OR REPLACE INTO \"quillery_sync_links\" (\"doc_id\", \"stack\", \"reply_to\") "
+                         "VALUES (?1, ?2, ?3);");
+    put.bindUtf8(1, link.docId);
+    bindOptional(put, 2, link.stack);
+    bindOptional(put, 3, link.replyTo);
+    put.step();
+}
+
+std::vector<Link> links(sqlite::Connection &db)
+{
+    auto rows = db.cached("SELECT \"doc_id\", \"stack\", \"reply_to\" FROM \"quillery_sync_links\";");
+    std::vector<Link> found;
+    while (rows.step())
+        found.push_back(Link{std::string(rows.utf8(0)), optionalUtf8(rows, 1), optionalUtf8(rows, 2)});
+    return found;
+}
+
+void dropLink(sqlite::Connection &db, const std::string &docId)
+{
+    db.beforeWrite();
+    auto drop = db.cached("DELETE FROM \"quillery_sync_links\" WHERE \"doc_id\" = ?1;");
+    drop.bindUtf8(1, docId);
+    drop.step();
 }
 
 std::optional<std::string> state(sqlite::Connection &db, const std::string &key)

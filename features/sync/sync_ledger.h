@@ -36,6 +36,11 @@ struct APP_EXPORT Record {
     bool pending = false;
     // How many changes were made here to the record so far.
     qint64 edits = 0;
+    // The attachment `rev` carries: its key in the document, the file here
+    // that holds its bytes, and its digest as the server writes it.
+    std::optional<std::string> attachmentKey;
+    std::optional<std::string> attachmentFile;
+    std::optional<std::string> attachmentDigest;
     bool operator==(const Record &) const = default;
 };
 
@@ -61,6 +66,33 @@ APP_EXPORT qint64 pendingCount(sqlite::Connection &db);
 APP_EXPORT bool settle(sqlite::Connection &db, const Record &record);
 // A record for a document that came from elsewhere, for the row it became.
 APP_EXPORT void adopt(sqlite::Connection &db, const Record &record);
+// Sets whether the record is to be sent, whatever a trigger made of it.
+APP_EXPORT void setPending(sqlite::Connection &db, const std::string &docId, bool pending);
+// Drops a record that has nothing left to tell.
+APP_EXPORT void forget(sqlite::Connection &db, const std::string &docId);
+
+// A losing revision of a conflict, to be closed on the server with a
+// tombstone once its text is kept (its `_revisions`, as JSON).
+struct APP_EXPORT Loser {
+    std::string docId;
+    std::string rev;
+    std::string revisions;
+    bool operator==(const Loser &) const = default;
+};
+APP_EXPORT void addLoser(sqlite::Connection &db, const Loser &loser);
+APP_EXPORT std::vector<Loser> losers(sqlite::Connection &db, int limit);
+APP_EXPORT void dropLoser(sqlite::Connection &db, const Loser &loser);
+
+// A note whose stack or thread came before the record it points at: the
+// link is made once that record arrives.
+struct APP_EXPORT Link {
+    std::string docId;
+    std::optional<std::string> stack;
+    std::optional<std::string> replyTo;
+};
+APP_EXPORT void setLink(sqlite::Connection &db, const Link &link);
+APP_EXPORT std::vector<Link> links(sqlite::Connection &db);
+APP_EXPORT void dropLink(sqlite::Connection &db, const std::string &docId);
 
 // A value sync keeps beside the records (checkpoints, the replication id).
 APP_EXPORT std::optional<std::string> state(sqlite::Connection &db, const std::string &key);
