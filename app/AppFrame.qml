@@ -9,6 +9,7 @@ import Quillery.Data
 import Quillery.Notes
 import Quillery.Onboarding
 import Quillery.Theme
+import Quillery.Sync
 import Quillery.Updates
 
 // The application frame, given the objects start-up made: the home screen
@@ -23,6 +24,7 @@ Item {
     property OnboardingController onboarding
     property ThemeController theme
     property UpdateController updates
+    property SyncController sync
 
     readonly property Item gate: gate
     readonly property PageStack pages: pages
@@ -95,7 +97,7 @@ Item {
                                 properties: { database: frame.database } },
                     "settings": { url: "qrc:/qt/qml/Quillery/Settings/SettingsPage.qml",
                                   properties: { themeController: frame.theme, database: frame.database,
-                                                updates: frame.updates } },
+                                                updates: frame.updates, sync: frame.sync } },
                     "tour": { url: "qrc:/qt/qml/Quillery/Onboarding/TourReplayPage.qml",
                               properties: { controller: frame.onboarding } }
                 })

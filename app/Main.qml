@@ -10,6 +10,7 @@ AppFrame {
     onboarding: Session.onboarding
     theme: Session.theme
     updates: Session.updates
+    sync: Session.sync
     onFirstScreenShown: Session.reportFirstScreen()
     Component.onCompleted: Chrome.transitions = true
 }

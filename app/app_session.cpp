@@ -10,12 +10,13 @@
 namespace quillery {
 
 AppSession::AppSession(AppDatabase *database, ThemeController *theme, OnboardingController *onboarding,
-    UpdateController *updates, QObject *parent)
+    UpdateController *updates, SyncController *sync, QObject *parent)
     : QObject(parent)
     , m_database(database)
     , m_theme(theme)
     , m_onboarding(onboarding)
     , m_updates(updates)
+    , m_sync(sync)
 {
 }
 

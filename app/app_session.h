@@ -3,6 +3,7 @@
 
 #include "data/local/app_database.h"
 #include "features/onboarding/onboarding_controller.h"
+#include "features/sync/sync_controller.h"
 #include "features/updates/update_controller.h"
 #include "platform/app_export.h"
 #include "theme/theme_controller.h"
@@ -28,16 +29,18 @@ class APP_EXPORT AppSession : public QObject {
     Q_PROPERTY(quillery::ThemeController *theme READ theme CONSTANT)
     Q_PROPERTY(quillery::OnboardingController *onboarding READ onboarding CONSTANT)
     Q_PROPERTY(quillery::UpdateController *updates READ updates CONSTANT)
+    Q_PROPERTY(quillery::SyncController *sync READ sync CONSTANT)
 
 public:
     AppSession(AppDatabase *database, ThemeController *theme, OnboardingController *onboarding,
-        UpdateController *updates, QObject *parent = nullptr);
+        UpdateController *updates, SyncController *sync = nullptr, QObject *parent = nullptr);
 
     QString title() const { return QStringLiteral("Quillery"); }
     AppDatabase *database() const { return m_database; }
     ThemeController *theme() const { return m_theme; }
     OnboardingController *onboarding() const { return m_onboarding; }
     UpdateController *updates() const { return m_updates; }
+    SyncController *sync() const { return m_sync; }
 
     // The screens call this once the first screen a user meets is on its way
     // to the window: the loaded notes page, the slides, or a store problem.
@@ -57,6 +60,7 @@ private:
     QPointer<ThemeController> m_theme;
     QPointer<OnboardingController> m_onboarding;
     QPointer<UpdateController> m_updates;
+    QPointer<SyncController> m_sync;
 };
 
 } // namespace quillery

@@ -10,6 +10,8 @@
 #include "features/notes/model/attachment_storage.h"
 #include "features/notes/link_preview/link_preview_service.h"
 #include "features/onboarding/onboarding_controller.h"
+#include "features/onboarding/starter_content.h"
+#include "features/sync/sync_controller.h"
 #include "features/updates/update_controller.h"
 #include "platform/app_log.h"
 #include "platform/directories.h"
@@ -105,8 +107,23 @@ QCoro::Task<> appMain(RootHost &host, PlatformServices platform, AppObjects &obj
 
     objects.windowPreparation.emplace(prepareWindow(&windowManager));
 
-    objects.session = std::make_unique<AppSession>(
-        objects.database.get(), objects.theme.get(), objects.onboarding.get(), objects.updates.get());
+    SyncController::Options syncOptions;
+    syncOptions.sharedTexts = {welcomeNoteText()};
+    try {
+        objects.sync = std::make_unique<SyncController>(objects.database.get(), platform.preferences, platform.secrets,
+            AttachmentStorage::in(required(platform.directories)), syncOptions);
+    } catch (const std::exception &error) {
+        qCWarning(lcApp) << "Sync is not available in this run:" << error.what();
+    }
+
+    objects.session = std::make_unique<AppSession>(objects.database.get(), objects.theme.get(),
+        objects.onboarding.get(), objects.updates.get(), objects.sync.get());
+    // Sync starts once the first screen is up: its password read and first
+    // round never hold the window back.
+    if (objects.sync) {
+        QObject::connect(objects.session.get(), &AppSession::firstScreenReady, objects.sync.get(),
+            [&objects] { objects.syncStart.emplace(objects.sync->start()); });
+    }
     // The search index is built (or brought up to date) a moment after the
     // first screen is up, so its work comes after the first screen's reads
     // and pictures; searches until then scan.

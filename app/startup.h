@@ -19,6 +19,7 @@ class LinkPreviewService;
 class OnboardingController;
 class ThemeController;
 class ToolkitTheme;
+class SyncController;
 class UpdateController;
 
 // The objects start-up creates once. They live as long as the process; the
@@ -36,11 +37,14 @@ struct APP_EXPORT AppObjects {
     std::unique_ptr<OnboardingController> onboarding;
     std::unique_ptr<UpdateController> updates;
     std::unique_ptr<LinkPreviewService> linkPreviews;
+    std::unique_ptr<SyncController> sync;
     std::unique_ptr<AppSession> session;
     // Showing the window runs beside the root's first frames; kept so it finishes.
     std::optional<QCoro::Task<>> windowPreparation;
     // What imports cut short by a kill or a quit left in the attachments folder.
     std::optional<QCoro::Task<>> importRecovery;
+    // Reading the sync password and the first round, after the first screen.
+    std::optional<QCoro::Task<>> syncStart;
 };
 
 // App's entry point over the platform services the host made: prepares the

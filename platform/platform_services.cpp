@@ -12,6 +12,7 @@
 #include "platform/package_info.h"
 #include "platform/preferences.h"
 #include "platform/screen_info.h"
+#include "platform/secret_store.h"
 #include "platform/system_appearance.h"
 #include "platform/url_opener.h"
 #include "platform/window_manager.h"
@@ -31,6 +32,7 @@ UrlOpener::~UrlOpener() = default;
 LinkPreviewFetcher::~LinkPreviewFetcher() = default;
 ScreenInfo::~ScreenInfo() = default;
 SystemAppearance::~SystemAppearance() = default;
+SecretStore::~SecretStore() = default;
 WindowManager::~WindowManager() = default;
 AudioRecorder::~AudioRecorder() = default;
 AudioRecorderFactory::~AudioRecorderFactory() = default;

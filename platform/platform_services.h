@@ -15,6 +15,7 @@ class FileSelector;
 class LinkPreviewFetcher;
 class PackageInfo;
 class Preferences;
+class SecretStore;
 class SystemAppearance;
 class UrlOpener;
 class WindowManager;
@@ -35,6 +36,8 @@ struct APP_EXPORT PlatformServices {
     std::shared_ptr<LinkPreviewFetcher> linkPreviews;
     // The desktop's light or dark preference, where the desktop says it.
     std::shared_ptr<SystemAppearance> appearance;
+    // Where the sync password is kept.
+    std::shared_ptr<SecretStore> secrets;
 };
 
 // The service, or the failure that names it when this run has none.

@@ -20,7 +20,7 @@ PACKAGES=(
   qml6-module-qtmultimedia qml6-module-qtquick-shapes qml6-module-qt5compat-graphicaleffects
   qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel qml6-module-qt-labs-qmlmodels
   libqt6svg6 libgl-dev
-  qcoro-qt6-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libzip-dev zlib1g-dev libgumbo-dev
+  qcoro-qt6-dev qtkeychain-qt6-dev gnome-keyring dbus libsqlite3-dev sqlite3 nlohmann-json3-dev libzip-dev zlib1g-dev libgumbo-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-pulseaudio
   pulseaudio pulseaudio-utils gstreamer1.0-plugins-base-apps gstreamer1.0-tools
   fonts-lato fonts-roboto-unhinted fonts-manrope fonts-noto-color-emoji

@@ -320,6 +320,28 @@ private Q_SLOTS:
         QCOMPARE(b.pendingCount(), 0);
     }
 
+    void twoFirstStartsEndWithOneStarterStackAndWelcome()
+    {
+        const QString welcome = QStringLiteral("Welcome! Write below.");
+        Machine a(&m_network, endpoint());
+        Machine b(&m_network, endpoint());
+        for (Machine *machine : {&a, &b}) {
+            machine->replicator->setSharedTexts({welcome});
+            await(machine->db->createStack(QStringLiteral("Quick ideas")));
+            await(machine->db->addNote(welcome));
+        }
+        await(b.db->createStack(QStringLiteral("Laptop only")));
+        a.sync();
+        b.sync();
+        a.sync();
+        QCOMPARE(a.stackNames(), QStringList({QStringLiteral("Laptop only"), QStringLiteral("Quick ideas")}));
+        QCOMPARE(b.stackNames(), a.stackNames());
+        QCOMPARE(a.picture(), b.picture());
+        QCOMPARE(a.picture().size(), 1);
+        QCOMPARE(a.pendingCount(), 0);
+        QCOMPARE(b.pendingCount(), 0);
+    }
+
     void aDeletionTravels()
     {
         Machine a(&m_network, endpoint());

@@ -7,6 +7,7 @@ import Quillery.Chrome
 import Quillery.Data
 import Quillery.Notes.LinkPreview
 import Quillery.Settings
+import Quillery.Sync
 import Quillery.Theme
 import Quillery.Updates
 
@@ -20,6 +21,7 @@ FocusScope {
     required property ThemeController themeController
     property AppDatabase database
     property UpdateController updates
+    property SyncController sync
     readonly property SettingsPageState pageState: SettingsPageState {
         services: Services
         previews: LinkPreviews
@@ -103,6 +105,7 @@ FocusScope {
             sourceComponent: {
                 switch (page.pageState.selectedSection) {
                 case "data": return dataSection
+                case "sync": return syncSection
                 case "about": return aboutSection
                 }
                 return appearanceSection
@@ -127,6 +130,13 @@ FocusScope {
             objectName: "dataSection"
             dataManagementOnly: true
             database: page.database
+        }
+    }
+    Component {
+        id: syncSection
+        SyncSettings {
+            objectName: "syncSection"
+            controller: page.sync
         }
     }
     Component {

@@ -24,6 +24,7 @@ QVariantList SettingsPageState::sections()
     };
     return {section("appearance", QT_TRANSLATE_NOOP("Settings", "Appearance"), "paintbrush"),
         section("data", QT_TRANSLATE_NOOP("Settings", "Import & Export"), "arrow-up-down"),
+        section("sync", QT_TRANSLATE_NOOP("Settings", "Sync"), "cloud"),
         section("about", QT_TRANSLATE_NOOP("Settings", "About"), "info")};
 }
 

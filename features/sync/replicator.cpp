@@ -108,9 +108,11 @@ QCoro::Task<> Replicator::setUp()
     QPointer<Replicator> self(this);
     if (!m_database)
         throw SyncError(SyncProblem::ServerFailed, "The store is gone.");
-    auto preparing = m_database->write<std::string>(0, [](sqlite::Connection &db) {
-        if (!sync_ledger::isInstalled(db))
+    auto preparing = m_database->write<std::string>(0, [texts = m_sharedTexts](sqlite::Connection &db) {
+        if (!sync_ledger::isInstalled(db)) {
             sync_ledger::install(db);
+            sync_batches::shareAlikeRecords(db, texts);
+        }
         if (std::optional<std::string> replica = sync_ledger::state(db, kReplicaKey))
             return *replica;
         const std::string replica = revisions::newUuid();

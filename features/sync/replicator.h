@@ -59,6 +59,9 @@ public:
     const Progress &progress() const { return m_progress; }
     // How many documents go in one request (smaller in tests, to see batches).
     void setBatchSize(int size) { m_batchSize = size; }
+    // Texts of notes every first start writes (the welcome note): the first
+    // sync gives them one id on every machine, like stacks of one name.
+    void setSharedTexts(std::vector<QString> texts) { m_sharedTexts = std::move(texts); }
 
 Q_SIGNALS:
     // After every batch either way.
@@ -87,6 +90,7 @@ private:
     std::optional<Json> m_since;
     bool m_pulledOnce = false;
     int m_batchSize = 200;
+    std::vector<QString> m_sharedTexts;
     Progress m_progress;
 };
 

@@ -383,6 +383,32 @@ std::optional<WantedAttachment> attachmentToFetch(const Json &winner, const std:
     return wanted;
 }
 
+void shareAlikeRecords(sqlite::Connection &db, const std::vector<QString> &texts)
+{
+    Transaction transaction(db);
+    std::vector<std::pair<std::string, std::string>> renames;
+    auto stacks = db.cached("SELECT r.\"doc_id\", s.\"name\" FROM \"quillery_sync_records\" AS r JOIN \"stacks\" AS s "
+                            "ON r.\"kind\" = 1 AND r.\"row_id\" = s.\"id\" WHERE r.\"rev\" IS NULL ORDER BY s.\"id\";");
+    while (stacks.step())
+        renames.emplace_back(std::string(stacks.utf8(0)), revisions::uuidFor("stack " + std::string(stacks.utf8(1))));
+    stacks.reset();
+    for (const QString &text : texts) {
+        auto notes = db.cached("SELECT r.\"doc_id\" FROM \"quillery_sync_records\" AS r JOIN \"notes\" AS n "
+                               "ON r.\"kind\" = 0 AND r.\"row_id\" = n.\"id\" WHERE r.\"rev\" IS NULL "
+                               "AND n.\"content\" = ?1 AND n.\"reply_to_id\" IS NULL ORDER BY n.\"id\" LIMIT 1;");
+        notes.bind(1, text);
+        if (notes.step())
+            renames.emplace_back(std::string(notes.utf8(0)), revisions::uuidFor("note " + text.toStdString()));
+    }
+    for (const auto &[from, to] : renames) {
+        // A second stack of the same name keeps an id of its own.
+        if (sync_ledger::recordOf(db, to))
+            continue;
+        sync_ledger::rename(db, from, to);
+    }
+    transaction.commit();
+}
+
 std::vector<std::optional<Record>> recordsOf(sqlite::Connection &db, const std::vector<std::string> &docIds)
 {
     std::vector<std::optional<Record>> records;

@@ -92,6 +92,12 @@ struct APP_EXPORT Applied {
 APP_EXPORT Applied apply(sqlite::Connection &db, const std::vector<Incoming> &batch, const std::string &checkpointKey,
     const std::string &checkpoint);
 
+// Gives the records of rows every first start writes alike the same id on
+// every machine, so two machines set up apart end with one of each, not
+// two: every stack by its name, and each note whose text is one of `texts`
+// (the welcome note). Only for records never sent.
+APP_EXPORT void shareAlikeRecords(sqlite::Connection &db, const std::vector<QString> &texts);
+
 // The records of these documents, by id.
 APP_EXPORT std::vector<std::optional<sync_ledger::Record>> recordsOf(
     sqlite::Connection &db, const std::vector<std::string> &docIds);

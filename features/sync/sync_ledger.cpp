@@ -289,6 +289,15 @@ void setPending(sqlite::Connection &db, const std::string &docId, bool pending)
     update.step();
 }
 
+void rename(sqlite::Connection &db, const std::string &from, const std::string &to)
+{
+    db.beforeWrite();
+    auto update = db.cached("UPDATE \"quillery_sync_records\" SET \"doc_id\" = ?2 WHERE \"doc_id\" = ?1;");
+    update.bindUtf8(1, from);
+    update.bindUtf8(2, to);
+    update.step();
+}
+
 void forget(sqlite::Connection &db, const std::string &docId)
 {
     db.beforeWrite();

@@ -68,6 +68,8 @@ APP_EXPORT bool settle(sqlite::Connection &db, const Record &record);
 APP_EXPORT void adopt(sqlite::Connection &db, const Record &record);
 // Sets whether the record is to be sent, whatever a trigger made of it.
 APP_EXPORT void setPending(sqlite::Connection &db, const std::string &docId, bool pending);
+// Gives a record another id (one never sent yet).
+APP_EXPORT void rename(sqlite::Connection &db, const std::string &from, const std::string &to);
 // Drops a record that has nothing left to tell.
 APP_EXPORT void forget(sqlite::Connection &db, const std::string &docId);
 

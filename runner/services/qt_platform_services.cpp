@@ -3,6 +3,7 @@
 
 #include "platform/audio_player_factory.h"
 #include "platform/audio_recorder_factory.h"
+#include "runner/services/keychain_secret_store.h"
 #include "runner/services/portal_system_appearance.h"
 #include "runner/services/qt_audio_player.h"
 #include "runner/services/qt_audio_recorder.h"
@@ -53,6 +54,7 @@ PlatformServices makeQtPlatformServices(QQuickWindow *window, QQmlEngine *engine
         = made<LinkPreviewFetcher>("link-preview-fetcher", [] { return std::make_shared<QtLinkPreviewFetcher>(); });
     services.appearance
         = made<SystemAppearance>("system-appearance", [] { return std::make_shared<PortalSystemAppearance>(); });
+    services.secrets = made<SecretStore>("secret-store", [] { return std::make_shared<KeychainSecretStore>(); });
     return services;
 }
 
