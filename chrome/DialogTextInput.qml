@@ -11,6 +11,8 @@ Rectangle {
 
     property alias text: field.text
     property string hint
+    // What a screen reader names the field: its hint, unless a label says more.
+    property string accessibleName: hint
     readonly property alias field: field
 
     signal accepted()
@@ -34,7 +36,7 @@ Rectangle {
         font.pixelSize: Chrome.fontMedium
         background: null
         selectByMouse: true
-        Accessible.name: box.hint
+        Accessible.name: box.accessibleName
         onAccepted: box.accepted()
     }
 }

@@ -156,18 +156,23 @@ private Q_SLOTS:
         QVERIFY(clickNamed(&window, QStringLiteral("Settings")));
         QVERIFY(waitUntil([&] { return showsText(window.contentItem(), QStringLiteral("Appearance mode")); }));
         for (const QString &section :
-            {QStringLiteral("Import & Export"), QStringLiteral("About"), QStringLiteral("Appearance")})
+            {QStringLiteral("Import & Export"), QStringLiteral("Sync"), QStringLiteral("About"), QStringLiteral("Appearance")})
             QVERIFY2(waitUntil([&] { return accessibleNodes(&window, QAccessible::Button, section).size() == 1; }),
                 qPrintable(section));
         QVERIFY(clickNamed(&window, QStringLiteral("Import & Export")));
         QVERIFY(waitUntil([&] { return showsText(window.contentItem(), QStringLiteral("Data Management")); }));
         QVERIFY(clickNamed(&window, QStringLiteral("About")));
         QVERIFY(waitUntil([&] { return showsText(window.contentItem(), QStringLiteral("Version 1.0.0 (1)")); }));
-        // The tabs sit in a row above the section.
+        QVERIFY(clickNamed(&window, QStringLiteral("Sync")));
+        QVERIFY(waitUntil([&] { return showsText(window.contentItem(), QStringLiteral("Sync is off.")); }));
+        // The tabs sit above the section, inside the window.
         QQuickItem *about = itemNamed(&window, QStringLiteral("About"));
         QQuickItem *appearance = itemNamed(&window, QStringLiteral("Appearance"));
-        QCOMPARE(about->mapToScene(QPointF(0, 0)).y(), appearance->mapToScene(QPointF(0, 0)).y());
-        QVERIFY(about->mapToScene(QPointF(0, 0)).y() < 120);
+        for (QQuickItem *tab : {about, appearance}) {
+            const QRectF box(tab->mapToScene(QPointF(0, 0)), tab->size());
+            QVERIFY(box.top() < 120);
+            QVERIFY(box.right() <= window.width());
+        }
         // Wide again, the list is back at the left, one row below the other.
         window.resize(900, 700);
         QVERIFY(waitUntil([&] {

@@ -1467,6 +1467,10 @@
         <source>Import failed: Exception: </source>
         <translation>Import fehlgeschlagen: </translation>
     </message>
+    <message>
+        <source>Sync</source>
+        <translation>Synchronisieren</translation>
+    </message>
 </context>
 <context>
     <name>SettingsPage</name>
@@ -1526,6 +1530,143 @@
     <message>
         <source>Stack names</source>
         <translation>Stapelnamen</translation>
+    </message>
+</context>
+<context>
+    <name>Sync</name>
+    <message numerus="yes">
+        <source>%n change(s) waiting.</source>
+        <translation>
+            <numerusform>%n Änderung wartet.</numerusform>
+            <numerusform>%n Änderungen warten.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Sync needs an https address (http only to this computer).</source>
+        <translation>Die Synchronisierung braucht eine https-Adresse (http nur zu diesem Computer).</translation>
+    </message>
+    <message>
+        <source>The server cannot be reached.</source>
+        <translation>Der Server ist nicht erreichbar.</translation>
+    </message>
+    <message>
+        <source>The server does not accept this user name and password.</source>
+        <translation>Der Server nimmt diesen Benutzernamen und dieses Passwort nicht an.</translation>
+    </message>
+    <message>
+        <source>This user may not use the database.</source>
+        <translation>Dieser Benutzer darf die Datenbank nicht verwenden.</translation>
+    </message>
+    <message>
+        <source>The server has no database of this name.</source>
+        <translation>Der Server hat keine Datenbank dieses Namens.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s certificate is not trusted.</source>
+        <translation>Dem Zertifikat des Servers wird nicht vertraut.</translation>
+    </message>
+    <message>
+        <source>The server answered with a failure.</source>
+        <translation>Der Server hat mit einem Fehler geantwortet.</translation>
+    </message>
+    <message>
+        <source>Sync is off.</source>
+        <translation>Die Synchronisierung ist aus.</translation>
+    </message>
+    <message>
+        <source>Enter the password to sync.</source>
+        <translation>Gib das Passwort ein, um zu synchronisieren.</translation>
+    </message>
+    <message>
+        <source>Syncing…</source>
+        <translation>Wird synchronisiert …</translation>
+    </message>
+    <message>
+        <source>Last synced at %1.</source>
+        <translation>Zuletzt synchronisiert um %1.</translation>
+    </message>
+    <message>
+        <source>Not synced yet.</source>
+        <translation>Noch nicht synchronisiert.</translation>
+    </message>
+    <message>
+        <source>The password is kept for this session only: no password store is running.</source>
+        <translation>Das Passwort gilt nur für diese Sitzung: Es läuft kein Passwortspeicher.</translation>
+    </message>
+    <message>
+        <source>Enter the server&apos;s address, as https://… .</source>
+        <translation>Gib die Adresse des Servers ein, als https://… .</translation>
+    </message>
+    <message>
+        <source>Enter the name of the database.</source>
+        <translation>Gib den Namen der Datenbank ein.</translation>
+    </message>
+    <message>
+        <source>The sync settings could not be saved.</source>
+        <translation>Die Einstellungen der Synchronisierung konnten nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Syncing… %1 changes received.</source>
+        <translation>Wird synchronisiert … %1 Änderungen empfangen.</translation>
+    </message>
+    <message>
+        <source>Syncing… %1 of %2 sent.</source>
+        <translation>Wird synchronisiert … %1 von %2 gesendet.</translation>
+    </message>
+    <message>
+        <source>Sync stopped: the notes could not be written.</source>
+        <translation>Synchronisierung angehalten: Die Notizen konnten nicht geschrieben werden.</translation>
+    </message>
+</context>
+<context>
+    <name>SyncSettings</name>
+    <message>
+        <source>Sync</source>
+        <translation>Synchronisieren</translation>
+    </message>
+    <message>
+        <source>Keep the same notes on several computers through a CouchDB server: notes, stacks, replies, photos and voice notes go to the database named here.</source>
+        <translation>Halte dieselben Notizen auf mehreren Computern über einen CouchDB-Server: Notizen, Stapel, Antworten, Fotos und Sprachnotizen gehen in die hier genannte Datenbank.</translation>
+    </message>
+    <message>
+        <source>Server address</source>
+        <translation>Serveradresse</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Datenbank</translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Save and Sync</source>
+        <translation>Speichern und synchronisieren</translation>
+    </message>
+    <message>
+        <source>Sync Now</source>
+        <translation>Jetzt synchronisieren</translation>
+    </message>
+    <message>
+        <source>Stop Syncing</source>
+        <translation>Synchronisierung beenden</translation>
+    </message>
+    <message>
+        <source>Sync automatically</source>
+        <translation>Automatisch synchronisieren</translation>
+    </message>
+    <message>
+        <source>Changes go out as they are made, and changes from other computers come in while Quillery is open.</source>
+        <translation>Änderungen werden gesendet, sobald du sie machst, und Änderungen von anderen Computern kommen an, solange Quillery geöffnet ist.</translation>
+    </message>
+    <message>
+        <source>Password, kept in the desktop&apos;s password store</source>
+        <translation>Passwort, im Passwortspeicher des Desktops abgelegt</translation>
     </message>
 </context>
 <context>

@@ -71,31 +71,24 @@ FocusScope {
             }
         }
 
-        // Scrolls sideways when the labels are wider than the window.
-        Flickable {
+        // Wraps onto a second row when the labels are wider than the
+        // window: every section stays one click away.
+        Flow {
             id: tabs
             objectName: "sectionTabs"
             visible: !layout.sidebarShown
             anchors { left: parent.left; right: parent.right; top: parent.top; margins: 8 }
-            height: visible ? 32 : 0
-            contentWidth: tabRow.implicitWidth
-            flickableDirection: Flickable.HorizontalFlick
-            boundsBehavior: Flickable.StopAtBounds
-            interactive: contentWidth > width
-            clip: interactive
-            Row {
-                id: tabRow
-                spacing: 2
-                Repeater {
-                    model: page.pageState.sections
-                    delegate: SidebarItem {
-                        required property var modelData
-                        compact: true
-                        iconName: modelData.icon
-                        label: modelData.label
-                        isSelected: page.pageState.selectedSection === modelData.id
-                        onTap: page.pageState.selectedSection = modelData.id
-                    }
+            height: visible ? implicitHeight : 0
+            spacing: 2
+            Repeater {
+                model: page.pageState.sections
+                delegate: SidebarItem {
+                    required property var modelData
+                    compact: true
+                    iconName: modelData.icon
+                    label: modelData.label
+                    isSelected: page.pageState.selectedSection === modelData.id
+                    onTap: page.pageState.selectedSection = modelData.id
                 }
             }
         }

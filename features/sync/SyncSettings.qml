@@ -7,16 +7,15 @@ import Quillery.Sync
 
 // Settings → Sync: the server, database and account, the buttons that sync
 // now or stop syncing, the automatic sync switch and the status line.
-Flickable {
+ScrollView {
     id: section
 
     required property SyncController controller
     // What the last press of "Save and Sync" was told, when it was refused.
     property string formProblem
 
-    contentHeight: column.implicitHeight + 24
+    contentWidth: availableWidth
     clip: true
-    boundsBehavior: Flickable.StopAtBounds
 
     function save(): void {
         section.formProblem = section.controller.connectTo(address.text, database.text, user.text, password.text)
@@ -26,8 +25,9 @@ Flickable {
 
     Column {
         id: column
-        width: Math.min(section.width - 32, 560)
-        x: 16
+        width: section.availableWidth - 48
+        x: 24
+        bottomPadding: 24
         spacing: 12
         topPadding: 12
 
@@ -41,6 +41,19 @@ Flickable {
             color: Chrome.secondaryText
             wrapMode: Text.Wrap
             text: qsTr("Keep the same notes on several computers through a CouchDB server: notes, stacks, replies, photos and voice notes go to the database named here.")
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        Text {
+            objectName: "syncStatus"
+            width: parent.width
+            font.family: Chrome.fontFamily
+            font.pixelSize: Chrome.fontSmall
+            color: section.controller.failed ? Chrome.destructive : Chrome.secondaryText
+            wrapMode: Text.Wrap
+            text: section.controller.statusText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
 
         Rectangle {
@@ -56,8 +69,9 @@ Flickable {
                 spacing: 10
 
                 component Field: Column {
-                    id: field
+                    id: labelled
                     required property string label
+                    property bool secret: false
                     property alias text: input.text
                     property alias hint: input.hint
                     property alias input: input
@@ -68,13 +82,16 @@ Flickable {
                         font.pixelSize: Chrome.fontSmall
                         font.weight: Font.Medium
                         color: Chrome.text
-                        text: field.label
+                        text: labelled.label
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                     DialogTextInput {
                         id: input
                         width: parent.width
                         field.focus: false
-                        field.Accessible.name: field.label
+                        accessibleName: labelled.label
+                        field.echoMode: labelled.secret ? TextInput.Password : TextInput.Normal
                         onAccepted: section.save()
                     }
                 }
@@ -106,9 +123,11 @@ Flickable {
                     id: password
                     objectName: "syncPassword"
                     label: qsTr("Password")
+                    // Also what a screen reader announces for it: Qt Quick names a
+                    // password field by its placeholder alone.
                     hint: section.controller.configured && section.controller.hasPassword && section.controller.userName !== ""
-                          ? qsTr("Kept in the desktop's password store") : ""
-                    input.field.echoMode: TextInput.Password
+                          ? qsTr("Password, kept in the desktop's password store") : qsTr("Password")
+                    secret: true
                     input.field.inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
                 }
                 Text {
@@ -120,6 +139,8 @@ Flickable {
                     color: Chrome.destructive
                     wrapMode: Text.Wrap
                     text: section.formProblem
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
                 Flow {
                     width: parent.width
@@ -177,6 +198,8 @@ Flickable {
                         color: Chrome.text
                         font.pixelSize: Chrome.fontMedium
                         font.weight: Font.Medium
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                     Text {
                         font.family: Chrome.fontFamily
@@ -185,6 +208,8 @@ Flickable {
                         color: Chrome.secondaryText
                         font.pixelSize: Chrome.fontSmall
                         wrapMode: Text.Wrap
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                 }
                 Switch {
@@ -201,16 +226,5 @@ Flickable {
             }
         }
 
-        Text {
-            objectName: "syncStatus"
-            width: parent.width
-            font.family: Chrome.fontFamily
-            font.pixelSize: Chrome.fontSmall
-            color: section.controller.failed ? Chrome.destructive : Chrome.secondaryText
-            wrapMode: Text.Wrap
-            text: section.controller.statusText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
-        }
     }
 }

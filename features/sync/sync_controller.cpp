@@ -21,28 +21,23 @@ Q_LOGGING_CATEGORY(lcSync, "quillery.sync")
 
 constexpr int kLongestRetryMs = 5 * 60 * 1000;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Sync", text);
-}
-
 QString problemText(SyncProblem problem)
 {
     switch (problem) {
     case SyncProblem::AddressNotAllowed:
-        return tr("Sync needs an https address (http only to this computer).");
+        return QCoreApplication::translate("Sync", "Sync needs an https address (http only to this computer).");
     case SyncProblem::ServerUnreachable:
-        return tr("The server cannot be reached.");
+        return QCoreApplication::translate("Sync", "The server cannot be reached.");
     case SyncProblem::WrongPassword:
-        return tr("The server does not accept this user name and password.");
+        return QCoreApplication::translate("Sync", "The server does not accept this user name and password.");
     case SyncProblem::AccessDenied:
-        return tr("This user may not use the database.");
+        return QCoreApplication::translate("Sync", "This user may not use the database.");
     case SyncProblem::DatabaseMissing:
-        return tr("The server has no database of this name.");
+        return QCoreApplication::translate("Sync", "The server has no database of this name.");
     case SyncProblem::CertificateNotTrusted:
-        return tr("The server's certificate is not trusted.");
+        return QCoreApplication::translate("Sync", "The server's certificate is not trusted.");
     case SyncProblem::ServerFailed:
-        return tr("The server answered with a failure.");
+        return QCoreApplication::translate("Sync", "The server answered with a failure.");
     }
     return {};
 }
@@ -88,12 +83,12 @@ bool SyncController::isConfigured() const
 QString SyncController::statusText() const
 {
     if (!isConfigured())
-        return tr("Sync is off.");
+        return QCoreApplication::translate("Sync", "Sync is off.");
     if (!hasPassword())
-        return tr("Enter the password to sync.");
+        return QCoreApplication::translate("Sync", "Enter the password to sync.");
     QString text;
     if (m_busy) {
-        text = m_progress.isEmpty() ? tr("Syncing…") : m_progress;
+        text = m_progress.isEmpty() ? QCoreApplication::translate("Sync", "Syncing…") : m_progress;
     } else if (m_problem) {
         text = problemText(*m_problem);
     } else if (!m_failure.isEmpty()) {
@@ -104,14 +99,14 @@ QString SyncController::statusText() const
         const QString when = local.date() == QDate::currentDate()
             ? locale.toString(local.time(), QLocale::ShortFormat)
             : locale.toString(local, QLocale::ShortFormat);
-        text = tr("Last synced at %1.").arg(when);
+        text = QCoreApplication::translate("Sync", "Last synced at %1.").arg(when);
         if (m_pending > 0)
             text += QLatin1Char(' ') + QCoreApplication::translate("Sync", "%n change(s) waiting.", nullptr, int(m_pending));
     } else {
-        text = tr("Not synced yet.");
+        text = QCoreApplication::translate("Sync", "Not synced yet.");
     }
     if (m_passwordNotKept)
-        text += QLatin1Char(' ') + tr("The password is kept for this session only: no password store is running.");
+        text += QLatin1Char(' ') + QCoreApplication::translate("Sync", "The password is kept for this session only: no password store is running.");
     return text;
 }
 
@@ -146,14 +141,14 @@ QString SyncController::connectTo(
 {
     QUrl server(address.trimmed(), QUrl::StrictMode);
     if (server.scheme().isEmpty() || server.host().isEmpty())
-        return tr("Enter the server's address, as https://… .");
+        return QCoreApplication::translate("Sync", "Enter the server's address, as https://… .");
     // A password never goes into the settings file, also not inside the address.
     server = server.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::StripTrailingSlash);
     if (!CouchEndpoint::isAllowed(server))
         return problemText(SyncProblem::AddressNotAllowed);
     const QString name = database.trimmed();
     if (name.isEmpty())
-        return tr("Enter the name of the database.");
+        return QCoreApplication::translate("Sync", "Enter the name of the database.");
     const QString who = user.trimmed();
     try {
         m_preferences->setString(QString::fromLatin1(serverKey), server.toString());
@@ -161,7 +156,7 @@ QString SyncController::connectTo(
         m_preferences->setString(QString::fromLatin1(userKey), who);
     } catch (const std::exception &error) {
         qCWarning(lcSync) << "The sync settings could not be saved:" << error.what();
-        return tr("The sync settings could not be saved.");
+        return QCoreApplication::translate("Sync", "The sync settings could not be saved.");
     }
     const bool sameUser = who == m_endpoint.user && server == m_endpoint.server;
     m_endpoint.server = server;
@@ -279,9 +274,9 @@ void SyncController::remake()
         const Replicator::Progress &progress = m_replicator->progress();
         const QLocale locale;
         if (progress.received > 0) {
-            m_progress = tr("Syncing… %1 changes received.").arg(locale.toString(progress.received));
+            m_progress = QCoreApplication::translate("Sync", "Syncing… %1 changes received.").arg(locale.toString(progress.received));
         } else if (progress.toSend > 0) {
-            m_progress = tr("Syncing… %1 of %2 sent.")
+            m_progress = QCoreApplication::translate("Sync", "Syncing… %1 of %2 sent.")
                              .arg(locale.toString(progress.sent), locale.toString(progress.toSend));
         }
         Q_EMIT statusChanged();
@@ -346,7 +341,7 @@ QCoro::Task<> SyncController::runRound()
             co_return;
         qCWarning(lcSync) << "Sync stopped:" << error.what();
         m_problem.reset();
-        m_failure = tr("Sync stopped: the notes could not be written.");
+        m_failure = QCoreApplication::translate("Sync", "Sync stopped: the notes could not be written.");
     }
     if (generation != m_generation) {
         setBusy(false);

@@ -228,6 +228,14 @@ QStringList unnamedControls(QQuickWindow *window)
         QAccessible::MenuItem, QAccessible::Link, QAccessible::ListItem, QAccessible::SpinBox};
     QStringList unnamed;
     for (const AccessibleNode &node : accessibleTree(window)) {
+        // Qt Quick gives a password field no name once a screen reader is
+        // on, only its description (its placeholder), which is what a
+        // screen reader then announces.
+        if (node.role == QAccessible::EditableText && node.name.trimmed().isEmpty() && node.object) {
+            QAccessibleInterface *field = QAccessible::queryAccessibleInterface(node.object);
+            if (field && field->state().passwordEdit && !node.description.trimmed().isEmpty())
+                continue;
+        }
         if (controls.contains(node.role) && node.name.trimmed().isEmpty())
             unnamed.append(QStringLiteral("%1 %2")
                                .arg(int(node.role))
