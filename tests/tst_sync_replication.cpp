@@ -399,6 +399,57 @@ private Q_SLOTS:
         QVERIFY(b.replicator->progress().received < 45);
     }
 
+    void aSyncKilledAtAnyMomentGoesOnWithoutLossOrDuplicates()
+    {
+        Machine a(&m_network, endpoint());
+        for (int i = 0; i < 120; ++i)
+            await(a.db->addNote(QStringLiteral("From the desktop %1").arg(i)));
+        a.sync();
+        Machine b(&m_network, endpoint());
+        for (int i = 0; i < 80; ++i)
+            await(b.db->addNote(QStringLiteral("From the laptop %1").arg(i)));
+        // The other process has the file to itself, as a second start would.
+        b.replicator.reset();
+        b.db.reset();
+
+        auto runChild = [&](int killAfter) {
+            QProcess child;
+            child.start(QStringLiteral(QUILLERY_SYNC_CHILD),
+                {b.file, m_server->url().toString(), m_database, QStringLiteral("10")});
+            if (!child.waitForStarted())
+                return QStringLiteral("not started");
+            QByteArray said;
+            while (child.state() == QProcess::Running) {
+                child.waitForReadyRead(30000);
+                said += child.readAllStandardOutput();
+                if (killAfter > 0 && said.count("batch\n") >= killAfter) {
+                    child.kill();
+                    child.waitForFinished();
+                    return QStringLiteral("killed");
+                }
+            }
+            said += child.readAllStandardOutput();
+            return said.contains("done") ? QStringLiteral("done") : QString::fromUtf8(child.readAllStandardError());
+        };
+        // Killed while sending (8 batches of its own), while taking the
+        // server's in, and at the turn between.
+        for (const int killAfter : {3, 8, 11, 15})
+            QCOMPARE(runChild(killAfter), QStringLiteral("killed"));
+        QCOMPARE(runChild(0), QStringLiteral("done"));
+
+        b.db = std::make_unique<AppDatabase>(AppDatabase::connectionTo([file = b.file] { return file; }));
+        b.replicator = std::make_unique<Replicator>(b.db.get(), &m_network, endpoint(), b.storage());
+        b.sync();
+        a.sync();
+        QCOMPARE(b.picture().size(), 200);
+        QCOMPARE(a.picture(), b.picture());
+        QByteArray body;
+        m_server->request("GET", QLatin1Char('/') + m_database, {}, {}, &body);
+        QVERIFY2(body.contains("\"doc_count\":200"), body.constData());
+        QCOMPARE(a.pendingCount(), 0);
+        QCOMPARE(b.pendingCount(), 0);
+    }
+
     void aServerThatGoesAwayLeavesTheStoreWhole()
     {
         auto server = std::make_unique<CouchServer>();

@@ -139,7 +139,7 @@ QCoro::Task<> SyncController::start()
 QString SyncController::connectTo(
     const QString &address, const QString &database, const QString &user, const QString &password)
 {
-    QUrl server(address.trimmed(), QUrl::StrictMode);
+    QUrl server(address.trimmed(), QUrl::TolerantMode);
     if (server.scheme().isEmpty() || server.host().isEmpty())
         return QCoreApplication::translate("Sync", "Enter the server's address, as https://… .");
     // A password never goes into the settings file, also not inside the address.
