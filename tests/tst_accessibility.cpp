@@ -352,8 +352,8 @@ private Q_SLOTS:
 
         // Every section of the settings.
         state->openSettings();
-        for (const QString &section :
-            {QStringLiteral("Appearance"), QStringLiteral("Import & Export"), QStringLiteral("Sync"), QStringLiteral("About")}) {
+        for (const QString &section : {QStringLiteral("Appearance"), QStringLiteral("Import & Export"),
+                 QStringLiteral("Sync"), QStringLiteral("About")}) {
             QVERIFY2(clickNamed(&window, section), qPrintable(section));
             settle();
             QVERIFY2(allHeard(&window, qPrintable(section)), qPrintable(section));

@@ -155,8 +155,8 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return window.width() == 400; }));
         QVERIFY(clickNamed(&window, QStringLiteral("Settings")));
         QVERIFY(waitUntil([&] { return showsText(window.contentItem(), QStringLiteral("Appearance mode")); }));
-        for (const QString &section :
-            {QStringLiteral("Import & Export"), QStringLiteral("Sync"), QStringLiteral("About"), QStringLiteral("Appearance")})
+        for (const QString &section : {QStringLiteral("Import & Export"), QStringLiteral("Sync"),
+                 QStringLiteral("About"), QStringLiteral("Appearance")})
             QVERIFY2(waitUntil([&] { return accessibleNodes(&window, QAccessible::Button, section).size() == 1; }),
                 qPrintable(section));
         QVERIFY(clickNamed(&window, QStringLiteral("Import & Export")));

@@ -70,8 +70,8 @@ struct Machine {
         options.settleMs = 50;
         options.watchMs = 20000;
         options.retryMs = 60000;
-        controller = std::make_unique<SyncController>(db.get(), preferences, secrets,
-            AttachmentStorage(dir.filePath(QStringLiteral("attachments"))), options);
+        controller = std::make_unique<SyncController>(
+            db.get(), preferences, secrets, AttachmentStorage(dir.filePath(QStringLiteral("attachments"))), options);
     }
     // Waits for the round under way (or the next one) to end.
     bool roundEnds()
@@ -119,7 +119,8 @@ private Q_SLOTS:
     void init()
     {
         m_database = QStringLiteral("notes-%1").arg(++m_round);
-        QCOMPARE(m_server->request("PUT", QLatin1Char('/') + m_database, {}, (m_user + ':' + m_password).toUtf8()), 201);
+        QCOMPARE(
+            m_server->request("PUT", QLatin1Char('/') + m_database, {}, (m_user + ':' + m_password).toUtf8()), 201);
     }
 
     void theFormTakesOnlyWhatIsSafe_data()
@@ -127,11 +128,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("database");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("no address") << "" << "notes" << "Enter the server's address, as https://… .";
-        QTest::newRow("no scheme") << "couch.example.org" << "notes" << "Enter the server's address, as https://… .";
-        QTest::newRow("http elsewhere") << "http://192.168.1.20:5984" << "notes"
+        QTest::newRow("no address") << ""
+                                    << "notes"
+                                    << "Enter the server's address, as https://… .";
+        QTest::newRow("no scheme") << "couch.example.org"
+                                   << "notes"
+                                   << "Enter the server's address, as https://… .";
+        QTest::newRow("http elsewhere") << "http://192.168.1.20:5984"
+                                        << "notes"
                                         << "Sync needs an https address (http only to this computer).";
-        QTest::newRow("no database") << "https://couch.example.org" << "  " << "Enter the name of the database.";
+        QTest::newRow("no database") << "https://couch.example.org"
+                                     << "  "
+                                     << "Enter the name of the database.";
     }
     void theFormTakesOnlyWhatIsSafe()
     {
@@ -201,9 +209,8 @@ private Q_SLOTS:
         b.secrets->running = false;
         b.controller->connectTo(m_server->url().toString(), m_database, m_user, m_password);
         QVERIFY(b.roundEnds());
-        QVERIFY(waitUntil([&] {
-            return b.controller->statusText().contains(QStringLiteral("kept for this session only"));
-        }));
+        QVERIFY(waitUntil(
+            [&] { return b.controller->statusText().contains(QStringLiteral("kept for this session only")); }));
         QVERIFY(!b.controller->hasFailed());
         QVERIFY(!b.storedPreferences().contains(m_password));
     }

@@ -167,7 +167,8 @@ private Q_SLOTS:
     {
         install();
         const qint64 row = await(m_db->addNote(QStringLiteral("came from the server")));
-        Record received{"0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d", Kind::Note, row, "3-dddd", {"cccc", "bbbb"}, false, 0, {}, {}, {}};
+        Record received{
+            "0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d", Kind::Note, row, "3-dddd", {"cccc", "bbbb"}, false, 0, {}, {}, {}};
         onWorker<bool>([received](sqlite::Connection &db) {
             ledger::adopt(db, received);
             return true;

@@ -142,10 +142,11 @@ QByteArray voiceBytes(const QString &folder)
         return {};
     const QString path = QDir(folder).filePath(QStringLiteral("voice.m4a"));
     QProcess encoder;
-    encoder.start(launch, {QStringLiteral("-q"), QStringLiteral("audiotestsrc"), QStringLiteral("num-buffers=30"),
-                              QStringLiteral("!"), QStringLiteral("audioconvert"), QStringLiteral("!"),
-                              QStringLiteral("avenc_aac"), QStringLiteral("!"), QStringLiteral("mp4mux"),
-                              QStringLiteral("!"), QStringLiteral("filesink"), QStringLiteral("location=") + path});
+    encoder.start(launch,
+        {QStringLiteral("-q"), QStringLiteral("audiotestsrc"), QStringLiteral("num-buffers=30"), QStringLiteral("!"),
+            QStringLiteral("audioconvert"), QStringLiteral("!"), QStringLiteral("avenc_aac"), QStringLiteral("!"),
+            QStringLiteral("mp4mux"), QStringLiteral("!"), QStringLiteral("filesink"),
+            QStringLiteral("location=") + path});
     if (!encoder.waitForFinished(60000) || encoder.exitCode() != 0)
         return {};
     QFile in(path);
@@ -312,8 +313,8 @@ private Q_SLOTS:
         QByteArray body;
         m_server->request("GET", QLatin1Char('/') + m_database + QStringLiteral("/_all_docs"), {}, {}, &body);
         for (const Json &row : Json::parse(body.toStdString())["rows"]) {
-            const Json doc = serverDocument(QString::fromStdString(row["id"].get<std::string>()),
-                QStringLiteral("?conflicts=true"));
+            const Json doc = serverDocument(
+                QString::fromStdString(row["id"].get<std::string>()), QStringLiteral("?conflicts=true"));
             QVERIFY2(!doc.contains("_conflicts"), doc.dump().c_str());
         }
         QCOMPARE(a.pendingCount(), 0);
@@ -459,7 +460,8 @@ private Q_SLOTS:
         Machine a(&m_network, there, 5);
         for (int i = 0; i < 30; ++i)
             await(a.db->addNote(QStringLiteral("Note %1").arg(i)));
-        QObject::connect(a.replicator.get(), &Replicator::progressed, a.replicator.get(), [&server] { server->kill(); });
+        QObject::connect(
+            a.replicator.get(), &Replicator::progressed, a.replicator.get(), [&server] { server->kill(); });
         QCOMPARE(problemOf(a), SyncProblem::ServerUnreachable);
         // What went out before is settled, the rest still waits, and the
         // file reads as ever.
@@ -490,8 +492,8 @@ private Q_SLOTS:
 
         Machine wrong(&m_network, {url, QStringLiteral("notes"), QStringLiteral("anna"), QStringLiteral("wrong")});
         QCOMPARE(problemOf(wrong), SyncProblem::WrongPassword);
-        Machine missing(&m_network, {url, QStringLiteral("elsewhere"), QStringLiteral("anna"),
-                                        QStringLiteral("right horse")});
+        Machine missing(
+            &m_network, {url, QStringLiteral("elsewhere"), QStringLiteral("anna"), QStringLiteral("right horse")});
         QCOMPARE(problemOf(missing), SyncProblem::DatabaseMissing);
         QUrl closed(QStringLiteral("http://127.0.0.1"));
         closed.setPort(closedPort());
@@ -501,7 +503,8 @@ private Q_SLOTS:
         QCOMPARE(problemOf(plain), SyncProblem::AddressNotAllowed);
 
         // With the right password it goes through, and nothing of it is in the file.
-        Machine right(&m_network, {url, QStringLiteral("notes"), QStringLiteral("anna"), QStringLiteral("right horse")});
+        Machine right(
+            &m_network, {url, QStringLiteral("notes"), QStringLiteral("anna"), QStringLiteral("right horse")});
         await(right.db->addNote(QStringLiteral("Signed in")));
         right.sync();
         QCOMPARE(right.pendingCount(), 0);
@@ -519,12 +522,14 @@ private Q_SLOTS:
         if (sqlite3.isEmpty())
             QSKIP("no sqlite3 program");
         QProcess shell;
-        shell.start(sqlite3, {a.file, QStringLiteral("PRAGMA user_version; PRAGMA integrity_check; SELECT content "
-                                                     "FROM notes; SELECT count(*) FROM quillery_sync_records;")});
+        shell.start(sqlite3,
+            {a.file,
+                QStringLiteral("PRAGMA user_version; PRAGMA integrity_check; SELECT content "
+                               "FROM notes; SELECT count(*) FROM quillery_sync_records;")});
         QVERIFY(shell.waitForFinished(30000));
         QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-            QStringList({QStringLiteral("4"), QStringLiteral("ok"), QStringLiteral("Kept as schema 4"),
-                QStringLiteral("1")}));
+            QStringList(
+                {QStringLiteral("4"), QStringLiteral("ok"), QStringLiteral("Kept as schema 4"), QStringLiteral("1")}));
         QCOMPARE(RawDatabase(a.file).scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'notes'")),
             QVariant(QStringLiteral(
                 "CREATE TABLE \"notes\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, \"content\" TEXT NOT "

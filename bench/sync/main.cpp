@@ -75,7 +75,8 @@ void makeStore(const QString &file, int count)
         AppDatabase db(AppDatabase::connectionTo([file] { return file; }));
         await(db.hasAnyNotes());
     }
-    const QString images = QDir(QFileInfo(file).dir().filePath(QStringLiteral("attachments"))).filePath(QStringLiteral("images"));
+    const QString images
+        = QDir(QFileInfo(file).dir().filePath(QStringLiteral("attachments"))).filePath(QStringLiteral("images"));
     QDir().mkpath(images);
     sqlite3 *db = nullptr;
     sqlite3_open(file.toUtf8().constData(), &db);
@@ -86,7 +87,8 @@ void makeStore(const QString &file, int count)
         &insert, nullptr);
     const qint64 start = 1700000000;
     for (int i = 0; i < count; ++i) {
-        const QByteArray text = QStringLiteral("Note %1: the garden needs water, and the basil wants sun.").arg(i).toUtf8();
+        const QByteArray text
+            = QStringLiteral("Note %1: the garden needs water, and the basil wants sun.").arg(i).toUtf8();
         sqlite3_bind_text(insert, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int64(insert, 2, start + i * 60);
         if (i % 100 == 0) {
@@ -125,8 +127,8 @@ int phase(const QStringList &arguments)
         return 1;
     }
     const qint64 ms = clock.elapsed();
-    const qint64 moved = arguments.at(1) == QLatin1String("push") ? replicator.progress().sent
-                                                                   : replicator.progress().received;
+    const qint64 moved
+        = arguments.at(1) == QLatin1String("push") ? replicator.progress().sent : replicator.progress().received;
     std::printf("%s %lld %lld %ld\n", qPrintable(arguments.at(1)), moved, ms, peakKib());
     return 0;
 }
@@ -173,7 +175,8 @@ int main(int argc, char **argv)
     for (const auto &[mode, file] : {std::pair{QStringLiteral("push"), a}, std::pair{QStringLiteral("pull"), b}}) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {mode, file, server.url().toString(), QStringLiteral("first")});
+        child.start(
+            QCoreApplication::applicationFilePath(), {mode, file, server.url().toString(), QStringLiteral("first")});
         child.waitForFinished(-1);
         const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
         if (child.exitCode() != 0 || figures.size() != 4) {

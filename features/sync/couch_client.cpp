@@ -95,9 +95,8 @@ QUrl CouchClient::urlOf(const QString &path, const QUrlQuery &query, bool inData
     return QUrl::fromEncoded(url, QUrl::StrictMode);
 }
 
-QCoro::Task<CouchClient::Response> CouchClient::send(
-    QByteArray verb, QString path, QUrlQuery query, std::optional<QByteArray> body, int timeoutMs, bool inDatabase,
-    bool json)
+QCoro::Task<CouchClient::Response> CouchClient::send(QByteArray verb, QString path, QUrlQuery query,
+    std::optional<QByteArray> body, int timeoutMs, bool inDatabase, bool json)
 {
     if (!CouchEndpoint::isAllowed(m_endpoint.server))
         throw SyncError(SyncProblem::AddressNotAllowed, "Sync takes an https address, or http to this machine only.");
@@ -316,8 +315,8 @@ QCoro::Task<std::vector<CouchClient::Json>> CouchClient::bulkGet(std::vector<Wan
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("revs"), QStringLiteral("true"));
     query.addQueryItem(QStringLiteral("attachments"), QStringLiteral("false"));
-    auto sending = send("POST", QStringLiteral("_bulk_get"), query, bytesOf(Json{{"docs", std::move(docs)}}),
-        kRequestLimitMs);
+    auto sending
+        = send("POST", QStringLiteral("_bulk_get"), query, bytesOf(Json{{"docs", std::move(docs)}}), kRequestLimitMs);
     const Response response = co_await sending;
     if (response.status != 200)
         fail(response, "Reading revisions");

@@ -319,11 +319,10 @@ QCoro::Task<> Replicator::fetchAttachment(std::string docId, std::string rev, st
     const QByteArray bytes = co_await fetching;
     if (!self)
         co_return;
-    const std::string got
-        = "md5-" + QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toBase64().toStdString();
+    const std::string got = "md5-" + QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toBase64().toStdString();
     if (digest.rfind("md5-", 0) == 0 && got != digest) {
-        qCWarning(lcReplicator).noquote() << "An attachment does not match its digest; the note goes without it:"
-                                          << docId.c_str();
+        qCWarning(lcReplicator).noquote()
+            << "An attachment does not match its digest; the note goes without it:" << docId.c_str();
         co_return;
     }
     if (bytes.size() > kLargestAttachment) {
@@ -362,12 +361,11 @@ QCoro::Task<> Replicator::pull()
         std::vector<std::string> ids;
         for (const CouchClient::Change &change : changes.results)
             ids.push_back(change.id);
-        auto looking = m_database->read<std::vector<std::optional<sync_ledger::Record>>>(
-            [ids](sqlite::Connection &db) {
-                if (!sync_ledger::isInstalled(db))
-                    return std::vector<std::optional<sync_ledger::Record>>(ids.size());
-                return sync_batches::recordsOf(db, ids);
-            });
+        auto looking = m_database->read<std::vector<std::optional<sync_ledger::Record>>>([ids](sqlite::Connection &db) {
+            if (!sync_ledger::isInstalled(db))
+                return std::vector<std::optional<sync_ledger::Record>>(ids.size());
+            return sync_batches::recordsOf(db, ids);
+        });
         const std::vector<std::optional<sync_ledger::Record>> records = co_await looking;
         if (!self || !m_database)
             co_return;
@@ -431,9 +429,8 @@ QCoro::Task<> Replicator::pull()
         sync_batches::Applied applied;
         try {
             auto applying = m_database->write<sync_batches::Applied>(NotesTable | StacksTable,
-                [batch = std::move(batch), key = checkpointKey(id), text = next.dump()](sqlite::Connection &db) {
-                    return sync_batches::apply(db, batch, key, text);
-                });
+                [batch = std::move(batch), key = checkpointKey(id), text = next.dump()](
+                    sqlite::Connection &db) { return sync_batches::apply(db, batch, key, text); });
             applied = co_await applying;
         } catch (...) {
             // Nothing of the batch is in the file: neither are its files.

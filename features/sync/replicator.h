@@ -78,8 +78,8 @@ private:
     Json checkpointAfter(const std::optional<Json> &previous, const Json &seq) const;
     QCoro::Task<> saveCheckpoint(std::string id, Json checkpoint);
     std::string replicationId(const char *direction) const;
-    QCoro::Task<> fetchAttachment(std::string docId, std::string rev, std::string key, std::string digest,
-        QString type, std::string contentType, std::optional<QString> &file, std::optional<std::string> &fileDigest);
+    QCoro::Task<> fetchAttachment(std::string docId, std::string rev, std::string key, std::string digest, QString type,
+        std::string contentType, std::optional<QString> &file, std::optional<std::string> &fileDigest);
 
     QPointer<AppDatabase> m_database;
     CouchClient m_client;

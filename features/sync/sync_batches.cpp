@@ -88,8 +88,8 @@ std::vector<std::string> ancestorsOf(const Json &leaf)
     return ancestors;
 }
 
-std::optional<qint64> liveRowOf(sqlite::Connection &db, Kind kind, const std::optional<std::string> &docId,
-    bool &missing)
+std::optional<qint64> liveRowOf(
+    sqlite::Connection &db, Kind kind, const std::optional<std::string> &docId, bool &missing)
 {
     missing = false;
     if (!docId)
@@ -115,8 +115,8 @@ std::optional<QString> attachmentPathOf(sqlite::Connection &db, qint64 noteId)
 
 void deleteRow(sqlite::Connection &db, Kind kind, qint64 rowId)
 {
-    auto drop = db.cached(kind == Kind::Stack ? "DELETE FROM \"stacks\" WHERE \"id\" = ?1;"
-                                              : "DELETE FROM \"notes\" WHERE \"id\" = ?1;");
+    auto drop = db.cached(
+        kind == Kind::Stack ? "DELETE FROM \"stacks\" WHERE \"id\" = ?1;" : "DELETE FROM \"notes\" WHERE \"id\" = ?1;");
     drop.bind(1, rowId);
     drop.step();
 }
@@ -183,8 +183,8 @@ std::optional<sync_documents::Body> bodyOf(const Json &leaf, const std::string &
     try {
         return sync_documents::parse(leaf);
     } catch (const JsonFormatError &error) {
-        qCWarning(lcSyncBatches).noquote() << "A document from the server is left out:" << docId.c_str()
-                                           << error.what();
+        qCWarning(lcSyncBatches).noquote()
+            << "A document from the server is left out:" << docId.c_str() << error.what();
         return std::nullopt;
     }
 }
@@ -216,8 +216,9 @@ void makeLinks(sqlite::Connection &db)
         }
         // The server's revision has these links already: not a change of ours.
         sync_ledger::setPending(db, link.docId, note->pending);
-        sync_ledger::setLink(db, sync_ledger::Link{link.docId, stackMissing ? link.stack : std::nullopt,
-                                     replyMissing ? link.replyTo : std::nullopt});
+        sync_ledger::setLink(db,
+            sync_ledger::Link{
+                link.docId, stackMissing ? link.stack : std::nullopt, replyMissing ? link.replyTo : std::nullopt});
     }
 }
 
@@ -294,8 +295,8 @@ std::vector<Outgoing> readPending(sqlite::Connection &db, int limit, qint64 byte
                 ancestors.push_back(hash);
             }
         }
-        Json document = {{"_id", record.docId}, {"_rev", revision.text()},
-            {"_revisions", revisions::history(revision, ancestors)}};
+        Json document = {
+            {"_id", record.docId}, {"_rev", revision.text()}, {"_revisions", revisions::history(revision, ancestors)}};
         if (deleted) {
             document["_deleted"] = true;
         } else {
@@ -537,8 +538,9 @@ Applied apply(sqlite::Connection &db, const std::vector<Incoming> &batch, const 
             adopted.kind = Kind::Note;
             adopted.rowId = writeNote(db, row, values);
             sync_ledger::adopt(db, adopted);
-            sync_ledger::setLink(db, sync_ledger::Link{docId, stackMissing ? note.stack : std::nullopt,
-                                         replyMissing ? note.replyTo : std::nullopt});
+            sync_ledger::setLink(db,
+                sync_ledger::Link{
+                    docId, stackMissing ? note.stack : std::nullopt, replyMissing ? note.replyTo : std::nullopt});
 
             // A losing edit's text is kept as a reply in the note's thread.
             for (const Json *loser : losers) {
@@ -566,8 +568,9 @@ Applied apply(sqlite::Connection &db, const std::vector<Incoming> &batch, const 
         // Every losing leaf is closed with a tombstone, once its text is kept.
         for (const Json *loser : losers) {
             const auto revisionsIt = loser->find("_revisions");
-            sync_ledger::addLoser(db, sync_ledger::Loser{docId, *revOf(*loser),
-                                          revisionsIt != loser->end() ? revisionsIt->dump() : std::string("{}")});
+            sync_ledger::addLoser(db,
+                sync_ledger::Loser{
+                    docId, *revOf(*loser), revisionsIt != loser->end() ? revisionsIt->dump() : std::string("{}")});
         }
         ++applied.written;
     }

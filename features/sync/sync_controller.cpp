@@ -96,17 +96,19 @@ QString SyncController::statusText() const
     } else if (m_lastSync) {
         const QLocale locale;
         const QDateTime local = m_lastSync->toLocalTime();
-        const QString when = local.date() == QDate::currentDate()
-            ? locale.toString(local.time(), QLocale::ShortFormat)
-            : locale.toString(local, QLocale::ShortFormat);
+        const QString when = local.date() == QDate::currentDate() ? locale.toString(local.time(), QLocale::ShortFormat)
+                                                                  : locale.toString(local, QLocale::ShortFormat);
         text = QCoreApplication::translate("Sync", "Last synced at %1.").arg(when);
         if (m_pending > 0)
-            text += QLatin1Char(' ') + QCoreApplication::translate("Sync", "%n change(s) waiting.", nullptr, int(m_pending));
+            text += QLatin1Char(' ')
+                + QCoreApplication::translate("Sync", "%n change(s) waiting.", nullptr, int(m_pending));
     } else {
         text = QCoreApplication::translate("Sync", "Not synced yet.");
     }
     if (m_passwordNotKept)
-        text += QLatin1Char(' ') + QCoreApplication::translate("Sync", "The password is kept for this session only: no password store is running.");
+        text += QLatin1Char(' ')
+            + QCoreApplication::translate(
+                "Sync", "The password is kept for this session only: no password store is running.");
     return text;
 }
 
@@ -143,7 +145,8 @@ QString SyncController::connectTo(
     if (server.scheme().isEmpty() || server.host().isEmpty())
         return QCoreApplication::translate("Sync", "Enter the server's address, as https://… .");
     // A password never goes into the settings file, also not inside the address.
-    server = server.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::StripTrailingSlash);
+    server
+        = server.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::StripTrailingSlash);
     if (!CouchEndpoint::isAllowed(server))
         return problemText(SyncProblem::AddressNotAllowed);
     const QString name = database.trimmed();
@@ -274,7 +277,8 @@ void SyncController::remake()
         const Replicator::Progress &progress = m_replicator->progress();
         const QLocale locale;
         if (progress.received > 0) {
-            m_progress = QCoreApplication::translate("Sync", "Syncing… %1 changes received.").arg(locale.toString(progress.received));
+            m_progress = QCoreApplication::translate("Sync", "Syncing… %1 changes received.")
+                             .arg(locale.toString(progress.received));
         } else if (progress.toSend > 0) {
             m_progress = QCoreApplication::translate("Sync", "Syncing… %1 of %2 sent.")
                              .arg(locale.toString(progress.sent), locale.toString(progress.toSend));

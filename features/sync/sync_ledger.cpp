@@ -125,7 +125,8 @@ std::string ancestorsText(const Record &record)
 bool isInstalled(sqlite::Connection &db)
 {
     auto found = db.cached("SELECT count(*) FROM \"sqlite_master\" WHERE \"name\" IN ('quillery_sync_records', "
-                           "'quillery_sync_state', 'quillery_sync_losers', 'quillery_sync_links', 'quillery_sync_note_inserted', 'quillery_sync_note_updated', "
+                           "'quillery_sync_state', 'quillery_sync_losers', 'quillery_sync_links', "
+                           "'quillery_sync_note_inserted', 'quillery_sync_note_updated', "
                            "'quillery_sync_note_deleted', 'quillery_sync_stack_inserted', "
                            "'quillery_sync_stack_updated', 'quillery_sync_stack_deleted');");
     found.step();

@@ -17,7 +17,8 @@ const QString kKeychainService = QStringLiteral("Quillery");
 QCoro::Task<> finished(QKeychain::Job *job)
 {
     PendingAnswer answered;
-    QObject::connect(job, &QKeychain::Job::finished, job, [answered](QKeychain::Job *) mutable { answered.give(true); });
+    QObject::connect(
+        job, &QKeychain::Job::finished, job, [answered](QKeychain::Job *) mutable { answered.give(true); });
     job->start();
     auto waiting = answered.wait();
     co_await waiting;
