@@ -136,7 +136,9 @@ void BM_PageOpenCloseCycles(benchmark::State &state)
     Memory settled{};
     for (auto _ : state) {
         for (int cycle = 0; cycle < cycles; ++cycle) {
-            for (const auto &[route, openPage] : pages) {
+            for (const auto &page : pages) {
+                const QString &route = page.first;
+                const Opening openPage = page.second;
                 bool closed = false;
                 auto open = [&, openPage]() -> QCoro::Task<> {
                     auto opened = openPage();

@@ -163,6 +163,29 @@ private Q_SLOTS:
         QVERIFY(recordOf(Kind::Note, 9999)->pending);
     }
 
+    // A stack's deletion clears its notes' stack through the foreign key:
+    // their records are marked, and the deletion goes through, here and
+    // from another program.
+    void deletingAStackMarksItsNotes()
+    {
+        install();
+        for (const bool elsewhere : {false, true}) {
+            const qint64 stack = await(m_db->createStack(QStringLiteral("Errands")));
+            AppDatabase::NoteFields inStack;
+            inStack.stackId = stack;
+            const qint64 note = await(m_db->addNote(QStringLiteral("in the stack"), inStack));
+            QVERIFY(settle(*recordOf(Kind::Note, note), "1-aaaa"));
+            QVERIFY(settle(*recordOf(Kind::Stack, stack), "1-bbbb"));
+            if (elsewhere)
+                RawDatabase(m_file).exec(QStringLiteral("PRAGMA foreign_keys = ON; DELETE FROM stacks WHERE id = %1").arg(stack));
+            else
+                QCOMPARE(await(m_db->deleteStack(stack)), 1);
+            QCOMPARE(await(m_db->getNote(note))->stackId, std::nullopt);
+            QVERIFY(recordOf(Kind::Note, note)->pending);
+            QCOMPARE(recordOf(Kind::Stack, stack), std::nullopt);
+        }
+    }
+
     void aDocumentFromElsewhereTakesItsRow()
     {
         install();

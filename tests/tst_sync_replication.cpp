@@ -312,7 +312,8 @@ private Q_SLOTS:
         // The server keeps no open conflict.
         QByteArray body;
         m_server->request("GET", QLatin1Char('/') + m_database + QStringLiteral("/_all_docs"), {}, {}, &body);
-        for (const Json &row : Json::parse(body.toStdString())["rows"]) {
+        const Json all = Json::parse(body.toStdString());
+        for (const Json &row : all["rows"]) {
             const Json doc = serverDocument(
                 QString::fromStdString(row["id"].get<std::string>()), QStringLiteral("?conflicts=true"));
             QVERIFY2(!doc.contains("_conflicts"), doc.dump().c_str());
@@ -345,7 +346,9 @@ private Q_SLOTS:
 
     void aDeletionTravels()
     {
-        Machine a(&m_network, endpoint());
+        // One document a batch: the stack's deletion and its note's come
+        // in apart, in either order.
+        Machine a(&m_network, endpoint(), 1);
         Machine b(&m_network, endpoint());
         const qint64 stack = await(a.db->createStack(QStringLiteral("Errands")));
         AppDatabase::NoteFields inStack;

@@ -13,6 +13,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <set>
 
 namespace quillery::sync_batches {
 
@@ -115,6 +116,23 @@ std::optional<QString> attachmentPathOf(sqlite::Connection &db, qint64 noteId)
 
 void deleteRow(sqlite::Connection &db, Kind kind, qint64 rowId)
 {
+    if (kind == Kind::Stack) {
+        // The notes leave the stack as its deletion would take them out,
+        // without that counting as their change here: the machine that
+        // deleted the stack sends those edits itself.
+        std::vector<std::pair<std::string, bool>> notes;
+        auto members = db.cached("SELECT r.\"doc_id\", r.\"pending\" FROM \"notes\" AS n JOIN \"quillery_sync_records\" "
+                                 "AS r ON r.\"kind\" = 0 AND r.\"row_id\" = n.\"id\" WHERE n.\"stack_id\" = ?1;");
+        members.bind(1, rowId);
+        while (members.step())
+            notes.emplace_back(std::string(members.utf8(0)), members.int64(1) != 0);
+        members.reset();
+        auto clear = db.cached("UPDATE \"notes\" SET \"stack_id\" = NULL WHERE \"stack_id\" = ?1;");
+        clear.bind(1, rowId);
+        clear.step();
+        for (const auto &[docId, pending] : notes)
+            sync_ledger::setPending(db, docId, pending);
+    }
     auto drop = db.cached(
         kind == Kind::Stack ? "DELETE FROM \"stacks\" WHERE \"id\" = ?1;" : "DELETE FROM \"notes\" WHERE \"id\" = ?1;");
     drop.bind(1, rowId);
@@ -434,6 +452,16 @@ Applied apply(sqlite::Connection &db, const std::vector<Incoming> &batch, const 
     };
     std::stable_partition(ordered.begin(), ordered.end(), isStack);
 
+    // Changed here before the batch: those changes go out first. Read before
+    // anything is written, since the batch's own writes mark records too (a
+    // stack's deletion clears the stack of its notes, which marks them).
+    std::set<std::string> changedHere;
+    for (const Incoming &incoming : batch) {
+        const std::optional<Record> local = sync_ledger::recordOf(db, incoming.docId);
+        if (local && local->pending)
+            changedHere.insert(incoming.docId);
+    }
+
     for (const Incoming *incoming : ordered) {
         const std::string &docId = incoming->docId;
         auto unused = [&applied, incoming] {
@@ -441,7 +469,7 @@ Applied apply(sqlite::Connection &db, const std::vector<Incoming> &batch, const 
                 applied.unusedFiles.push_back(*incoming->attachmentFile);
         };
         const std::optional<Record> local = sync_ledger::recordOf(db, docId);
-        if (local && local->pending) {
+        if (changedHere.count(docId)) {
             ++applied.deferred;
             unused();
             continue;

@@ -25,11 +25,15 @@ std::string replaceAll(std::string text, const std::string &from, const std::str
 
 // The triggers of one table (KIND 0 for notes, 1 for stacks). A row given
 // another id is the old row gone and a new one; a row deleted before it was
-// ever sent leaves nothing to send.
+// ever sent leaves nothing to send. A record is added only where there is
+// none, never by "OR IGNORE": a trigger fired by a foreign key's action (a
+// stack's deletion clearing its notes' stack) runs under that action's
+// conflict rule, which aborts, so an ignored conflict would fail the deletion.
 constexpr const char *kTriggers
     = "CREATE TRIGGER IF NOT EXISTS \"quillery_sync_TABLE_inserted\" AFTER INSERT ON \"TABLEs\" BEGIN "
-      "INSERT OR IGNORE INTO \"quillery_sync_records\" (\"doc_id\", \"kind\", \"row_id\", \"pending\") "
-      "VALUES (UUID, KIND, new.\"id\", 1); END;"
+      "INSERT INTO \"quillery_sync_records\" (\"doc_id\", \"kind\", \"row_id\", \"pending\") "
+      "SELECT UUID, KIND, new.\"id\", 1 WHERE NOT EXISTS (SELECT 1 FROM \"quillery_sync_records\" "
+      "WHERE \"kind\" = KIND AND \"row_id\" = new.\"id\"); END;"
       "CREATE TRIGGER IF NOT EXISTS \"quillery_sync_TABLE_updated\" AFTER UPDATE ON \"TABLEs\" BEGIN "
       "DELETE FROM \"quillery_sync_records\" WHERE \"kind\" = KIND AND \"row_id\" = old.\"id\" "
       "AND old.\"id\" <> new.\"id\" AND \"rev\" IS NULL; "
@@ -37,8 +41,9 @@ constexpr const char *kTriggers
       "WHERE \"kind\" = KIND AND \"row_id\" = old.\"id\" AND old.\"id\" <> new.\"id\"; "
       "UPDATE \"quillery_sync_records\" SET \"pending\" = 1, \"edits\" = \"edits\" + 1 "
       "WHERE \"kind\" = KIND AND \"row_id\" = new.\"id\"; "
-      "INSERT OR IGNORE INTO \"quillery_sync_records\" (\"doc_id\", \"kind\", \"row_id\", \"pending\") "
-      "VALUES (UUID, KIND, new.\"id\", 1); END;"
+      "INSERT INTO \"quillery_sync_records\" (\"doc_id\", \"kind\", \"row_id\", \"pending\") "
+      "SELECT UUID, KIND, new.\"id\", 1 WHERE NOT EXISTS (SELECT 1 FROM \"quillery_sync_records\" "
+      "WHERE \"kind\" = KIND AND \"row_id\" = new.\"id\"); END;"
       "CREATE TRIGGER IF NOT EXISTS \"quillery_sync_TABLE_deleted\" AFTER DELETE ON \"TABLEs\" BEGIN "
       "DELETE FROM \"quillery_sync_records\" WHERE \"kind\" = KIND AND \"row_id\" = old.\"id\" AND \"rev\" IS NULL; "
       "UPDATE \"quillery_sync_records\" SET \"row_id\" = NULL, \"pending\" = 1, \"edits\" = \"edits\" + 1 "
