@@ -177,7 +177,8 @@ private Q_SLOTS:
             QVERIFY(settle(*recordOf(Kind::Note, note), "1-aaaa"));
             QVERIFY(settle(*recordOf(Kind::Stack, stack), "1-bbbb"));
             if (elsewhere)
-                RawDatabase(m_file).exec(QStringLiteral("PRAGMA foreign_keys = ON; DELETE FROM stacks WHERE id = %1").arg(stack));
+                RawDatabase(m_file).exec(
+                    QStringLiteral("PRAGMA foreign_keys = ON; DELETE FROM stacks WHERE id = %1").arg(stack));
             else
                 QCOMPARE(await(m_db->deleteStack(stack)), 1);
             QCOMPARE(await(m_db->getNote(note))->stackId, std::nullopt);

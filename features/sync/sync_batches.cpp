@@ -121,8 +121,9 @@ void deleteRow(sqlite::Connection &db, Kind kind, qint64 rowId)
         // without that counting as their change here: the machine that
         // deleted the stack sends those edits itself.
         std::vector<std::pair<std::string, bool>> notes;
-        auto members = db.cached("SELECT r.\"doc_id\", r.\"pending\" FROM \"notes\" AS n JOIN \"quillery_sync_records\" "
-                                 "AS r ON r.\"kind\" = 0 AND r.\"row_id\" = n.\"id\" WHERE n.\"stack_id\" = ?1;");
+        auto members
+            = db.cached("SELECT r.\"doc_id\", r.\"pending\" FROM \"notes\" AS n JOIN \"quillery_sync_records\" "
+                        "AS r ON r.\"kind\" = 0 AND r.\"row_id\" = n.\"id\" WHERE n.\"stack_id\" = ?1;");
         members.bind(1, rowId);
         while (members.step())
             notes.emplace_back(std::string(members.utf8(0)), members.int64(1) != 0);
