@@ -163,6 +163,36 @@ private Q_SLOTS:
         QVERIFY(recordOf(Kind::Note, 9999)->pending);
     }
 
+    // A large file gets its notes' records a slice at a time, going on after
+    // a new start from where it stopped; notes written meanwhile get theirs
+    // by trigger.
+    void theRecordsOfALargeFileComeInSlices()
+    {
+        for (int i = 0; i < 7; ++i)
+            await(m_db->addNote(QStringLiteral("before sync %1").arg(i)));
+        onWorker<bool>([](sqlite::Connection &db) {
+            ledger::install(db, false);
+            return true;
+        });
+        QCOMPARE(pending().size(), size_t(0));
+        QCOMPARE(onWorker<int>([](sqlite::Connection &db) { return ledger::backfill(db, 3); }), 3);
+        const qint64 meanwhile = await(m_db->addNote(QStringLiteral("written meanwhile")));
+        QVERIFY(recordOf(Kind::Note, meanwhile));
+        // The next start goes on from the last slice.
+        m_db.reset();
+        const QString file = m_file;
+        m_db = std::make_unique<AppDatabase>(AppDatabase::connectionTo([file] { return file; }));
+        int slices = 0;
+        while (onWorker<int>([](sqlite::Connection &db) { return ledger::backfill(db, 3); }) > 0)
+            ++slices;
+        QCOMPARE(slices, 2);
+        QCOMPARE(pending().size(), size_t(8));
+        std::set<std::string> ids;
+        for (const Record &record : pending())
+            ids.insert(record.docId);
+        QCOMPARE(ids.size(), size_t(8));
+    }
+
     // A stack's deletion clears its notes' stack through the foreign key:
     // their records are marked, and the deletion goes through, here and
     // from another program.

@@ -32,6 +32,8 @@ constexpr size_t kHistoryLength = 20;
 constexpr qint64 kLargestAttachment = qint64(512) * 1024 * 1024;
 
 constexpr const char *kReplicaKey = "replica";
+// Notes given their records in one transaction while sync is set up.
+constexpr int kBackfillSlice = 20000;
 
 std::string checkpointKey(const std::string &id)
 {
@@ -108,11 +110,9 @@ QCoro::Task<> Replicator::setUp()
     QPointer<Replicator> self(this);
     if (!m_database)
         throw SyncError(SyncProblem::ServerFailed, "The store is gone.");
-    auto preparing = m_database->write<std::string>(0, [texts = m_sharedTexts](sqlite::Connection &db) {
-        if (!sync_ledger::isInstalled(db)) {
-            sync_ledger::install(db);
-            sync_batches::shareAlikeRecords(db, texts);
-        }
+    auto preparing = m_database->write<std::string>(0, [](sqlite::Connection &db) {
+        if (!sync_ledger::isInstalled(db))
+            sync_ledger::install(db, false);
         if (std::optional<std::string> replica = sync_ledger::state(db, kReplicaKey))
             return *replica;
         const std::string replica = revisions::newUuid();
@@ -120,8 +120,29 @@ QCoro::Task<> Replicator::setUp()
         return replica;
     });
     const std::string replica = co_await preparing;
-    if (!self)
+    if (!self || !m_database)
         co_return;
+    // The notes written before sync was set up get their records a slice at
+    // a time, so that the window's own reads and writes come in between.
+    while (true) {
+        auto filling = m_database->write<int>(
+            0, [](sqlite::Connection &db) { return sync_ledger::backfill(db, kBackfillSlice); });
+        const int filled = co_await filling;
+        if (!self || !m_database)
+            co_return;
+        if (filled == 0)
+            break;
+    }
+    if (!m_sharedAlike) {
+        auto sharing = m_database->write<bool>(0, [texts = m_sharedTexts](sqlite::Connection &db) {
+            sync_batches::shareAlikeRecords(db, texts);
+            return true;
+        });
+        co_await sharing;
+        if (!self)
+            co_return;
+        m_sharedAlike = true;
+    }
     m_replica = replica;
     auto welcoming = m_client.serverInfo();
     co_await welcoming;

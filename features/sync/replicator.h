@@ -89,6 +89,7 @@ private:
     std::string m_session;
     std::optional<Json> m_since;
     bool m_pulledOnce = false;
+    bool m_sharedAlike = false;
     int m_batchSize = 200;
     std::vector<QString> m_sharedTexts;
     Progress m_progress;

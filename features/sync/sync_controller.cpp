@@ -371,11 +371,16 @@ QCoro::Task<> SyncController::runRound()
         waiting.give(true);
     if (generation != m_generation)
         co_return;
-    // Changes made here during the round go out now.
-    if (m_again || (ok && m_automatic && m_pending > 0 && m_replicator->progress().sent > 0)) {
+    // Changes made here during the round go out now (sync's own writes come
+    // as changes too, so the store's signal alone cannot tell). A round that
+    // sent nothing and still leaves changes waiting is not repeated at once.
+    const bool sentSome = m_replicator->progress().sent > 0;
+    if (m_again || (ok && m_automatic && m_pending > 0 && (sentSome || !m_repeated))) {
+        m_repeated = !m_again && !sentSome;
         requestRound();
         co_return;
     }
+    m_repeated = false;
     if (!m_automatic)
         co_return;
     if (!ok) {

@@ -129,6 +129,8 @@ private:
     quint64 m_generation = 0;
     bool m_busy = false;
     bool m_again = false;
+    // The running round repeats one that left changes waiting.
+    bool m_repeated = false;
     // The generation whose wait for the server's changes runs; 0 for none.
     quint64 m_watchGeneration = 0;
     QList<PendingAnswer> m_roundDone;

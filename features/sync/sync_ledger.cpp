@@ -140,26 +140,75 @@ bool isInstalled(sqlite::Connection &db)
     return all;
 }
 
-void install(sqlite::Connection &db)
+namespace {
+
+constexpr const char *kBackfillKey = "backfill_after";
+
+} // namespace
+
+void install(sqlite::Connection &db, bool notesNow)
 {
     db.beforeWrite();
     db.exec("BEGIN IMMEDIATE;");
     try {
         db.exec(kCreate);
         db.exec((triggersFor("stack", "1") + triggersFor("note", "0")).c_str());
-        // Rows that have no record: stacks first, so a batch sends them
-        // before the notes in them.
-        db.exec(replaceAll("INSERT OR IGNORE INTO \"quillery_sync_records\" (\"doc_id\", \"kind\", \"row_id\", "
+        // Stacks that have no record, first, so a batch sends them before
+        // the notes in them.
+        db.exec(replaceAll("INSERT INTO \"quillery_sync_records\" (\"doc_id\", \"kind\", \"row_id\", "
                            "\"pending\") SELECT UUID, 1, s.\"id\", 1 FROM \"stacks\" AS s WHERE NOT EXISTS (SELECT 1 "
                            "FROM \"quillery_sync_records\" AS r WHERE r.\"kind\" = 1 AND r.\"row_id\" = s.\"id\") "
-                           "ORDER BY s.\"id\";"
-                           "INSERT OR IGNORE INTO \"quillery_sync_records\" (\"doc_id\", \"kind\", \"row_id\", "
-                           "\"pending\") SELECT UUID, 0, n.\"id\", 1 FROM \"notes\" AS n WHERE NOT EXISTS (SELECT 1 "
-                           "FROM \"quillery_sync_records\" AS r WHERE r.\"kind\" = 0 AND r.\"row_id\" = n.\"id\") "
-                           "ORDER BY n.\"id\";",
+                           "ORDER BY s.\"id\";",
             "UUID", kUuid)
                     .c_str());
+        // The notes follow, a slice at a time (backfill), or all at once.
+        setState(db, kBackfillKey, "0");
         db.exec("COMMIT;");
+    } catch (...) {
+        db.exec("ROLLBACK;");
+        throw;
+    }
+    if (notesNow) {
+        while (backfill(db, 1 << 30) > 0) {
+        }
+    }
+}
+
+int backfill(sqlite::Connection &db, int limit)
+{
+    const std::optional<std::string> after = state(db, kBackfillKey);
+    if (!after)
+        return 0;
+    db.beforeWrite();
+    db.exec("BEGIN IMMEDIATE;");
+    try {
+        const qint64 from = std::stoll(*after);
+        auto last = db.cached("SELECT max(\"id\"), count(*) FROM (SELECT \"id\" FROM \"notes\" WHERE \"id\" > ?1 "
+                              "ORDER BY \"id\" LIMIT ?2);");
+        last.bind(1, from);
+        last.bind(2, qint64(limit));
+        last.step();
+        const std::optional<qint64> until = last.optionalInt64(0);
+        const int count = int(last.int64(1));
+        last.reset();
+        if (!until) {
+            auto done = db.cached("DELETE FROM \"quillery_sync_state\" WHERE \"key\" = ?1;");
+            done.bindUtf8(1, kBackfillKey);
+            done.step();
+        } else {
+            auto fill = db.cached(replaceAll(
+                "INSERT INTO \"quillery_sync_records\" (\"doc_id\", \"kind\", \"row_id\", \"pending\") SELECT UUID, "
+                "0, n.\"id\", 1 FROM \"notes\" AS n WHERE n.\"id\" > ?1 AND n.\"id\" <= ?2 AND NOT EXISTS (SELECT 1 "
+                "FROM \"quillery_sync_records\" AS r WHERE r.\"kind\" = 0 AND r.\"row_id\" = n.\"id\") ORDER BY "
+                "n.\"id\";",
+                "UUID", kUuid));
+            fill.bind(1, from);
+            fill.bind(2, *until);
+            fill.step();
+            setState(db, kBackfillKey, std::to_string(*until));
+        }
+        db.exec("COMMIT;");
+        return until ? count : 0;
     } catch (...) {
         db.exec("ROLLBACK;");
         throw;

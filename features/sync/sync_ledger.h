@@ -46,8 +46,14 @@ struct APP_EXPORT Record {
 
 // Makes the tables and triggers (once; a later call keeps what is there)
 // and gives a record to every row that has none yet: the rows written before
-// sync was set up, or while another program had the triggers dropped.
-APP_EXPORT void install(sqlite::Connection &db);
+// sync was set up, or while another program had the triggers dropped. The
+// notes' records come at once, or, without `notesNow`, from backfill().
+APP_EXPORT void install(sqlite::Connection &db, bool notesNow = true);
+// Gives the next `limit` notes without a record theirs, each call in a
+// transaction of its own (a million notes would hold the store for seconds
+// in one); how many notes it went over, 0 once every note has its record.
+// Goes on where it stopped when it was cut short.
+APP_EXPORT int backfill(sqlite::Connection &db, int limit);
 // Whether the file has the ledger.
 APP_EXPORT bool isInstalled(sqlite::Connection &db);
 // Drops the tables and triggers: sync is turned off and forgets the server.
