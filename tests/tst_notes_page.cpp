@@ -229,11 +229,12 @@ private Q_SLOTS:
                 list = item;
         QVERIFY(list);
         // The newest bubble's bottom edge lies within the list's.
+        QString newestText = QStringLiteral("note number 29");
         auto newestWhole = [&] {
             QQuickItem *newest = nullptr;
             auto *content = list->property("contentItem").value<QQuickItem *>();
             for (QQuickItem *item : content->childItems())
-                if (item->property("shownText").toString() == QStringLiteral("note number 29") && item->isVisible())
+                if (item->property("shownText").toString() == newestText && item->isVisible())
                     newest = item;
             if (!newest)
                 return false;
@@ -258,6 +259,37 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(composer, "clearAttachment");
         QVERIFY(waitUntil([&] { return list->height() == before; }));
         QVERIFY(waitUntil(newestWhole));
+    }
+
+    // Notes written elsewhere (synced from another machine) come into sight
+    // at the bottom as the user's own do, also once they no longer fit.
+    void notesFromElsewhereComeIntoSight()
+    {
+        await(m_db->addNote(QStringLiteral("the first note")));
+        QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 1; }));
+        QQuickItem *list = notesListOf(1);
+        QVERIFY(list);
+        for (int i = 0; i < 12; ++i) {
+            const QString text = QStringLiteral("synced note %1").arg(i);
+            await(m_db->write<bool>(NotesTable, [text, i](sqlite::Connection &db) {
+                auto insert = db.prepare("INSERT INTO notes (content, created_at) VALUES (?1, ?2);");
+                insert.bind(1, text + QStringLiteral("\nwith a second line\nand a third"));
+                insert.bind(2, qint64(4102444800) + i);
+                insert.step();
+                return true;
+            }));
+            QVERIFY2(waitUntil([&] {
+                auto *content = list->property("contentItem").value<QQuickItem *>();
+                for (QQuickItem *item : content->childItems()) {
+                    if (item->isVisible() && item->property("shownText").toString().startsWith(text)) {
+                        const qreal bottom = item->mapToItem(list, QPointF(0, item->height())).y();
+                        return bottom <= list->height() + 0.5 && bottom > 0;
+                    }
+                }
+                return false;
+            }),
+                qPrintable(text));
+        }
     }
 
     // Record, Stop, Enter: the keyboard is back in the composer after the
