@@ -13,7 +13,9 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 #include <map>
 #include <set>
@@ -340,23 +342,29 @@ QCoro::Task<> Replicator::fetchAttachment(std::string docId, std::string rev, st
     const QByteArray bytes = co_await fetching;
     if (!self)
         co_return;
-    const std::string got = "md5-" + QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toBase64().toStdString();
+    if (bytes.size() > kLargestAttachment) {
+        qCWarning(lcReplicator).noquote() << "An attachment is too large to take in:" << docId.c_str();
+        co_return;
+    }
+    // A voice note can be large: its check and its writing stay off the UI thread.
+    auto hashing = QtConcurrent::run(
+        [bytes] { return "md5-" + QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toBase64().toStdString(); });
+    const std::string got = co_await hashing;
+    if (!self)
+        co_return;
     if (digest.rfind("md5-", 0) == 0 && got != digest) {
         qCWarning(lcReplicator).noquote()
             << "An attachment does not match its digest; the note goes without it:" << docId.c_str();
         co_return;
     }
-    if (bytes.size() > kLargestAttachment) {
-        qCWarning(lcReplicator).noquote() << "An attachment is too large to take in:" << docId.c_str();
+    const bool audio = type == QLatin1String("audio");
+    auto saving = m_attachments.saveBytes(audio ? QStringLiteral("audio") : QStringLiteral("images"),
+        audio ? QStringLiteral("audio_") : QStringLiteral("img_"), extensionFor(key, contentType, type), bytes);
+    const QString path = co_await saving;
+    if (!self) {
+        QFile::remove(path);
         co_return;
     }
-    const bool audio = type == QLatin1String("audio");
-    const QString folder = m_attachments.ensureSubDir(audio ? QStringLiteral("audio") : QStringLiteral("images"));
-    const QString path = QDir(folder).filePath(AttachmentStorage::uniqueName(
-        audio ? QStringLiteral("audio_") : QStringLiteral("img_"), extensionFor(key, contentType, type)));
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw AttachmentStorageError("Could not write the attachment " + path.toStdString());
     file = path;
     fileDigest = got;
 }

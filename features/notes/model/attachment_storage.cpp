@@ -63,6 +63,32 @@ QString AttachmentStorage::uniqueName(const QString &prefix, const QString &exte
         + QUuid::createUuid().toString(QUuid::WithoutBraces) + extension;
 }
 
+namespace {
+
+// Written aside and put in place only when every byte is on disk: a full
+// disk fails the save and leaves no half file behind. The failure as text.
+QString writeWhole(const QString &destination, const QByteArray &bytes)
+{
+    QSaveFile out(destination);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        return QStringLiteral("Could not write %1: %2").arg(destination, out.errorString());
+    return QString();
+}
+
+} // namespace
+
+QCoro::Task<QString> AttachmentStorage::saveBytes(
+    QString kind, QString prefix, QString extension, QByteArray bytes) const
+{
+    const QString destination = QDir(ensureSubDir(kind)).filePath(uniqueName(prefix, extension));
+    auto writing
+        = QtConcurrent::run([destination, bytes = std::move(bytes)] { return writeWhole(destination, bytes); });
+    const QString failure = co_await writing;
+    if (!failure.isEmpty())
+        throw AttachmentStorageError(failure.toStdString());
+    co_return destination;
+}
+
 QCoro::Task<QString> AttachmentStorage::saveImage(PickedFile file) const
 {
     const QString folder = ensureSubDir(QStringLiteral("images"));
@@ -74,14 +100,8 @@ QCoro::Task<QString> AttachmentStorage::saveImage(PickedFile file) const
     // Large pictures are copied off the UI thread; failures come back as text
     // and are raised here, where the caller awaits them.
     auto copying = QtConcurrent::run([file = std::move(file), destination]() -> QString {
-        if (file.bytes) {
-            // Written aside and put in place only when every byte is on disk: a
-            // full disk fails the save and leaves no half picture behind.
-            QSaveFile out(destination);
-            if (!out.open(QIODevice::WriteOnly) || out.write(*file.bytes) != file.bytes->size() || !out.commit())
-                return QStringLiteral("Could not write %1: %2").arg(destination, out.errorString());
-            return QString();
-        }
+        if (file.bytes)
+            return writeWhole(destination, *file.bytes);
         // A scratch copy on the same disk needs no second writing.
         if (file.owned
             && ::rename(QFile::encodeName(file.path).constData(), QFile::encodeName(destination).constData()) == 0)

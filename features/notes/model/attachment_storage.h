@@ -30,6 +30,10 @@ public:
 
     // Copies the picture byte for byte into the images folder; returns its absolute path.
     QCoro::Task<QString> saveImage(PickedFile file) const;
+    // Writes the bytes, off the UI thread, into a new file of one kind's
+    // folder ("images", "audio") named by the prefix, a unique part and the
+    // extension; returns its absolute path.
+    QCoro::Task<QString> saveBytes(QString kind, QString prefix, QString extension, QByteArray bytes) const;
     // A new path in the audio folder for the recorder; no file is created.
     QCoro::Task<QString> createAudioFilePath() const;
     // Deletes the file if there is one inside the attachments folder; a path
