@@ -6,6 +6,7 @@
 #include "features/sync/revisions.h"
 #include "features/sync/sync_batches.h"
 #include "features/sync/sync_ledger.h"
+#include "features/sync/sync_rows.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -66,16 +67,9 @@ QString extensionFor(const std::string &key, const std::string &contentType, con
     const QString extension = AttachmentStorage::extensionOf(QString::fromStdString(key));
     if (plain.match(extension).hasMatch())
         return QLatin1Char('.') + extension;
-    if (contentType == "image/png")
-        return QStringLiteral(".png");
-    if (contentType == "image/jpeg")
-        return QStringLiteral(".jpg");
-    if (contentType == "image/heic")
-        return QStringLiteral(".heic");
-    if (contentType == "image/gif")
-        return QStringLiteral(".gif");
-    if (contentType == "image/webp")
-        return QStringLiteral(".webp");
+    const QString known = sync_rows::extensionOf(contentType);
+    if (!known.isEmpty())
+        return known;
     return type == QLatin1String("audio") ? QStringLiteral(".m4a") : QString();
 }
 
@@ -218,9 +212,10 @@ QCoro::Task<> Replicator::syncOnce()
     co_await pushing;
     if (!self)
         co_return;
+    const qint64 conflictsBefore = m_progress.conflicts;
     auto pulling = pull();
     co_await pulling;
-    if (!self)
+    if (!self || m_progress.conflicts == conflictsBefore)
         co_return;
     // Conflict replies made while taking the server's changes in go out now.
     auto pushingAgain = push();

@@ -24,22 +24,37 @@ std::string idOf(sqlite::Connection &db, Kind kind, qint64 rowId)
     return made.docId;
 }
 
+namespace {
+
+// The media types attachments are sent with, by extension; the first
+// extension of a type is the one a file of that type is stored with.
+struct MediaType {
+    const char *extension;
+    const char *type;
+};
+constexpr MediaType kMediaTypes[] = {{"jpg", "image/jpeg"}, {"jpeg", "image/jpeg"}, {"png", "image/png"},
+    {"heic", "image/heic"}, {"heif", "image/heic"}, {"gif", "image/gif"}, {"webp", "image/webp"}, {"m4a", "audio/mp4"},
+    {"mp4", "audio/mp4"}};
+
+} // namespace
+
 std::string contentTypeOf(const QString &file)
 {
     const QString extension = QFileInfo(file).suffix().toLower();
-    if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg"))
-        return "image/jpeg";
-    if (extension == QLatin1String("png"))
-        return "image/png";
-    if (extension == QLatin1String("heic") || extension == QLatin1String("heif"))
-        return "image/heic";
-    if (extension == QLatin1String("gif"))
-        return "image/gif";
-    if (extension == QLatin1String("webp"))
-        return "image/webp";
-    if (extension == QLatin1String("m4a") || extension == QLatin1String("mp4"))
-        return "audio/mp4";
+    for (const MediaType &known : kMediaTypes) {
+        if (extension == QLatin1String(known.extension))
+            return known.type;
+    }
     return "application/octet-stream";
+}
+
+QString extensionOf(const std::string &contentType)
+{
+    for (const MediaType &known : kMediaTypes) {
+        if (contentType == known.type)
+            return QLatin1Char('.') + QLatin1String(known.extension);
+    }
+    return QString();
 }
 
 std::optional<RowDocument> read(sqlite::Connection &db, const sync_ledger::Record &record)

@@ -34,5 +34,8 @@ APP_EXPORT std::string idOf(sqlite::Connection &db, sync_ledger::Kind kind, qint
 
 // The media type an attachment file is sent with, by its extension.
 APP_EXPORT std::string contentTypeOf(const QString &file);
+// The extension (".jpg") a file of that media type is stored with; empty
+// for a type not known.
+APP_EXPORT QString extensionOf(const std::string &contentType);
 
 } // namespace quillery::sync_rows
