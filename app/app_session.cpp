@@ -33,4 +33,11 @@ void AppSession::reportFirstScreen()
     Q_EMIT firstScreenReady();
 }
 
+void AppSession::reportFirstFrame()
+{
+    if (!m_firstScreenReported || std::exchange(m_firstFrameReported, true))
+        return;
+    Q_EMIT firstFrameShown();
+}
+
 } // namespace quillery

@@ -46,6 +46,8 @@ public:
     // to the window: the loaded notes page, the slides, or a store problem.
     Q_INVOKABLE void reportFirstScreen();
     bool isFirstScreenReported() const { return m_firstScreenReported; }
+    // The embedding calls this once that screen's first frame is drawn.
+    void reportFirstFrame();
 
     // The session start-up gave the engine (giveToEngine).
     static AppSession *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
@@ -53,9 +55,14 @@ public:
 Q_SIGNALS:
     // Once per run.
     void firstScreenReady();
+    // Once per run, after firstScreenReady(): what waits for the first
+    // screen to be on the screen starts here (the check of the notes file,
+    // sync, the search index).
+    void firstFrameShown();
 
 private:
     bool m_firstScreenReported = false;
+    bool m_firstFrameReported = false;
     QPointer<AppDatabase> m_database;
     QPointer<ThemeController> m_theme;
     QPointer<OnboardingController> m_onboarding;

@@ -68,6 +68,15 @@ void AppView::installRoot(AppObjects &objects)
     giveToEngine(m_engine.get(), objects.session.get());
     QGuiApplication::setApplicationDisplayName(objects.session->title());
     connect(objects.session.get(), &AppSession::firstScreenReady, this, &AppView::firstScreenReady);
+    connect(objects.session.get(), &AppSession::firstScreenReady, this, [this, session = objects.session.get()] {
+        // Drawn on the render thread; the session hears of it on its own.
+        if (m_window) {
+            connect(m_window, &QQuickWindow::frameSwapped, session, &AppSession::reportFirstFrame,
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+        } else {
+            session->reportFirstFrame();
+        }
+    });
 
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Quillery/App/Main.qml")));
     QObject *object = component.create();

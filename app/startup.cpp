@@ -82,6 +82,9 @@ QCoro::Task<> appMain(RootHost &host, PlatformServices platform, AppObjects &obj
     ToastModel *toasts = objects.services->toasts();
 
     objects.database = std::make_unique<AppDatabase>(AppDatabase::connectionIn(platform.directories));
+    // The check reads the whole file; it waits for the first frame (or the
+    // first write) rather than taking the processor from the first screen.
+    objects.database->holdIntegrityCheck();
 
     traceStartup("store made");
     // Before the first screen, so that it already has the stored mode and
@@ -118,19 +121,21 @@ QCoro::Task<> appMain(RootHost &host, PlatformServices platform, AppObjects &obj
 
     objects.session = std::make_unique<AppSession>(objects.database.get(), objects.theme.get(),
         objects.onboarding.get(), objects.updates.get(), objects.sync.get());
-    // Sync starts once the first screen is up: its password read and first
-    // round never hold the window back.
+    QObject::connect(objects.session.get(), &AppSession::firstFrameShown, objects.database.get(),
+        &AppDatabase::releaseIntegrityCheck);
+    // Sync starts once the first screen is drawn: its password read, its
+    // network and its first round never hold the window back.
     if (objects.sync) {
-        QObject::connect(objects.session.get(), &AppSession::firstScreenReady, objects.sync.get(),
+        QObject::connect(objects.session.get(), &AppSession::firstFrameShown, objects.sync.get(),
             [&objects] { objects.syncStart.emplace(objects.sync->start()); });
     }
     // The search index is built (or brought up to date) a moment after the
-    // first screen is up, so its work comes after the first screen's reads
+    // first screen is drawn, so its work comes after the first screen's reads
     // and pictures; searches until then scan.
     try {
         objects.database->setSearchIndexPath(
             QDir(required(platform.directories).cacheDirectory()).filePath(QStringLiteral("search-index.sqlite")));
-        QObject::connect(objects.session.get(), &AppSession::firstScreenReady, objects.database.get(),
+        QObject::connect(objects.session.get(), &AppSession::firstFrameShown, objects.database.get(),
             [database = objects.database.get()] {
                 QTimer::singleShot(std::chrono::seconds(1), database, &AppDatabase::buildSearchIndex);
             });

@@ -205,6 +205,46 @@ private Q_SLOTS:
         }
     }
 
+    // The start holds the check of the whole file until its first frame is
+    // drawn; damage is still found then, or by the first write, which waits
+    // for the verdict instead of writing into a broken file.
+    void aHeldCheckRunsWhenReleasedOrWhenAWriteNeedsIt_data()
+    {
+        QTest::addColumn<bool>("released");
+        QTest::newRow("released after the first frame") << true;
+        QTest::newRow("a write comes first") << false;
+    }
+
+    void aHeldCheckRunsWhenReleasedOrWhenAWriteNeedsIt()
+    {
+        QFETCH(bool, released);
+        writeNotes(300);
+        {
+            QFile broken(file());
+            QVERIFY(broken.open(QIODevice::ReadWrite));
+            broken.seek(20 * 4096);
+            broken.write(QByteArray(4096, '\0'));
+        }
+        const QByteArray before = fingerprint(file());
+        auto db = appStore();
+        db->holdIntegrityCheck();
+        QSignalSpy damage(db.get(), &AppDatabase::damageFound);
+        QVERIFY(showPage(db.get()));
+        QVERIFY(!pageState()->hasStoreProblem());
+        QCOMPARE(damage.size(), 0);
+
+        if (released) {
+            db->releaseIntegrityCheck();
+        } else {
+            QCOMPARE(failureOf(db->addNote(QStringLiteral("not into a broken file"))),
+                std::optional<ErrorKind>(ErrorKind::DatabaseDamaged));
+        }
+        QVERIFY(waitUntil([&] { return pageState()->hasStoreProblem(); }));
+        QCOMPARE(pageState()->problemTitle(), QStringLiteral("Your notes database is damaged."));
+        QCOMPARE(damage.size(), 1);
+        QCOMPARE(fingerprint(file()), before);
+    }
+
     void aLockIsWaitedForAndAFailedOpenIsTriedAgain()
     {
         writeNotes(2);

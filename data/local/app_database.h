@@ -151,6 +151,12 @@ public:
     // The database file, once the first statement has named it; empty before.
     QString filePath() const { return m_connection->path(); }
 
+    // The check of the whole file, which every start runs in the background,
+    // waits for releaseIntegrityCheck() (or for the first write, which needs
+    // its verdict). Called before the store is first used.
+    void holdIntegrityCheck() { m_connection->holdIntegrityCheck(); }
+    void releaseIntegrityCheck() { m_connection->releaseIntegrityCheck(); }
+
     // Where the search index is kept (beside the notes file, or in the
     // cache folder). From then on every write brings it up to date, once it
     // is open, and the change log is pruned as far as it has read.

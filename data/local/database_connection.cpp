@@ -140,6 +140,18 @@ DatabaseConnection::~DatabaseConnection()
         ClosedReplies::add(std::move(undelivered));
 }
 
+void DatabaseConnection::holdIntegrityCheck()
+{
+    if (!m_thread && !m_checkGate)
+        m_checkGate = std::make_shared<CheckGate>(false);
+}
+
+void DatabaseConnection::releaseIntegrityCheck()
+{
+    if (m_checkGate)
+        m_checkGate->open();
+}
+
 void DatabaseConnection::setSearchIndexPath(QString path)
 {
     m_searchIndexPath = path;
@@ -162,7 +174,9 @@ void DatabaseConnection::post(Job job)
                     receiver, [handler] { handler(); }, Qt::QueuedConnection);
             };
         }
-        m_worker = new DatabaseWorker(m_prepare, m_busyTimeoutMs, std::move(onDamage));
+        if (!m_checkGate)
+            m_checkGate = std::make_shared<CheckGate>(true);
+        m_worker = new DatabaseWorker(m_prepare, m_busyTimeoutMs, std::move(onDamage), m_checkGate);
         m_worker->setSearchIndexPath(m_searchIndexPath);
         m_worker->moveToThread(m_thread);
         m_thread->start();

@@ -21,6 +21,7 @@ class QThread;
 namespace quillery {
 
 class DatabaseWorker;
+class CheckGate;
 
 // The store's one SQLite connection, owned by a background thread. Nothing
 // happens until the first statement: then the file's path is resolved, the
@@ -55,6 +56,10 @@ public:
     // is found damaged by its check; every statement fails from then on. Set
     // before the first statement.
     void setDamageHandler(std::function<void()> handler) { m_onDamage = std::move(handler); }
+    // The file's background check waits until releaseIntegrityCheck() (or a
+    // write that needs its verdict). Set before the first statement.
+    void holdIntegrityCheck();
+    void releaseIntegrityCheck();
     // The database file, once it has been named; empty before.
     QString path() const { return m_path; }
     // Where the file's search index is kept; handed to the worker with the
@@ -127,6 +132,7 @@ private:
     QString m_searchIndexPath;
     QThread *m_thread = nullptr;
     DatabaseWorker *m_worker = nullptr;
+    std::shared_ptr<CheckGate> m_checkGate;
     // Lives on the creating thread; replies are delivered through it.
     QObject *m_replies;
     std::shared_ptr<Outbox> m_outbox = std::make_shared<Outbox>();

@@ -20,9 +20,11 @@ bool isDamage(const std::exception_ptr &error)
 
 } // namespace
 
-DatabaseWorker::DatabaseWorker(DatabaseConnection::Opener prepare, int busyTimeoutMs, std::function<void()> onDamage)
+DatabaseWorker::DatabaseWorker(DatabaseConnection::Opener prepare, int busyTimeoutMs, std::function<void()> onDamage,
+    std::shared_ptr<CheckGate> checkGate)
     : m_prepare(std::move(prepare))
     , m_busyTimeoutMs(busyTimeoutMs)
+    , m_checkGate(std::move(checkGate))
     , m_onDamage(std::move(onDamage))
 {
     // No write goes into a file before its check has cleared it.
@@ -47,10 +49,13 @@ std::exception_ptr DatabaseWorker::open()
         m_connection.open(m_path, m_busyTimeoutMs);
         if (m_prepare(m_connection)) {
             // The verdict is taken on this thread, between jobs.
-            m_check = std::make_unique<IntegrityCheck>(m_path, [this] {
-                QMetaObject::invokeMethod(
-                    this, [this] { settleCheck(false); }, Qt::QueuedConnection);
-            });
+            m_check = std::make_unique<IntegrityCheck>(
+                m_path,
+                [this] {
+                    QMetaObject::invokeMethod(
+                        this, [this] { settleCheck(false); }, Qt::QueuedConnection);
+                },
+                m_checkGate);
         }
         return nullptr;
     } catch (...) {

@@ -24,7 +24,9 @@ class DatabaseWorker : public QObject {
 public:
     // `onDamage` is told, on this thread, when a check finds the file damaged
     // after it was opened.
-    DatabaseWorker(DatabaseConnection::Opener prepare, int busyTimeoutMs, std::function<void()> onDamage);
+    // `checkGate` holds the background check of each opened file back until it opens.
+    DatabaseWorker(DatabaseConnection::Opener prepare, int busyTimeoutMs, std::function<void()> onDamage,
+        std::shared_ptr<CheckGate> checkGate);
 
     // The file to open; a failure to name it is handed to every job instead.
     void setPath(QString path, std::exception_ptr pathError);
@@ -44,6 +46,7 @@ private:
     sqlite::Connection m_connection;
     std::exception_ptr m_damage;
     std::unique_ptr<IntegrityCheck> m_check;
+    std::shared_ptr<CheckGate> m_checkGate;
     std::function<void()> m_onDamage;
 };
 

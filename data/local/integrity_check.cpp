@@ -10,8 +10,9 @@
 
 namespace quillery {
 
-IntegrityCheck::IntegrityCheck(const QString &path, std::function<void()> done)
+IntegrityCheck::IntegrityCheck(const QString &path, std::function<void()> done, std::shared_ptr<CheckGate> gate)
     : m_onDone(std::move(done))
+    , m_gate(std::move(gate))
     , m_thread([this, path] { run(path); })
 {
 }
@@ -24,11 +25,14 @@ IntegrityCheck::~IntegrityCheck()
         if (m_db)
             sqlite3_interrupt(m_db);
     }
+    // A check still held wakes to find it is not wanted.
+    m_gate->open();
     m_thread.join();
 }
 
 void IntegrityCheck::run(QString path)
 {
+    m_gate->waitUntilOpen();
     // The check reads the whole file while the window is being made: on a
     // machine of two cores it would take a third of their time from the
     // first frame. At the lowest priority it runs on what the start leaves
@@ -76,6 +80,7 @@ void IntegrityCheck::run(QString path)
 
 std::exception_ptr IntegrityCheck::wait()
 {
+    m_gate->open();
     std::unique_lock<std::mutex> guard(m_lock);
     m_done.wait(guard, [this] { return m_verdict.has_value(); });
     return *m_verdict;
