@@ -42,17 +42,14 @@ AbstractButton {
              : button.isEnabled ? Chrome.accent : Chrome.neutralButton
         Behavior on color { ColorAnimation { duration: Chrome.durationNormal } }
 
-        Rectangle {
+        GradientFill {
             anchors.fill: parent
             radius: parent.radius
             visible: button.isPrimary && !button.isDestructive && !button._solid
             opacity: button.isEnabled ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: Chrome.durationNormal } }
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: Chrome.accent }
-                GradientStop { position: 1; color: Chrome.accentEnd }
-            }
+            startColor: Chrome.accent
+            endColor: Chrome.accentEnd
         }
     }
     contentItem: Text {

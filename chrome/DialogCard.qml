@@ -106,12 +106,13 @@ Popup {
                 height: 20
                 radius: Chrome.radiusTiny
                 color: Chrome.cardDestructive
-                gradient: card.isDestructive ? null : accentGradient
-                Gradient {
-                    id: accentGradient
-                    orientation: Gradient.Vertical
-                    GradientStop { position: 0; color: Chrome.accent }
-                    GradientStop { position: 1; color: Chrome.accentEnd }
+                GradientFill {
+                    anchors.fill: parent
+                    visible: !card.isDestructive
+                    radius: parent.radius
+                    vertical: true
+                    startColor: Chrome.accent
+                    endColor: Chrome.accentEnd
                 }
             }
             Text {

@@ -44,12 +44,12 @@ AbstractButton {
         radius: item.emphasised ? 7 : 6
         color: item._onAccent ? Chrome.accent
              : item.isSelected || (item.emphasised && item._isHovered) ? Chrome.hoverFill : "transparent"
-        gradient: item._onAccent ? selectionGradient : null
-        Gradient {
-            id: selectionGradient
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: Chrome.accent }
-            GradientStop { position: 1; color: Chrome.accentEnd }
+        GradientFill {
+            anchors.fill: parent
+            visible: item._onAccent
+            radius: parent.radius
+            startColor: Chrome.accent
+            endColor: Chrome.accentEnd
         }
     }
 

@@ -3,6 +3,7 @@
 #include "platform/startup_trace.h"
 #include "runner/app_delegate.h"
 #include "runner/app_identity.h"
+#include "runner/graphics_backend.h"
 #include "runner/main_window.h"
 #include "runner/single_instance.h"
 
@@ -45,6 +46,7 @@ int main(int argc, char *argv[])
 {
     QGuiApplication::setApplicationName(QStringLiteral("Quillery"));
     quillery::host::choosePlatformTheme();
+    quillery::host::chooseSceneRendererForThisMachine();
     QGuiApplication application(argc, argv);
     quillery::traceStartup("application made");
     quillery::host::AppDelegate::applyTo(application);

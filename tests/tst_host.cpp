@@ -5,6 +5,7 @@
 #include "platform/link_preview_fetcher.h"
 #include "platform/screen_info.h"
 #include "platform/url_opener.h"
+#include "runner/graphics_backend.h"
 #include "runner/main_window.h"
 #include "runner/services/qt_platform_services.h"
 #include "runner/services/qt_directories.h"
@@ -480,6 +481,43 @@ private Q_SLOTS:
 
     // What a damaged preferences file gives: the defaults, and the user's
     // bytes kept (beside it, when it is written over) or left as they were.
+    // The software renderer where OpenGL could only be emulated; a device,
+    // or a renderer the user named, leaves the choice to Qt.
+    void theSoftwareRendererDrawsWhereNoGraphicsDeviceIs_data()
+    {
+        QTest::addColumn<QStringList>("devices");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<bool>("software");
+
+        QTest::newRow("no device") << QStringList{} << QStringList{} << true;
+        QTest::newRow("only a display card, no render node") << QStringList{"dri/card0"} << QStringList{} << true;
+        QTest::newRow("a render node") << QStringList{"dri/card0", "dri/renderD128"} << QStringList{} << false;
+        QTest::newRow("the proprietary NVIDIA driver") << QStringList{"nvidiactl"} << QStringList{} << false;
+        QTest::newRow("software OpenGL asked for")
+            << QStringList{"dri/renderD128"} << QStringList{"LIBGL_ALWAYS_SOFTWARE=1"} << true;
+        QTest::newRow("software OpenGL turned off") << QStringList{} << QStringList{"LIBGL_ALWAYS_SOFTWARE=0"} << true;
+        QTest::newRow("a renderer named, no device") << QStringList{} << QStringList{"QT_QUICK_BACKEND=rhi"} << false;
+        QTest::newRow("a graphics interface named") << QStringList{} << QStringList{"QSG_RHI_BACKEND=opengl"} << false;
+    }
+
+    void theSoftwareRendererDrawsWhereNoGraphicsDeviceIs()
+    {
+        QFETCH(QStringList, devices);
+        QFETCH(QStringList, environment);
+        QFETCH(bool, software);
+        QTemporaryDir dev;
+        for (const QString &device : devices) {
+            const QString path = QDir(dev.path()).filePath(device);
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+            QFile node(path);
+            QVERIFY(node.open(QIODevice::WriteOnly));
+        }
+        QProcessEnvironment env;
+        for (const QString &entry : environment)
+            env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+        QCOMPARE(host::chooseSceneRenderer(env, dev.path()) == host::SceneRenderer::Software, software);
+    }
+
     void damagedPreferenceFilesKeepWhatTheUserHad_data()
     {
         QTest::addColumn<QString>("damage");

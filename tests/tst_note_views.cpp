@@ -343,6 +343,51 @@ Item {
         }));
     }
 
+    // The corners are covered in the colour the photo lies on, and nothing
+    // beside the photo is; drawn by the renderer the tests run under (the
+    // software one, which draws no shader effects).
+    void aPhotosCornersAreRoundedOnWhatItLiesOn()
+    {
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("red.png"));
+        QImage red(400, 300, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(path));
+
+        QmlScreen screen;
+        const QByteArray qml = R"(
+import QtQuick
+import Quillery.Notes.Views
+Rectangle {
+    property alias path: photo.path
+    readonly property Item photo: photo
+    color: "#00ff00"
+    AttachmentImage { id: photo; x: 20; y: 20; width: 300; maxHeight: 320; borderRadius: 16; cornerColor: "#123456" }
+}
+)";
+        QVERIFY2(screen.show(
+                     QUrl(QStringLiteral("qrc:/rounded.qml")), {{QStringLiteral("path"), path}}, QSize(400, 400), qml),
+            qPrintable(screen.error()));
+        auto *photo = qobject_cast<QQuickItem *>(screen.root()->property("photo").value<QObject *>());
+        QVERIFY(waitUntil([&] { return photo->property("isShown").toBool() && photo->property("settled").toBool(); }));
+        const QRectF shown = photo->property("pictureRect").toRectF();
+        auto near = [](QColor a, QColor b) {
+            return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
+        };
+        auto colourAt
+            = [&](QPointF at) { return screen.window()->grabWindow().pixelColor(photo->mapToScene(at).toPoint()); };
+        QVERIFY(waitUntil([&] { return near(colourAt(shown.center()), Qt::red); }));
+        // The middle of each edge is the photo's, a corner the cover's.
+        QVERIFY(near(colourAt(QPointF(shown.center().x(), shown.top() + 1)), Qt::red));
+        QVERIFY(near(colourAt(QPointF(shown.left() + 1, shown.center().y())), Qt::red));
+        for (const QPointF corner : {shown.topLeft() + QPointF(1, 1), shown.topRight() + QPointF(-2, 1),
+                 shown.bottomLeft() + QPointF(1, -2), shown.bottomRight() + QPointF(-2, -2)})
+            QVERIFY2(near(colourAt(corner), QColor(0x12, 0x34, 0x56)), qPrintable(colourAt(corner).name()));
+        // Beside the photo, what it lies on shows.
+        QVERIFY(near(colourAt(QPointF(shown.left() - 4, shown.center().y())), QColor(0, 255, 0)));
+        QVERIFY(near(colourAt(QPointF(shown.center().x(), shown.bottom() + 4)), QColor(0, 255, 0)));
+    }
+
     void aPhotoShowsAndItsPreviewPansAndClosesOnlyOnTheBackdrop()
     {
         QTemporaryDir dir;

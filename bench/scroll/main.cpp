@@ -28,6 +28,7 @@
 #include "chrome/app_services.h"
 #include "chrome/engine_objects.h"
 #include "platform/platform_services.h"
+#include "runner/graphics_backend.h"
 #include "runner/services/qt_link_preview_fetcher.h"
 #include "tests/support/fake_directories.h"
 #include "tests/support/memory_preferences.h"
@@ -577,6 +578,8 @@ QString everythingElse(QQuickWindow &window, QQmlEngine &engine, AppDatabase &da
 
 int main(int argc, char **argv)
 {
+    // Drawn as the program draws on this machine.
+    quillery::host::chooseSceneRendererForThisMachine();
     QGuiApplication application(argc, argv);
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("store"), QStringLiteral("The notes database to scroll through."));

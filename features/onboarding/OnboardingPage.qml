@@ -58,16 +58,13 @@ Rectangle {
                 width: Math.min(parent.width - 48, 480)
                 spacing: 18
 
-                Rectangle {
+                GradientFill {
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 96
                     height: 96
                     radius: Chrome.radiusIconTile
-                    gradient: Gradient {
-                        orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: Chrome.accent }
-                        GradientStop { position: 1; color: Chrome.accentEnd }
-                    }
+                    startColor: Chrome.accent
+                    endColor: Chrome.accentEnd
                     Icon {
                         iconName: slide.iconName
                         size: Chrome.iconHuge
@@ -150,16 +147,13 @@ Rectangle {
                         color: current ? Chrome.accent : Chrome.controlBorder
                         Behavior on width { NumberAnimation { duration: Chrome.durationNormal } }
                         Behavior on color { ColorAnimation { duration: Chrome.durationNormal } }
-                        Rectangle {
+                        GradientFill {
                             anchors.fill: parent
                             radius: parent.radius
                             opacity: parent.current ? 1 : 0
                             Behavior on opacity { NumberAnimation { duration: Chrome.durationNormal } }
-                            gradient: Gradient {
-                                orientation: Gradient.Horizontal
-                                GradientStop { position: 0; color: Chrome.accent }
-                                GradientStop { position: 1; color: Chrome.accentEnd }
-                            }
+                            startColor: Chrome.accent
+                            endColor: Chrome.accentEnd
                         }
                     }
                 }
@@ -174,13 +168,10 @@ Rectangle {
                 Accessible.name: text
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                 onClicked: page._handleNext()
-                background: Rectangle {
+                background: GradientFill {
                     radius: Chrome.radiusCard
-                    gradient: Gradient {
-                        orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: Chrome.accent }
-                        GradientStop { position: 1; color: Chrome.accentEnd }
-                    }
+                    startColor: Chrome.accent
+                    endColor: Chrome.accentEnd
                     opacity: nextButton.down ? 0.85 : 1
                 }
                 contentItem: Text {

@@ -142,15 +142,12 @@ ScrollView {
                 spacing: 16
                 Row {
                     spacing: 16
-                    Rectangle {
+                    GradientFill {
                         width: 64
                         height: 64
                         radius: Chrome.radiusBubble
-                        gradient: Gradient {
-                            orientation: Gradient.Horizontal
-                            GradientStop { position: 0; color: Chrome.accent }
-                            GradientStop { position: 1; color: Chrome.accentEnd }
-                        }
+                        startColor: Chrome.accent
+                        endColor: Chrome.accentEnd
                         Accessible.role: Accessible.Graphic
                         Accessible.name: qsTr("Quillery icon")
                         Icon {

@@ -42,7 +42,10 @@ Column {
             active: block.mediaKind === AttachmentType.Image
             maxHeight: 240
             borderRadius: 12
-            layer.enabled: block.isMarkedForRemoval
+            cornerColor: Chrome.dialogSurface
+            // Grey as well as faded where effects are drawn; the software
+            // renderer draws none, and the photo would vanish.
+            layer.enabled: block.isMarkedForRemoval && GraphicsInfo.api !== GraphicsInfo.Software
             layer.effect: Desaturate { desaturation: 1 }
         }
     }

@@ -85,12 +85,12 @@ DialogCard {
                             height: 28
                             radius: width / 4
                             color: entry.isAccent ? Chrome.accent : Chrome.hoverFill
-                            gradient: entry.isAccent ? tileGradient : null
-                            Gradient {
-                                id: tileGradient
-                                orientation: Gradient.Horizontal
-                                GradientStop { position: 0; color: Chrome.accent }
-                                GradientStop { position: 1; color: Chrome.accentEnd }
+                            GradientFill {
+                                anchors.fill: parent
+                                visible: entry.isAccent
+                                radius: parent.radius
+                                startColor: Chrome.accent
+                                endColor: Chrome.accentEnd
                             }
                             Icon {
                                 iconName: entry.iconName

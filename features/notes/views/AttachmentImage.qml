@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Not "pragma ComponentBehavior: Bound": Qt 6.4 cannot make a layer's effect
-// in a bound file.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
-import Qt5Compat.GraphicalEffects
 import Quillery.Chrome
 import Quillery.Notes.Views
 
@@ -17,6 +14,10 @@ Item {
     property string path
     property real maxHeight: 320
     property real borderRadius: 16
+    // What the photo lies on: its corners are rounded by covering them in
+    // this colour, which every renderer draws (the software one draws no
+    // shader effects), without an offscreen copy of each photo.
+    property color cornerColor: Chrome.surface
     property bool active: true
 
     // The picture is on screen (not loading, missing or broken).
@@ -73,6 +74,8 @@ Item {
         width: view.fitted.width
         height: view.fitted.height
         x: (view.width - width) / 2
+        // Keeps the corner cover's outer part off what lies beside the photo.
+        clip: view.borderRadius > 0
         Accessible.role: Accessible.Graphic
         Accessible.name: qsTr("Photo")
 
@@ -89,14 +92,17 @@ Item {
             // Upright as taken: phones store a portrait photo sideways with an
             // EXIF orientation, which the frame's size already follows.
             autoTransform: true
-            layer.enabled: view.borderRadius > 0
-            layer.effect: OpacityMask {
-                maskSource: Rectangle {
-                    width: picture.width
-                    height: picture.height
-                    radius: view.borderRadius
-                }
-            }
+        }
+        // A frame as wide as the radius, whose inner edge is the rounded
+        // outline of the photo: only the corners outside it are covered.
+        Rectangle {
+            visible: view.borderRadius > 0
+            anchors.fill: parent
+            anchors.margins: -view.borderRadius
+            radius: 2 * view.borderRadius
+            color: "transparent"
+            border.width: view.borderRadius
+            border.color: view.cornerColor
         }
         TapHandler {
             onTapped: {

@@ -37,6 +37,7 @@ Item {
         path: draftImage.shownPath
         maxHeight: 280
         borderRadius: 18
+        cornerColor: Chrome.pageBackground
     }
     // Over the picture's own corners, and only once it shows.
     RoundButton {

@@ -66,13 +66,10 @@ Rectangle {
             ToolTip.visible: hovered
             ToolTip.text: card.playerState.isPlaying ? qsTr("Pause") : qsTr("Play")
             ToolTip.delay: 600
-            background: Rectangle {
+            background: GradientFill {
                 radius: width / 2
-                gradient: Gradient {
-                    orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: Chrome.accent }
-                    GradientStop { position: 1; color: Chrome.accentEnd }
-                }
+                startColor: Chrome.accent
+                endColor: Chrome.accentEnd
             }
             contentItem: Item {
                 Icon {
