@@ -403,6 +403,23 @@ QString everythingElse(QQuickWindow &window, QQmlEngine &engine, AppDatabase &da
                 intervals.push_back(double(now - lastFrame) / 1e6);
             lastFrame = now;
         });
+        // Frames come only when something changed (the software renderer
+        // draws none while nothing moves), so a long interval between two
+        // may be idle time: the longest the GUI thread could not run, which
+        // is how long the window could not draw or take input, is measured
+        // beside it.
+        QTimer heartbeat;
+        QElapsedTimer beatClock;
+        beatClock.start();
+        double longestBlockMs = 0;
+        qint64 lastBeat = beatClock.nsecsElapsed();
+        heartbeat.setInterval(1);
+        QObject::connect(&heartbeat, &QTimer::timeout, &window, [&] {
+            const qint64 now = beatClock.nsecsElapsed();
+            longestBlockMs = std::max(longestBlockMs, double(now - lastBeat) / 1e6);
+            lastBeat = now;
+        });
+        heartbeat.start();
         const qreal barHeight = bar->height();
         const qreal handleY = (bar->property("position").toReal() + bar->property("size").toReal() / 2) * barHeight;
         const QPointF grip = bar->mapToScene(QPointF(bar->width() / 2, std::min(handleY, barHeight - 4)));
@@ -434,7 +451,9 @@ QString everythingElse(QQuickWindow &window, QQmlEngine &engine, AppDatabase &da
         settle(window);
         QObject::disconnect(timing);
         add("jump_ms", jumpMs);
+        heartbeat.stop();
         add("jump_max_frame_ms", worstOf(intervals));
+        add("jump_longest_block_ms", longestBlockMs);
         const Pass fromOldest = scrollPass(window, list, false, notesToPass, step);
         add("oldest_p95_ms", percentile(fromOldest.intervals, 0.95));
         add("oldest_max_ms", worstOf(fromOldest.intervals));
@@ -443,6 +462,9 @@ QString everythingElse(QQuickWindow &window, QQmlEngine &engine, AppDatabase &da
         QMetaObject::invokeMethod(list, "positionViewAtBeginning");
         settle(window);
     }
+    // For looking at the jump alone.
+    if (qEnvironmentVariableIsSet("PROBE_ONLY_JUMP"))
+        return out;
 
     // Ten notes written as a person would: typed, then Enter.
     QQuickItem *field = findNamed(window.contentItem(), QStringLiteral("composerField"));
@@ -718,6 +740,10 @@ int main(int argc, char **argv)
     } else {
         std::printf("{");
     }
+    std::printf("\"renderer\": \"%s\", ",
+        window.rendererInterface() && window.rendererInterface()->graphicsApi() == QSGRendererInterface::Software
+            ? "software"
+            : "hardware interface");
     std::printf("\"frames\": %zu, \"p50_ms\": %.1f, \"p95_ms\": %.1f, \"max_ms\": %.1f, \"stalls_over_50ms\": %ld, "
                 "\"loaded_mib\": %.0f, \"peak_mib\": %.0f, \"settled_mib\": %.0f, \"switch_ms\": %.0f, "
                 "\"switch_max_frame_ms\": %.0f%s}\n",

@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <thread>
 #include <unordered_map>
@@ -215,7 +216,7 @@ void SearchIndex::open(sqlite::Connection &notes)
 void SearchIndex::reset(sqlite::Connection &notes, qint64 instance)
 {
     qCInfo(lcIndex) << "Building the search index anew at" << m_path;
-    m_helperDb.close();
+    m_helperDbs.clear();
     m_db.close();
     removeFiles(m_path);
     m_db.open(m_path, 2000);
@@ -384,7 +385,7 @@ void SearchIndex::fail(const std::exception &error)
         return;
     }
     qCWarning(lcIndex) << "The search index is set aside:" << error.what();
-    m_helperDb.close();
+    m_helperDbs.clear();
     m_db.close();
     removeFiles(m_path);
     m_state = State::Unusable;
@@ -460,18 +461,34 @@ std::unordered_map<qint64, SearchIndex::Hit> SearchIndex::strays()
     return strays;
 }
 
-std::optional<qint64> SearchIndex::middleKey()
+std::vector<qint64> SearchIndex::splitKeys(int parts)
 {
-    // The key of the note halfway between the first and the last id: ids
-    // grow with time for notes written here, so it halves most searches'
-    // work; for others it only shares it less evenly.
+    // Keys at even steps between the first and the last id: ids grow with
+    // time for notes written here, so the parts share most searches' work
+    // evenly; for others they share it less evenly.
     // (Each end in a query of its own: SQLite finds a lone min() or max()
     // at the end of the key, and both together by reading every row.)
-    auto middle = m_db.cached("SELECT \"doc\" FROM \"docs\" WHERE \"note\" >= ((SELECT min(\"note\") FROM \"docs\") "
-                              "+ (SELECT max(\"note\") FROM \"docs\")) / 2 ORDER BY \"note\" LIMIT 1;");
-    if (!middle.step())
-        return std::nullopt;
-    return middle.int64(0);
+    std::vector<qint64> keys;
+    auto first = m_db.cached("SELECT min(\"note\") FROM \"docs\";");
+    auto last = m_db.cached("SELECT max(\"note\") FROM \"docs\";");
+    if (!first.step() || !last.step() || first.isNull(0) || last.isNull(0))
+        return keys;
+    const qint64 lowest = first.int64(0);
+    const qint64 highest = last.int64(0);
+    first.reset();
+    last.reset();
+    auto at = m_db.cached("SELECT \"doc\" FROM \"docs\" WHERE \"note\" >= ?1 ORDER BY \"note\" LIMIT 1;");
+    for (int part = parts - 1; part >= 1; --part) {
+        at.bind(1, lowest + (highest - lowest) / parts * part);
+        if (at.step()) {
+            const qint64 key = at.int64(0);
+            // Newest first, each once: a span of no keys would only cost a thread.
+            if (keys.empty() || key < keys.back())
+                keys.push_back(key);
+        }
+        at.reset();
+    }
+    return keys;
 }
 
 bool SearchIndex::find(const FoldedLikePattern &pattern, const std::function<bool(const Hit &)> &take,
@@ -490,21 +507,23 @@ bool SearchIndex::find(const FoldedLikePattern &pattern, const std::function<boo
         return Hit{decoded.noteId, decoded.createdAt * 1000, decoded.reply};
     };
     // Matches of keys from `from` down to (not including) `to`, newest first.
-    const auto scan = [&query, &pattern, stop](sqlite::Connection &db, std::optional<qint64> from,
-                          std::optional<qint64> to, const std::atomic<bool> *also, const auto &each) {
+    constexpr qint64 newest = std::numeric_limits<qint64>::max();
+    constexpr qint64 oldest = std::numeric_limits<qint64>::min();
+    const auto scan = [&query, &pattern, stop](sqlite::Connection &db, qint64 from, qint64 to,
+                          const std::atomic<bool> *also, const auto &each) {
         std::string sql = query.exact ? "SELECT \"rowid\" FROM \"folded\" WHERE \"folded\" MATCH ?1"
                                       : "SELECT \"rowid\", \"text\" FROM \"folded\" WHERE \"folded\" MATCH ?1";
-        if (from)
+        if (from != newest)
             sql += " AND \"rowid\" <= ?2";
-        if (to)
+        if (to != oldest)
             sql += " AND \"rowid\" > ?3";
         sql += " ORDER BY \"rowid\" DESC;";
         auto statement = db.cached(sql);
         statement.bindUtf8(1, query.expression);
-        if (from)
-            statement.bind(2, *from);
-        if (to)
-            statement.bind(3, *to);
+        if (from != newest)
+            statement.bind(2, from);
+        if (to != oldest)
+            statement.bind(3, to);
         qint64 rows = 0;
         while (statement.step()) {
             if ((++rows & 1023) == 0
@@ -517,60 +536,71 @@ bool SearchIndex::find(const FoldedLikePattern &pattern, const std::function<boo
         }
     };
 
-    // A whole list is read in two halves at once, the older on a thread of
-    // its own with its own connection to the index (nothing writes it
-    // meanwhile: writes to it come from this thread only).
-    std::optional<qint64> split = whole ? middleKey() : std::nullopt;
-    if (split) {
-        try {
-            if (!m_helperDb.isOpen()) {
-                m_helperDb.open(m_path, 2000);
-                m_helperDb.exec("PRAGMA cache_size = -2048;");
-            }
-        } catch (const std::exception &error) {
-            qCWarning(lcIndex) << "The search reads in one piece:" << error.what();
-            m_helperDb.close();
-            split.reset();
+    // A whole list is read in up to four parts at once, each older part on
+    // a thread of its own with its own connection to the index (nothing
+    // writes it meanwhile: writes to it come from this thread only). The
+    // newest part is taken as it is found, the others once it is done.
+    const int parts = whole ? std::clamp(int(std::thread::hardware_concurrency()), 1, 4) : 1;
+    std::vector<qint64> splits = parts > 1 ? splitKeys(parts) : std::vector<qint64>{};
+    try {
+        while (m_helperDbs.size() < splits.size()) {
+            auto helper = std::make_unique<sqlite::Connection>();
+            helper->open(m_path, 2000);
+            helper->exec("PRAGMA cache_size = -2048;");
+            m_helperDbs.push_back(std::move(helper));
         }
+    } catch (const std::exception &error) {
+        qCWarning(lcIndex) << "The search reads in one piece:" << error.what();
+        m_helperDbs.clear();
+        splits.clear();
     }
-    std::vector<qint64> older;
-    std::exception_ptr olderFailed;
+    struct Part {
+        std::vector<qint64> docs;
+        std::exception_ptr failed;
+        std::thread thread;
+    };
+    std::vector<Part> older(splits.size());
     std::atomic<bool> leave{false};
-    std::thread helper;
-    if (split) {
-        helper = std::thread([&] {
+    const auto joinAll = [&older] {
+        for (Part &part : older) {
+            if (part.thread.joinable())
+                part.thread.join();
+        }
+    };
+    for (size_t i = 0; i < splits.size(); ++i) {
+        const qint64 to = i + 1 < splits.size() ? splits[i + 1] : oldest;
+        older[i].thread = std::thread([&, i, to] {
             try {
-                scan(m_helperDb, split, std::nullopt, &leave, [&older](qint64 doc) {
-                    older.push_back(doc);
+                scan(*m_helperDbs[i], splits[i], to, &leave, [&older, i](qint64 doc) {
+                    older[i].docs.push_back(doc);
                     return true;
                 });
             } catch (...) {
-                olderFailed = std::current_exception();
+                older[i].failed = std::current_exception();
             }
         });
     }
     bool more = true;
     try {
-        scan(m_db, std::nullopt, split, nullptr, [&](qint64 doc) { return more = take(hitOf(doc)); });
+        scan(m_db, newest, splits.empty() ? oldest : splits.front(), nullptr,
+            [&](qint64 doc) { return more = take(hitOf(doc)); });
     } catch (...) {
-        if (helper.joinable()) {
-            leave = true;
-            helper.join();
-        }
+        leave = true;
+        joinAll();
         throw;
     }
-    if (!helper.joinable())
-        return true;
     if (!more)
         leave = true;
-    helper.join();
+    joinAll();
     if (!more)
         return true;
-    if (olderFailed)
-        std::rethrow_exception(olderFailed);
-    for (qint64 doc : older) {
-        if (!take(hitOf(doc)))
-            break;
+    for (Part &part : older) {
+        if (part.failed)
+            std::rethrow_exception(part.failed);
+        for (qint64 doc : part.docs) {
+            if (!take(hitOf(doc)))
+                return true;
+        }
     }
     return true;
 }

@@ -8,9 +8,11 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace quillery {
 
@@ -83,13 +85,14 @@ private:
     void unindex(qint64 noteId);
     void setMeta(const char *key, qint64 value);
     std::unordered_map<qint64, Hit> strays();
-    std::optional<qint64> middleKey();
+    // Keys that cut the index into `parts` spans of note ids, newest first.
+    std::vector<qint64> splitKeys(int parts);
     void fail(const std::exception &error);
 
     QString m_path;
     sqlite::Connection m_db;
-    // For the older half of a whole list's hits.
-    sqlite::Connection m_helperDb;
+    // For the older parts of a whole list's hits, one each.
+    std::vector<std::unique_ptr<sqlite::Connection>> m_helperDbs;
     State m_state = State::Closed;
     qint64 m_watermark = 0;
     // The build's progress: notes with a smaller id are indexed.
