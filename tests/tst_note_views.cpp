@@ -62,6 +62,19 @@ public:
     QList<NoteDraft> drafts;
 };
 
+// Within `tolerance` in each channel: scaled and blended pictures are not exact.
+bool nearColour(QColor a, QColor b, int tolerance)
+{
+    return qAbs(a.red() - b.red()) < tolerance && qAbs(a.green() - b.green()) < tolerance
+        && qAbs(a.blue() - b.blue()) < tolerance;
+}
+
+// The window's colour at a point of `item`, as drawn now.
+QColor colourIn(QQuickWindow *window, QQuickItem *item, QPointF at)
+{
+    return window->grabWindow().pixelColor(item->mapToScene(at).toPoint());
+}
+
 } // namespace
 
 class TestNoteViews : public QObject {
@@ -315,14 +328,8 @@ Item {
         QVERIFY(shown.height() > shown.width()); // a portrait frame
         const QColor top = orientation == 6 ? QColor(Qt::red) : QColor(Qt::blue);
         const QColor bottom = orientation == 6 ? QColor(Qt::blue) : QColor(Qt::red);
-        auto near = [](QColor a, QColor b) {
-            return qAbs(a.red() - b.red()) < 60 && qAbs(a.green() - b.green()) < 60 && qAbs(a.blue() - b.blue()) < 60;
-        };
-        auto colourAt = [&](QQuickItem *item, QPointF at) {
-            const QImage grabbed = screen.window()->grabWindow();
-            const QPointF scene = item->mapToScene(at);
-            return grabbed.pixelColor(scene.toPoint());
-        };
+        auto near = [](QColor a, QColor b) { return nearColour(a, b, 60); };
+        auto colourAt = [&](QQuickItem *item, QPointF at) { return colourIn(screen.window(), item, at); };
         QVERIFY(waitUntil(
             [&] { return near(colourAt(photo, QPointF(shown.center().x(), shown.top() + shown.height() / 4)), top); }));
         QVERIFY(near(colourAt(photo, QPointF(shown.center().x(), shown.bottom() - shown.height() / 4)), bottom));
@@ -371,11 +378,8 @@ Rectangle {
         auto *photo = qobject_cast<QQuickItem *>(screen.root()->property("photo").value<QObject *>());
         QVERIFY(waitUntil([&] { return photo->property("isShown").toBool() && photo->property("settled").toBool(); }));
         const QRectF shown = photo->property("pictureRect").toRectF();
-        auto near = [](QColor a, QColor b) {
-            return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
-        };
-        auto colourAt
-            = [&](QPointF at) { return screen.window()->grabWindow().pixelColor(photo->mapToScene(at).toPoint()); };
+        auto near = [](QColor a, QColor b) { return nearColour(a, b, 40); };
+        auto colourAt = [&](QPointF at) { return colourIn(screen.window(), photo, at); };
         QVERIFY(waitUntil([&] { return near(colourAt(shown.center()), Qt::red); }));
         // The middle of each edge is the photo's, a corner the cover's.
         QVERIFY(near(colourAt(QPointF(shown.center().x(), shown.top() + 1)), Qt::red));

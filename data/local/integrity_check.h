@@ -38,11 +38,6 @@ public:
         std::unique_lock<std::mutex> guard(m_lock);
         m_opened.wait(guard, [this] { return m_open; });
     }
-    bool isOpen()
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        return m_open;
-    }
 
 private:
     std::mutex m_lock;
