@@ -10,6 +10,7 @@
 #include "features/notes/model/attachment_storage.h"
 #include "features/notes/notes_page_state.h"
 #include "features/notes/views/note_input_state.h"
+#include "features/notes/views/note_list_model.h"
 #include "features/onboarding/starter_content.h"
 #include "chrome/app_services.h"
 #include "platform/platform_services.h"
@@ -64,6 +65,42 @@ std::optional<ErrorKind> failureOf(QCoro::Task<T> &&task)
         return error.kind();
     }
 }
+
+// Another program holding the notes file: a Python process with an exclusive
+// lock on it until it is told to let go.
+class LockingProcess {
+public:
+    explicit LockingProcess(const QString &file)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+                QStringLiteral("import sqlite3, sys\n"
+                               "db = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                               "db.execute('BEGIN EXCLUSIVE')\n"
+                               "print('locked', flush=True)\n"
+                               "sys.stdin.readline()\n"
+                               "db.execute('COMMIT')\n"),
+                file});
+    }
+    ~LockingProcess() { release(); }
+    bool waitUntilLocked()
+    {
+        return m_process.waitForStarted() && waitUntil([&] { return m_process.canReadLine(); }, 10000)
+            && m_process.readLine().trimmed() == "locked";
+    }
+    void release()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.write("\n");
+        m_process.closeWriteChannel();
+        m_process.waitForFinished();
+    }
+
+private:
+    QProcess m_process;
+};
 
 } // namespace
 
@@ -312,13 +349,18 @@ private Q_SLOTS:
             c.exec("ALTER TABLE \"notes\" RENAME TO \"notes_away\";");
             return 0;
         }));
+        // The field empties at once; the refused draft, photo included, comes
+        // back into it, since nothing was typed meanwhile.
         QVERIFY(composer.submit());
+        QCOMPARE(composer.text(), QString());
         QVERIFY(composer.isSending());
-        QVERIFY(!composer.canSend()); // no second copy while the first is on its way
-        QVERIFY(waitUntil([&] { return !composer.isSending(); }));
-        QCOMPARE(composer.text(), QStringLiteral("  keep this thought "));
+        QSignalSpy restored(&composer, &NoteInputState::textRestored);
+        QVERIFY(waitUntil([&] { return !restored.isEmpty(); }));
+        QCOMPARE(restored.first().first().toString(), QStringLiteral("keep this thought"));
+        QCOMPARE(composer.text(), QStringLiteral("keep this thought"));
         QCOMPARE(composer.attachmentPath(), photo);
-        QCOMPARE(cleared.size(), 0);
+        QCOMPARE(composer.outbox()->rowCount(), 0);
+        QCOMPARE(cleared.size(), 1);
         QVERIFY(waitUntil([&] { return !toasts.isEmpty(); }));
         QCOMPARE(m_services->toasts()->index(toasts.last().at(1).toInt()).data(ToastModel::MessageRole).toString(),
             QStringLiteral("The notes database could not complete that action."));
@@ -329,13 +371,128 @@ private Q_SLOTS:
             return 0;
         }));
         QVERIFY(composer.submit());
-        QVERIFY(waitUntil([&] { return cleared.size() == 1; }));
+        QCOMPARE(cleared.size(), 2);
         QCOMPARE(composer.text(), QString());
+        QVERIFY(waitUntil([&] { return !composer.isSending(); }));
         QVERIFY(!composer.hasAttachment());
         const QList<Note> stored = await(db->getAllNotesDesc());
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.first().content, QStringLiteral("keep this thought"));
         QCOMPARE(stored.first().attachmentPath, std::optional<QString>(photo));
+    }
+
+
+    // Sent faster than the store answers, with the file held by another
+    // program: every draft leaves the field at once, is shown waiting, and
+    // is stored in the order it was sent once the lock goes.
+    void aBurstSentWhileTheFileIsHeldIsStoredInOrder()
+    {
+        writeNotes(1);
+        auto db = appStore(2000);
+        NotesPageState page;
+        page.setServices(m_services.get());
+        page.setDatabase(db.get());
+        QVERIFY(waitUntil([&] { return page.loaded(); }));
+        NoteInputState composer;
+        composer.setReceiver(&page);
+
+        LockingProcess holder(file());
+        QVERIFY(holder.waitUntilLocked());
+        QStringList sent;
+        for (int i = 0; i < 50; ++i) {
+            sent.append(QStringLiteral("burst %1").arg(i));
+            composer.handleTextChanged(sent.last());
+            QVERIFY(composer.submit());
+            QCOMPARE(composer.text(), QString());
+        }
+        QCOMPARE(composer.outbox()->rowCount(), 50);
+        QVERIFY(waitUntil([&] { return composer.outbox()->hasShown(); }));
+        QVERIFY(composer.isSending());
+        holder.release();
+
+        QVERIFY(waitUntil([&] { return composer.outbox()->rowCount() == 0; }, 20000));
+        QVERIFY(!composer.isSending());
+        QStringList stored;
+        const QList<Note> notes = await(db->getAllNotesDesc());
+        for (auto note = notes.crbegin(); note != notes.crend(); ++note)
+            stored.append(note->content);
+        QCOMPARE(stored.mid(1), sent);
+        QCOMPARE(composer.text(), QString());
+    }
+
+    // Held past the wait: the first refused draft comes back into the empty
+    // field, the later ones stay marked; restored one by one, nothing typed
+    // is missing, and the whole is stored once the file is free.
+    void aLockPastTheWaitGivesEveryDraftBack()
+    {
+        writeNotes(1);
+        auto db = appStore(kBusyMs);
+        NotesPageState page;
+        page.setServices(m_services.get());
+        page.setDatabase(db.get());
+        QVERIFY(waitUntil([&] { return page.loaded(); }));
+        NoteInputState composer;
+        composer.setReceiver(&page);
+
+        auto holder = std::make_unique<LockingProcess>(file());
+        QVERIFY(holder->waitUntilLocked());
+        for (const char *text : {"first", "second", "third"}) {
+            composer.handleTextChanged(QString::fromLatin1(text));
+            QVERIFY(composer.submit());
+        }
+        QVERIFY(waitUntil([&] { return !composer.isSending(); }, 20000));
+        QCOMPARE(composer.text(), QStringLiteral("first"));
+        const QList<quint64> failed = composer.outbox()->failedIds();
+        QCOMPARE(failed.size(), 2);
+        for (int row = 0; row < 2; ++row) {
+            const QModelIndex at = composer.outbox()->index(row);
+            QVERIFY(at.data(DraftOutbox::ShownRole).toBool());
+            QVERIFY(at.data(DraftOutbox::FailedRole).toBool());
+        }
+        for (quint64 id : failed)
+            composer.restoreDraft(id);
+        QCOMPARE(composer.text(), QStringLiteral("first\nsecond\nthird"));
+        QCOMPARE(composer.outbox()->rowCount(), 0);
+
+        holder.reset();
+        QVERIFY(composer.submit());
+        QVERIFY(waitUntil([&] { return composer.outbox()->rowCount() == 0; }));
+        QCOMPARE(await(db->getAllNotesDesc()).first().content, QStringLiteral("first\nsecond\nthird"));
+    }
+
+    // Typed into the real page as a fast typist would, while another program
+    // holds the file: the notes show as waiting, and all arrive in order.
+    void notesTypedFastIntoThePageAllArrive()
+    {
+        writeNotes(3);
+        auto db = appStore(2000);
+        QVERIFY(showPage(db.get()));
+        QQuickItem *field = composerField();
+        QVERIFY(waitUntil([&] { return field->hasActiveFocus(); }));
+        auto *composer = m_screen.root()->findChild<NoteInputState *>(QStringLiteral("composerState"));
+        QVERIFY(composer);
+
+        LockingProcess holder(file());
+        QVERIFY(holder.waitUntilLocked());
+        QStringList typed;
+        for (int i = 0; i < 30; ++i) {
+            typed.append(QStringLiteral("typed note %1").arg(i));
+            for (const QChar c : typed.last())
+                QTest::keyClick(m_screen.window(), c.toLatin1());
+            QTest::keyClick(m_screen.window(), Qt::Key_Return);
+            QCOMPARE(field->property("text").toString(), QString());
+        }
+        QVERIFY(waitUntil([&] { return composer->outbox()->hasShown(); }));
+        QVERIFY(!itemsNamed(m_screen.root(), QStringLiteral("Waiting to be saved: typed note 0")).isEmpty());
+        holder.release();
+
+        QVERIFY(waitUntil([&] { return composer->outbox()->rowCount() == 0; }, 20000));
+        const QList<Note> notes = await(db->getAllNotesDesc());
+        QStringList stored;
+        for (int i = 29; i >= 0; --i)
+            stored.append(notes.at(i).content);
+        QCOMPARE(stored, typed);
+        QCOMPARE(pageState()->notes()->index(0).data(NoteListModel::ContentRole).toString(), typed.last());
     }
 
 private:

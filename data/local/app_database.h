@@ -227,7 +227,11 @@ QCoro::Task<T> AppDatabase::write(Tables changed, std::function<T(sqlite::Connec
                 afterWrite(db);
             }
         } report{db, *changes};
-        return job(db);
+        // Another program's lock is waited out, for longer than one
+        // statement's busy wait: what the user wrote is kept back, not refused.
+        std::optional<T> result;
+        db.retryWhileLocked([&] { result.emplace(job(db)); });
+        return std::move(*result);
     });
     // Settle the live queries whatever the write's outcome: an abandoned run must be replaced.
     struct Settle {

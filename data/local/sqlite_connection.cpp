@@ -4,7 +4,12 @@
 #include "data/local/database_error.h"
 #include "data/local/search_index.h"
 
+#include <QElapsedTimer>
+
 #include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
 
 namespace quillery::sqlite {
 
@@ -62,6 +67,7 @@ void Connection::open(const QString &path, int busyTimeoutMs)
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    m_busyTimeoutMs = busyTimeoutMs;
 }
 
 bool Connection::isReadOnly() const
@@ -164,6 +170,37 @@ qint64 Connection::lastInsertRowId() const
 int Connection::changes() const
 {
     return sqlite3_changes(m_db);
+}
+
+qint64 Connection::totalChanges() const
+{
+    return m_db ? sqlite3_total_changes64(m_db) : 0;
+}
+
+bool Connection::inTransaction() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+void Connection::retryWhileLocked(const std::function<void()> &attempt)
+{
+    const qint64 waitMs = qint64(m_busyTimeoutMs) * lockedWriteRounds;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const qint64 before = totalChanges();
+        try {
+            attempt();
+            return;
+        } catch (const AppError &failure) {
+            const bool untouched = isOpen() && !inTransaction() && totalChanges() == before;
+            if (failure.kind() != ErrorKind::DatabaseLocked || !untouched || waited.elapsed() >= waitMs)
+                throw;
+        }
+        // A lock taken without a busy wait of our own (a test's zero wait)
+        // would otherwise turn this into a spin.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 } // namespace quillery::sqlite

@@ -79,6 +79,19 @@ public:
     void defineFunction(const char *name, int argumentCount, FunctionBody body);
     qint64 lastInsertRowId() const;
     int changes() const;
+    // Rows changed through this opening so far, and whether a transaction is
+    // open: together they tell whether a failed write left anything behind.
+    qint64 totalChanges() const;
+    bool inTransaction() const;
+
+    // How many busy waits a write sits out in all before another program's
+    // lock fails it (at the application's 5 s, half a minute).
+    static constexpr int lockedWriteRounds = 6;
+    // Runs `attempt` and, while another program's lock refuses it, runs it
+    // again until lockedWriteRounds busy waits have passed; only when the
+    // refused attempt changed nothing and left no transaction open, so that
+    // a second attempt cannot write twice.
+    void retryWhileLocked(const std::function<void()> &attempt);
     sqlite3 *handle() const { return m_db; }
 
     // Throws the DatabaseError for an SQLite result code, its kind chosen from the code.
@@ -86,6 +99,7 @@ public:
 
 private:
     sqlite3 *m_db = nullptr;
+    int m_busyTimeoutMs = 0;
     bool m_sawDamage = false;
     std::function<void()> m_writeGate;
     QString m_searchIndexPath;

@@ -33,6 +33,12 @@ Rectangle {
                 field.forceActiveFocus()
         }
         onRecordingEnded: field.forceActiveFocus()
+        onTextRestored: (text) => {
+            field.text = text
+            field.cursorPosition = field.length
+            if (composer._holdsFocus())
+                field.forceActiveFocus()
+        }
     }
 
     function _holdsFocus(): bool {
@@ -75,6 +81,13 @@ Rectangle {
         id: panel
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 10; topMargin: 11 }
         spacing: 8
+
+        // Notes sent and still waiting for the store, or not saved.
+        PendingDrafts {
+            width: parent.width
+            inputState: draft
+            visible: draft.outbox.hasShown
+        }
 
         // The drafts' previews, the recording's controls and the attachment
         // sheet are made the first time they are needed, not with the page,
@@ -175,8 +188,6 @@ Rectangle {
                     placeholderText: qsTr("Write a note…")
                     wrapMode: draft.hasLongRun ? TextEdit.WrapAnywhere : TextEdit.Wrap
                     enabled: !draft.isRecording
-                    // The sent draft stays as it is until the store has it.
-                    readOnly: draft.isSending
                     color: Chrome.text
                     font.pixelSize: Chrome.fontMedium
                     textFormat: TextEdit.PlainText

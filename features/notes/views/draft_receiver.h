@@ -19,8 +19,10 @@ class APP_EXPORT DraftReceiver : public QObject {
 
 public:
     using QObject::QObject;
-    // Stores the draft as a note. Yields true once it is stored; false when
-    // it could not be, after the receiver has told the user why.
+    // Stores the draft as a note. Yields true once it is stored and shown;
+    // false when it could not be, after the receiver has told the user why.
+    // Drafts sent one after another are stored in that order: the write is
+    // handed to the store before the first wait.
     virtual QCoro::Task<bool> storeDraft(NoteDraft draft) = 0;
 };
 

@@ -41,6 +41,7 @@ void NoteInputState::setReceiver(DraftReceiver *receiver)
     if (m_receiver == receiver)
         return;
     m_receiver = receiver;
+    m_outbox->setReceiver(receiver);
     Q_EMIT receiverChanged();
 }
 
@@ -100,35 +101,41 @@ bool NoteInputState::submit()
         showFailure(tooLongMessage(m_text.size()));
         return false;
     }
-    send(NoteDraft{m_text.trimmed(), m_attachment});
+    m_outbox->send(NoteDraft{m_text.trimmed(), m_attachment});
+    clearDraft();
     return true;
 }
 
-void NoteInputState::setSending(bool sending)
+void NoteInputState::draftFailed(quint64 draftId)
 {
-    if (m_isSending == sending)
-        return;
-    const bool couldSend = canSend();
-    m_isSending = sending;
-    Q_EMIT isSendingChanged();
-    updateCanSend(couldSend);
+    // The receiver has said why. An empty composer takes the draft straight
+    // back; one holding a new draft leaves it marked in the outbox.
+    if (m_text.isEmpty() && !m_attachment && !m_isRecording)
+        restoreDraft(draftId);
 }
 
-QCoro::Task<> NoteInputState::send(NoteDraft draft)
+void NoteInputState::restoreDraft(quint64 draftId)
 {
-    QPointer<NoteInputState> self(this);
-    bool stored = true;
-    if (m_receiver) {
-        setSending(true);
-        auto storing = m_receiver->storeDraft(std::move(draft));
-        stored = co_await storing;
-        if (!self)
-            co_return;
-        setSending(false);
+    if (m_isRecording || !m_outbox->failedIds().contains(draftId))
+        return;
+    // Two attachments cannot share one note: the draft waits, marked, until
+    // the composer's own has gone out.
+    if (m_attachment && m_outbox->hasAttachment(draftId)) {
+        if (m_services)
+            m_services->toasts()->showInformation(QCoreApplication::translate(
+                "Notes", "Send or remove the attachment in the composer first, then restore this draft."));
+        return;
     }
-    // Not stored: the receiver has said why, and the draft is there to send again.
-    if (stored)
-        clearDraft();
+    std::optional<NoteDraft> draft = m_outbox->take(draftId);
+    if (!draft)
+        return;
+    const QString text = m_text.trimmed().isEmpty() ? draft->text
+        : draft->text.isEmpty()                     ? m_text
+                                                    : m_text + QLatin1Char('\n') + draft->text;
+    if (draft->attachment)
+        setAttachment(draft->attachment);
+    handleTextChanged(text);
+    Q_EMIT textRestored(text);
 }
 
 void NoteInputState::clearDraft()
@@ -192,7 +199,10 @@ void NoteInputState::setAttachment(std::optional<NoteAttachment> attachment)
 
 NoteInputState::NoteInputState(QObject *parent)
     : QObject(parent)
+    , m_outbox(new DraftOutbox(this))
 {
+    connect(m_outbox, &DraftOutbox::sendingChanged, this, &NoteInputState::isSendingChanged);
+    connect(m_outbox, &DraftOutbox::failed, this, &NoteInputState::draftFailed);
     m_recordingTimer.setInterval(recordingTickMs);
     connect(&m_recordingTimer, &QTimer::timeout, this, &NoteInputState::tick);
 }

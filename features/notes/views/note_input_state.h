@@ -4,6 +4,7 @@
 #include "chrome/app_services.h"
 #include "features/notes/model/attachment_storage.h"
 #include "features/notes/model/note_attachment.h"
+#include "features/notes/views/draft_outbox.h"
 #include "features/notes/views/draft_receiver.h"
 #include "platform/app_export.h"
 #include "platform/audio_recorder.h"
@@ -36,6 +37,8 @@ class APP_EXPORT NoteInputState : public QObject {
     Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged)
     Q_PROPERTY(QString recordingDisplayTime READ recordingDisplayTime NOTIFY recordingDurationChanged)
     Q_PROPERTY(bool isSending READ isSending NOTIFY isSendingChanged)
+    // The drafts sent and not yet stored, and those that could not be.
+    Q_PROPERTY(quillery::DraftOutbox *outbox READ outbox CONSTANT)
     Q_PROPERTY(bool hasLongRun READ hasLongRun NOTIFY hasLongRunChanged)
     Q_PROPERTY(QString linkPreviewUrl READ linkPreviewUrl NOTIFY linkPreviewUrlChanged)
     Q_PROPERTY(bool hasAttachment READ hasAttachment NOTIFY attachmentChanged)
@@ -63,9 +66,11 @@ public:
 
     QString text() const { return m_text; }
     bool hasText() const { return !m_text.trimmed().isEmpty(); }
-    bool canSend() const { return !m_isRecording && !m_isSending && (hasText() || m_attachment.has_value()); }
-    // A draft is on its way to the store; it stays in the composer until stored.
-    bool isSending() const { return m_isSending; }
+    bool canSend() const { return !m_isRecording && (hasText() || m_attachment.has_value()); }
+    // Drafts are on their way to the store. The field is free meanwhile:
+    // what is typed now is the next draft.
+    bool isSending() const { return m_outbox->sending() > 0; }
+    DraftOutbox *outbox() const { return m_outbox; }
     // The text holds a run of characters too long to wrap at word boundaries
     // in good time (a pasted blob): the field wraps it anywhere instead.
     bool hasLongRun() const { return m_hasLongRun; }
@@ -84,9 +89,14 @@ public:
     // Every edit the user makes in the field.
     Q_INVOKABLE void handleTextChanged(const QString &text);
     // Sends the draft when there is something to send; true when it did. The
-    // draft stays until it is stored, then the field is cleared and keeps the
-    // focus (textCleared); a draft that could not be stored stays to be sent again.
+    // field is cleared at once and keeps the focus (textCleared); the draft
+    // waits in the outbox until it is stored. One that could not be stored
+    // comes back into the field when the field is empty, and otherwise stays
+    // in the outbox, marked, for restoreDraft() or a retry.
     Q_INVOKABLE bool submit();
+    // A failed draft back into the composer: its text after what the field
+    // holds, its attachment when the draft has none yet.
+    Q_INVOKABLE void restoreDraft(quint64 draftId);
     Q_INVOKABLE void clearAttachment();
     // Whether the clipboard's text may be pasted over `replacedLength` code
     // units of the draft; when the note would grow past maxLength, says so
@@ -117,6 +127,8 @@ Q_SIGNALS:
     void attachmentChanged();
     // The draft went out: the field empties itself and takes the focus.
     void textCleared();
+    // A draft came back: the field shows this text, the cursor at its end.
+    void textRestored(const QString &text);
     // A recording ended (kept or dropped): the field takes the keyboard
     // again, so Enter sends the voice note as it sends text.
     void recordingEnded();
@@ -128,8 +140,7 @@ private:
     // names no folder for them.
     AttachmentStorage attachments() const;
     void updateCanSend(bool before);
-    void setSending(bool sending);
-    QCoro::Task<> send(NoteDraft draft);
+    void draftFailed(quint64 draftId);
     void clearDraft();
     QCoro::Task<> pickImageAsync();
     QCoro::Task<> startRecording();
@@ -152,7 +163,7 @@ private:
     QTimer m_recordingTimer;
     QElapsedTimer m_recordingStartedAt;
     std::chrono::microseconds m_recordingDuration{0};
-    bool m_isSending = false;
+    DraftOutbox *m_outbox;
     bool m_hasLongRun = false;
 };
 
