@@ -29,14 +29,24 @@ public:
         ++confirmations;
         co_return std::optional<bool>(confirmAnswer); // a copy: QCoro moves what co_return names
     }
-    QCoro::Task<std::optional<NoteEditorResult>> editNote(Note note) override
+    QCoro::Task<std::optional<NoteEditorResult>> editNote(Note note, std::optional<NoteEditorRetry> retry) override
     {
         edited.append(note.id);
+        retries.append(retry);
+        if (onOpen)
+            onOpen(int(retries.size()));
+        if (!editorAnswers.isEmpty())
+            co_return editorAnswers.takeFirst();
         co_return std::optional<NoteEditorResult>(editorAnswer);
     }
 
     std::optional<bool> confirmAnswer;
     std::optional<NoteEditorResult> editorAnswer;
+    // Answered first, one per opening, before editorAnswer.
+    QList<std::optional<NoteEditorResult>> editorAnswers;
+    QList<std::optional<NoteEditorRetry>> retries;
+    // Told of each opening, counted from 1, before it answers.
+    std::function<void(int)> onOpen;
     int confirmations = 0;
     QList<qint64> edited;
 };
@@ -246,6 +256,44 @@ private Q_SLOTS:
         edit(dialogs, edited);
         QCOMPARE(await(m_db->getThread(id)).first().content, QStringLiteral("new words"));
         QCOMPARE(dialogs.edited.size(), 4);
+    }
+
+    // A save the store refuses opens the editor again over the typed text
+    // and the failure; closed then, nothing is written, and once the store
+    // takes writes again the same text is saved.
+    void aFailedSaveReopensTheEditorWithTheTypedText()
+    {
+        await(m_feed->initialize());
+        const qint64 id = await(m_db->addNote(QStringLiteral("before")));
+        const Note note = await(m_db->getThread(id)).first();
+        await(m_db->write<int>(NotesTable, [](sqlite::Connection &c) {
+            c.exec("CREATE TRIGGER refuse_edits BEFORE UPDATE ON notes BEGIN SELECT RAISE(FAIL, 'disk is full'); END;");
+            return 0;
+        }));
+        ScriptedDialogs dialogs;
+        dialogs.editorAnswers = {NoteEditorResult{QStringLiteral("typed with care"), false}, std::nullopt};
+        QVERIFY(!await(operations().editInEditor(dialogs, m_feed.get(), note, NoteOperations::EditWrite::Always)));
+        QCOMPARE(dialogs.retries.size(), 2);
+        QVERIFY(!dialogs.retries.first());
+        QVERIFY(dialogs.retries.last());
+        QCOMPARE(dialogs.retries.last()->typed.content, QStringLiteral("typed with care"));
+        QVERIFY(dialogs.retries.last()->failure);
+        QCOMPARE(await(m_db->getThread(id)).first().content, QStringLiteral("before"));
+
+        // Saved on the second try: the store writes again by the time the
+        // reopened editor is answered.
+        dialogs.retries.clear();
+        dialogs.editorAnswer = NoteEditorResult{QStringLiteral("typed with care"), false};
+        dialogs.onOpen = [this](int opening) {
+            if (opening == 2)
+                m_db->write<int>(NotesTable, [](sqlite::Connection &c) {
+                    c.exec("DROP TRIGGER refuse_edits;");
+                    return 0;
+                });
+        };
+        QVERIFY(await(operations().editInEditor(dialogs, m_feed.get(), note, NoteOperations::EditWrite::Always)));
+        QCOMPARE(dialogs.retries.size(), 2);
+        QCOMPARE(await(m_db->getThread(id)).first().content, QStringLiteral("typed with care"));
     }
 
     void switchingKeepsTheOldListUntilTheNewOneArrives()

@@ -30,7 +30,11 @@ DialogCard {
         text: textArea.text
         attachmentType: dialog.request ? dialog.request.args["attachmentType"] : ""
         attachmentPath: dialog.request ? dialog.request.args["attachmentPath"] : ""
+        removeAttachment: dialog.request ? dialog.request.args["removeAttachment"] === true : false
     }
+
+    // Why the last save did not go through; the text above is as it was typed.
+    readonly property string _failure: dialog.request && dialog.request.args["failure"] ? dialog.request.args["failure"] : ""
 
     Flickable {
         id: scroller
@@ -48,6 +52,19 @@ DialogCard {
             y: 20
             width: scroller.width - 40
             spacing: 16
+
+            Text {
+                objectName: "editorFailure"
+                visible: dialog._failure.length > 0
+                width: parent.width
+                wrapMode: Text.Wrap
+                font.family: Chrome.fontFamily
+                font.pixelSize: Chrome.fontSmall
+                color: Chrome.destructive
+                text: dialog._failure
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
+            }
 
             // A very long note opens a part at a time.
             Row {

@@ -3,14 +3,29 @@
 
 #include "features/notes/dialogs/notes_dialog_presenter.h"
 
+#include "chrome/user_message.h"
+
+#include <QCoreApplication>
+
 namespace quillery {
 
-QCoro::Task<std::optional<NoteEditorResult>> NoteEditorSheet::show(DialogPresenter *presenter, Note note)
+QCoro::Task<std::optional<NoteEditorResult>> NoteEditorSheet::show(
+    DialogPresenter *presenter, Note note, std::optional<NoteEditorRetry> retry)
 {
     // Only a note that has both a path and a type carries an attachment.
     const bool hasAttachment = note.attachmentPath && note.attachmentType;
+    QString failure;
+    if (retry && retry->failure) {
+        try {
+            std::rethrow_exception(retry->failure);
+        } catch (const std::exception &error) {
+            failure = QCoreApplication::translate("Notes", "Not saved: %1").arg(userMessageFor(error));
+        }
+    }
     auto answer = presenter->present(NotesDialogPresenter::NoteEditor,
-        {{QStringLiteral("content"), note.content},
+        {{QStringLiteral("content"), retry ? retry->typed.content : note.content},
+            {QStringLiteral("failure"), failure},
+            {QStringLiteral("removeAttachment"), retry && retry->typed.removeAttachment},
             {QStringLiteral("attachmentType"), hasAttachment ? *note.attachmentType : QString()},
             {QStringLiteral("attachmentPath"), hasAttachment ? *note.attachmentPath : QString()},
             {QStringLiteral("attachmentDurationMs"),

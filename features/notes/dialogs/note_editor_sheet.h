@@ -16,7 +16,8 @@ class DialogPresenter;
 // The entry by which the notes page and the thread view open the note editor.
 struct APP_EXPORT NoteEditorSheet {
     // The editor's answer, its text trimmed; nothing when closed without saving.
-    static QCoro::Task<std::optional<NoteEditorResult>> show(DialogPresenter *presenter, Note note);
+    static QCoro::Task<std::optional<NoteEditorResult>> show(
+        DialogPresenter *presenter, Note note, std::optional<NoteEditorRetry> retry = std::nullopt);
 };
 
 } // namespace quillery

@@ -133,6 +133,12 @@ void NoteEditorState::updateCanSave()
     Q_EMIT canSaveChanged();
 }
 
+void NoteEditorState::setRemoveAttachment(bool remove)
+{
+    if (m_removeAttachment != remove)
+        toggleAttachmentRemoval();
+}
+
 void NoteEditorState::toggleAttachmentRemoval()
 {
     m_removeAttachment = !m_removeAttachment;

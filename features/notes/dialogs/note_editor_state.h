@@ -31,7 +31,7 @@ class APP_EXPORT NoteEditorState : public QObject {
     Q_PROPERTY(bool hasAttachment READ hasAttachment NOTIFY attachmentChanged)
     Q_PROPERTY(int mediaKind READ mediaKind NOTIFY attachmentChanged)
     Q_PROPERTY(QString kindLabel READ kindLabel NOTIFY attachmentChanged)
-    Q_PROPERTY(bool removeAttachment READ removeAttachment NOTIFY removeAttachmentChanged)
+    Q_PROPERTY(bool removeAttachment READ removeAttachment WRITE setRemoveAttachment NOTIFY removeAttachmentChanged)
     Q_PROPERTY(bool canSave READ canSave NOTIFY canSaveChanged)
 
 public:
@@ -60,6 +60,7 @@ public:
     int mediaKind() const;
     QString kindLabel() const;
     bool removeAttachment() const { return m_removeAttachment; }
+    void setRemoveAttachment(bool remove);
     bool canSave() const;
 
     Q_INVOKABLE void toggleAttachmentRemoval();

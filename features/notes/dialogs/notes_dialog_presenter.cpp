@@ -16,9 +16,10 @@ NotesDialogPresenter::NotesDialogPresenter(DeleteConfirmation deleteConfirmation
 
 NotesDialogPresenter::~NotesDialogPresenter() = default;
 
-QCoro::Task<std::optional<NoteEditorResult>> NotesDialogPresenter::editNote(Note note)
+QCoro::Task<std::optional<NoteEditorResult>> NotesDialogPresenter::editNote(
+    Note note, std::optional<NoteEditorRetry> retry)
 {
-    return NoteEditorSheet::show(this, std::move(note));
+    return NoteEditorSheet::show(this, std::move(note), std::move(retry));
 }
 
 QCoro::Task<std::optional<QString>> NotesDialogPresenter::askNewStackName()

@@ -43,7 +43,7 @@ public:
     ~NotesDialogPresenter() override;
 
     QCoro::Task<std::optional<bool>> confirmDeleteNote() override;
-    QCoro::Task<std::optional<NoteEditorResult>> editNote(Note note) override;
+    QCoro::Task<std::optional<NoteEditorResult>> editNote(Note note, std::optional<NoteEditorRetry> retry) override;
     QCoro::Task<std::optional<QString>> askNewStackName();
     QCoro::Task<std::optional<QString>> askStackRename(NoteStack stack);
     QCoro::Task<std::optional<bool>> confirmDeleteStack();

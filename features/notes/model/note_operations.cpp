@@ -114,12 +114,24 @@ QCoro::Task<bool> NoteOperations::editInEditor(
             co_return false;
         note = *stored;
     }
-    auto editing = dialogs.editNote(note);
-    const std::optional<NoteEditorResult> result = co_await editing;
-    if (!result)
-        co_return false;
-    auto applying = operations.applyEdit(note, *result, write);
-    co_return co_await applying;
+    // A save that fails opens the editor again over what was typed, with
+    // the failure: the typed text is never dropped with the sheet.
+    std::optional<NoteEditorRetry> retry;
+    for (;;) {
+        auto editing = dialogs.editNote(note, retry);
+        const std::optional<NoteEditorResult> result = co_await editing;
+        if (!result)
+            co_return false;
+        try {
+            auto applying = operations.applyEdit(note, *result, write);
+            const bool written = co_await applying;
+            co_return written;
+        } catch (const std::exception &) {
+            if (!screen)
+                throw;
+            retry = NoteEditorRetry{*result, std::current_exception()};
+        }
+    }
 }
 
 } // namespace quillery

@@ -21,7 +21,8 @@ public:
     // "Delete Note": the note and its attachment are removed for good.
     virtual QCoro::Task<std::optional<bool>> confirmDeleteNote() = 0;
     // Opens the note editor for the note; nothing when closed without saving.
-    virtual QCoro::Task<std::optional<NoteEditorResult>> editNote(Note note) = 0;
+    // With `retry`, the editor shows the text typed before, not the note's.
+    virtual QCoro::Task<std::optional<NoteEditorResult>> editNote(Note note, std::optional<NoteEditorRetry> retry) = 0;
 };
 
 } // namespace quillery
