@@ -3,6 +3,8 @@
 
 #include "platform/pending_answer.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QHostAddress>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
@@ -19,18 +21,21 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcCouch, "quillery.sync.http")
 
-// A request that has not finished in this long counts as a server that is
-// not there; a longpoll waits this much beyond its own wait.
+// A request that has heard nothing from the server in this long counts as a
+// server that is not there; a longpoll waits this much beyond its own wait.
 constexpr int kRequestLimitMs = 60000;
+// How much of an answer is taken from the network at a time; Qt holds no
+// more than this unread.
+constexpr qint64 kReadPart = 1024 * 1024;
 
 QByteArray encoded(const QString &text)
 {
     return QUrl::toPercentEncoding(text);
 }
 
-CouchClient::Json parsed(const QByteArray &body, const char *what)
+CouchClient::Json parsed(const QByteArray &body, const char *what, int documentDepth = -1)
 {
-    CouchClient::Json json = CouchClient::Json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+    CouchClient::Json json = CouchClient::parseAnswer(body, documentDepth);
     if (json.is_discarded())
         throw SyncError(SyncProblem::ServerFailed, std::string("The server's answer to ") + what + " is not JSON.");
     return json;
@@ -43,6 +48,33 @@ QByteArray bytesOf(const CouchClient::Json &json)
 }
 
 } // namespace
+
+CouchClient::Json CouchClient::parseAnswer(const QByteArray &body, int documentDepth)
+{
+    using Event = Json::parse_event_t;
+    // Whether the document being read held a value too deep to read.
+    bool tooDeep = false;
+    Json::parser_callback_t keep = [&tooDeep, documentDepth](int depth, Event event, Json &parsed) {
+        if (depth == documentDepth && event == Event::object_start)
+            tooDeep = false;
+        if (depth > deepestValue) {
+            tooDeep = true;
+            return false;
+        }
+        if (depth == documentDepth && event == Event::object_end && tooDeep) {
+            Json unread = Json::object();
+            for (const char *key : {"_id", "_rev"}) {
+                if (parsed.contains(key) && parsed[key].is_string())
+                    unread[key] = parsed[key];
+            }
+            unread["_quillery_unread"] = "nested too deep";
+            parsed = std::move(unread);
+            tooDeep = false;
+        }
+        return true;
+    };
+    return Json::parse(body.constData(), body.constData() + body.size(), keep, false);
+}
 
 bool CouchEndpoint::isAllowed(const QUrl &server)
 {
@@ -96,7 +128,7 @@ QUrl CouchClient::urlOf(const QString &path, const QUrlQuery &query, bool inData
 }
 
 QCoro::Task<CouchClient::Response> CouchClient::send(QByteArray verb, QString path, QUrlQuery query,
-    std::optional<QByteArray> body, int timeoutMs, bool inDatabase, bool json)
+    std::optional<QByteArray> body, int timeoutMs, bool inDatabase, bool json, Sink sink)
 {
     if (!CouchEndpoint::isAllowed(m_endpoint.server))
         throw SyncError(SyncProblem::AddressNotAllowed, "Sync takes an https address, or http to this machine only.");
@@ -116,7 +148,46 @@ QCoro::Task<CouchClient::Response> CouchClient::send(QByteArray verb, QString pa
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply *reply = m_network->sendCustomRequest(request, verb, body.value_or(QByteArray()));
     QPointer<QNetworkReply> guard(reply);
-    QTimer::singleShot(timeoutMs, reply, [reply] { reply->abort(); });
+    reply->setReadBufferSize(kReadPart);
+    // The limit is on silence, not on the whole: a large attachment that
+    // keeps arriving is not cut off.
+    auto *silence = new QTimer(reply);
+    silence->setSingleShot(true);
+    QObject::connect(silence, &QTimer::timeout, reply, [reply] { reply->abort(); });
+    silence->start(timeoutMs);
+    // The body is read as it arrives, a part at a time, and refused once it
+    // is larger than an answer may be; a failure's body (small, read for its
+    // reason) is always kept whole.
+    auto received = std::make_shared<QByteArray>();
+    auto tooLarge = std::make_shared<bool>(false);
+    auto take = [reply, received, tooLarge, sink]() {
+        if (*tooLarge)
+            return;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const bool toSink = sink && status >= 200 && status < 300;
+        if (!toSink) {
+            const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            if (declared > largestAnswer) {
+                *tooLarge = true;
+                reply->abort();
+                return;
+            }
+        }
+        while (reply->bytesAvailable() > 0) {
+            const QByteArray part = reply->read(kReadPart);
+            if (toSink ? !sink(part) : received->size() + part.size() > largestAnswer) {
+                *tooLarge = true;
+                reply->abort();
+                return;
+            }
+            if (!toSink)
+                received->append(part);
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [take, silence, timeoutMs] {
+        silence->start(timeoutMs);
+        take();
+    });
     // Certificate problems are reported before the handshake fails; a
     // handshake that fails without any was not with an https server.
     auto certificateRefused = std::make_shared<bool>(false);
@@ -130,10 +201,16 @@ QCoro::Task<CouchClient::Response> CouchClient::send(QByteArray verb, QString pa
     if (!guard)
         throw SyncError(SyncProblem::ServerUnreachable, "The request was dropped.");
     reply->deleteLater();
+    take();
     Response response;
     response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    response.body = reply->readAll();
+    response.body = std::move(*received);
     qCDebug(lcCouch).noquote() << verb << reply->url().path() << response.status;
+    if (*tooLarge) {
+        throw SyncError(SyncProblem::AnswerTooLarge,
+            "The server's answer to " + std::string(verb.constData()) + " " + reply->url().path().toStdString()
+                + " is larger than sync reads at once.");
+    }
     if (response.status == 0) {
         switch (reply->error()) {
         case QNetworkReply::SslHandshakeFailedError:
@@ -156,8 +233,7 @@ QCoro::Task<CouchClient::Response> CouchClient::send(QByteArray verb, QString pa
 void CouchClient::fail(const Response &response, const char *what) const
 {
     std::string reason;
-    const Json answer
-        = Json::parse(response.body.constData(), response.body.constData() + response.body.size(), nullptr, false);
+    const Json answer = parseAnswer(response.body);
     if (answer.is_object()) {
         reason = answer.value("error", std::string()) + ": " + answer.value("reason", std::string());
     }
@@ -320,7 +396,8 @@ QCoro::Task<std::vector<CouchClient::Json>> CouchClient::bulkGet(std::vector<Wan
     const Response response = co_await sending;
     if (response.status != 200)
         fail(response, "Reading revisions");
-    const Json answer = parsed(response.body, "the revisions");
+    // {"results": [{"docs": [{"ok": document}]}]}: each document is read on its own.
+    const Json answer = parsed(response.body, "the revisions", 5);
     if (!answer.is_object() || !answer.contains("results") || !answer["results"].is_array())
         throw SyncError(SyncProblem::ServerFailed, "The server's revisions have no results.");
     std::vector<Json> found;
@@ -335,16 +412,56 @@ QCoro::Task<std::vector<CouchClient::Json>> CouchClient::bulkGet(std::vector<Wan
     co_return found;
 }
 
-QCoro::Task<QByteArray> CouchClient::attachment(QString id, QString name, QString rev)
+QCoro::Task<std::optional<std::string>> CouchClient::attachment(
+    QString id, QString name, QString rev, QString into, qint64 length)
 {
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("rev"), rev);
+    auto file = std::make_shared<QFile>(into);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw SyncError(SyncProblem::ServerFailed, "An attachment could not be written: " + file->errorString().toStdString());
+    auto hash = std::make_shared<QCryptographicHash>(QCryptographicHash::Md5);
+    auto written = std::make_shared<qint64>(0);
+    auto writeFailed = std::make_shared<bool>(false);
+    // Checked on the way: nothing past the declared length is taken, and the
+    // bytes go to the file as they come, never held whole.
+    Sink sink = [file, hash, written, writeFailed, length](const QByteArray &part) {
+        *written += part.size();
+        if (*written > length)
+            return false;
+        hash->addData(part);
+        if (file->write(part) != part.size()) {
+            *writeFailed = true;
+            return false;
+        }
+        return true;
+    };
     auto sending = send("GET", documentPath(id) + QLatin1Char('/') + QString::fromLatin1(encoded(name)), query,
-        std::nullopt, kRequestLimitMs, true, false);
-    Response response = co_await sending;
+        std::nullopt, kRequestLimitMs, true, false, sink);
+    Response response;
+    try {
+        response = co_await sending;
+    } catch (const SyncError &error) {
+        file->close();
+        if (*writeFailed)
+            throw SyncError(SyncProblem::ServerFailed, "An attachment could not be written: " + file->errorString().toStdString());
+        if (error.problem() == SyncProblem::AnswerTooLarge) {
+            throw SyncError(SyncProblem::AnswerTooLarge,
+                "An attachment of " + id.toStdString() + " is longer than its document says.");
+        }
+        throw;
+    }
+    file->close();
+    // The database was just read: what is missing is this attachment alone.
+    if (response.status == 404)
+        co_return std::nullopt;
     if (response.status != 200)
         fail(response, "Reading an attachment");
-    co_return std::move(response.body);
+    if (*written != length) {
+        throw SyncError(SyncProblem::ServerFailed,
+            "An attachment of " + id.toStdString() + " is shorter than its document says.");
+    }
+    co_return "md5-" + hash->result().toBase64().toStdString();
 }
 
 QCoro::Task<std::vector<CouchClient::Json>> CouchClient::openRevs(QString id, std::vector<std::string> revs)
@@ -357,7 +474,8 @@ QCoro::Task<std::vector<CouchClient::Json>> CouchClient::openRevs(QString id, st
     const Response response = co_await sending;
     if (response.status != 200)
         fail(response, "Reading revisions");
-    const Json answer = parsed(response.body, "the revisions");
+    // [{"ok": document}]: each document is read on its own.
+    const Json answer = parsed(response.body, "the revisions", 2);
     if (!answer.is_array())
         throw SyncError(SyncProblem::ServerFailed, "The server's revisions are not a list.");
     std::vector<Json> found;

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -84,8 +85,11 @@ public:
     // attachments come as stubs (their digest and length), to be read one
     // by one. A revision the database lacks is left out.
     QCoro::Task<std::vector<Json>> bulkGet(std::vector<Wanted> wanted);
-    // The bytes of one attachment of a revision.
-    QCoro::Task<QByteArray> attachment(QString id, QString name, QString rev);
+    // One attachment of a revision, written to `into` as it arrives, at most
+    // `length` bytes (the length its stub declares): more, and the read stops.
+    // Yields the bytes' MD5 in CouchDB's form ("md5-" and base64); nothing
+    // when the server has no such attachment.
+    QCoro::Task<std::optional<std::string>> attachment(QString id, QString name, QString rev, QString into, qint64 length);
     // The given revisions of a document with their histories (`_revisions`)
     // and their attachments inline; a revision the database lacks is left out.
     QCoro::Task<std::vector<Json>> openRevs(QString id, std::vector<std::string> revs);
@@ -93,13 +97,27 @@ public:
     // The request's path for a document id, every reserved character escaped.
     static QString documentPath(const QString &id);
 
+    // The most one answer of JSON may hold; a larger one is refused while it
+    // arrives (AnswerTooLarge), so a server cannot fill the memory.
+    static constexpr qint64 largestAnswer = qint64(64) * 1024 * 1024;
+    // Values nested deeper than this are not read. A document that holds
+    // one is left out (see bulkGet); elsewhere the value is dropped.
+    static constexpr int deepestValue = 48;
+
+    // Parses an answer of the server, dropping values nested deeper than
+    // deepestValue. An object at `documentDepth` that held one is replaced by
+    // {"_id", "_rev", "_quillery_unread": reason}, which no reader takes.
+    static Json parseAnswer(const QByteArray &body, int documentDepth = -1);
+
 private:
     struct Response {
         int status = 0;
         QByteArray body;
     };
+    // Takes each part of the body as it arrives; false stops the read.
+    using Sink = std::function<bool(const QByteArray &part)>;
     QCoro::Task<Response> send(QByteArray verb, QString path, QUrlQuery query, std::optional<QByteArray> body,
-        int timeoutMs, bool inDatabase = true, bool json = true);
+        int timeoutMs, bool inDatabase = true, bool json = true, Sink sink = {});
     QUrl urlOf(const QString &path, const QUrlQuery &query, bool inDatabase) const;
     [[noreturn]] void fail(const Response &response, const char *what) const;
 

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QtConcurrent/QtConcurrentRun>
@@ -328,40 +329,85 @@ QCoro::Task<> Replicator::push()
     co_await saving;
 }
 
-QCoro::Task<> Replicator::fetchAttachment(std::string docId, std::string rev, std::string key, std::string digest,
-    QString type, std::string contentType, std::optional<QString> &file, std::optional<std::string> &fileDigest)
+QCoro::Task<> Replicator::fetchAttachment(std::string docId, std::string rev, sync_batches::WantedAttachment wanted,
+    std::optional<QString> &file, std::optional<std::string> &fileDigest)
 {
     QPointer<Replicator> self(this);
-    auto fetching
-        = m_client.attachment(QString::fromStdString(docId), QString::fromStdString(key), QString::fromStdString(rev));
-    const QByteArray bytes = co_await fetching;
-    if (!self)
-        co_return;
-    if (bytes.size() > kLargestAttachment) {
+    // Refused by what its stub declares, before a byte is read.
+    if (wanted.length < 0 || wanted.length > kLargestAttachment) {
         qCWarning(lcReplicator).noquote() << "An attachment is too large to take in:" << docId.c_str();
         co_return;
     }
-    // A voice note can be large: its check and its writing stay off the UI thread.
-    auto hashing = QtConcurrent::run(
-        [bytes] { return "md5-" + QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toBase64().toStdString(); });
-    const std::string got = co_await hashing;
+    const bool audio = wanted.type == QLatin1String("audio");
+    const QString kind = audio ? QStringLiteral("audio") : QStringLiteral("images");
+    const QString staged = m_attachments.stagingPath(kind);
+    auto removeStaged = qScopeGuard([staged] { QFile::remove(staged); });
+    std::optional<std::string> got;
+    try {
+        auto fetching = m_client.attachment(QString::fromStdString(docId), QString::fromStdString(wanted.key),
+            QString::fromStdString(rev), staged, wanted.length);
+        got = co_await fetching;
+    } catch (const SyncError &error) {
+        // One attachment that does not fit its stub is left out; the note and
+        // the rest of the round go on.
+        if (error.problem() != SyncProblem::AnswerTooLarge)
+            throw;
+        qCWarning(lcReplicator).noquote() << "An attachment is left out:" << docId.c_str() << error.what();
+        co_return;
+    }
     if (!self)
         co_return;
-    if (digest.rfind("md5-", 0) == 0 && got != digest) {
+    if (!got) {
+        qCWarning(lcReplicator).noquote()
+            << "The server has no attachment" << wanted.key.c_str() << "of" << docId.c_str() << "; the note goes without it";
+        co_return;
+    }
+    if (wanted.digest.rfind("md5-", 0) == 0 && *got != wanted.digest) {
         qCWarning(lcReplicator).noquote()
             << "An attachment does not match its digest; the note goes without it:" << docId.c_str();
         co_return;
     }
-    const bool audio = type == QLatin1String("audio");
-    auto saving = m_attachments.saveBytes(audio ? QStringLiteral("audio") : QStringLiteral("images"),
-        audio ? QStringLiteral("audio_") : QStringLiteral("img_"), extensionFor(key, contentType, type), bytes);
-    const QString path = co_await saving;
-    if (!self) {
-        QFile::remove(path);
-        co_return;
+    file = m_attachments.adoptStaged(staged, kind, audio ? QStringLiteral("audio_") : QStringLiteral("img_"),
+        extensionFor(wanted.key, wanted.contentType, wanted.type));
+    removeStaged.dismiss();
+    fileDigest = *got;
+}
+
+QCoro::Task<std::vector<Replicator::Json>> Replicator::fetchLeaves(std::vector<CouchClient::Wanted> wanted)
+{
+    QPointer<Replicator> self(this);
+    std::vector<Json> leaves;
+    std::vector<std::vector<CouchClient::Wanted>> asks{std::move(wanted)};
+    while (!asks.empty()) {
+        std::vector<CouchClient::Wanted> ask = std::move(asks.back());
+        asks.pop_back();
+        std::vector<Json> got;
+        bool tooLarge = false;
+        try {
+            auto getting = m_client.bulkGet(ask);
+            got = co_await getting;
+        } catch (const SyncError &error) {
+            if (error.problem() != SyncProblem::AnswerTooLarge)
+                throw;
+            tooLarge = true;
+        }
+        if (!self)
+            co_return leaves;
+        if (!tooLarge) {
+            for (Json &leaf : got)
+                leaves.push_back(std::move(leaf));
+            continue;
+        }
+        if (ask.size() == 1) {
+            qCWarning(lcReplicator).noquote() << "A document is too large to read; it is left out:" << ask.front().id.c_str();
+            continue;
+        }
+        // The older half is asked for last, so leaves keep the order asked.
+        const auto middle = ask.begin() + std::ptrdiff_t(ask.size() / 2);
+        asks.emplace_back(middle, ask.end());
+        asks.emplace_back(ask.begin(), middle);
     }
-    file = path;
-    fileDigest = got;
+    co_return leaves;
 }
 
 QCoro::Task<> Replicator::pull()
@@ -413,7 +459,7 @@ QCoro::Task<> Replicator::pull()
         }
         std::vector<sync_batches::Incoming> batch;
         if (!wanted.empty()) {
-            auto getting = m_client.bulkGet(std::move(wanted));
+            auto getting = fetchLeaves(std::move(wanted));
             std::vector<Json> leaves = co_await getting;
             if (!self || !m_database)
                 co_return;
@@ -436,9 +482,8 @@ QCoro::Task<> Replicator::pull()
                     = sync_batches::attachmentToFetch(leaf, localOf[incoming.docId]);
                 if (!attachment)
                     continue;
-                auto fetching = fetchAttachment(incoming.docId, leaf.value("_rev", std::string()), attachment->key,
-                    attachment->digest, attachment->type, attachment->contentType, incoming.attachmentFile,
-                    incoming.attachmentDigest);
+                auto fetching = fetchAttachment(incoming.docId, leaf.value("_rev", std::string()), *attachment,
+                    incoming.attachmentFile, incoming.attachmentDigest);
                 co_await fetching;
                 if (!self || !m_database)
                     co_return;

@@ -3,6 +3,7 @@
 
 #include "features/notes/model/attachment_storage.h"
 #include "features/sync/couch_client.h"
+#include "features/sync/sync_batches.h"
 #include "platform/app_export.h"
 
 #include <QObject>
@@ -78,8 +79,13 @@ private:
     Json checkpointAfter(const std::optional<Json> &previous, const Json &seq) const;
     QCoro::Task<> saveCheckpoint(std::string id, Json checkpoint);
     std::string replicationId(const char *direction) const;
-    QCoro::Task<> fetchAttachment(std::string docId, std::string rev, std::string key, std::string digest, QString type,
-        std::string contentType, std::optional<QString> &file, std::optional<std::string> &fileDigest);
+    // The winner's attachment into a file of the attachments folder, checked
+    // against its stub's length and digest; nothing in `file` when it is left out.
+    // The revisions asked for; an answer too large to read is asked for again
+    // in halves, down to one document, which is then left out.
+    QCoro::Task<std::vector<Json>> fetchLeaves(std::vector<CouchClient::Wanted> wanted);
+    QCoro::Task<> fetchAttachment(std::string docId, std::string rev, sync_batches::WantedAttachment wanted,
+        std::optional<QString> &file, std::optional<std::string> &fileDigest);
 
     QPointer<AppDatabase> m_database;
     CouchClient m_client;

@@ -397,7 +397,8 @@ std::optional<WantedAttachment> attachmentToFetch(const Json &winner, const std:
     if (!stub.is_object() || !stub.contains("digest") || !stub["digest"].is_string())
         return std::nullopt;
     WantedAttachment wanted{note->attachment->name, stub["digest"].get<std::string>(),
-        stub.value("content_type", std::string("application/octet-stream")), note->attachment->type};
+        stub.value("content_type", std::string("application/octet-stream")), note->attachment->type,
+        stub.contains("length") && stub["length"].is_number_integer() ? stub["length"].get<qint64>() : qint64(-1)};
     if (local && local->rowId && local->attachmentKey == wanted.key && local->attachmentDigest == wanted.digest)
         return std::nullopt;
     return wanted;

@@ -71,6 +71,8 @@ struct APP_EXPORT WantedAttachment {
     std::string digest;
     std::string contentType;
     QString type;
+    // The length the stub declares; -1 when it declares none.
+    qint64 length = -1;
 };
 APP_EXPORT std::optional<WantedAttachment> attachmentToFetch(
     const Json &winner, const std::optional<sync_ledger::Record> &local);

@@ -38,6 +38,8 @@ QString problemText(SyncProblem problem)
         return QCoreApplication::translate("Sync", "The server's certificate is not trusted.");
     case SyncProblem::ServerFailed:
         return QCoreApplication::translate("Sync", "The server answered with a failure.");
+    case SyncProblem::AnswerTooLarge:
+        return QCoreApplication::translate("Sync", "The server sent more in one answer than Quillery reads at once.");
     }
     return {};
 }

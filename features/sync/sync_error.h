@@ -24,6 +24,8 @@ enum class SyncProblem {
     CertificateNotTrusted,
     // The server answered with a failure of its own, or with what is not its protocol.
     ServerFailed,
+    // The server sent more in one answer than sync reads at once.
+    AnswerTooLarge,
 };
 
 class APP_EXPORT SyncError : public std::runtime_error {

@@ -89,6 +89,21 @@ QCoro::Task<QString> AttachmentStorage::saveBytes(
     co_return destination;
 }
 
+QString AttachmentStorage::stagingPath(const QString &kind) const
+{
+    return QDir(ensureSubDir(kind)).filePath(QLatin1Char('.') + uniqueName(QStringLiteral("incoming_"), QStringLiteral(".part")));
+}
+
+QString AttachmentStorage::adoptStaged(
+    const QString &staged, const QString &kind, const QString &prefix, const QString &extension) const
+{
+    const QString destination = QDir(ensureSubDir(kind)).filePath(uniqueName(prefix, extension));
+    // In the same folder: a rename, never a second writing.
+    if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(destination).constData()) != 0)
+        throw AttachmentStorageError("Could not name the file " + staged.toStdString());
+    return destination;
+}
+
 QCoro::Task<QString> AttachmentStorage::saveImage(PickedFile file) const
 {
     const QString folder = ensureSubDir(QStringLiteral("images"));

@@ -34,6 +34,12 @@ public:
     // folder ("images", "audio") named by the prefix, a unique part and the
     // extension; returns its absolute path.
     QCoro::Task<QString> saveBytes(QString kind, QString prefix, QString extension, QByteArray bytes) const;
+    // A path in one kind's folder for a file still being written (a download),
+    // hidden and never taken for an attachment; adoptStaged() gives it its name.
+    QString stagingPath(const QString &kind) const;
+    // The staged file, renamed into its kind's folder under a new unique name;
+    // returns its absolute path.
+    QString adoptStaged(const QString &staged, const QString &kind, const QString &prefix, const QString &extension) const;
     // A new path in the audio folder for the recorder; no file is created.
     QCoro::Task<QString> createAudioFilePath() const;
     // Deletes the file if there is one inside the attachments folder; a path
