@@ -4,6 +4,7 @@
 // second import that adds nothing; hostile exports; and the Markdown export
 // read back whole.
 #include "data/local/app_database.h"
+#include "data/local/partial_stack.h"
 #include "data/local/sqlite_connection.h"
 #include "data/local/sqlite_statement.h"
 #include "features/backup/backup_error.h"
@@ -343,6 +344,29 @@ private Q_SLOTS:
                 QStringLiteral("Journal"), {}, {}, {}, {}},
         };
         QCOMPARE(stored(), expected);
+    }
+
+    // A label or folder longer than a stack name may be does not stop the
+    // import: it is cut at a character boundary, marked with "…", and the
+    // summary says so. Two names alike in their first 79 characters share a stack.
+    void aLongStackNameIsShortenedNotRefused()
+    {
+        const QString folder = at(QStringLiteral("long"));
+        const QString longName = QString(78, QLatin1Char('n')) + QStringLiteral("é😀 and more words to pass eighty");
+        const QString twin = QString(78, QLatin1Char('n')) + QStringLiteral("é😀 and something else entirely");
+        writeFile(folder + QStringLiteral("/First.md"), "first");
+        writeFile(folder + QLatin1Char('/') + longName + QStringLiteral("/Inside.md"), "inside");
+        writeFile(folder + QLatin1Char('/') + twin + QStringLiteral("/Twin.md"), "twin");
+        const ForeignImportResult imported = importFrom(folder + QStringLiteral("/First.md"));
+        QCOMPARE(imported.notes, 3);
+        QCOMPARE(imported.stacks, 1);
+        QCOMPARE(imported.shortenedStackNames, 1);
+        QVERIFY(imported.summary().endsWith(QStringLiteral(" 1 stack name was shortened to 80 characters.")));
+        const QList<NoteStack> stacks = await(m_app->store().getAllStacks());
+        QCOMPARE(stacks.size(), 1);
+        // 78 letters and "é" fit; the emoji would pass 79 code units with "…".
+        QCOMPARE(stacks.first().name, QString(78, QLatin1Char('n')) + QStringLiteral("é…"));
+        QVERIFY(stacks.first().name.size() <= PartialStack::maxNameLength);
     }
 
     // The Markdown export opens as plain files and reads back into the same notes.

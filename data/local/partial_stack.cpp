@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/local/partial_stack.h"
 
+#include <QTextBoundaryFinder>
+
 #include <QCoreApplication>
 
 #include "data/local/row_checks.h"
@@ -13,6 +15,20 @@ PartialStack PartialStack::insert(QString name, Value<QDateTime> createdAt)
     row.name = std::move(name);
     row.createdAt = std::move(createdAt);
     return row;
+}
+
+QString PartialStack::fittedName(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.size() <= maxNameLength)
+        return trimmed;
+    // Cut between graphemes, so no letter loses its accent and no emoji its half.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, trimmed);
+    graphemes.setPosition(int(maxNameLength - 1));
+    if (!graphemes.isAtBoundary())
+        graphemes.toPreviousBoundary();
+    const qsizetype cut = qMax<qsizetype>(graphemes.position(), 0);
+    return trimmed.left(cut).trimmed() + QChar(0x2026);
 }
 
 void PartialStack::validate(bool isInsert) const

@@ -19,6 +19,10 @@ struct APP_EXPORT PartialStack {
     Value<QDateTime> createdAt;
 
     static PartialStack insert(QString name, Value<QDateTime> createdAt = {});
+    // A name from elsewhere (another app's label or folder) as the store
+    // takes it: trimmed, and when longer than maxNameLength cut at a
+    // character boundary with "…" at the end.
+    static QString fittedName(const QString &name);
 
     // Throws InvalidDataError when the row may not be written.
     void validate(bool isInsert) const;

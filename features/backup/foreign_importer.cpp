@@ -4,6 +4,7 @@
 #include "features/backup/counted_text.h"
 
 #include "data/local/app_database.h"
+#include "data/local/partial_stack.h"
 #include "features/backup/backup_error.h"
 #include "features/backup/ui_thread_progress.h"
 #include "features/backup/import_staging.h"
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
@@ -47,7 +49,14 @@ QString ForeignImportResult::summary() const
     if (skipped > 0)
         text += QCoreApplication::translate("Backup", "; skipped %1 Quillery does not keep: %2")
                     .arg(counted(skipped, "item", "items", QT_TRANSLATE_N_NOOP("Backup", "%Ln items")), skippedText);
-    return text + QLatin1Char('.');
+    text += QLatin1Char('.');
+    if (shortenedStackNames > 0)
+        //: After the import's summary: "1 stack name was shortened…", names longer than a stack name may be.
+        text += QLatin1Char(' ')
+            + QCoreApplication::translate("Backup", "%1 shortened to 80 characters.")
+                  .arg(counted(shortenedStackNames, "stack name was", "stack names were",
+                      QT_TRANSLATE_N_NOOP("Backup", "%Ln stack names were")));
+    return text;
 }
 
 ForeignImporter::ForeignImporter(AppDatabase *database, QString attachmentsRoot, ForeignLimits limits,
@@ -97,8 +106,10 @@ QCoro::Task<ForeignImportResult> ForeignImporter::run(QString path, ForeignExpor
 
     // 1. The export's photos and voice notes into the staging folder, and every row planned.
     const auto report = progressOnEmitterThread(self);
+    // The names cut to fit, counted once each, for the summary.
+    auto shortened = std::make_shared<QSet<QString>>();
     auto staging_ = QtConcurrent::run(
-        [path, source = std::move(source), rows, staging, stop, fileLimits, report]() -> std::exception_ptr {
+        [path, source = std::move(source), rows, staging, stop, fileLimits, report, shortened]() -> std::exception_ptr {
             try {
                 const std::unique_ptr<SourceTree> tree = SourceTree::open(path);
                 QHash<QString, qint32> stackIndex;
@@ -115,7 +126,9 @@ QCoro::Task<ForeignImportResult> ForeignImporter::run(QString path, ForeignExpor
                     note.order = qint64(i);
                     note.replyTo = foreign.replyTo;
                     if (!foreign.stack.trimmed().isEmpty()) {
-                        const QString name = foreign.stack.trimmed();
+                        const QString name = PartialStack::fittedName(foreign.stack);
+                        if (name.size() < foreign.stack.trimmed().size() && !shortened->contains(name))
+                            shortened->insert(name);
                         auto found = stackIndex.constFind(name);
                         if (found == stackIndex.constEnd()) {
                             found = stackIndex.insert(name, qint32(rows->stacks.size()));
@@ -180,6 +193,7 @@ QCoro::Task<ForeignImportResult> ForeignImporter::run(QString path, ForeignExpor
     result.duplicates = written.duplicates;
     result.skipped = skippedCount;
     result.skippedText = skippedText;
+    result.shortenedStackNames = shortened->size();
     co_return result;
 }
 

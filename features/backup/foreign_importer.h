@@ -27,6 +27,8 @@ struct ForeignImportResult {
     qsizetype duplicates = 0;
     qsizetype skipped = 0;
     QString skippedText;
+    // Stack names cut to the length the store takes.
+    qsizetype shortenedStackNames = 0;
     // "Imported 2,290 notes into 3 stacks; skipped 24 items Quillery does not keep: 20 videos, 4 files."
     QString summary() const;
     static ForeignImportResult wasCancelled()
