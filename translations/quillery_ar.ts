@@ -765,6 +765,30 @@
         <source>holds an element that is not an object</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The file is a ZIP archive but not a Quillery backup.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The backup is damaged: its table of contents names entries that are not there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 shortened to 80 characters.</source>
+        <extracomment>After the import&apos;s summary: &quot;1 stack name was shortened…&quot;, names longer than a stack name may be.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln stack names were</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DeleteNoteDialog</name>
@@ -1212,6 +1236,14 @@
         <source>Check that your account may write to your data folder, then try again.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Not saved: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send or remove the attachment in the composer first, then restore this draft.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>NotesList</name>
@@ -1324,6 +1356,41 @@
     </message>
     <message>
         <source>Show less</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PendingDrafts</name>
+    <message>
+        <source>Photo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voice note</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not saved: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Waiting to be saved: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Waiting to be saved…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore draft</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try again</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1723,6 +1790,10 @@
     </message>
     <message>
         <source>Sync stopped: the notes could not be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server sent more in one answer than Quillery reads at once.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

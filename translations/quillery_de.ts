@@ -673,6 +673,26 @@
         <source>holds an element that is not an object</source>
         <translation>enthält ein Element, das kein Objekt ist</translation>
     </message>
+    <message>
+        <source>The file is a ZIP archive but not a Quillery backup.</source>
+        <translation>Die Datei ist ein ZIP-Archiv, aber keine Quillery-Sicherung.</translation>
+    </message>
+    <message>
+        <source>The backup is damaged: its table of contents names entries that are not there.</source>
+        <translation>Die Sicherung ist beschädigt: Ihr Inhaltsverzeichnis nennt Einträge, die fehlen.</translation>
+    </message>
+    <message>
+        <source>%1 shortened to 80 characters.</source>
+        <extracomment>After the import&apos;s summary: &quot;1 stack name was shortened…&quot;, names longer than a stack name may be.</extracomment>
+        <translation>%1 auf 80 Zeichen gekürzt.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln stack names were</source>
+        <translation>
+            <numerusform>%Ln Stapelname wurde</numerusform>
+            <numerusform>%Ln Stapelnamen wurden</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DeleteNoteDialog</name>
@@ -1112,6 +1132,14 @@
         <source>Check that your account may write to your data folder, then try again.</source>
         <translation>Prüfe, ob dein Benutzerkonto in deinen Datenordner schreiben darf, und versuche es dann erneut.</translation>
     </message>
+    <message>
+        <source>Not saved: %1</source>
+        <translation>Nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>Send or remove the attachment in the composer first, then restore this draft.</source>
+        <translation>Sende oder entferne zuerst den Anhang im Eingabefeld und stelle dann diesen Entwurf wieder her.</translation>
+    </message>
 </context>
 <context>
     <name>NotesList</name>
@@ -1229,6 +1257,41 @@
     <message>
         <source>Show less</source>
         <translation>Weniger anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>PendingDrafts</name>
+    <message>
+        <source>Photo</source>
+        <translation>Foto</translation>
+    </message>
+    <message>
+        <source>Voice note</source>
+        <translation>Sprachnotiz</translation>
+    </message>
+    <message>
+        <source>Not saved: %1</source>
+        <translation>Nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>Waiting to be saved: %1</source>
+        <translation>Wartet aufs Speichern: %1</translation>
+    </message>
+    <message>
+        <source>Not saved</source>
+        <translation>Nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>Waiting to be saved…</source>
+        <translation>Wartet aufs Speichern …</translation>
+    </message>
+    <message>
+        <source>Restore draft</source>
+        <translation>Entwurf wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Erneut versuchen</translation>
     </message>
 </context>
 <context>
@@ -1616,6 +1679,10 @@
     <message>
         <source>Sync stopped: the notes could not be written.</source>
         <translation>Synchronisierung angehalten: Die Notizen konnten nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>The server sent more in one answer than Quillery reads at once.</source>
+        <translation>Der Server hat in einer Antwort mehr gesendet, als Quillery auf einmal liest.</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/backup/archive_reader.h"
 
+#include "features/backup/backup_format.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -104,6 +106,20 @@ bool startsLikeZip(const QString &path)
         || head == QByteArray("PK\x07\x08", 4);
 }
 
+// Whether a ZIP archive's table of contents names the backup's manifest.
+// The table is at the file's end; its last 16 MB hold that of any backup
+// Quillery writes, which lists the manifest first.
+bool namesManifest(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 tail = qint64(16) * 1024 * 1024;
+    if (file.size() > tail)
+        file.seek(file.size() - tail);
+    return file.readAll().contains(backup_format::manifestEntry.toUtf8());
+}
+
 [[noreturn]] void failedOpening(const QString &path, int code, int system)
 {
     switch (code) {
@@ -115,12 +131,20 @@ bool startsLikeZip(const QString &path)
                 "Backup", "The backup is damaged: the file is cut short and its table of contents is missing."));
         invalidArchive(QCoreApplication::translate("Backup", "The file is not a Quillery backup (not a ZIP archive)."));
     case ZIP_ER_INCONS:
+        // A ZIP archive of something else is not called a damaged backup.
+        if (!namesManifest(path))
+            invalidArchive(QCoreApplication::translate("Backup", "The file is a ZIP archive but not a Quillery backup."));
         invalidArchive(QCoreApplication::translate(
             "Backup", "The backup is damaged: its table of contents does not match its entries."));
     case ZIP_ER_MULTIDISK:
         invalidArchive(QCoreApplication::translate(
             "Backup", "The backup is split over several files; Quillery imports a backup kept in one file."));
     case ZIP_ER_NOENT:
+        // The library says so also of a file whose archive names entries it
+        // lacks; a file that is there is damaged, not missing.
+        if (QFileInfo::exists(path))
+            invalidArchive(QCoreApplication::translate(
+                "Backup", "The backup is damaged: its table of contents names entries that are not there."));
         invalidArchive(QCoreApplication::translate("Backup", "The file %1 does not exist.").arg(path));
     case ZIP_ER_OPEN:
         invalidArchive(QCoreApplication::translate("Backup", "The file %1 cannot be opened: %2.")

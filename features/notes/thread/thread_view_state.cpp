@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/notes/thread/thread_view_state.h"
 
+#include "chrome/user_message.h"
+
 #include "features/notes/model/attachment_storage.h"
 #include "features/notes/model/timestamp_formatter.h"
 #include "features/notes/model/note_text.h"
@@ -167,7 +169,7 @@ QCoro::Task<> ThreadViewState::readRoot()
             co_return;
         setLoading(false);
         if (m_services)
-            m_services->toasts()->showFailure(QString::fromUtf8(error.what()));
+            m_services->toasts()->showFailure(userMessageFor(error));
         co_return;
     }
     showRoot(std::move(root));
