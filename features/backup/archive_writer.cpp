@@ -80,9 +80,12 @@ protected:
 // size of the original bytes are reported here once they are all read.
 class StoredDeflateSource : public ZipSourceBase<StoredDeflateSource> {
 public:
+    // The buffer and the deflate state are made when the library opens the
+    // entry and freed when it closes it: the library opens entries one at a
+    // time as it writes the archive, but keeps every source until the end,
+    // so what a source holds between the two is held once per file.
     explicit StoredDeflateSource(std::unique_ptr<QIODevice> input)
         : m_input(std::move(input))
-        , m_buffer(static_cast<size_t>(kWriteChunk))
     {
     }
     ~StoredDeflateSource() { end(); }
@@ -100,6 +103,7 @@ private:
         case ZIP_SOURCE_CLOSE:
             end();
             m_input->close();
+            std::vector<char>().swap(m_buffer);
             return 0;
         case ZIP_SOURCE_STAT: {
             auto *stat = static_cast<zip_stat_t *>(data);
@@ -127,6 +131,7 @@ private:
             return fail(ZIP_ER_OPEN, errno);
         m_input->seek(0);
         end();
+        m_buffer.resize(size_t(kWriteChunk));
         m_stream = z_stream{};
         if (deflateInit2(&m_stream, 0, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
             return fail(ZIP_ER_ZLIB, 0);
