@@ -381,7 +381,6 @@ private Q_SLOTS:
         QCOMPARE(stored.first().attachmentPath, std::optional<QString>(photo));
     }
 
-
     // Sent faster than the store answers, with the file held by another
     // program: every draft leaves the field at once, is shown waiting, and
     // is stored in the order it was sent once the lock goes.

@@ -42,7 +42,8 @@ Json photoNote(const char *id, const std::string &name, qint64 length, const std
 {
     Json doc = note(id, "with a photo");
     doc["attachment"] = {{"type", "image"}, {"name", name}};
-    doc["_attachments"] = {{name, {{"content_type", "image/png"}, {"stub", true}, {"digest", digest}, {"length", length}}}};
+    doc["_attachments"]
+        = {{name, {{"content_type", "image/png"}, {"stub", true}, {"digest", digest}, {"length", length}}}};
     return doc;
 }
 
@@ -79,8 +80,8 @@ public:
     QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)); }
 
 private:
-    static QHttpServerResponse json(const QByteArray &body, QHttpServerResponse::StatusCode status
-        = QHttpServerResponse::StatusCode::Ok)
+    static QHttpServerResponse json(
+        const QByteArray &body, QHttpServerResponse::StatusCode status = QHttpServerResponse::StatusCode::Ok)
     {
         return QHttpServerResponse("application/json", body, status);
     }
@@ -165,8 +166,8 @@ private Q_SLOTS:
         using P = SyncProblem;
         QTest::newRow("nested 100,000 deep") << "deep" << true << 0 << true << false << false;
         QTest::newRow("a document over the answer's cap") << "huge document" << true << 0 << true << false << false;
-        QTest::newRow("changes over the answer's cap") << "huge changes" << false << int(P::AnswerTooLarge) << false
-                                                       << false << false;
+        QTest::newRow("changes over the answer's cap")
+            << "huge changes" << false << int(P::AnswerTooLarge) << false << false << false;
         QTest::newRow("an attachment declared over the cap") << "huge attachment" << true << 0 << true << true << false;
         QTest::newRow("an attachment longer than declared") << "long attachment" << true << 0 << true << true << false;
         QTest::newRow("an attachment the server lacks") << "missing attachment" << true << 0 << true << true << false;

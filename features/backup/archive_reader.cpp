@@ -133,7 +133,8 @@ bool namesManifest(const QString &path)
     case ZIP_ER_INCONS:
         // A ZIP archive of something else is not called a damaged backup.
         if (!namesManifest(path))
-            invalidArchive(QCoreApplication::translate("Backup", "The file is a ZIP archive but not a Quillery backup."));
+            invalidArchive(
+                QCoreApplication::translate("Backup", "The file is a ZIP archive but not a Quillery backup."));
         invalidArchive(QCoreApplication::translate(
             "Backup", "The backup is damaged: its table of contents does not match its entries."));
     case ZIP_ER_MULTIDISK:

@@ -419,7 +419,8 @@ QCoro::Task<std::optional<std::string>> CouchClient::attachment(
     query.addQueryItem(QStringLiteral("rev"), rev);
     auto file = std::make_shared<QFile>(into);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw SyncError(SyncProblem::ServerFailed, "An attachment could not be written: " + file->errorString().toStdString());
+        throw SyncError(
+            SyncProblem::ServerFailed, "An attachment could not be written: " + file->errorString().toStdString());
     auto hash = std::make_shared<QCryptographicHash>(QCryptographicHash::Md5);
     auto written = std::make_shared<qint64>(0);
     auto writeFailed = std::make_shared<bool>(false);
@@ -444,7 +445,8 @@ QCoro::Task<std::optional<std::string>> CouchClient::attachment(
     } catch (const SyncError &error) {
         file->close();
         if (*writeFailed)
-            throw SyncError(SyncProblem::ServerFailed, "An attachment could not be written: " + file->errorString().toStdString());
+            throw SyncError(
+                SyncProblem::ServerFailed, "An attachment could not be written: " + file->errorString().toStdString());
         if (error.problem() == SyncProblem::AnswerTooLarge) {
             throw SyncError(SyncProblem::AnswerTooLarge,
                 "An attachment of " + id.toStdString() + " is longer than its document says.");
@@ -458,8 +460,8 @@ QCoro::Task<std::optional<std::string>> CouchClient::attachment(
     if (response.status != 200)
         fail(response, "Reading an attachment");
     if (*written != length) {
-        throw SyncError(SyncProblem::ServerFailed,
-            "An attachment of " + id.toStdString() + " is shorter than its document says.");
+        throw SyncError(
+            SyncProblem::ServerFailed, "An attachment of " + id.toStdString() + " is shorter than its document says.");
     }
     co_return "md5-" + hash->result().toBase64().toStdString();
 }

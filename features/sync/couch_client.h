@@ -89,7 +89,8 @@ public:
     // `length` bytes (the length its stub declares): more, and the read stops.
     // Yields the bytes' MD5 in CouchDB's form ("md5-" and base64); nothing
     // when the server has no such attachment.
-    QCoro::Task<std::optional<std::string>> attachment(QString id, QString name, QString rev, QString into, qint64 length);
+    QCoro::Task<std::optional<std::string>> attachment(
+        QString id, QString name, QString rev, QString into, qint64 length);
     // The given revisions of a document with their histories (`_revisions`)
     // and their attachments inline; a revision the database lacks is left out.
     QCoro::Task<std::vector<Json>> openRevs(QString id, std::vector<std::string> revs);

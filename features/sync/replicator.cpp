@@ -358,8 +358,8 @@ QCoro::Task<> Replicator::fetchAttachment(std::string docId, std::string rev, sy
     if (!self)
         co_return;
     if (!got) {
-        qCWarning(lcReplicator).noquote()
-            << "The server has no attachment" << wanted.key.c_str() << "of" << docId.c_str() << "; the note goes without it";
+        qCWarning(lcReplicator).noquote() << "The server has no attachment" << wanted.key.c_str() << "of"
+                                          << docId.c_str() << "; the note goes without it";
         co_return;
     }
     if (wanted.digest.rfind("md5-", 0) == 0 && *got != wanted.digest) {
@@ -399,7 +399,8 @@ QCoro::Task<std::vector<Replicator::Json>> Replicator::fetchLeaves(std::vector<C
             continue;
         }
         if (ask.size() == 1) {
-            qCWarning(lcReplicator).noquote() << "A document is too large to read; it is left out:" << ask.front().id.c_str();
+            qCWarning(lcReplicator).noquote()
+                << "A document is too large to read; it is left out:" << ask.front().id.c_str();
             continue;
         }
         // The older half is asked for last, so leaves keep the order asked.

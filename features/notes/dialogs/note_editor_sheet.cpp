@@ -23,8 +23,7 @@ QCoro::Task<std::optional<NoteEditorResult>> NoteEditorSheet::show(
         }
     }
     auto answer = presenter->present(NotesDialogPresenter::NoteEditor,
-        {{QStringLiteral("content"), retry ? retry->typed.content : note.content},
-            {QStringLiteral("failure"), failure},
+        {{QStringLiteral("content"), retry ? retry->typed.content : note.content}, {QStringLiteral("failure"), failure},
             {QStringLiteral("removeAttachment"), retry && retry->typed.removeAttachment},
             {QStringLiteral("attachmentType"), hasAttachment ? *note.attachmentType : QString()},
             {QStringLiteral("attachmentPath"), hasAttachment ? *note.attachmentPath : QString()},

@@ -91,7 +91,8 @@ QCoro::Task<QString> AttachmentStorage::saveBytes(
 
 QString AttachmentStorage::stagingPath(const QString &kind) const
 {
-    return QDir(ensureSubDir(kind)).filePath(QLatin1Char('.') + uniqueName(QStringLiteral("incoming_"), QStringLiteral(".part")));
+    return QDir(ensureSubDir(kind))
+        .filePath(QLatin1Char('.') + uniqueName(QStringLiteral("incoming_"), QStringLiteral(".part")));
 }
 
 QString AttachmentStorage::adoptStaged(

@@ -39,7 +39,8 @@ public:
     QString stagingPath(const QString &kind) const;
     // The staged file, renamed into its kind's folder under a new unique name;
     // returns its absolute path.
-    QString adoptStaged(const QString &staged, const QString &kind, const QString &prefix, const QString &extension) const;
+    QString adoptStaged(
+        const QString &staged, const QString &kind, const QString &prefix, const QString &extension) const;
     // A new path in the audio folder for the recorder; no file is created.
     QCoro::Task<QString> createAudioFilePath() const;
     // Deletes the file if there is one inside the attachments folder; a path
