@@ -57,9 +57,10 @@ public:
     QCoro::Task<bool> storeDraft(NoteDraft draft) override
     {
         drafts.append(draft);
-        co_return true;
+        co_return accepting;
     }
     QList<NoteDraft> drafts;
+    bool accepting = true;
 };
 
 // Within `tolerance` in each channel: scaled and blended pictures are not exact.
@@ -122,6 +123,14 @@ private Q_SLOTS:
         QCOMPARE(receiver.drafts.last().text, QString());
         QCOMPARE(receiver.drafts.last().attachment->path, QStringLiteral("/p.jpg"));
         QVERIFY(!input.hasAttachment());
+
+        // Refused before submit() returns (a page whose store cannot be
+        // used): the draft is back in the field all the same.
+        receiver.accepting = false;
+        input.handleTextChanged(QStringLiteral("refused at once"));
+        QVERIFY(input.submit());
+        QCOMPARE(input.text(), QStringLiteral("refused at once"));
+        QCOMPARE(input.outbox()->rowCount(), 0);
     }
 
     void pickingAPhoto()

@@ -127,6 +127,14 @@ private:
     {
         return m_screen.root()->findChild<QQuickItem *>(QStringLiteral("composerField"));
     }
+    // A notes page over `db` with a composer sending to it, as NotesPage.qml makes them.
+    bool loadPage(NotesPageState &page, NoteInputState &composer, AppDatabase *db) const
+    {
+        page.setServices(m_services.get());
+        page.setDatabase(db);
+        composer.setReceiver(&page);
+        return waitUntil([&] { return page.loaded(); });
+    }
     NotesPageState *pageState() const { return m_screen.root()->property("pageState").value<NotesPageState *>(); }
     bool showPage(AppDatabase *db)
     {
@@ -332,13 +340,10 @@ private Q_SLOTS:
     {
         auto db = appStore();
         NotesPageState page;
-        page.setServices(m_services.get());
-        page.setDatabase(db.get());
-        QVERIFY(waitUntil([&] { return page.loaded(); }));
+        NoteInputState composer;
+        QVERIFY(loadPage(page, composer, db.get()));
         const QString photo
             = await(AttachmentStorage::in(m_services->platform()).saveImage(PickedFile::inMemory("png")));
-        NoteInputState composer;
-        composer.setReceiver(&page);
         composer.handleTextChanged(QStringLiteral("  keep this thought "));
         composer.setAttachment(NoteAttachment{NoteAttachmentType::Image, photo, std::nullopt});
         QSignalSpy toasts(m_services->toasts(), &QAbstractItemModel::rowsInserted);
@@ -389,11 +394,8 @@ private Q_SLOTS:
         writeNotes(1);
         auto db = appStore(2000);
         NotesPageState page;
-        page.setServices(m_services.get());
-        page.setDatabase(db.get());
-        QVERIFY(waitUntil([&] { return page.loaded(); }));
         NoteInputState composer;
-        composer.setReceiver(&page);
+        QVERIFY(loadPage(page, composer, db.get()));
 
         LockingProcess holder(file());
         QVERIFY(holder.waitUntilLocked());
@@ -427,11 +429,8 @@ private Q_SLOTS:
         writeNotes(1);
         auto db = appStore(kBusyMs);
         NotesPageState page;
-        page.setServices(m_services.get());
-        page.setDatabase(db.get());
-        QVERIFY(waitUntil([&] { return page.loaded(); }));
         NoteInputState composer;
-        composer.setReceiver(&page);
+        QVERIFY(loadPage(page, composer, db.get()));
 
         auto holder = std::make_unique<LockingProcess>(file());
         QVERIFY(holder->waitUntilLocked());

@@ -80,38 +80,23 @@ void DraftOutbox::send(NoteDraft draft)
 {
     const int row = int(m_entries.size());
     beginInsertRows({}, row, row);
-    m_entries.append(Entry{m_nextId++, std::move(draft), {}});
+    const quint64 id = m_nextId++;
+    m_entries.append(Entry{id, draft, {}});
+    m_entries.last().since.start();
     endInsertRows();
-    Q_EMIT countChanged();
-    start(m_entries.last());
-}
-
-void DraftOutbox::start(Entry &entry)
-{
-    entry.since.start();
     ++m_sending;
+    Q_EMIT countChanged();
     Q_EMIT sendingChanged();
     if (!m_showTimer.isActive())
         m_showTimer.start(waitShownAfterMs);
-    deliver(entry.id, entry.draft);
+    deliver(id, std::move(draft));
 }
 
 void DraftOutbox::retry(quint64 draftId)
 {
-    const int row = rowOf(draftId);
-    if (row < 0 || !m_entries.at(row).failed)
-        return;
     // Sent again, it goes behind what was sent meanwhile, as a new note would.
-    Entry entry = m_entries.at(row);
-    remove(row);
-    entry.failed = false;
-    entry.shown = false;
-    const int last = int(m_entries.size());
-    beginInsertRows({}, last, last);
-    m_entries.append(entry);
-    endInsertRows();
-    Q_EMIT countChanged();
-    start(m_entries.last());
+    if (std::optional<NoteDraft> draft = take(draftId))
+        send(std::move(*draft));
 }
 
 std::optional<NoteDraft> DraftOutbox::take(quint64 draftId)

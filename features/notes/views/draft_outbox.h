@@ -83,7 +83,6 @@ private:
     };
     int rowOf(quint64 draftId) const;
     QCoro::Task<> deliver(quint64 draftId, NoteDraft draft);
-    void start(Entry &entry);
     void showWaiting();
     void setRow(int row, bool shown, bool failedNow);
     void remove(int row);

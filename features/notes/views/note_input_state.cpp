@@ -101,8 +101,11 @@ bool NoteInputState::submit()
         showFailure(tooLongMessage(m_text.size()));
         return false;
     }
-    m_outbox->send(NoteDraft{m_text.trimmed(), m_attachment});
+    // Emptied first: a draft refused before send() returns comes back into
+    // the field, as a later refusal would.
+    NoteDraft draft{m_text.trimmed(), m_attachment};
     clearDraft();
+    m_outbox->send(std::move(draft));
     return true;
 }
 
