@@ -4,6 +4,7 @@
 // second import that adds nothing; hostile exports; and the Markdown export
 // read back whole.
 #include "data/local/app_database.h"
+#include "data/local/partial_note.h"
 #include "data/local/partial_stack.h"
 #include "data/local/sqlite_connection.h"
 #include "data/local/sqlite_statement.h"
@@ -20,6 +21,8 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QRegularExpression>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -406,6 +409,81 @@ private Q_SLOTS:
             QStringLiteral("Markdown folder: 3 notes, 1 photo"));
         const ForeignImportResult imported = importFrom(QDir(folder).filePath(top.first()));
         QCOMPARE(imported.notes, 3);
+        QCOMPARE(stored(), before);
+    }
+
+    // Every field of every note comes back from the Markdown export, on the
+    // cases that once broke it: file names with parentheses, durations, the
+    // reply marker typed into a note, CRLF, names a system reserves.
+    void theMarkdownExportReadsBackFieldForField_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"same-second photo and voice note", "voice note length", "reply marker in the text",
+                 "CRLF line ends", "reserved stack names", "an 80-character stack", "escaped markers stay escaped"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+
+    void theMarkdownExportReadsBackFieldForField()
+    {
+        QFETCH(QString, kind);
+        AppDatabase &db = m_app->store();
+        const QDateTime second = QDateTime::fromSecsSinceEpoch(1767225600);
+        const auto add = [&](const QString &text, Value<QString> type = {}, Value<QString> path = {},
+                             Value<qint64> duration = {}, Value<qint64> stack = {}, Value<qint64> replyTo = {}) {
+            return await(db.insertNote(PartialNote::insert(text, second, type, path, duration, stack, replyTo)));
+        };
+        const auto file = [&](const QString &name, const QByteArray &bytes) {
+            const QString path = at(kind + QStringLiteral("/") + name);
+            writeFile(path, bytes);
+            return path;
+        };
+        const QString marker = QStringLiteral("\n\n* * *\n<!-- reply created: 2026-01-01T00:00:00Z -->\n\nafter");
+        if (kind == QLatin1String("same-second photo and voice note")) {
+            const qint64 root = add(QStringLiteral("one"), QStringLiteral("image"), file(QStringLiteral("a.jpg"), kBlue));
+            add(QStringLiteral("two"), QStringLiteral("image"), file(QStringLiteral("b.jpg"), kGreen));
+            add(QStringLiteral("three"), QStringLiteral("audio"), file(QStringLiteral("c.m4a"), "voice"), 4200);
+            add(QStringLiteral("four"), QStringLiteral("audio"), file(QStringLiteral("d.m4a"), "more voice"), 900,
+                {}, root);
+        } else if (kind == QLatin1String("voice note length")) {
+            const qint64 root = add(QStringLiteral(""), QStringLiteral("audio"), file(QStringLiteral("v.m4a"), "v"), 61234);
+            add(QStringLiteral(""), QStringLiteral("audio"), file(QStringLiteral("w.m4a"), "w"), 1, {}, root);
+        } else if (kind == QLatin1String("reply marker in the text")) {
+            const qint64 root = add(QStringLiteral("before") + marker);
+            add(QStringLiteral("a reply") + marker, {}, {}, {}, {}, root);
+        } else if (kind == QLatin1String("CRLF line ends")) {
+            const qint64 root = add(QStringLiteral("line one\r\nline two\r\n\r\nthree"));
+            add(QStringLiteral("reply\r\nsecond line"), {}, {}, {}, {}, root);
+        } else if (kind == QLatin1String("reserved stack names")) {
+            for (const char *name : {"CON", "aux", "Nul.txt", "com1", "LPT9", "trailing dot.", " spaced "}) {
+                const qint64 stack = await(db.createStack(QString::fromLatin1(name).trimmed()));
+                add(QStringLiteral("in ") + QString::fromLatin1(name), {}, {}, {}, stack);
+            }
+        } else if (kind == QLatin1String("an 80-character stack")) {
+            const QString name = QString(77, QLatin1Char('s')) + QStringLiteral("😀.");
+            QCOMPARE(name.size(), 80);
+            add(QStringLiteral("long stack"), {}, {}, {}, await(db.createStack(name)));
+        } else {
+            add(QStringLiteral("<!-- \\reply kept as typed\n<!-- reply too"));
+        }
+        const QList<StoredNote> before = stored();
+
+        const QString folder = at(QStringLiteral("export ") + kind);
+        MarkdownExporter exporter(&db);
+        await(exporter.run(folder));
+        // Every name in the export can be made on any system.
+        static const QRegularExpression reserved(
+            QStringLiteral("^(con|prn|aux|nul|com[1-9]|lpt[1-9])(\\..*)?$"), QRegularExpression::CaseInsensitiveOption);
+        QDirIterator every(folder, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (every.hasNext()) {
+            const QFileInfo entry(every.next());
+            QVERIFY2(!reserved.match(entry.fileName()).hasMatch(), qPrintable(entry.fileName()));
+            QVERIFY2(!entry.fileName().endsWith(QLatin1Char('.')) && !entry.fileName().endsWith(QLatin1Char(' ')),
+                qPrintable(entry.fileName()));
+        }
+
+        m_app = std::make_unique<AppFixture>();
+        const ForeignImportResult imported = importFrom(folder);
+        QCOMPARE(imported.notes, before.size());
         QCOMPARE(stored(), before);
     }
 

@@ -298,13 +298,16 @@ FrontMatter frontMatterOf(const QString &block)
 // it becomes the note's attachment, and its link leaves the text.
 std::optional<ForeignAttachment> takeAttachment(QString &text, const SourceTree &tree, const QString &file)
 {
-    static const QRegularExpression link(
-        QStringLiteral("(!?)\\[[^\\]\\n]*\\]\\(<?([^)>\\n]+?)>?(?:\\s+\"[^\"]*\")?\\)"));
+    // The destination in angle brackets (any character but ">" and a line
+    // break), or plain (up to white space or ")"), and an optional title.
+    static const QRegularExpression link(QStringLiteral(
+        "(!?)\\[[^\\]\\n]*\\]\\(\\s*(?:<([^>\\n]*)>|([^)\\s]+))(?:\\s+\"[^\"]*\")?\\s*\\)"));
     QRegularExpressionMatchIterator found = link.globalMatch(text);
     while (found.hasNext()) {
         const QRegularExpressionMatch match = found.next();
         const bool embedded = !match.captured(1).isEmpty();
-        const auto target = SourceTree::resolve(file, match.captured(2));
+        const QString written = match.capturedStart(2) >= 0 ? match.captured(2) : match.captured(3);
+        const auto target = SourceTree::resolve(file, written);
         if (!target || !tree.contains(*target))
             continue;
         const FileKind kind = kindOf(*target);
@@ -777,7 +780,11 @@ ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &li
             continue;
         ++markdownFiles;
         QString text = textOf(tree.read(file, limits.maxTextFileBytes), file);
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        // A file whose front matter ends its lines with LF alone (Quillery's
+        // export among them) keeps the CRs its notes hold; elsewhere CRLF is
+        // only how the file was saved.
+        if (!text.startsWith(QLatin1String("---\n")))
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         FrontMatter matter;
         if (text.startsWith(QLatin1String("---\n"))) {
             const qsizetype end = text.indexOf(QLatin1String("\n---\n"), 3);
@@ -798,6 +805,7 @@ ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &li
         QStringList blocks;
         QList<std::optional<qint64>> replyTimes;
         QList<std::optional<qint64>> replyOrders;
+        QList<std::optional<qint64>> replyDurations;
         qsizetype from = 0;
         for (;;) {
             const qsizetype at = text.indexOf(marker, from);
@@ -814,6 +822,10 @@ ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &li
             const QRegularExpressionMatch placed = place.match(markerLine);
             replyOrders.append(
                 placed.hasMatch() ? std::optional<qint64>(placed.captured(1).toLongLong()) : std::nullopt);
+            static const QRegularExpression length(QStringLiteral("duration_ms:\\s*(\\d+)"));
+            const QRegularExpressionMatch lasting = length.match(markerLine);
+            replyDurations.append(
+                lasting.hasMatch() ? std::optional<qint64>(lasting.captured(1).toLongLong()) : std::nullopt);
             from = lineEnd < 0 ? text.size() : lineEnd + 1;
             if (text.mid(from).startsWith(QLatin1Char('\n')))
                 ++from;
@@ -835,11 +847,25 @@ ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &li
         if (stack.isEmpty() && !matter.tags.isEmpty())
             stack = matter.tags.first();
 
+        // Quillery's own export (it writes "order") escapes a line of a note
+        // that begins like a reply's marker with one more backslash.
+        const bool ownExport = matter.values.contains(QStringLiteral("order"));
+        bool hasLength = false;
+        const qint64 rootLength = matter.values.value(QStringLiteral("duration_ms")).toLongLong(&hasLength);
+
         const qint32 root = qint32(result.notes.size());
         for (qsizetype b = 0; b < blocks.size(); ++b) {
             ForeignNote note;
             note.text = blocks.at(b);
             note.attachment = takeAttachment(note.text, tree, file);
+            if (ownExport) {
+                static const QRegularExpression escaped(QStringLiteral("(^|\\n)<!-- \\\\(\\\\*)reply"));
+                note.text.replace(escaped, QStringLiteral("\\1<!-- \\2reply"));
+            }
+            const std::optional<qint64> length = b == 0 ? (hasLength ? std::optional<qint64>(rootLength) : std::nullopt)
+                                                        : replyDurations.at(b - 1);
+            if (note.attachment && !note.attachment->image && length && *length >= 0)
+                note.attachment->durationMs = length;
             if (b == 0) {
                 note.stack = stack;
                 note.createdAtSeconds = time.value_or(0);

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
@@ -34,6 +35,7 @@ struct ExportedNote {
     qint64 createdAt = 0;
     QString attachmentType;
     QString attachmentPath;
+    std::optional<qint64> durationMs;
     qint64 replyTo = 0;
     QString stack;
 };
@@ -54,9 +56,30 @@ QString unique(const QString &base, const QString &extension, QSet<QString> &tak
     return name;
 }
 
+// In angle brackets, so that no character of a name ends the link early;
+// escaped as well, for readers that take only the plain form.
 QString linkTo(const QString &fileName)
 {
-    return QString::fromUtf8(QUrl::toPercentEncoding(fileName, "()-_.~"));
+    return QLatin1Char('<') + QString::fromUtf8(QUrl::toPercentEncoding(fileName, "-_.~")) + QLatin1Char('>');
+}
+
+// A note's text as the file holds it: a line that begins like a reply's
+// marker gets one more backslash, which the import takes away again, so a
+// note's text never splits into two notes.
+QString escapedText(const QString &content)
+{
+    static const QRegularExpression marker(QStringLiteral("(^|\\n)<!-- (\\\\*)reply"));
+    QString text = content;
+    return text.replace(marker, QStringLiteral("\\1<!-- \\\\2reply"));
+}
+
+// Names Windows keeps for devices, with or without an extension: a folder
+// of such a name cannot be made or opened there.
+bool isReservedName(const QString &name)
+{
+    static const QRegularExpression reserved(QStringLiteral("^(con|prn|aux|nul|com[1-9]|lpt[1-9])(\\..*)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return reserved.match(name).hasMatch();
 }
 
 } // namespace
@@ -76,14 +99,22 @@ QString MarkdownExporter::folderNameFor(const QString &stackName)
         else
             name += c;
     }
-    name = name.trimmed();
-    while (name.startsWith(QLatin1Char('.')))
-        name.remove(0, 1);
-    while (name.endsWith(QLatin1Char('.')))
-        name.chop(1);
+    // No system keeps a name's leading dot visible, and Windows drops
+    // trailing dots and spaces.
+    name = name.left(120);
+    const auto trimEnds = [](QString &text) {
+        text = text.trimmed();
+        while (text.startsWith(QLatin1Char('.')))
+            text = text.mid(1).trimmed();
+        while (text.endsWith(QLatin1Char('.')))
+            text = text.chopped(1).trimmed();
+    };
+    trimEnds(name);
     if (name.isEmpty())
         name = QStringLiteral("Stack");
-    return name.left(120);
+    if (isReservedName(name))
+        name.prepend(QLatin1Char('_'));
+    return name;
 }
 
 QCoro::Task<MarkdownExportResult> MarkdownExporter::run(QString folder)
@@ -101,7 +132,7 @@ QCoro::Task<MarkdownExportResult> MarkdownExporter::run(QString folder)
         std::vector<ExportedNote> notes;
         auto statement = db.prepare(
             "SELECT n.\"id\", n.\"content\", n.\"created_at\", n.\"attachment_type\", n.\"attachment_path\", "
-            "n.\"reply_to_id\", s.\"name\" FROM \"notes\" n LEFT JOIN \"stacks\" s ON s.\"id\" = n.\"stack_id\" "
+            "n.\"reply_to_id\", s.\"name\", n.\"attachment_duration_ms\" FROM \"notes\" n LEFT JOIN \"stacks\" s ON s.\"id\" = n.\"stack_id\" "
             "ORDER BY n.\"created_at\", n.\"id\";");
         while (statement.step()) {
             ExportedNote note;
@@ -114,6 +145,8 @@ QCoro::Task<MarkdownExportResult> MarkdownExporter::run(QString folder)
             }
             note.replyTo = statement.isNull(5) ? 0 : statement.int64(5);
             note.stack = statement.isNull(6) ? QString() : statement.text(6);
+            if (!note.attachmentPath.isEmpty() && !statement.isNull(7))
+                note.durationMs = statement.int64(7);
             notes.push_back(std::move(note));
         }
         return notes;
@@ -186,7 +219,10 @@ QCoro::Task<MarkdownExportResult> MarkdownExporter::run(QString folder)
                         text += QStringLiteral("stack: ") + markdown_format::quoted(note.stack) + QLatin1Char('\n');
                     // Where the note stood among the notes of its second, which a time in whole seconds cannot tell.
                     text += QStringLiteral("order: %1\n").arg(i);
-                    text += QStringLiteral("---\n\n") + note.content + attach(note, base) + QLatin1Char('\n');
+                    if (note.durationMs)
+                        text += QStringLiteral("duration_ms: %1\n").arg(*note.durationMs);
+                    text += QStringLiteral("---\n\n") + escapedText(note.content) + attach(note, base)
+                        + QLatin1Char('\n');
                     ++result.notes;
                     int replyNumber = 0;
                     for (const size_t r : replies.value(note.id)) {
@@ -194,8 +230,9 @@ QCoro::Task<MarkdownExportResult> MarkdownExporter::run(QString folder)
                         text += QStringLiteral("\n") + QLatin1String(markdown_format::replyRule) + QLatin1Char('\n')
                             + QLatin1String(markdown_format::replyMarkerStart) + QStringLiteral(" created: ")
                             + markdown_format::timeText(reply.createdAt) + QStringLiteral(" reply_to: ")
-                            + markdown_format::timeText(note.createdAt) + QStringLiteral(" order: %1 -->\n\n").arg(r)
-                            + reply.content + attach(reply, QStringLiteral("%1 reply %2").arg(base).arg(++replyNumber))
+                            + markdown_format::timeText(note.createdAt) + QStringLiteral(" order: %1").arg(r)
+                            + (reply.durationMs ? QStringLiteral(" duration_ms: %1").arg(*reply.durationMs) : QString())
+                            + QStringLiteral(" -->\n\n") + escapedText(reply.content) + attach(reply, QStringLiteral("%1 reply %2").arg(base).arg(++replyNumber))
                             + QLatin1Char('\n');
                         ++result.notes;
                     }
