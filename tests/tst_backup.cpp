@@ -452,6 +452,70 @@ private Q_SLOTS:
             QStringList{QStringLiteral("backup.quillery")});
     }
 
+    // The export keeps its memory flat: notes are read a window at a time
+    // and each photo's entry holds nothing until the archive writes it. Two
+    // thousand photos and five thousand notes of one second, across windows,
+    // come back whole and in order.
+    void aLargeStoreExportsInFlatMemory()
+    {
+        const QDateTime second = QDateTime::currentDateTime();
+        QDir().mkpath(path(QStringLiteral("photos")));
+        QList<PartialNote> rows;
+        for (int i = 0; i < 5000; ++i) {
+            Value<QString> type;
+            Value<QString> file;
+            if (i < 2000) {
+                const QString photo = path(QStringLiteral("photos/p%1.jpg").arg(i));
+                writeFile(photo, QByteArray(4096, char('a' + i % 26)) + QByteArray::number(i));
+                file = photo;
+                type = QStringLiteral("image");
+            }
+            rows.append(PartialNote::insert(QStringLiteral("note %1").arg(i), second, type, file));
+        }
+        await(m_source->insertNotes(rows));
+
+        // The peak of this process's memory, counted afresh from here.
+        const auto statusValue = [](const char *key) {
+            QFile status(QStringLiteral("/proc/self/status"));
+            if (!status.open(QIODevice::ReadOnly))
+                return qint64(-1);
+            for (const QByteArray &line : status.readAll().split('\n')) {
+                if (line.startsWith(key))
+                    return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
+            }
+            return qint64(-1);
+        };
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+            QSKIP("This kernel does not let a process reset its peak memory.");
+        clear.close();
+        const qint64 before = statusValue("VmRSS:");
+        const QString archive = exportTo(*m_source, QStringLiteral("large.quillery"));
+        const qint64 peakKb = statusValue("VmHWM:") - before;
+        // 256 KB a photo held to the end was half a gigabyte here.
+        QVERIFY2(peakKb < 100 * 1024, qPrintable(QStringLiteral("%1 KB above the start").arg(peakKb)));
+
+        QCOMPARE(QProcess::execute(QStringLiteral("unzip"), {QStringLiteral("-tqq"), archive}), 0);
+        QCOMPARE(importFrom(*m_target, archive, options()), (ImportResult{false, 0, 5000}));
+        auto timeline = [](AppDatabase &store) {
+            QStringList texts;
+            for (const Note &note : await(store.getListingDesc(std::nullopt, 100000)).notes)
+                texts.append(note.content);
+            return texts;
+        };
+        QCOMPARE(timeline(*m_target), timeline(*m_source));
+        int photos = 0;
+        for (const Note &note : await(m_target->getAllNotesDesc())) {
+            if (!note.attachmentPath)
+                continue;
+            ++photos;
+            QFile kept(*note.attachmentPath);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QVERIFY(kept.readAll().endsWith(note.content.mid(5).toUtf8()));
+        }
+        QCOMPARE(photos, 2000);
+    }
+
     void anEmptyStoreMakesAnEmptyBackup()
     {
         const QString archive = exportTo(*m_source, QStringLiteral("empty.quillery"));

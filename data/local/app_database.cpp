@@ -326,6 +326,25 @@ QList<Note> AppDatabase::fetchAllNotesDesc(sqlite::Connection &connection)
     return allNotesDesc(connection);
 }
 
+QCoro::Task<QList<Note>> AppDatabase::readEveryNote(std::optional<QPair<qint64, qint64>> after, int limit)
+{
+    return read<QList<Note>>([after, limit](sqlite::Connection &db) {
+        auto statement = db.cached(std::string("SELECT ") + kNoteColumns + " FROM \"notes\""
+            + (after ? " WHERE \"created_at\" < ?1 OR (\"created_at\" = ?1 AND \"id\" < ?2)" : "")
+            + " ORDER BY \"created_at\" DESC, \"id\" DESC LIMIT ?3;");
+        if (after) {
+            statement.bind(1, after->first);
+            statement.bind(2, after->second);
+        }
+        statement.bind(3, qint64(limit));
+        QList<Note> notes;
+        notes.reserve(limit);
+        while (statement.step())
+            list_queries::readNote(statement, notes.emplaceBack());
+        return notes;
+    });
+}
+
 QCoro::Task<QList<Note>> AppDatabase::getAllNotesDesc()
 {
     return read<QList<Note>>(allNotesDesc);

@@ -78,6 +78,11 @@ public:
     // for every screenful scrolled, so it is not a task to await.
     void readNoteTexts(QList<qint64> ids, std::function<void(QHash<qint64, QString>)> done);
     QCoro::Task<std::optional<Note>> getNote(qint64 id);
+    // Every note, replies included, newest first (the same second by id,
+    // highest first), `limit` at a time: those after the note `after` names
+    // as (created_at in seconds, id), or from the newest. For a reader of
+    // the whole store (the backup) whose memory must not grow with it.
+    QCoro::Task<QList<Note>> readEveryNote(std::optional<QPair<qint64, qint64>> after, int limit);
     QCoro::Task<std::optional<NoteStack>> getStack(qint64 id);
 
     // A window of a list, in the list's order; the list's length; rows by

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -27,6 +28,9 @@ namespace quillery {
 namespace {
 
 using json = nlohmann::ordered_json;
+
+// Notes read, and written into notes.json, at a time.
+constexpr int kNotesPerWindow = 2000;
 
 std::string compact(const json &value)
 {
@@ -135,26 +139,69 @@ QCoro::Task<QString> BackupExporter::write()
             QCoreApplication::translate("Backup", "There is no note store to export.").toStdString());
     const QString appVersion = m_appVersion;
 
-    auto readingNotes = m_database->getAllNotesDesc();
-    QList<Note> notes = co_await readingNotes;
-    if (!self || !m_database)
-        throw BackupError(ErrorKind::BackupNotSaved,
+    const auto exportTime = m_clock();
+    const QString temporary = QDir(m_temporaryDirectory).filePath(defaultFileName(m_clock()));
+    const auto closed = [] {
+        return BackupError(ErrorKind::BackupNotSaved,
             QCoreApplication::translate("Backup", "The export was closed before it finished.").toStdString());
+    };
+
+    // notes.json is written to a file beside the archive a window of notes at
+    // a time, and the archive reads it from there: neither the notes nor
+    // their text are ever all in memory, whatever the store holds.
+    const QString notesFile = temporary + QStringLiteral(".notes.part");
+    auto dropNotesFile = qScopeGuard([notesFile] { QFile::remove(notesFile); });
+    auto attachments = std::make_shared<QStringList>();
+    {
+        auto out = std::make_shared<QFile>(notesFile);
+        if (!out->open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw BackupError(ErrorKind::BackupNotSaved,
+                QCoreApplication::translate("Backup", "%1 cannot be written.").arg(notesFile).toStdString());
+        std::optional<QPair<qint64, qint64>> after;
+        bool first = true;
+        for (;;) {
+            auto reading = m_database->readEveryNote(after, kNotesPerWindow);
+            const QList<Note> window = co_await reading;
+            if (!self || !m_database)
+                throw closed();
+            if (window.isEmpty())
+                break;
+            after = qMakePair(window.last().createdAtMs / 1000, window.last().id);
+            auto appending = QtConcurrent::run([out, window, attachments, opening = first]() {
+                QByteArray bytes(opening ? "[" : "");
+                for (qsizetype i = 0; i < window.size(); ++i) {
+                    if (!opening || i > 0)
+                        bytes.append(',');
+                    bytes.append(compact(window.at(i).toJson()));
+                    if (window.at(i).attachmentPath)
+                        attachments->append(*window.at(i).attachmentPath);
+                }
+                return out->write(bytes) == bytes.size();
+            });
+            const bool appended = co_await appending;
+            if (!appended)
+                throw BackupError(ErrorKind::BackupNotSaved,
+                    QCoreApplication::translate("Backup", "%1 cannot be written.").arg(notesFile).toStdString());
+            if (!self)
+                throw closed();
+            first = false;
+        }
+        if (out->write(first ? "[]" : "]") < 0 || !out->flush())
+            throw BackupError(ErrorKind::BackupNotSaved,
+                QCoreApplication::translate("Backup", "%1 cannot be written.").arg(notesFile).toStdString());
+    }
     auto readingStacks = m_database->getAllStacks();
     QList<NoteStack> stacks = co_await readingStacks;
     if (!self)
-        throw BackupError(ErrorKind::BackupNotSaved,
-            QCoreApplication::translate("Backup", "The export was closed before it finished.").toStdString());
+        throw closed();
 
-    const auto exportTime = m_clock();
-    const QString temporary = QDir(m_temporaryDirectory).filePath(defaultFileName(m_clock()));
     // Called on a worker thread; heard on the UI thread.
     const ArchiveProgress progress = [report = progressOnEmitterThread(self)](double fraction) {
         report(fraction);
         return true;
     };
 
-    auto writing = QtConcurrent::run([notes = std::move(notes), stacks = std::move(stacks), appVersion, exportTime,
+    auto writing = QtConcurrent::run([notesFile, attachments, stacks = std::move(stacks), appVersion, exportTime,
                                          temporary, progress]() -> std::exception_ptr {
         try {
             json manifest;
@@ -162,19 +209,13 @@ QCoro::Task<QString> BackupExporter::write()
             manifest["schemaVersion"] = backup_format::schemaVersion;
             manifest["exportDate"] = exportDateText(exportTime).toStdString();
 
-            // Element by element: a tree of every note would take many times the text's size.
-            auto listOf = [](const auto &records) {
-                QByteArray bytes("[");
-                bool first = true;
-                for (const auto &record : records) {
-                    if (!first)
-                        bytes.append(',');
-                    first = false;
-                    bytes.append(compact(record.toJson()));
-                }
-                bytes.append(']');
-                return bytes;
-            };
+            QByteArray stackList("[");
+            for (const NoteStack &stack : stacks) {
+                if (stackList.size() > 1)
+                    stackList.append(',');
+                stackList.append(compact(stack.toJson()));
+            }
+            stackList.append(']');
 
             const auto local = QDateTime::fromMSecsSinceEpoch(
                 std::chrono::duration_cast<std::chrono::milliseconds>(exportTime.time_since_epoch()).count(),
@@ -182,12 +223,10 @@ QCoro::Task<QString> BackupExporter::write()
             ArchiveWriter writer(temporary, local);
             writer.addBytes(backup_format::manifestEntry, QByteArray::fromStdString(compact(manifest)),
                 ArchiveWriter::Level::Default);
-            writer.addBytes(backup_format::notesEntry, listOf(notes), ArchiveWriter::Level::Default);
-            writer.addBytes(backup_format::stacksEntry, listOf(stacks), ArchiveWriter::Level::Default);
-            for (const Note &note : notes) {
-                if (!note.attachmentPath)
-                    continue;
-                const QFileInfo file(*note.attachmentPath);
+            writer.addFile(backup_format::notesEntry, notesFile, ArchiveWriter::Level::Default);
+            writer.addBytes(backup_format::stacksEntry, stackList, ArchiveWriter::Level::Default);
+            for (const QString &path : *attachments) {
+                const QFileInfo file(path);
                 // A file that is gone is left out; the note still names it.
                 if (!file.isFile())
                     continue;
