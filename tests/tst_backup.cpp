@@ -474,26 +474,11 @@ private Q_SLOTS:
         }
         await(m_source->insertNotes(rows));
 
-        // The peak of this process's memory, counted afresh from here.
-        const auto statusValue = [](const char *key) {
-            QFile status(QStringLiteral("/proc/self/status"));
-            if (!status.open(QIODevice::ReadOnly))
-                return qint64(-1);
-            for (const QByteArray &line : status.readAll().split('\n')) {
-                if (line.startsWith(key))
-                    return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
-            }
-            return qint64(-1);
-        };
-        QFile clear(QStringLiteral("/proc/self/clear_refs"));
-        if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
-            QSKIP("This kernel does not let a process reset its peak memory.");
-        clear.close();
-        const qint64 before = statusValue("VmRSS:");
+        const MemoryPeak peak;
         const QString archive = exportTo(*m_source, QStringLiteral("large.quillery"));
-        const qint64 peakKb = statusValue("VmHWM:") - before;
         // 256 KB a photo held to the end was half a gigabyte here.
-        QVERIFY2(peakKb < 100 * 1024, qPrintable(QStringLiteral("%1 KB above the start").arg(peakKb)));
+        if (peak.measurable())
+            QVERIFY2(peak.growthKb() < 100 * 1024, qPrintable(QStringLiteral("%1 KB above the start").arg(peak.growthKb())));
 
         QCOMPARE(QProcess::execute(QStringLiteral("unzip"), {QStringLiteral("-tqq"), archive}), 0);
         QCOMPARE(importFrom(*m_target, archive, options()), (ImportResult{false, 0, 5000}));

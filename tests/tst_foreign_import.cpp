@@ -241,6 +241,50 @@ private Q_SLOTS:
         QCOMPARE(stored(), expected);
     }
 
+    // A full export of two chats, tens of megabytes: it is read as a stream,
+    // the other chat's messages passed over, the saved messages taken even
+    // when their chat names its type after them, in memory far below the
+    // file's size.
+    void aLargeTelegramExportIsReadAsAStream()
+    {
+        const QString folder = at(QStringLiteral("telegram-large"));
+        QDir().mkpath(folder);
+        QFile out(folder + QStringLiteral("/result.json"));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        // What a message carries that Quillery does not keep, as a real export's entities do.
+        const QByteArray bloat = ", \"text_entities\": [" + QByteArray(R"({"type": "plain", "text": "padding"},)").repeated(40)
+            + R"({"type": "plain", "text": "end"}])";
+        const auto chat = [&](const char *head, const char *tail, const char *prefix, int count) {
+            out.write(head);
+            for (int i = 1; i <= count; ++i) {
+                QByteArray message = QByteArray(i > 1 ? "," : "") + "{\"id\": " + QByteArray::number(i)
+                    + ", \"type\": \"message\", \"date_unixtime\": \"" + QByteArray::number(1704103200 + i)
+                    + "\", \"text\": \"" + prefix + QByteArray::number(i) + "\"";
+                if (i % 10 == 0)
+                    message += ", \"reply_to_message_id\": " + QByteArray::number(i - 1);
+                out.write(message + bloat + "}\n");
+            }
+            out.write(tail);
+        };
+        out.write(R"({"about": "export", "chats": {"about": "chats", "list": [)");
+        chat(R"({"name": "Friend", "type": "personal_chat", "id": 1, "messages": [)", "]},", "theirs ", 20000);
+        chat(R"({"name": "Saved Messages", "id": 2, "messages": [)", R"(], "type": "saved_messages"})", "mine ", 20000);
+        out.write("]}}");
+        out.close();
+        QVERIFY(out.size() > 40 * 1000 * 1000);
+
+        const MemoryPeak peak;
+        const ForeignImportResult imported = importFrom(out.fileName());
+        if (peak.measurable())
+            QVERIFY2(peak.growthKb() < 40 * 1024, qPrintable(QStringLiteral("%1 KB above the start").arg(peak.growthKb())));
+        QCOMPARE(imported.notes, 20000);
+        const QList<StoredNote> notes = stored();
+        QCOMPARE(notes.first().content, QStringLiteral("mine 1"));
+        QCOMPARE(notes.last().content, QStringLiteral("mine 20000"));
+        QCOMPARE(notes.at(9).replyTo, QStringLiteral("mine 9"));
+        QVERIFY(std::none_of(notes.begin(), notes.end(), [](const StoredNote &n) { return n.content.startsWith(QStringLiteral("theirs")); }));
+    }
+
     void telegramFullExportTakesTheSavedMessages()
     {
         writeFile(at(QStringLiteral("full/result.json")), R"({"about": "Here is the data you requested.",
@@ -574,6 +618,7 @@ private Q_SLOTS:
             "{\"type\":\"saved_messages\",\"messages\":[" + QByteArray(4096, ' ') + "]}");
         ForeignLimits small;
         small.maxJsonBytes = 1024;
+        small.maxStreamedJsonBytes = 1024;
         try {
             await(ForeignImporter::inspect(at(QStringLiteral("big/result.json")), small));
             QFAIL("a JSON past the limit was read");

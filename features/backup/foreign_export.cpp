@@ -4,6 +4,7 @@
 #include "features/backup/counted_text.h"
 
 #include "features/backup/backup_error.h"
+#include "features/backup/byte_stream.h"
 #include "features/backup/source_tree.h"
 
 #include <QCoreApplication>
@@ -19,8 +20,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <istream>
 #include <limits>
 #include <numeric>
+#include <streambuf>
 
 namespace quillery {
 
@@ -447,105 +450,189 @@ QString ForeignExport::skippedText() const
     return parts.join(QStringLiteral(", "));
 }
 
+namespace {
+
+// A ByteStream as the standard streams read it, for the JSON parser.
+class StreamBuffer final : public std::streambuf {
+public:
+    explicit StreamBuffer(ByteStream &input)
+        : m_input(input)
+        , m_buffer(size_t(256 * 1024))
+    {
+    }
+
+protected:
+    int_type underflow() override
+    {
+        if (gptr() < egptr())
+            return traits_type::to_int_type(*gptr());
+        const qint64 got = m_input.read(m_buffer.data(), qint64(m_buffer.size()));
+        if (got <= 0)
+            return traits_type::eof();
+        setg(m_buffer.data(), m_buffer.data(), m_buffer.data() + got);
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    ByteStream &m_input;
+    std::vector<char> m_buffer;
+};
+
+// The messages of one chat as they are read, and what they answer.
+struct TelegramChat {
+    ForeignExport result;
+    QHash<qint64, qint32> indexById;
+    std::vector<std::optional<qint64>> answers;
+};
+
+void takeTelegramMessage(const Json &message, TelegramChat &chat, const SourceTree &tree, const QString &resultFile,
+    const ForeignLimits &limits)
+{
+    ForeignExport &result = chat.result;
+    ++result.items;
+    if (!message.is_object()) {
+        result.skip(QStringLiteral("damaged messages"));
+        return;
+    }
+    const QString type = stringOf(message, "type");
+    if (!type.isEmpty() && type != QLatin1String("message")) {
+        result.skip(QStringLiteral("service messages"));
+        return;
+    }
+    ForeignNote note;
+    note.text = message.contains("text") ? telegramText(message["text"]) : QString();
+    if (const auto seconds = numberOf(message, "date_unixtime"))
+        note.createdAtSeconds = *seconds;
+    else if (const QString date = stringOf(message, "date"); !date.isEmpty())
+        // Written in the exporting computer's time zone, without it.
+        note.createdAtSeconds = QDateTime::fromString(date, Qt::ISODate).toSecsSinceEpoch();
+    bool mediaSkipped = false;
+    const QString photo = stringOf(message, "photo");
+    const QString file = stringOf(message, "file");
+    if (!photo.isEmpty()) {
+        const auto path = SourceTree::resolve(resultFile, photo);
+        if (notIncluded(photo)) {
+            result.skip(QStringLiteral("photos not included in the export"));
+            mediaSkipped = true;
+        } else if (!path || !tree.contains(*path)) {
+            result.skip(QStringLiteral("missing files"));
+            mediaSkipped = true;
+        } else {
+            note.attachment = ForeignAttachment{*path, true, std::nullopt};
+        }
+    } else if (message.contains("file") || message.contains("media_type")) {
+        const QString mediaType = stringOf(message, "media_type");
+        const auto path = SourceTree::resolve(resultFile, file);
+        if (mediaType != QLatin1String("voice_message")) {
+            result.skip(telegramMediaKind(mediaType));
+            mediaSkipped = true;
+        } else if (notIncluded(file)) {
+            result.skip(QStringLiteral("voice messages not included in the export"));
+            mediaSkipped = true;
+        } else if (!path || !tree.contains(*path)) {
+            result.skip(QStringLiteral("missing files"));
+            mediaSkipped = true;
+        } else {
+            std::optional<qint64> duration;
+            // A day at most: longer is no voice message's length, and would not fit as milliseconds.
+            if (const auto seconds = numberOf(message, "duration_seconds"); seconds && *seconds >= 0 && *seconds <= 86400)
+                duration = *seconds * 1000;
+            note.attachment = ForeignAttachment{*path, false, duration};
+        }
+    } else if (note.text.isEmpty()
+        && (message.contains("location_information") || message.contains("poll")
+            || message.contains("contact_information") || message.contains("sticker_emoji"))) {
+        result.skip(QStringLiteral("other messages"));
+        return;
+    }
+    if (note.text.isEmpty() && !note.attachment) {
+        if (!mediaSkipped)
+            result.skip(QStringLiteral("empty messages"));
+        return;
+    }
+    if (const auto id = numberOf(message, "id"))
+        chat.indexById.insert(*id, qint32(result.notes.size()));
+    chat.answers.push_back(numberOf(message, "reply_to_message_id"));
+    addNote(result, std::move(note), limits);
+}
+
+} // namespace
+
 ForeignExport readTelegramExport(const SourceTree &tree, const QString &resultFile, const ForeignLimits &limits)
 {
-    const Json root = jsonOf(tree, resultFile, limits);
-    const Json *chat = nullptr;
-    if (root.is_object() && root.contains("messages") && root["messages"].is_array()) {
-        chat = &root;
-    } else if (root.is_object() && root.contains("chats") && root["chats"].is_object() && root["chats"].contains("list")
-        && root["chats"]["list"].is_array()) {
-        for (const Json &candidate : root["chats"]["list"]) {
-            if (stringOf(candidate, "type") == QLatin1String("saved_messages") && candidate.contains("messages")
-                && candidate["messages"].is_array()) {
-                chat = &candidate;
-                break;
-            }
+    // The file is read as a stream and each message is taken, then dropped,
+    // as the parser finishes it: an export of any size is never held whole.
+    // Its two shapes: one chat, {"messages": [...]}, or a full export,
+    // {"chats": {"list": [{"type": ..., "messages": [...]}, ...]}}, of which
+    // the saved messages are taken.
+    using Event = Json::parse_event_t;
+    std::vector<std::string> keys(8);
+    bool oneChat = false;
+    bool fullExport = false;
+    std::optional<TelegramChat> saved;
+    TelegramChat current;
+    std::string currentType;
+    Json::parser_callback_t take = [&](int depth, Event event, Json &parsed) {
+        if (event == Event::key) {
+            if (size_t(depth) < keys.size())
+                keys[size_t(depth)] = parsed.get<std::string>();
+            return true;
         }
-        if (!chat)
+        const bool inList = depth >= 3 && keys[1] == "chats" && keys[2] == "list";
+        if (event == Event::array_start && depth == 1 && keys[1] == "messages")
+            oneChat = true;
+        if (event == Event::array_start && depth == 2 && keys[1] == "chats" && keys[2] == "list")
+            fullExport = true;
+        if (event == Event::object_start && depth == 3 && inList) {
+            current = TelegramChat{};
+            currentType.clear();
+            keys[4].clear();
+        }
+        if (event == Event::value && depth == 4 && inList && keys[4] == "type" && parsed.is_string())
+            currentType = parsed.get<std::string>();
+        const bool message = (depth == 2 && keys[1] == "messages")
+            || (depth == 5 && inList && keys[4] == "messages");
+        if (message && (event == Event::object_end || event == Event::value || event == Event::array_end)) {
+            // Another chat's messages are passed over; those of a chat whose
+            // type comes after them are kept until the type is known.
+            const bool wanted = !inList || (!saved && (currentType.empty() || currentType == "saved_messages"));
+            if (wanted)
+                takeTelegramMessage(parsed, current, tree, resultFile, limits);
+            return false;
+        }
+        if (event == Event::object_end && depth == 3 && inList) {
+            if (!saved && currentType == "saved_messages")
+                saved = std::move(current);
+            current = TelegramChat{};
+            return false;
+        }
+        return true;
+    };
+    const std::unique_ptr<ByteStream> input = tree.stream(resultFile, limits.maxStreamedJsonBytes);
+    StreamBuffer buffer(*input);
+    std::istream text(&buffer);
+    const Json rest = Json::parse(text, take, false);
+    if (rest.is_discarded())
+        failForeign(QCoreApplication::translate("Backup", "%1 is not valid JSON.").arg(resultFile));
+
+    TelegramChat chat;
+    if (oneChat) {
+        chat = std::move(current);
+    } else if (fullExport) {
+        if (!saved)
             failForeign(QCoreApplication::translate("Backup",
                 "The Telegram export holds no Saved Messages; export them with the "
                 "\"Machine-readable JSON\" format."));
+        chat = std::move(*saved);
     } else {
         failForeign(QCoreApplication::translate("Backup", "%1 is not a Telegram export.").arg(resultFile));
     }
-
-    ForeignExport result;
+    ForeignExport result = std::move(chat.result);
     result.format = QCoreApplication::translate("Backup", "Telegram export");
     result.itemNoun = QStringLiteral("message");
-    QHash<qint64, qint32> indexById;
-    std::vector<std::optional<qint64>> answers;
-    for (const Json &message : (*chat)["messages"]) {
-        ++result.items;
-        if (!message.is_object()) {
-            result.skip(QStringLiteral("damaged messages"));
-            continue;
-        }
-        const QString type = stringOf(message, "type");
-        if (!type.isEmpty() && type != QLatin1String("message")) {
-            result.skip(QStringLiteral("service messages"));
-            continue;
-        }
-        ForeignNote note;
-        note.text = message.contains("text") ? telegramText(message["text"]) : QString();
-        if (const auto seconds = numberOf(message, "date_unixtime"))
-            note.createdAtSeconds = *seconds;
-        else if (const QString date = stringOf(message, "date"); !date.isEmpty())
-            // Written in the exporting computer's time zone, without it.
-            note.createdAtSeconds = QDateTime::fromString(date, Qt::ISODate).toSecsSinceEpoch();
-        bool mediaSkipped = false;
-        const QString photo = stringOf(message, "photo");
-        const QString file = stringOf(message, "file");
-        if (!photo.isEmpty()) {
-            const auto path = SourceTree::resolve(resultFile, photo);
-            if (notIncluded(photo)) {
-                result.skip(QStringLiteral("photos not included in the export"));
-                mediaSkipped = true;
-            } else if (!path || !tree.contains(*path)) {
-                result.skip(QStringLiteral("missing files"));
-                mediaSkipped = true;
-            } else {
-                note.attachment = ForeignAttachment{*path, true, std::nullopt};
-            }
-        } else if (message.contains("file") || message.contains("media_type")) {
-            const QString mediaType = stringOf(message, "media_type");
-            const auto path = SourceTree::resolve(resultFile, file);
-            if (mediaType != QLatin1String("voice_message")) {
-                result.skip(telegramMediaKind(mediaType));
-                mediaSkipped = true;
-            } else if (notIncluded(file)) {
-                result.skip(QStringLiteral("voice messages not included in the export"));
-                mediaSkipped = true;
-            } else if (!path || !tree.contains(*path)) {
-                result.skip(QStringLiteral("missing files"));
-                mediaSkipped = true;
-            } else {
-                std::optional<qint64> duration;
-                // A day at most: longer is no voice message's length, and would not fit as milliseconds.
-                if (const auto seconds = numberOf(message, "duration_seconds");
-                    seconds && *seconds >= 0 && *seconds <= 86400)
-                    duration = *seconds * 1000;
-                note.attachment = ForeignAttachment{*path, false, duration};
-            }
-        } else if (note.text.isEmpty()
-            && (message.contains("location_information") || message.contains("poll")
-                || message.contains("contact_information") || message.contains("sticker_emoji"))) {
-            result.skip(QStringLiteral("other messages"));
-            continue;
-        }
-        if (note.text.isEmpty() && !note.attachment) {
-            if (!mediaSkipped)
-                result.skip(QStringLiteral("empty messages"));
-            continue;
-        }
-        if (const auto id = numberOf(message, "id"))
-            indexById.insert(*id, qint32(result.notes.size()));
-        answers.push_back(numberOf(message, "reply_to_message_id"));
-        addNote(result, std::move(note), limits);
-    }
     for (size_t i = 0; i < result.notes.size(); ++i) {
-        if (answers[i])
-            result.notes[i].replyTo = indexById.value(*answers[i], -1);
+        if (chat.answers[i])
+            result.notes[i].replyTo = chat.indexById.value(*chat.answers[i], -1);
     }
     flattenReplies(result.notes);
     return result;
@@ -923,13 +1010,25 @@ ForeignExport readForeignExport(const SourceTree &tree, const ForeignLimits &lim
     for (const QString &file : files) {
         if (SourceTree::fileNameOf(file) != QLatin1String("result.json") || file.count(QLatin1Char('/')) > 1)
             continue;
-        const QByteArray head = tree.read(file, limits.maxJsonBytes).left(4096);
+        // The start of the file is enough to know it, however large it is.
+        const std::unique_ptr<ByteStream> start = tree.stream(file, limits.maxStreamedJsonBytes);
+        QByteArray head(4096, Qt::Uninitialized);
+        qint64 got = 0;
+        for (qint64 part = 1; got < head.size() && part > 0; got += part)
+            part = start->read(head.data() + got, head.size() - got);
+        head.truncate(got);
         if (head.contains("\"messages\"") || head.contains("\"chats\"") || head.contains("\"about\""))
             return readTelegramExport(tree, file, limits);
     }
     for (const QString &file : files) {
         if (SourceTree::fileNameOf(file) == QLatin1String("manifest.json") && file.count(QLatin1Char('/')) <= 1) {
-            const QByteArray head = tree.read(file, limits.maxJsonBytes).left(4096);
+            // The start of the file is enough to know it, however large it is.
+        const std::unique_ptr<ByteStream> start = tree.stream(file, limits.maxStreamedJsonBytes);
+        QByteArray head(4096, Qt::Uninitialized);
+        qint64 got = 0;
+        for (qint64 part = 1; got < head.size() && part > 0; got += part)
+            part = start->read(head.data() + got, head.size() - got);
+        head.truncate(got);
             if (head.contains("memos-export") || head.contains("memos-archive"))
                 return readMemosExport(tree, limits);
         }

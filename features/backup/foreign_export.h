@@ -40,6 +40,9 @@ struct ForeignLimits {
     qint64 maxTextFileBytes = 16LL * 1024 * 1024;
     qint64 maxNotes = 1000000;
     qint64 maxNoteLength = 1000000;
+    // A Telegram export's result.json, which is read as a stream: its
+    // messages are taken one at a time, so its size costs no memory.
+    qint64 maxStreamedJsonBytes = 8LL * 1024 * 1024 * 1024;
 };
 
 // Another app's export, read: its notes in the order the app kept them,

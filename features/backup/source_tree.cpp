@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/backup/source_tree.h"
 
+#include "features/backup/archive_entry_stream.h"
 #include "features/backup/archive_reader.h"
+#include "features/backup/byte_stream.h"
 #include "features/backup/backup_error.h"
 
 #include <QCoreApplication>
@@ -21,6 +23,27 @@ namespace {
 {
     throw BackupError(ErrorKind::BackupInvalid, message.toStdString());
 }
+
+// A file of a folder, read in order.
+class FileStream final : public ByteStream {
+public:
+    FileStream(std::unique_ptr<QFile> file, QString name)
+        : m_file(std::move(file))
+        , m_name(std::move(name))
+    {
+    }
+    qint64 read(char *into, qint64 size) override
+    {
+        const qint64 got = m_file->read(into, size);
+        if (got < 0)
+            failSource(QCoreApplication::translate("Backup", "%1 cannot be read.").arg(m_name));
+        return got;
+    }
+
+private:
+    std::unique_ptr<QFile> m_file;
+    QString m_name;
+};
 
 class FolderTree final : public SourceTree {
 public:
@@ -61,6 +84,17 @@ public:
             failSource(
                 QCoreApplication::translate("Backup", "%1 is larger than %2 MB.").arg(name).arg(limit / 1000000));
         return bytes;
+    }
+
+    std::unique_ptr<ByteStream> stream(const QString &name, qint64 limit) const override
+    {
+        auto file = std::make_unique<QFile>(pathOf(name));
+        if (!file->open(QIODevice::ReadOnly))
+            failSource(QCoreApplication::translate("Backup", "%1 cannot be read.").arg(name));
+        if (file->size() > limit)
+            failSource(
+                QCoreApplication::translate("Backup", "%1 is larger than %2 MB.").arg(name).arg(limit / 1000000));
+        return std::make_unique<FileStream>(std::move(file), name);
     }
 
     void extract(
@@ -135,6 +169,10 @@ public:
         return entry ? entry->size : 0;
     }
     QByteArray read(const QString &name, qint64 limit) const override { return m_archive.read(name, limit); }
+    std::unique_ptr<ByteStream> stream(const QString &name, qint64 limit) const override
+    {
+        return m_archive.open(name, limit);
+    }
     void extract(
         const QString &name, const QString &destination, qint64 limit, const std::atomic<bool> *stop) const override
     {

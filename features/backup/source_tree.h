@@ -13,6 +13,8 @@
 
 namespace quillery {
 
+class ByteStream;
+
 // The files of another app's export, in a folder or a ZIP archive, named by
 // their paths inside it ("photos/photo_1.jpg"). A name is only ever looked
 // up among the files found: a path in the export that leaves it ("..", an
@@ -32,6 +34,9 @@ public:
     virtual qint64 size(const QString &name) const = 0;
     // The whole file; fails when it is missing or larger than `limit`.
     virtual QByteArray read(const QString &name, qint64 limit) const = 0;
+    // The file read in order, for one too large to hold whole; fails when it
+    // is missing, and its reads fail once past `limit`.
+    virtual std::unique_ptr<ByteStream> stream(const QString &name, qint64 limit) const = 0;
     // Copies the file into `destination`, a new file; fails past `limit`.
     virtual void extract(const QString &name, const QString &destination, qint64 limit,
         const std::atomic<bool> *stop = nullptr) const = 0;

@@ -4,6 +4,7 @@
 #include "data/local/app_database.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 namespace quillery::test {
@@ -44,6 +45,53 @@ std::unique_ptr<AppDatabase> openStoreIn(const QString &folder)
 {
     const QString file = QDir(folder).filePath(QStringLiteral("quillery.sqlite"));
     return std::make_unique<AppDatabase>(AppDatabase::connectionTo([file] { return file; }));
+}
+
+namespace {
+
+qint64 statusKb(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+bool underAddressSanitizer()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
+MemoryPeak::MemoryPeak()
+{
+    if (underAddressSanitizer())
+        return;
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        return;
+    clear.close();
+    m_startKb = statusKb("VmRSS:");
+}
+
+qint64 MemoryPeak::growthKb() const
+{
+    return statusKb("VmHWM:") - m_startKb;
 }
 
 } // namespace quillery::test

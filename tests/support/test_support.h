@@ -76,4 +76,18 @@ std::unique_ptr<AppDatabase> openStoreIn(const QString &folder);
 // Spins the event loop until the condition holds or the time is up.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
 
+// How far this process's memory rises above where it stood when made, at its
+// peak, as the kernel counts it. Not measurable where the kernel cannot reset
+// the peak, or under AddressSanitizer, whose shadow memory and quarantine of
+// freed blocks are no figure of the program's.
+class MemoryPeak {
+public:
+    MemoryPeak();
+    bool measurable() const { return m_startKb >= 0; }
+    qint64 growthKb() const;
+
+private:
+    qint64 m_startKb = -1;
+};
+
 } // namespace quillery::test
