@@ -661,6 +661,17 @@ private Q_SLOTS:
             QStringLiteral("archive(standard([note(1)]))\n"
                            "d = open(sys.argv[1], 'rb').read(); open(sys.argv[1], 'wb').write(d[:len(d) // 2])"),
             "The backup is damaged: the file is cut short");
+        // A table of contents whose size does not fit its entries: the ZIP
+        // library's INCONS, said of a backup as damage, of anything else as
+        // what it is.
+        const QString skewed = QStringLiteral(
+            "\nd = bytearray(open(sys.argv[1], 'rb').read()); e = d.rfind(b'PK\\x05\\x06'); d[e + 12:e + 16] = (int.from_bytes(d[e + 12:e + 16], 'little') - 1).to_bytes(4, 'little')\n"
+            "open(sys.argv[1], 'wb').write(d)");
+        row("a backup's table of contents askew", QStringLiteral("archive(standard([note(1)]))") + skewed,
+            "The backup is damaged: its table of contents does not match its entries.");
+        row("another ZIP's table of contents askew",
+            QStringLiteral("archive([('photo.jpg', 'x' * 500), ('readme.txt', 'hello')])") + skewed,
+            "The file is a ZIP archive but not a Quillery backup.");
         row("no manifest", QStringLiteral("archive([('stacks.json', S), ('notes.json', '[]')])"),
             "Invalid backup: manifest.json missing.");
         row("newer schema",
