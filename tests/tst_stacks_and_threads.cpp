@@ -3,6 +3,7 @@
 // renamed and deleted from the sidebar, a note moved through the picker, and
 // a thread answered, edited and trimmed.
 #include "chrome/navigator.h"
+#include "data/local/sqlite_connection.h"
 #include "features/notes/notes_page_state.h"
 #include "features/notes/thread/thread_view_state.h"
 #include "tests/support/app_fixture.h"
@@ -352,6 +353,39 @@ private Q_SLOTS:
         // Back closes the thread and the notes page carries on.
         QVERIFY(click(QStringLiteral("Back")));
         QVERIFY(waitUntil([&] { return currentPage() == notesPage() && !state()->isBusy(); }));
+    }
+
+    // An edit the store refuses (a full disk, here a trigger that fails every
+    // update) opens the editor again with the typed text and why; saved once
+    // the store takes writes again.
+    void aRefusedEditKeepsItsTextInTheEditor()
+    {
+        const qint64 id = await(m_db->addNote(QStringLiteral("before")));
+        QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 1; }));
+        await(m_db->write<int>(NotesTable, [](sqlite::Connection &c) {
+            c.exec("CREATE TRIGGER refuse_edits BEFORE UPDATE ON notes BEGIN SELECT RAISE(FAIL, 'disk full'); END;");
+            return 0;
+        }));
+        state()->editNote(id);
+        QVERIFY(waitUntil([&] { return dialogOpen(QStringLiteral("Edit Note")); }));
+        QVERIFY(focusIn("editorField"));
+        QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+        typeText(window(), QStringLiteral("typed with care"));
+        QVERIFY(click(QStringLiteral("Save Changes")));
+        const QString failure = QStringLiteral("Not saved: The notes database could not complete that action.");
+        QVERIFY(waitUntil([&] { return !itemsNamed(window()->contentItem(), failure).isEmpty(); }));
+        QVERIFY(dialogOpen(QStringLiteral("Edit Note")));
+        QVERIFY(waitUntil([&] { return focusIn("editorField"); }));
+        QCOMPARE(window()->activeFocusItem()->property("text").toString(), QStringLiteral("typed with care"));
+        QCOMPARE(note(id).content, QStringLiteral("before"));
+
+        await(m_db->write<int>(NotesTable, [](sqlite::Connection &c) {
+            c.exec("DROP TRIGGER refuse_edits;");
+            return 0;
+        }));
+        QVERIFY(click(QStringLiteral("Save Changes")));
+        QVERIFY(waitUntil([&] { return !state()->isBusy() && !dialogOpen(QStringLiteral("Edit Note")); }));
+        QCOMPARE(note(id).content, QStringLiteral("typed with care"));
     }
 
     // Ten megabytes stored by another program: the bubble reveals it a
