@@ -458,6 +458,35 @@ private Q_SLOTS:
         QCOMPARE(await(db->getAllNotesDesc()).first().content, QStringLiteral("first\nsecond\nthird"));
     }
 
+    // Typed before the page has read the file (another program holds it):
+    // the keys are kept, and once the page is loaded the finished note is
+    // sent and the unfinished one waits in the field.
+    void whatIsTypedBeforeThePageLoadsIsKept()
+    {
+        writeNotes(2);
+        auto db = appStore(2000);
+        LockingProcess holder(file());
+        QVERIFY(holder.waitUntilLocked());
+        m_screen.give(m_services.get());
+        QVERIFY(m_screen.show(QUrl(QStringLiteral("qrc:/qt/qml/Quillery/Notes/NotesPage.qml")),
+            {{QStringLiteral("database"), QVariant::fromValue(db.get())}}, QSize(800, 600)));
+        QVERIFY(!pageState()->loaded());
+        for (const QChar c : QStringLiteral("early one"))
+            QTest::keyClick(m_screen.window(), c.toLatin1());
+        QTest::keyClick(m_screen.window(), Qt::Key_Return);
+        for (const QChar c : QStringLiteral("early twoo"))
+            QTest::keyClick(m_screen.window(), c.toLatin1());
+        QTest::keyClick(m_screen.window(), Qt::Key_Backspace);
+        QVERIFY(!pageState()->loaded());
+        holder.release();
+
+        QVERIFY(waitUntil([&] { return pageState()->loaded(); }, 10000));
+        QQuickItem *field = composerField();
+        QVERIFY(waitUntil([&] { return field->property("text").toString() == QLatin1String("early two"); }));
+        QVERIFY(field->hasActiveFocus());
+        QVERIFY(waitUntil([&] { return await(db->getAllNotesDesc()).first().content == QLatin1String("early one"); }));
+    }
+
     // Typed into the real page as a fast typist would, while another program
     // holds the file: the notes show as waiting, and all arrive in order.
     void notesTypedFastIntoThePageAllArrive()

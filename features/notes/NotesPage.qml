@@ -29,6 +29,45 @@ FocusScope {
     signal searchRequested()
     signal settingsRequested()
 
+    // What is typed before the composer can take it (the page still
+    // loading): notes ended with Enter, and the one being typed. The
+    // composer takes them, in order, once it has the focus.
+    property var _earlyNotes: []
+    property string _earlyText: ""
+    readonly property bool _takesEarlyTyping: !page.pageState.loaded
+    Keys.onPressed: (event) => {
+        if (!page._takesEarlyTyping || (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)))
+            return
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            if (event.modifiers & Qt.ShiftModifier) {
+                page._earlyText += "\n"
+            } else if (page._earlyText.trim().length > 0) {
+                page._earlyNotes = page._earlyNotes.concat([page._earlyText])
+                page._earlyText = ""
+            }
+            event.accepted = true
+        } else if (event.key === Qt.Key_Backspace) {
+            page._earlyText = page._earlyText.slice(0, -1)
+            event.accepted = true
+        } else if (event.text.length > 0 && event.text.charCodeAt(0) >= 32) {
+            page._earlyText += event.text
+            event.accepted = true
+        }
+    }
+    Component.onCompleted: {
+        // Nothing else holds the keyboard yet: the page does, until its composer can.
+        const focused = page.Window.activeFocusItem
+        if (!focused || focused === page.Window.contentItem)
+            page.forceActiveFocus()
+    }
+    on_TakesEarlyTypingChanged: {
+        if (_takesEarlyTyping || (_earlyNotes.length === 0 && _earlyText.length === 0))
+            return
+        composer.takeTyping(_earlyNotes, _earlyText)
+        _earlyNotes = []
+        _earlyText = ""
+    }
+
     Shortcut {
         sequences: ["Ctrl+K"]
         autoRepeat: true

@@ -41,6 +41,20 @@ Rectangle {
         }
     }
 
+    // Notes typed before the composer could take them: each sent in order,
+    // then the unfinished one left in the field.
+    function takeTyping(notes: var, unfinished: string): void {
+        for (const text of notes) {
+            draft.handleTextChanged(text)
+            draft.submit()
+        }
+        if (unfinished.length > 0) {
+            field.insert(field.length, unfinished)
+            field.cursorPosition = field.length
+        }
+        field.forceActiveFocus()
+    }
+
     function _holdsFocus(): bool {
         for (let item = composer.Window.activeFocusItem; item; item = item.parent) {
             if (item === composer)
