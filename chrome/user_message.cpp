@@ -36,6 +36,8 @@ QString userMessageFor(const std::exception &error)
     case ErrorKind::DatabaseReadOnly:
         return QCoreApplication::translate(
             "UserMessage", "The notes database is read-only, so changes cannot be saved.");
+    case ErrorKind::DiskFull:
+        return QCoreApplication::translate("UserMessage", "The disk is full, so the change could not be saved.");
     case ErrorKind::DatabaseFailed:
         return QCoreApplication::translate("UserMessage", "The notes database could not complete that action.");
     case ErrorKind::AttachmentNotStored:

@@ -34,6 +34,8 @@ enum class ErrorKind {
     DatabaseLocked,
     // The notes database can be read but not written.
     DatabaseReadOnly,
+    // The disk the notes database is on has no room left for the change.
+    DiskFull,
     // A statement on the notes database failed.
     DatabaseFailed,
     // An attachment file could not be copied, written or given its folder.

@@ -92,6 +92,8 @@ private Q_SLOTS:
             "This notes database was made by a newer version of Quillery.");
         row("cannot open", new DatabaseError(ErrorKind::DatabaseUnavailable, "SqliteException(14)"),
             "The notes database could not be opened.");
+        row("disk full", new DatabaseError(ErrorKind::DiskFull, "SqliteException(13)"),
+            "The disk is full, so the change could not be saved.");
         row("statement failed", new DatabaseError(ErrorKind::DatabaseFailed, "SqliteException(19)"),
             "The notes database could not complete that action.");
         row("attachment", new AttachmentStorageError("Could not copy"), "The attachment could not be stored.");

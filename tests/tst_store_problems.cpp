@@ -336,6 +336,20 @@ private Q_SLOTS:
         QCOMPARE(fingerprint(file()), before);
     }
 
+    // A file that can grow no more (here held to its size, as a full disk
+    // holds it) refuses the write as a full disk, and keeps what it had.
+    void aFullDiskIsNamedAsSuch()
+    {
+        auto db = appStore();
+        await(db->addNote(QStringLiteral("kept")));
+        await(db->write<int>(NotesTable, [](sqlite::Connection &c) {
+            c.exec("PRAGMA max_page_count = 1;");
+            return 0;
+        }));
+        QCOMPARE(failureOf(db->addNote(QString(20000, QLatin1Char('x')))), std::optional<ErrorKind>(ErrorKind::DiskFull));
+        QCOMPARE(await(db->getAllNotesDesc()).size(), 1);
+    }
+
     void aDraftSurvivesARefusedWrite()
     {
         auto db = appStore();

@@ -2144,6 +2144,10 @@
         <source>This is not available on this system.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The disk is full, so the change could not be saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VoiceNotePlayer</name>

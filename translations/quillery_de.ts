@@ -2024,6 +2024,10 @@
         <source>This is not available on this system.</source>
         <translation>Das ist auf diesem System nicht verfügbar.</translation>
     </message>
+    <message>
+        <source>The disk is full, so the change could not be saved.</source>
+        <translation>Der Datenträger ist voll, daher konnte die Änderung nicht gespeichert werden.</translation>
+    </message>
 </context>
 <context>
     <name>VoiceNotePlayer</name>

@@ -34,6 +34,8 @@ ErrorKind kindOf(int code)
         return ErrorKind::DatabaseLocked;
     case SQLITE_READONLY:
         return ErrorKind::DatabaseReadOnly;
+    case SQLITE_FULL:
+        return ErrorKind::DiskFull;
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_AUTH:
