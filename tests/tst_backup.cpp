@@ -478,7 +478,8 @@ private Q_SLOTS:
         const QString archive = exportTo(*m_source, QStringLiteral("large.quillery"));
         // 256 KB a photo held to the end was half a gigabyte here.
         if (peak.measurable())
-            QVERIFY2(peak.growthKb() < 100 * 1024, qPrintable(QStringLiteral("%1 KB above the start").arg(peak.growthKb())));
+            QVERIFY2(
+                peak.growthKb() < 100 * 1024, qPrintable(QStringLiteral("%1 KB above the start").arg(peak.growthKb())));
 
         QCOMPARE(QProcess::execute(QStringLiteral("unzip"), {QStringLiteral("-tqq"), archive}), 0);
         QCOMPARE(importFrom(*m_target, archive, options()), (ImportResult{false, 0, 5000}));
@@ -664,9 +665,10 @@ private Q_SLOTS:
         // A table of contents whose size does not fit its entries: the ZIP
         // library's INCONS, said of a backup as damage, of anything else as
         // what it is.
-        const QString skewed = QStringLiteral(
-            "\nd = bytearray(open(sys.argv[1], 'rb').read()); e = d.rfind(b'PK\\x05\\x06'); d[e + 12:e + 16] = (int.from_bytes(d[e + 12:e + 16], 'little') - 1).to_bytes(4, 'little')\n"
-            "open(sys.argv[1], 'wb').write(d)");
+        const QString skewed
+            = QStringLiteral("\nd = bytearray(open(sys.argv[1], 'rb').read()); e = d.rfind(b'PK\\x05\\x06'); d[e + "
+                             "12:e + 16] = (int.from_bytes(d[e + 12:e + 16], 'little') - 1).to_bytes(4, 'little')\n"
+                             "open(sys.argv[1], 'wb').write(d)");
         row("a backup's table of contents askew", QStringLiteral("archive(standard([note(1)]))") + skewed,
             "The backup is damaged: its table of contents does not match its entries.");
         row("another ZIP's table of contents askew",

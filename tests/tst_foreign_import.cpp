@@ -252,7 +252,8 @@ private Q_SLOTS:
         QFile out(folder + QStringLiteral("/result.json"));
         QVERIFY(out.open(QIODevice::WriteOnly));
         // What a message carries that Quillery does not keep, as a real export's entities do.
-        const QByteArray bloat = ", \"text_entities\": [" + QByteArray(R"({"type": "plain", "text": "padding"},)").repeated(40)
+        const QByteArray bloat = ", \"text_entities\": ["
+            + QByteArray(R"({"type": "plain", "text": "padding"},)").repeated(40)
             + R"({"type": "plain", "text": "end"}])";
         const auto chat = [&](const char *head, const char *tail, const char *prefix, int count) {
             out.write(head);
@@ -276,13 +277,15 @@ private Q_SLOTS:
         const MemoryPeak peak;
         const ForeignImportResult imported = importFrom(out.fileName());
         if (peak.measurable())
-            QVERIFY2(peak.growthKb() < 40 * 1024, qPrintable(QStringLiteral("%1 KB above the start").arg(peak.growthKb())));
+            QVERIFY2(
+                peak.growthKb() < 40 * 1024, qPrintable(QStringLiteral("%1 KB above the start").arg(peak.growthKb())));
         QCOMPARE(imported.notes, 20000);
         const QList<StoredNote> notes = stored();
         QCOMPARE(notes.first().content, QStringLiteral("mine 1"));
         QCOMPARE(notes.last().content, QStringLiteral("mine 20000"));
         QCOMPARE(notes.at(9).replyTo, QStringLiteral("mine 9"));
-        QVERIFY(std::none_of(notes.begin(), notes.end(), [](const StoredNote &n) { return n.content.startsWith(QStringLiteral("theirs")); }));
+        QVERIFY(std::none_of(notes.begin(), notes.end(),
+            [](const StoredNote &n) { return n.content.startsWith(QStringLiteral("theirs")); }));
     }
 
     void telegramFullExportTakesTheSavedMessages()
@@ -483,13 +486,15 @@ private Q_SLOTS:
         };
         const QString marker = QStringLiteral("\n\n* * *\n<!-- reply created: 2026-01-01T00:00:00Z -->\n\nafter");
         if (kind == QLatin1String("same-second photo and voice note")) {
-            const qint64 root = add(QStringLiteral("one"), QStringLiteral("image"), file(QStringLiteral("a.jpg"), kBlue));
+            const qint64 root
+                = add(QStringLiteral("one"), QStringLiteral("image"), file(QStringLiteral("a.jpg"), kBlue));
             add(QStringLiteral("two"), QStringLiteral("image"), file(QStringLiteral("b.jpg"), kGreen));
             add(QStringLiteral("three"), QStringLiteral("audio"), file(QStringLiteral("c.m4a"), "voice"), 4200);
-            add(QStringLiteral("four"), QStringLiteral("audio"), file(QStringLiteral("d.m4a"), "more voice"), 900,
-                {}, root);
+            add(QStringLiteral("four"), QStringLiteral("audio"), file(QStringLiteral("d.m4a"), "more voice"), 900, {},
+                root);
         } else if (kind == QLatin1String("voice note length")) {
-            const qint64 root = add(QStringLiteral(""), QStringLiteral("audio"), file(QStringLiteral("v.m4a"), "v"), 61234);
+            const qint64 root
+                = add(QStringLiteral(""), QStringLiteral("audio"), file(QStringLiteral("v.m4a"), "v"), 61234);
             add(QStringLiteral(""), QStringLiteral("audio"), file(QStringLiteral("w.m4a"), "w"), 1, {}, root);
         } else if (kind == QLatin1String("reply marker in the text")) {
             const qint64 root = add(QStringLiteral("before") + marker);

@@ -346,7 +346,8 @@ private Q_SLOTS:
             c.exec("PRAGMA max_page_count = 1;");
             return 0;
         }));
-        QCOMPARE(failureOf(db->addNote(QString(20000, QLatin1Char('x')))), std::optional<ErrorKind>(ErrorKind::DiskFull));
+        QCOMPARE(
+            failureOf(db->addNote(QString(20000, QLatin1Char('x')))), std::optional<ErrorKind>(ErrorKind::DiskFull));
         QCOMPARE(await(db->getAllNotesDesc()).size(), 1);
     }
 

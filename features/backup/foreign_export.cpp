@@ -303,8 +303,8 @@ std::optional<ForeignAttachment> takeAttachment(QString &text, const SourceTree 
 {
     // The destination in angle brackets (any character but ">" and a line
     // break), or plain (up to white space or ")"), and an optional title.
-    static const QRegularExpression link(QStringLiteral(
-        "(!?)\\[[^\\]\\n]*\\]\\(\\s*(?:<([^>\\n]*)>|([^)\\s]+))(?:\\s+\"[^\"]*\")?\\s*\\)"));
+    static const QRegularExpression link(
+        QStringLiteral("(!?)\\[[^\\]\\n]*\\]\\(\\s*(?:<([^>\\n]*)>|([^)\\s]+))(?:\\s+\"[^\"]*\")?\\s*\\)"));
     QRegularExpressionMatchIterator found = link.globalMatch(text);
     while (found.hasNext()) {
         const QRegularExpressionMatch match = found.next();
@@ -535,7 +535,8 @@ void takeTelegramMessage(const Json &message, TelegramChat &chat, const SourceTr
         } else {
             std::optional<qint64> duration;
             // A day at most: longer is no voice message's length, and would not fit as milliseconds.
-            if (const auto seconds = numberOf(message, "duration_seconds"); seconds && *seconds >= 0 && *seconds <= 86400)
+            if (const auto seconds = numberOf(message, "duration_seconds");
+                seconds && *seconds >= 0 && *seconds <= 86400)
                 duration = *seconds * 1000;
             note.attachment = ForeignAttachment{*path, false, duration};
         }
@@ -590,8 +591,7 @@ ForeignExport readTelegramExport(const SourceTree &tree, const QString &resultFi
         }
         if (event == Event::value && depth == 4 && inList && keys[4] == "type" && parsed.is_string())
             currentType = parsed.get<std::string>();
-        const bool message = (depth == 2 && keys[1] == "messages")
-            || (depth == 5 && inList && keys[4] == "messages");
+        const bool message = (depth == 2 && keys[1] == "messages") || (depth == 5 && inList && keys[4] == "messages");
         if (message && (event == Event::object_end || event == Event::value || event == Event::array_end)) {
             // Another chat's messages are passed over; those of a chat whose
             // type comes after them are kept until the type is known.
@@ -949,8 +949,8 @@ ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &li
                 static const QRegularExpression escaped(QStringLiteral("(^|\\n)<!-- \\\\(\\\\*)reply"));
                 note.text.replace(escaped, QStringLiteral("\\1<!-- \\2reply"));
             }
-            const std::optional<qint64> length = b == 0 ? (hasLength ? std::optional<qint64>(rootLength) : std::nullopt)
-                                                        : replyDurations.at(b - 1);
+            const std::optional<qint64> length
+                = b == 0 ? (hasLength ? std::optional<qint64>(rootLength) : std::nullopt) : replyDurations.at(b - 1);
             if (note.attachment && !note.attachment->image && length && *length >= 0)
                 note.attachment->durationMs = length;
             if (b == 0) {
@@ -1023,12 +1023,12 @@ ForeignExport readForeignExport(const SourceTree &tree, const ForeignLimits &lim
     for (const QString &file : files) {
         if (SourceTree::fileNameOf(file) == QLatin1String("manifest.json") && file.count(QLatin1Char('/')) <= 1) {
             // The start of the file is enough to know it, however large it is.
-        const std::unique_ptr<ByteStream> start = tree.stream(file, limits.maxStreamedJsonBytes);
-        QByteArray head(4096, Qt::Uninitialized);
-        qint64 got = 0;
-        for (qint64 part = 1; got < head.size() && part > 0; got += part)
-            part = start->read(head.data() + got, head.size() - got);
-        head.truncate(got);
+            const std::unique_ptr<ByteStream> start = tree.stream(file, limits.maxStreamedJsonBytes);
+            QByteArray head(4096, Qt::Uninitialized);
+            qint64 got = 0;
+            for (qint64 part = 1; got < head.size() && part > 0; got += part)
+                part = start->read(head.data() + got, head.size() - got);
+            head.truncate(got);
             if (head.contains("memos-export") || head.contains("memos-archive"))
                 return readMemosExport(tree, limits);
         }

@@ -77,8 +77,8 @@ QString escapedText(const QString &content)
 // of such a name cannot be made or opened there.
 bool isReservedName(const QString &name)
 {
-    static const QRegularExpression reserved(QStringLiteral("^(con|prn|aux|nul|com[1-9]|lpt[1-9])(\\..*)?$"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression reserved(
+        QStringLiteral("^(con|prn|aux|nul|com[1-9]|lpt[1-9])(\\..*)?$"), QRegularExpression::CaseInsensitiveOption);
     return reserved.match(name).hasMatch();
 }
 
@@ -132,7 +132,8 @@ QCoro::Task<MarkdownExportResult> MarkdownExporter::run(QString folder)
         std::vector<ExportedNote> notes;
         auto statement = db.prepare(
             "SELECT n.\"id\", n.\"content\", n.\"created_at\", n.\"attachment_type\", n.\"attachment_path\", "
-            "n.\"reply_to_id\", s.\"name\", n.\"attachment_duration_ms\" FROM \"notes\" n LEFT JOIN \"stacks\" s ON s.\"id\" = n.\"stack_id\" "
+            "n.\"reply_to_id\", s.\"name\", n.\"attachment_duration_ms\" FROM \"notes\" n LEFT JOIN \"stacks\" s ON "
+            "s.\"id\" = n.\"stack_id\" "
             "ORDER BY n.\"created_at\", n.\"id\";");
         while (statement.step()) {
             ExportedNote note;
@@ -157,98 +158,97 @@ QCoro::Task<MarkdownExportResult> MarkdownExporter::run(QString folder)
     const std::shared_ptr<std::atomic<bool>> stop = m_stop;
     const auto report = progressOnEmitterThread(self);
 
-    auto writing = QtConcurrent::run(
-        [folder, notes = std::move(notes), stop, report]() -> std::pair<MarkdownExportResult, std::exception_ptr> {
-            MarkdownExportResult result;
-            result.folder = folder;
-            try {
-                QHash<qint64, size_t> indexById;
-                for (size_t i = 0; i < notes.size(); ++i)
-                    indexById.insert(notes[i].id, i);
-                // Each thread's replies, oldest first, under the note they answer.
-                QHash<qint64, std::vector<size_t>> replies;
-                for (size_t i = 0; i < notes.size(); ++i)
-                    if (notes[i].replyTo && indexById.contains(notes[i].replyTo))
-                        replies[notes[i].replyTo].push_back(i);
+    auto writing = QtConcurrent::run([folder, notes = std::move(notes), stop,
+                                         report]() -> std::pair<MarkdownExportResult, std::exception_ptr> {
+        MarkdownExportResult result;
+        result.folder = folder;
+        try {
+            QHash<qint64, size_t> indexById;
+            for (size_t i = 0; i < notes.size(); ++i)
+                indexById.insert(notes[i].id, i);
+            // Each thread's replies, oldest first, under the note they answer.
+            QHash<qint64, std::vector<size_t>> replies;
+            for (size_t i = 0; i < notes.size(); ++i)
+                if (notes[i].replyTo && indexById.contains(notes[i].replyTo))
+                    replies[notes[i].replyTo].push_back(i);
 
-                QHash<QString, QString> folderOfStack;
-                QSet<QString> takenFolders;
-                QHash<QString, QSet<QString>> takenFiles;
-                size_t done = 0;
-                for (size_t i = 0; i < notes.size(); ++i) {
-                    const ExportedNote &note = notes[i];
-                    if (note.replyTo && indexById.contains(note.replyTo))
-                        continue;
-                    if (stop->load())
-                        failExport(QCoreApplication::translate("Backup", "Export cancelled."));
-                    QString sub;
-                    if (!note.stack.isEmpty()) {
-                        auto found = folderOfStack.constFind(note.stack);
-                        if (found == folderOfStack.constEnd())
-                            found = folderOfStack.insert(note.stack,
-                                unique(MarkdownExporter::folderNameFor(note.stack), QString(), takenFolders));
-                        sub = *found;
-                    }
-                    const QDir dir(sub.isEmpty() ? folder : QDir(folder).filePath(sub));
-                    if (!dir.exists() && !QDir().mkpath(dir.path()))
-                        failExport(QCoreApplication::translate("Backup", "%1 cannot be made.").arg(dir.path()));
-                    QSet<QString> &taken = takenFiles[dir.path()];
-                    const QString stamp
-                        = QDateTime::fromSecsSinceEpoch(note.createdAt).toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
-                    const QString fileName = unique(stamp, QStringLiteral(".md"), taken);
-                    const QString base = fileName.chopped(3);
-
-                    auto attach = [&](const ExportedNote &owner, const QString &name) -> QString {
-                        if (owner.attachmentPath.isEmpty() || !QFileInfo::exists(owner.attachmentPath))
-                            return {};
-                        const QString extension = QFileInfo(owner.attachmentPath).suffix().toLower();
-                        const QString copyName
-                            = unique(name, extension.isEmpty() ? QString() : QLatin1Char('.') + extension, taken);
-                        if (!QFile::copy(owner.attachmentPath, dir.filePath(copyName)))
-                            failExport(QCoreApplication::translate("Backup", "%1 cannot be copied into the export.")
-                                           .arg(owner.attachmentPath));
-                        ++result.files;
-                        return owner.attachmentType == QLatin1String("image")
-                            ? QStringLiteral("\n\n![](%1)").arg(linkTo(copyName))
-                            : QStringLiteral("\n\n[Voice note](%1)").arg(linkTo(copyName));
-                    };
-
-                    QString text = QStringLiteral("---\ncreated: ") + markdown_format::timeText(note.createdAt)
-                        + QLatin1Char('\n');
-                    if (!note.stack.isEmpty())
-                        text += QStringLiteral("stack: ") + markdown_format::quoted(note.stack) + QLatin1Char('\n');
-                    // Where the note stood among the notes of its second, which a time in whole seconds cannot tell.
-                    text += QStringLiteral("order: %1\n").arg(i);
-                    if (note.durationMs)
-                        text += QStringLiteral("duration_ms: %1\n").arg(*note.durationMs);
-                    text += QStringLiteral("---\n\n") + escapedText(note.content) + attach(note, base)
-                        + QLatin1Char('\n');
-                    ++result.notes;
-                    int replyNumber = 0;
-                    for (const size_t r : replies.value(note.id)) {
-                        const ExportedNote &reply = notes[r];
-                        text += QStringLiteral("\n") + QLatin1String(markdown_format::replyRule) + QLatin1Char('\n')
-                            + QLatin1String(markdown_format::replyMarkerStart) + QStringLiteral(" created: ")
-                            + markdown_format::timeText(reply.createdAt) + QStringLiteral(" reply_to: ")
-                            + markdown_format::timeText(note.createdAt) + QStringLiteral(" order: %1").arg(r)
-                            + (reply.durationMs ? QStringLiteral(" duration_ms: %1").arg(*reply.durationMs) : QString())
-                            + QStringLiteral(" -->\n\n") + escapedText(reply.content) + attach(reply, QStringLiteral("%1 reply %2").arg(base).arg(++replyNumber))
-                            + QLatin1Char('\n');
-                        ++result.notes;
-                    }
-                    QSaveFile out(dir.filePath(fileName));
-                    if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit())
-                        failExport(
-                            QCoreApplication::translate("Backup", "%1 cannot be written.").arg(dir.filePath(fileName)));
-                    done += 1 + replies.value(note.id).size();
-                    if ((done & 255) == 0)
-                        report(double(done) / double(std::max<size_t>(1, notes.size())));
+            QHash<QString, QString> folderOfStack;
+            QSet<QString> takenFolders;
+            QHash<QString, QSet<QString>> takenFiles;
+            size_t done = 0;
+            for (size_t i = 0; i < notes.size(); ++i) {
+                const ExportedNote &note = notes[i];
+                if (note.replyTo && indexById.contains(note.replyTo))
+                    continue;
+                if (stop->load())
+                    failExport(QCoreApplication::translate("Backup", "Export cancelled."));
+                QString sub;
+                if (!note.stack.isEmpty()) {
+                    auto found = folderOfStack.constFind(note.stack);
+                    if (found == folderOfStack.constEnd())
+                        found = folderOfStack.insert(
+                            note.stack, unique(MarkdownExporter::folderNameFor(note.stack), QString(), takenFolders));
+                    sub = *found;
                 }
-                return {result, nullptr};
-            } catch (...) {
-                return {result, std::current_exception()};
+                const QDir dir(sub.isEmpty() ? folder : QDir(folder).filePath(sub));
+                if (!dir.exists() && !QDir().mkpath(dir.path()))
+                    failExport(QCoreApplication::translate("Backup", "%1 cannot be made.").arg(dir.path()));
+                QSet<QString> &taken = takenFiles[dir.path()];
+                const QString stamp
+                    = QDateTime::fromSecsSinceEpoch(note.createdAt).toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+                const QString fileName = unique(stamp, QStringLiteral(".md"), taken);
+                const QString base = fileName.chopped(3);
+
+                auto attach = [&](const ExportedNote &owner, const QString &name) -> QString {
+                    if (owner.attachmentPath.isEmpty() || !QFileInfo::exists(owner.attachmentPath))
+                        return {};
+                    const QString extension = QFileInfo(owner.attachmentPath).suffix().toLower();
+                    const QString copyName
+                        = unique(name, extension.isEmpty() ? QString() : QLatin1Char('.') + extension, taken);
+                    if (!QFile::copy(owner.attachmentPath, dir.filePath(copyName)))
+                        failExport(QCoreApplication::translate("Backup", "%1 cannot be copied into the export.")
+                                       .arg(owner.attachmentPath));
+                    ++result.files;
+                    return owner.attachmentType == QLatin1String("image")
+                        ? QStringLiteral("\n\n![](%1)").arg(linkTo(copyName))
+                        : QStringLiteral("\n\n[Voice note](%1)").arg(linkTo(copyName));
+                };
+
+                QString text
+                    = QStringLiteral("---\ncreated: ") + markdown_format::timeText(note.createdAt) + QLatin1Char('\n');
+                if (!note.stack.isEmpty())
+                    text += QStringLiteral("stack: ") + markdown_format::quoted(note.stack) + QLatin1Char('\n');
+                // Where the note stood among the notes of its second, which a time in whole seconds cannot tell.
+                text += QStringLiteral("order: %1\n").arg(i);
+                if (note.durationMs)
+                    text += QStringLiteral("duration_ms: %1\n").arg(*note.durationMs);
+                text += QStringLiteral("---\n\n") + escapedText(note.content) + attach(note, base) + QLatin1Char('\n');
+                ++result.notes;
+                int replyNumber = 0;
+                for (const size_t r : replies.value(note.id)) {
+                    const ExportedNote &reply = notes[r];
+                    text += QStringLiteral("\n") + QLatin1String(markdown_format::replyRule) + QLatin1Char('\n')
+                        + QLatin1String(markdown_format::replyMarkerStart) + QStringLiteral(" created: ")
+                        + markdown_format::timeText(reply.createdAt) + QStringLiteral(" reply_to: ")
+                        + markdown_format::timeText(note.createdAt) + QStringLiteral(" order: %1").arg(r)
+                        + (reply.durationMs ? QStringLiteral(" duration_ms: %1").arg(*reply.durationMs) : QString())
+                        + QStringLiteral(" -->\n\n") + escapedText(reply.content)
+                        + attach(reply, QStringLiteral("%1 reply %2").arg(base).arg(++replyNumber)) + QLatin1Char('\n');
+                    ++result.notes;
+                }
+                QSaveFile out(dir.filePath(fileName));
+                if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit())
+                    failExport(
+                        QCoreApplication::translate("Backup", "%1 cannot be written.").arg(dir.filePath(fileName)));
+                done += 1 + replies.value(note.id).size();
+                if ((done & 255) == 0)
+                    report(double(done) / double(std::max<size_t>(1, notes.size())));
             }
-        });
+            return {result, nullptr};
+        } catch (...) {
+            return {result, std::current_exception()};
+        }
+    });
     auto [result, failure] = co_await writing;
     if (failure)
         std::rethrow_exception(failure);
