@@ -466,7 +466,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         for (const char *kind : {"same-second photo and voice note", "voice note length", "reply marker in the text",
-                 "CRLF line ends", "reserved stack names", "an 80-character stack", "escaped markers stay escaped"})
+                 "CRLF line ends", "reserved stack names", "an 80-character stack", "escaped markers stay escaped",
+                 "notes of one second across windows"})
             QTest::newRow(kind) << QString::fromLatin1(kind);
     }
 
@@ -511,6 +512,13 @@ private Q_SLOTS:
             const QString name = QString(77, QLatin1Char('s')) + QStringLiteral("😀.");
             QCOMPARE(name.size(), 80);
             add(QStringLiteral("long stack"), {}, {}, {}, await(db.createStack(name)));
+        } else if (kind == QLatin1String("notes of one second across windows")) {
+            // More notes than the export reads at a time, all of one second.
+            for (int i = 0; i < 1100; ++i) {
+                const qint64 root = add(QStringLiteral("same second %1").arg(i));
+                if (i % 10 == 0)
+                    add(QStringLiteral("answer %1").arg(i), {}, {}, {}, {}, root);
+            }
         } else {
             add(QStringLiteral("<!-- \\reply kept as typed\n<!-- reply too"));
         }

@@ -117,6 +117,143 @@ QString MarkdownExporter::folderNameFor(const QString &stackName)
     return name;
 }
 
+namespace {
+
+// The notes a file begins with (those that answer no note still there),
+// oldest first, `limit` at a time after the one `after` names as
+// (created_at, id), each with its replies, oldest first.
+struct ExportWindow {
+    std::vector<ExportedNote> roots;
+    std::vector<std::vector<ExportedNote>> replies;
+};
+
+constexpr int kRootsPerWindow = 500;
+
+const char *const kExportedColumns
+    = "n.\"id\", n.\"content\", n.\"created_at\", n.\"attachment_type\", n.\"attachment_path\", n.\"reply_to_id\", "
+      "s.\"name\", n.\"attachment_duration_ms\" FROM \"notes\" n LEFT JOIN \"stacks\" s ON s.\"id\" = n.\"stack_id\" ";
+
+ExportedNote exportedNote(const sqlite::Statement &statement)
+{
+    ExportedNote note;
+    note.id = statement.int64(0);
+    note.content = statement.text(1);
+    note.createdAt = statement.int64(2);
+    if (!statement.isNull(3) && !statement.isNull(4)) {
+        note.attachmentType = statement.text(3);
+        note.attachmentPath = statement.text(4);
+    }
+    note.replyTo = statement.isNull(5) ? 0 : statement.int64(5);
+    note.stack = statement.isNull(6) ? QString() : statement.text(6);
+    if (!note.attachmentPath.isEmpty() && !statement.isNull(7))
+        note.durationMs = statement.int64(7);
+    return note;
+}
+
+ExportWindow readExportWindow(sqlite::Connection &db, std::optional<QPair<qint64, qint64>> after)
+{
+    ExportWindow window;
+    auto roots = db.cached(std::string("SELECT ") + kExportedColumns
+        + "WHERE (n.\"reply_to_id\" IS NULL OR NOT EXISTS (SELECT 1 FROM \"notes\" p WHERE p.\"id\" = "
+          "n.\"reply_to_id\")) AND (?1 IS NULL OR n.\"created_at\" > ?1 OR (n.\"created_at\" = ?1 AND n.\"id\" > ?2)) "
+          "ORDER BY n.\"created_at\", n.\"id\" LIMIT ?3;");
+    if (after) {
+        roots.bind(1, after->first);
+        roots.bind(2, after->second);
+    } else {
+        roots.bindNull(1);
+        roots.bindNull(2);
+    }
+    roots.bind(3, qint64(kRootsPerWindow));
+    while (roots.step())
+        window.roots.push_back(exportedNote(roots));
+    auto replies = db.cached(std::string("SELECT ") + kExportedColumns
+        + "WHERE n.\"reply_to_id\" = ? ORDER BY n.\"created_at\", n.\"id\";");
+    for (const ExportedNote &root : window.roots) {
+        replies.reset();
+        replies.bind(1, root.id);
+        std::vector<ExportedNote> answers;
+        while (replies.step())
+            answers.push_back(exportedNote(replies));
+        window.replies.push_back(std::move(answers));
+    }
+    return window;
+}
+
+// What the files written so far have taken: folder and file names, and the counts.
+struct ExportProgress {
+    MarkdownExportResult result;
+    QHash<QString, QString> folderOfStack;
+    QSet<QString> takenFolders;
+    QHash<QString, QSet<QString>> takenFiles;
+    qint64 done = 0;
+};
+
+void writeWindow(const QString &folder, const ExportWindow &window, ExportProgress &progress)
+{
+    MarkdownExportResult &result = progress.result;
+    for (size_t w = 0; w < window.roots.size(); ++w) {
+        const ExportedNote &note = window.roots[w];
+        QString sub;
+        if (!note.stack.isEmpty()) {
+            auto found = progress.folderOfStack.constFind(note.stack);
+            if (found == progress.folderOfStack.constEnd())
+                found = progress.folderOfStack.insert(
+                    note.stack, unique(MarkdownExporter::folderNameFor(note.stack), QString(), progress.takenFolders));
+            sub = *found;
+        }
+        const QDir dir(sub.isEmpty() ? folder : QDir(folder).filePath(sub));
+        if (!dir.exists() && !QDir().mkpath(dir.path()))
+            failExport(QCoreApplication::translate("Backup", "%1 cannot be made.").arg(dir.path()));
+        QSet<QString> &taken = progress.takenFiles[dir.path()];
+        const QString stamp = QDateTime::fromSecsSinceEpoch(note.createdAt).toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+        const QString fileName = unique(stamp, QStringLiteral(".md"), taken);
+        const QString base = fileName.chopped(3);
+
+        auto attach = [&](const ExportedNote &owner, const QString &name) -> QString {
+            if (owner.attachmentPath.isEmpty() || !QFileInfo::exists(owner.attachmentPath))
+                return {};
+            const QString extension = QFileInfo(owner.attachmentPath).suffix().toLower();
+            const QString copyName = unique(name, extension.isEmpty() ? QString() : QLatin1Char('.') + extension, taken);
+            if (!QFile::copy(owner.attachmentPath, dir.filePath(copyName)))
+                failExport(QCoreApplication::translate("Backup", "%1 cannot be copied into the export.")
+                               .arg(owner.attachmentPath));
+            ++result.files;
+            return owner.attachmentType == QLatin1String("image")
+                ? QStringLiteral("\n\n![](%1)").arg(linkTo(copyName))
+                : QStringLiteral("\n\n[Voice note](%1)").arg(linkTo(copyName));
+        };
+
+        QString text = QStringLiteral("---\ncreated: ") + markdown_format::timeText(note.createdAt) + QLatin1Char('\n');
+        if (!note.stack.isEmpty())
+            text += QStringLiteral("stack: ") + markdown_format::quoted(note.stack) + QLatin1Char('\n');
+        // Where the note stood among the notes of its second, which a time in
+        // whole seconds cannot tell: their ids rise in that order.
+        text += QStringLiteral("order: %1\n").arg(note.id);
+        if (note.durationMs)
+            text += QStringLiteral("duration_ms: %1\n").arg(*note.durationMs);
+        text += QStringLiteral("---\n\n") + escapedText(note.content) + attach(note, base) + QLatin1Char('\n');
+        ++result.notes;
+        int replyNumber = 0;
+        for (const ExportedNote &reply : window.replies[w]) {
+            text += QStringLiteral("\n") + QLatin1String(markdown_format::replyRule) + QLatin1Char('\n')
+                + QLatin1String(markdown_format::replyMarkerStart) + QStringLiteral(" created: ")
+                + markdown_format::timeText(reply.createdAt) + QStringLiteral(" reply_to: ")
+                + markdown_format::timeText(note.createdAt) + QStringLiteral(" order: %1").arg(reply.id)
+                + (reply.durationMs ? QStringLiteral(" duration_ms: %1").arg(*reply.durationMs) : QString())
+                + QStringLiteral(" -->\n\n") + escapedText(reply.content)
+                + attach(reply, QStringLiteral("%1 reply %2").arg(base).arg(++replyNumber)) + QLatin1Char('\n');
+            ++result.notes;
+        }
+        QSaveFile out(dir.filePath(fileName));
+        if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit())
+            failExport(QCoreApplication::translate("Backup", "%1 cannot be written.").arg(dir.filePath(fileName)));
+        progress.done += qint64(1 + window.replies[w].size());
+    }
+}
+
+} // namespace
+
 QCoro::Task<MarkdownExportResult> MarkdownExporter::run(QString folder)
 {
     QPointer<MarkdownExporter> self(this);
@@ -127,132 +264,48 @@ QCoro::Task<MarkdownExportResult> MarkdownExporter::run(QString folder)
         failExport(QCoreApplication::translate("Backup", "%1 is not empty; choose a new folder.").arg(folder));
     if (!QDir().mkpath(folder))
         failExport(QCoreApplication::translate("Backup", "%1 cannot be made.").arg(folder));
+    const auto closed = [] { failExport(QCoreApplication::translate("Backup", "Export cancelled.")); };
 
-    auto reading = m_database->read<std::vector<ExportedNote>>([](sqlite::Connection &db) {
-        std::vector<ExportedNote> notes;
-        auto statement = db.prepare(
-            "SELECT n.\"id\", n.\"content\", n.\"created_at\", n.\"attachment_type\", n.\"attachment_path\", "
-            "n.\"reply_to_id\", s.\"name\", n.\"attachment_duration_ms\" FROM \"notes\" n LEFT JOIN \"stacks\" s ON "
-            "s.\"id\" = n.\"stack_id\" "
-            "ORDER BY n.\"created_at\", n.\"id\";");
-        while (statement.step()) {
-            ExportedNote note;
-            note.id = statement.int64(0);
-            note.content = statement.text(1);
-            note.createdAt = statement.int64(2);
-            if (!statement.isNull(3) && !statement.isNull(4)) {
-                note.attachmentType = statement.text(3);
-                note.attachmentPath = statement.text(4);
-            }
-            note.replyTo = statement.isNull(5) ? 0 : statement.int64(5);
-            note.stack = statement.isNull(6) ? QString() : statement.text(6);
-            if (!note.attachmentPath.isEmpty() && !statement.isNull(7))
-                note.durationMs = statement.int64(7);
-            notes.push_back(std::move(note));
-        }
-        return notes;
+    auto counting = m_database->read<qint64>([](sqlite::Connection &db) {
+        auto statement = db.cached("SELECT count(*) FROM \"notes\";");
+        statement.step();
+        return statement.int64(0);
     });
-    const std::vector<ExportedNote> notes = co_await reading;
+    const qint64 total = co_await counting;
     if (!self)
-        co_return MarkdownExportResult{};
+        closed();
     const std::shared_ptr<std::atomic<bool>> stop = m_stop;
     const auto report = progressOnEmitterThread(self);
 
-    auto writing = QtConcurrent::run([folder, notes = std::move(notes), stop,
-                                         report]() -> std::pair<MarkdownExportResult, std::exception_ptr> {
-        MarkdownExportResult result;
-        result.folder = folder;
-        try {
-            QHash<qint64, size_t> indexById;
-            for (size_t i = 0; i < notes.size(); ++i)
-                indexById.insert(notes[i].id, i);
-            // Each thread's replies, oldest first, under the note they answer.
-            QHash<qint64, std::vector<size_t>> replies;
-            for (size_t i = 0; i < notes.size(); ++i)
-                if (notes[i].replyTo && indexById.contains(notes[i].replyTo))
-                    replies[notes[i].replyTo].push_back(i);
-
-            QHash<QString, QString> folderOfStack;
-            QSet<QString> takenFolders;
-            QHash<QString, QSet<QString>> takenFiles;
-            size_t done = 0;
-            for (size_t i = 0; i < notes.size(); ++i) {
-                const ExportedNote &note = notes[i];
-                if (note.replyTo && indexById.contains(note.replyTo))
-                    continue;
-                if (stop->load())
-                    failExport(QCoreApplication::translate("Backup", "Export cancelled."));
-                QString sub;
-                if (!note.stack.isEmpty()) {
-                    auto found = folderOfStack.constFind(note.stack);
-                    if (found == folderOfStack.constEnd())
-                        found = folderOfStack.insert(
-                            note.stack, unique(MarkdownExporter::folderNameFor(note.stack), QString(), takenFolders));
-                    sub = *found;
-                }
-                const QDir dir(sub.isEmpty() ? folder : QDir(folder).filePath(sub));
-                if (!dir.exists() && !QDir().mkpath(dir.path()))
-                    failExport(QCoreApplication::translate("Backup", "%1 cannot be made.").arg(dir.path()));
-                QSet<QString> &taken = takenFiles[dir.path()];
-                const QString stamp
-                    = QDateTime::fromSecsSinceEpoch(note.createdAt).toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
-                const QString fileName = unique(stamp, QStringLiteral(".md"), taken);
-                const QString base = fileName.chopped(3);
-
-                auto attach = [&](const ExportedNote &owner, const QString &name) -> QString {
-                    if (owner.attachmentPath.isEmpty() || !QFileInfo::exists(owner.attachmentPath))
-                        return {};
-                    const QString extension = QFileInfo(owner.attachmentPath).suffix().toLower();
-                    const QString copyName
-                        = unique(name, extension.isEmpty() ? QString() : QLatin1Char('.') + extension, taken);
-                    if (!QFile::copy(owner.attachmentPath, dir.filePath(copyName)))
-                        failExport(QCoreApplication::translate("Backup", "%1 cannot be copied into the export.")
-                                       .arg(owner.attachmentPath));
-                    ++result.files;
-                    return owner.attachmentType == QLatin1String("image")
-                        ? QStringLiteral("\n\n![](%1)").arg(linkTo(copyName))
-                        : QStringLiteral("\n\n[Voice note](%1)").arg(linkTo(copyName));
-                };
-
-                QString text
-                    = QStringLiteral("---\ncreated: ") + markdown_format::timeText(note.createdAt) + QLatin1Char('\n');
-                if (!note.stack.isEmpty())
-                    text += QStringLiteral("stack: ") + markdown_format::quoted(note.stack) + QLatin1Char('\n');
-                // Where the note stood among the notes of its second, which a time in whole seconds cannot tell.
-                text += QStringLiteral("order: %1\n").arg(i);
-                if (note.durationMs)
-                    text += QStringLiteral("duration_ms: %1\n").arg(*note.durationMs);
-                text += QStringLiteral("---\n\n") + escapedText(note.content) + attach(note, base) + QLatin1Char('\n');
-                ++result.notes;
-                int replyNumber = 0;
-                for (const size_t r : replies.value(note.id)) {
-                    const ExportedNote &reply = notes[r];
-                    text += QStringLiteral("\n") + QLatin1String(markdown_format::replyRule) + QLatin1Char('\n')
-                        + QLatin1String(markdown_format::replyMarkerStart) + QStringLiteral(" created: ")
-                        + markdown_format::timeText(reply.createdAt) + QStringLiteral(" reply_to: ")
-                        + markdown_format::timeText(note.createdAt) + QStringLiteral(" order: %1").arg(r)
-                        + (reply.durationMs ? QStringLiteral(" duration_ms: %1").arg(*reply.durationMs) : QString())
-                        + QStringLiteral(" -->\n\n") + escapedText(reply.content)
-                        + attach(reply, QStringLiteral("%1 reply %2").arg(base).arg(++replyNumber)) + QLatin1Char('\n');
-                    ++result.notes;
-                }
-                QSaveFile out(dir.filePath(fileName));
-                if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit())
-                    failExport(
-                        QCoreApplication::translate("Backup", "%1 cannot be written.").arg(dir.filePath(fileName)));
-                done += 1 + replies.value(note.id).size();
-                if ((done & 255) == 0)
-                    report(double(done) / double(std::max<size_t>(1, notes.size())));
+    // A window of notes at a time, read from the store and then written off
+    // the UI thread: the export's memory does not grow with the store.
+    auto progress = std::make_shared<ExportProgress>();
+    progress->result.folder = folder;
+    std::optional<QPair<qint64, qint64>> after;
+    for (;;) {
+        auto reading = m_database->read<ExportWindow>([after](sqlite::Connection &db) { return readExportWindow(db, after); });
+        ExportWindow window = co_await reading;
+        if (!self || stop->load())
+            closed();
+        if (window.roots.empty())
+            break;
+        after = qMakePair(window.roots.back().createdAt, window.roots.back().id);
+        auto writing = QtConcurrent::run([folder, window = std::move(window), progress]() -> std::exception_ptr {
+            try {
+                writeWindow(folder, window, *progress);
+                return nullptr;
+            } catch (...) {
+                return std::current_exception();
             }
-            return {result, nullptr};
-        } catch (...) {
-            return {result, std::current_exception()};
-        }
-    });
-    auto [result, failure] = co_await writing;
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return result;
+        });
+        const std::exception_ptr failure = co_await writing;
+        if (failure)
+            std::rethrow_exception(failure);
+        if (!self)
+            closed();
+        report(double(progress->done) / double(std::max<qint64>(1, total)));
+    }
+    co_return progress->result;
 }
 
 } // namespace quillery
