@@ -206,6 +206,15 @@ private:
         return path(name);
     }
 
+    // The timeline's texts, newest first, as the list shows them.
+    static QStringList timeline(AppDatabase &store)
+    {
+        QStringList texts;
+        for (const Note &note : await(store.getListingDesc(std::nullopt, 100000)).notes)
+            texts.append(note.content);
+        return texts;
+    }
+
     ImportResult importFrom(AppDatabase &store, const QString &archive, ImportExportService::Options opts)
     {
         m_files->openChoice = archive;
@@ -483,12 +492,6 @@ private Q_SLOTS:
 
         QCOMPARE(QProcess::execute(QStringLiteral("unzip"), {QStringLiteral("-tqq"), archive}), 0);
         QCOMPARE(importFrom(*m_target, archive, options()), (ImportResult{false, 0, 5000}));
-        auto timeline = [](AppDatabase &store) {
-            QStringList texts;
-            for (const Note &note : await(store.getListingDesc(std::nullopt, 100000)).notes)
-                texts.append(note.content);
-            return texts;
-        };
         QCOMPARE(timeline(*m_target), timeline(*m_source));
         int photos = 0;
         for (const Note &note : await(m_target->getAllNotesDesc())) {
@@ -563,12 +566,6 @@ private Q_SLOTS:
         opts.importLimits.keptTextBytes = keptTextBytes;
         QCOMPARE(importFrom(*m_target, archive, opts), (ImportResult{false, 3, 1200}));
         QCOMPARE(m_target->writesIssued() - before, quint64(1));
-        auto timeline = [](AppDatabase &store) {
-            QStringList texts;
-            for (const Note &note : await(store.getListingDesc(std::nullopt, 100000)).notes)
-                texts.append(note.content);
-            return texts;
-        };
         QCOMPARE(timeline(*m_target), timeline(*m_source));
         QHash<qint64, QString> textOf;
         const QList<Note> imported = await(m_target->getAllNotesDesc());

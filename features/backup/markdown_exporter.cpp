@@ -167,8 +167,8 @@ ExportWindow readExportWindow(sqlite::Connection &db, std::optional<QPair<qint64
     roots.bind(3, qint64(kRootsPerWindow));
     while (roots.step())
         window.roots.push_back(exportedNote(roots));
-    auto replies = db.cached(std::string("SELECT ") + kExportedColumns
-        + "WHERE n.\"reply_to_id\" = ? ORDER BY n.\"created_at\", n.\"id\";");
+    auto replies = db.cached(
+        std::string("SELECT ") + kExportedColumns + "WHERE n.\"reply_to_id\" = ? ORDER BY n.\"created_at\", n.\"id\";");
     for (const ExportedNote &root : window.roots) {
         replies.reset();
         replies.bind(1, root.id);
@@ -206,7 +206,8 @@ void writeWindow(const QString &folder, const ExportWindow &window, ExportProgre
         if (!dir.exists() && !QDir().mkpath(dir.path()))
             failExport(QCoreApplication::translate("Backup", "%1 cannot be made.").arg(dir.path()));
         QSet<QString> &taken = progress.takenFiles[dir.path()];
-        const QString stamp = QDateTime::fromSecsSinceEpoch(note.createdAt).toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+        const QString stamp
+            = QDateTime::fromSecsSinceEpoch(note.createdAt).toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
         const QString fileName = unique(stamp, QStringLiteral(".md"), taken);
         const QString base = fileName.chopped(3);
 
@@ -214,7 +215,8 @@ void writeWindow(const QString &folder, const ExportWindow &window, ExportProgre
             if (owner.attachmentPath.isEmpty() || !QFileInfo::exists(owner.attachmentPath))
                 return {};
             const QString extension = QFileInfo(owner.attachmentPath).suffix().toLower();
-            const QString copyName = unique(name, extension.isEmpty() ? QString() : QLatin1Char('.') + extension, taken);
+            const QString copyName
+                = unique(name, extension.isEmpty() ? QString() : QLatin1Char('.') + extension, taken);
             if (!QFile::copy(owner.attachmentPath, dir.filePath(copyName)))
                 failExport(QCoreApplication::translate("Backup", "%1 cannot be copied into the export.")
                                .arg(owner.attachmentPath));
@@ -283,7 +285,8 @@ QCoro::Task<MarkdownExportResult> MarkdownExporter::run(QString folder)
     progress->result.folder = folder;
     std::optional<QPair<qint64, qint64>> after;
     for (;;) {
-        auto reading = m_database->read<ExportWindow>([after](sqlite::Connection &db) { return readExportWindow(db, after); });
+        auto reading
+            = m_database->read<ExportWindow>([after](sqlite::Connection &db) { return readExportWindow(db, after); });
         ExportWindow window = co_await reading;
         if (!self || stop->load())
             closed();
