@@ -6,6 +6,7 @@
 #include "chrome/navigator.h"
 #include "chrome/toast_model.h"
 #include "data/local/app_database.h"
+#include "data/local/sqlite_connection.h"
 #include "features/notes/dialogs/stack_selection.h"
 #include "features/notes/model/attachment_storage.h"
 #include "features/notes/notes_page_state.h"
@@ -155,6 +156,24 @@ private Q_SLOTS:
             request->finish();
         m_db = nullptr;
         m_app.reset();
+    }
+
+    // A thread whose note cannot be read says so in the user's words, not
+    // in the store's own message.
+    void aThreadThatCannotLoadSaysWhyInWords()
+    {
+        const qint64 root = await(m_db->addNote(QStringLiteral("root")));
+        await(m_db->write<int>(NotesTable, [](sqlite::Connection &c) {
+            c.exec("ALTER TABLE \"notes\" RENAME TO \"notes_away\";");
+            return 0;
+        }));
+        QSignalSpy toasts(m_app->services().toasts(), &QAbstractItemModel::rowsInserted);
+        const auto thread = openThread(root);
+        QVERIFY(thread);
+        QVERIFY(waitUntil([&] { return !toasts.isEmpty(); }));
+        QCOMPARE(
+            m_app->services().toasts()->index(toasts.last().at(1).toInt()).data(ToastModel::MessageRole).toString(),
+            QStringLiteral("The notes database could not complete that action."));
     }
 
     void closingHalfWay_data()
