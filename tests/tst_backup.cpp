@@ -692,7 +692,7 @@ private Q_SLOTS:
         row("stack name too long",
             QStringLiteral("archive([('manifest.json', M), ('stacks.json', json.dumps([{'id': 1, 'name': 'x' * 81, "
                            "'createdAt': 0}])), ('notes.json', '[]')])"),
-            "stack names must have 1 to 80 characters");
+            "", 1);
         row("stacks not a list",
             QStringLiteral("archive([('manifest.json', M), ('stacks.json', '{}'), ('notes.json', '[]')])"),
             "The backup is damaged: stacks.json is not a list");

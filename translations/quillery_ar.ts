@@ -775,7 +775,7 @@
     </message>
     <message>
         <source>%1 shortened to 80 characters.</source>
-        <extracomment>After the import&apos;s summary: &quot;1 stack name was shortened…&quot;, names longer than a stack name may be.</extracomment>
+        <extracomment>After an import&apos;s summary: &quot;1 stack name was shortened…&quot;, names longer than a stack name may be.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">

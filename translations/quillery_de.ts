@@ -683,7 +683,7 @@
     </message>
     <message>
         <source>%1 shortened to 80 characters.</source>
-        <extracomment>After the import&apos;s summary: &quot;1 stack name was shortened…&quot;, names longer than a stack name may be.</extracomment>
+        <extracomment>After an import&apos;s summary: &quot;1 stack name was shortened…&quot;, names longer than a stack name may be.</extracomment>
         <translation>%1 auf 80 Zeichen gekürzt.</translation>
     </message>
     <message numerus="yes">

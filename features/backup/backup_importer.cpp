@@ -145,6 +145,7 @@ struct BackupImporter::Plan {
     qint64 notesBytes = 0;
     qint64 fileBytes = 0;
     size_t stackCount = 0;
+    qsizetype shortenedStackNames = 0;
     size_t noteCount = 0;
 };
 
@@ -231,6 +232,12 @@ private:
                 invalidBackup(
                     QCoreApplication::translate("Backup", "The backup is damaged: %1 in stacks.json cannot be read: %2")
                         .arg(nth(index, "stack"), QString::fromUtf8(error.what())));
+            }
+            // A name longer than a stack's (another version's, or edited by
+            // hand) is shortened, not a reason to refuse the whole backup.
+            if (cut.isEmpty() && stack.name.trimmed().size() > PartialStack::maxNameLength) {
+                stack.name = PartialStack::fittedName(stack.name);
+                ++plan.shortenedStackNames;
             }
             try {
                 if (!cut.isEmpty())
@@ -510,7 +517,7 @@ QCoro::Task<ImportResult> BackupImporter::run(QString archivePath)
     }
     if (self)
         report(total, total);
-    co_return ImportResult{false, qsizetype(plan->stackCount), qsizetype(plan->noteCount)};
+    co_return ImportResult{false, qsizetype(plan->stackCount), qsizetype(plan->noteCount), plan->shortenedStackNames};
 }
 
 } // namespace quillery

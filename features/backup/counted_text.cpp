@@ -14,4 +14,12 @@ QString countedText(qsizetype count, const QString &singular, const QString &plu
     return QCoreApplication::translate("Backup", translatable, nullptr, int(count));
 }
 
+QString shortenedStackNamesText(qsizetype count)
+{
+    //: After an import's summary: "1 stack name was shortened…", names longer than a stack name may be.
+    return QCoreApplication::translate("Backup", "%1 shortened to 80 characters.")
+        .arg(countedText(count, QStringLiteral("stack name was"), QStringLiteral("stack names were"),
+            QT_TRANSLATE_N_NOOP("Backup", "%Ln stack names were")));
+}
+
 } // namespace quillery

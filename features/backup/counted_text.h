@@ -11,4 +11,8 @@ namespace quillery {
 // "Backup" context, with %Ln for the count).
 QString countedText(qsizetype count, const QString &singular, const QString &plural, const char *translatable);
 
+// "2 stack names were shortened to 80 characters.": what an import says of
+// the names it cut to fit the store.
+QString shortenedStackNamesText(qsizetype count);
+
 } // namespace quillery

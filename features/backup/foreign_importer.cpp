@@ -51,11 +51,7 @@ QString ForeignImportResult::summary() const
                     .arg(counted(skipped, "item", "items", QT_TRANSLATE_N_NOOP("Backup", "%Ln items")), skippedText);
     text += QLatin1Char('.');
     if (shortenedStackNames > 0)
-        //: After the import's summary: "1 stack name was shortened…", names longer than a stack name may be.
-        text += QLatin1Char(' ')
-            + QCoreApplication::translate("Backup", "%1 shortened to 80 characters.")
-                  .arg(counted(shortenedStackNames, "stack name was", "stack names were",
-                      QT_TRANSLATE_N_NOOP("Backup", "%Ln stack names were")));
+        text += QLatin1Char(' ') + shortenedStackNamesText(shortenedStackNames);
     return text;
 }
 

@@ -20,6 +20,8 @@ struct ImportResult {
     bool cancelled = false;
     qsizetype stacks = 0;
     qsizetype notes = 0;
+    // Stack names longer than the store takes, shortened to fit.
+    qsizetype shortenedStackNames = 0;
 
     bool operator==(const ImportResult &) const = default;
     static ImportResult wasCancelled() { return ImportResult{true, 0, 0}; }

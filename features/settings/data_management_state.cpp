@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/settings/data_management_state.h"
 
+#include "features/backup/counted_text.h"
+
 #include "features/backup/export_result.h"
 #include "features/backup/foreign_importer.h"
 #include "features/backup/import_export_service.h"
@@ -117,9 +119,12 @@ QString DataManagementState::importMessage(const ImportResult &result)
 {
     if (result.cancelled)
         return QCoreApplication::translate("Settings", "Import cancelled.");
-    return QCoreApplication::translate(
+    QString message = QCoreApplication::translate(
         "Settings", "Successfully imported %1 stacks and %n notes.", nullptr, int(result.notes))
-        .arg(result.stacks);
+                          .arg(result.stacks);
+    if (result.shortenedStackNames > 0)
+        message += QLatin1Char(' ') + shortenedStackNamesText(result.shortenedStackNames);
+    return message;
 }
 
 QString DataManagementState::exportMessage(const ExportResult &result)
