@@ -6,6 +6,7 @@
 #include "runner/graphics_backend.h"
 #include "runner/main_window.h"
 #include "runner/single_instance.h"
+#include "runner/wayland_seat.h"
 
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -47,6 +48,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Quillery"));
     quillery::host::choosePlatformTheme();
     quillery::host::chooseSceneRendererForThisMachine();
+    quillery::host::avoidSeatlessTextInput();
     QGuiApplication application(argc, argv);
     quillery::traceStartup("application made");
     quillery::host::AppDelegate::applyTo(application);

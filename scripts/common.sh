@@ -24,7 +24,7 @@ PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-pulseaudio
   pulseaudio pulseaudio-utils gstreamer1.0-plugins-base-apps gstreamer1.0-tools
   fonts-lato fonts-roboto-unhinted fonts-manrope fonts-noto-color-emoji
-  qt6-wayland qt6-xdgdesktopportal-platformtheme weston desktop-file-utils appstream
+  qt6-wayland libwayland-dev qt6-xdgdesktopportal-platformtheme weston desktop-file-utils appstream
   libbenchmark-dev
   zip unzip python3 xvfb xauth x11-utils imagemagick
 )

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The program on Wayland: under a headless compositor it reaches its first
-# frame through Qt's Wayland platform, and its window carries the app id the
-# launcher entry is named after.
+# The program on Wayland: under a headless compositor, which offers no seat,
+# it reaches its first frame through Qt's Wayland platform, both on the first
+# run's slides and on the notes page with its composer, and its window carries
+# the app id the launcher entry is named after.
 #   wayland_first_frame.sh PROGRAM APP_ID
 set -euo pipefail
 PROGRAM=$1
@@ -46,4 +47,16 @@ if ! WAYLAND_DEBUG=client timeout 120 "$PROGRAM" --quit-after-first-frame >"$WOR
 fi
 grep -q "xdg_toplevel@[0-9]*\.set_app_id(\"$APP_ID\")" "$WORK/client.log" \
   || { grep -i "app_id" "$WORK/client.log" >&2; echo "FAIL: the window does not carry the app id $APP_ID" >&2; exit 1; }
+grep -q "wl_registry@[0-9]*\.global([0-9]*, \"wl_seat\"" "$WORK/client.log" \
+  && { echo "FAIL: the compositor offers a seat; this run is meant to have none" >&2; exit 1; }
+
+# Past the slides, the first screen is the notes page once it has read the
+# store, its composer a text field made before.
+mkdir -p "$XDG_CONFIG_HOME/Quillery"
+printf '[General]\nexperience.onboarding.completed=true\n' >"$XDG_CONFIG_HOME/Quillery/Quillery.conf"
+if ! timeout 120 "$PROGRAM" --quit-after-first-frame >"$WORK/notes.log" 2>&1; then
+  tail -40 "$WORK/notes.log" >&2
+  echo "FAIL: no first frame of the notes page on Wayland" >&2
+  exit 1
+fi
 echo "wayland: ok"
