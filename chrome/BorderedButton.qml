@@ -30,7 +30,10 @@ AbstractButton {
     // A busy button keeps the arrow pointer and does nothing when clicked.
     HoverHandler { cursorShape: button.isLoading ? Qt.ArrowCursor : Qt.PointingHandCursor }
     onClicked: if (!isLoading) pressedAction()
+    Keys.onReturnPressed: if (!isLoading) pressedAction()
+    Keys.onEnterPressed: if (!isLoading) pressedAction()
     signal pressedAction()
+    FocusRing { shown: button.visualFocus; controlRadius: Chrome.radiusMedium }
 
     background: Rectangle {
         radius: Chrome.radiusMedium

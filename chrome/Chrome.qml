@@ -62,6 +62,24 @@ QtObject {
     readonly property color activeBlue: "#007AFF"
     readonly property color neutralButton: blend("#C7C7CC", "#48484A")
 
+    // The ring around the control the keyboard is on: at least 3:1 against
+    // every surface it is drawn on, in both appearances.
+    readonly property color focusRing: blend("#4F46E5", "#818CF8")
+    readonly property int focusRingWidth: 2
+    // Focus the keyboard gave (Tab, Shift+Tab, a shortcut), which a ring shows.
+    function byKeyboard(reason: int): bool {
+        return reason === Qt.TabFocusReason || reason === Qt.BacktabFocusReason || reason === Qt.ShortcutFocusReason
+    }
+
+    // Moves the keyboard to the next (or previous) control after `from`, as
+    // Tab does, with the ring that focus from the keyboard shows.
+    function focusNext(from: Item, forward: bool): void {
+        if (!from)
+            return
+        const next = from.nextItemInFocusChain(forward)
+        if (next && next !== from)
+            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
     // Where a colour means one thing in one place.
     readonly property color textOnAccent: "#FFFFFF"
     readonly property color scrim: blend("#4D000000", "#80000000")

@@ -6,7 +6,7 @@ import Quillery.Chrome
 
 // A footer button of a dialog card. The primary one is filled with the accent
 // gradient (or red when destructive); while not enabled it turns plain grey,
-// keeps the arrow pointer and ignores clicks.
+// keeps the arrow pointer, ignores clicks and is heard as unavailable.
 AbstractButton {
     id: button
 
@@ -27,10 +27,13 @@ AbstractButton {
     text: label
     Accessible.role: Accessible.Button
     Accessible.name: label
-    Accessible.description: isEnabled ? "" : qsTr("Unavailable")
+    enabled: isEnabled
 
     HoverHandler { cursorShape: button.isEnabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
     onClicked: if (isEnabled) triggered()
+    Keys.onReturnPressed: if (isEnabled) triggered()
+    Keys.onEnterPressed: if (isEnabled) triggered()
+    FocusRing { shown: button.visualFocus; controlRadius: Chrome.radiusMedium }
 
     background: Rectangle {
         radius: Chrome.radiusMedium

@@ -69,7 +69,7 @@ Popup {
     }
 
     // While up, the pages behind leave the accessibility tree.
-    ModalLayer { within: card.contentItem; active: card.visible }
+    ModalLayer { within: card.contentItem; active: card.visible; name: card.title }
     DialogCardState {
         id: cardState
         onShrinkRequested: shrink.start()
@@ -145,6 +145,9 @@ Popup {
                     color: Chrome.secondaryText
                 }
                 onClicked: card.closeCard()
+                Keys.onReturnPressed: card.closeCard()
+                Keys.onEnterPressed: card.closeCard()
+                FocusRing { shown: closeButton.visualFocus; controlRadius: closeButton.height / 2 }
             }
             Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Chrome.hairline }
         }

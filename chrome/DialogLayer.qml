@@ -2,11 +2,15 @@
 // Not "pragma ComponentBehavior: Bound": the dialogs it makes come from the
 // screens' own files, and Qt 6.4 makes bound components only in their own.
 import QtQuick
+import QtQuick.Controls
 import Quillery.Chrome
 
 // Draws the dialogs a screen's presenter asks for: the plain confirmation,
 // and every kind the screen gives a component for. A kind it cannot draw is
-// dismissed at once, so its caller carries on with nothing.
+// dismissed at once, so its caller carries on with nothing. When a dialog
+// closes, the keyboard goes back to where it was before (ringed if it was
+// ringed), or, when that is gone, the screen is told (`focusReturned`
+// false) so that it can put it somewhere useful.
 Item {
     id: layer
 
@@ -15,6 +19,27 @@ Item {
     // dialog that draws each, read the first time one is asked for (not
     // with the screen); it is made with its `request`.
     property var dialogs: ({})
+
+    // After a dialog closed: whether the keyboard went back where it was.
+    signal focusReturned(bool restored)
+
+    function _giveFocusBack(to: var, byKeyboard: bool): void {
+        // A dialog opened meanwhile (the picker's "Create New Stack") keeps the keyboard.
+        for (let item = layer.Window.activeFocusItem; item; item = item.parent) {
+            if (item === layer.Overlay.overlay)
+                return
+        }
+        let restored = false
+        try {
+            if (to && to.visible && to.enabled) {
+                to.forceActiveFocus(byKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
+                restored = to.activeFocus
+            }
+        } catch (error) {
+            // The item went with what it showed (a deleted note's bubble).
+        }
+        layer.focusReturned(restored)
+    }
 
     function show(request: DialogRequest): void {
         const url = request.kind === DialogPresenter.Confirm
@@ -26,6 +51,8 @@ Item {
             request.finish(null)
             return
         }
+        const returnTo = layer.Window.activeFocusItem
+        const byKeyboard = returnTo !== null && (returnTo.visualFocus === true || returnTo.activeFocusOnTab === false)
         const dialog = component.createObject(layer, { request: request })
         // The dialog's request property is guarded: it reads null once the
         // answered request is gone.
@@ -34,6 +61,7 @@ Item {
                 if (dialog.request && !dialog.request.isFinished)
                     dialog.request.finish(null)
                 dialog.destroy()
+                Qt.callLater(layer._giveFocusBack, returnTo, byKeyboard)
             } catch (error) {
                 // Closed while the screen itself is torn down: nothing to answer.
             }

@@ -25,7 +25,7 @@ Popup {
     }
     onClosed: if (request) request.finish(null)
     // While up, the pages behind leave the accessibility tree.
-    ModalLayer { within: dialog.contentItem; active: dialog.visible }
+    ModalLayer { within: dialog.contentItem; active: dialog.visible; name: dialog.title }
 
     parent: Overlay.overlay
     x: parent ? Math.round((parent.width - width) / 2) : 0
@@ -97,6 +97,9 @@ Popup {
                 }
                 background: Rectangle { radius: Chrome.radiusSmall; color: cancelButton.hovered ? Chrome.hoverFill : "transparent" }
                 onClicked: dialog.answer(false)
+                Keys.onReturnPressed: dialog.answer(false)
+                Keys.onEnterPressed: dialog.answer(false)
+                FocusRing { shown: cancelButton.visualFocus; controlRadius: Chrome.radiusSmall }
             }
             AbstractButton {
                 id: confirmButton
@@ -121,6 +124,9 @@ Popup {
                     opacity: confirmButton.down ? 0.8 : 1
                 }
                 onClicked: dialog.answer(true)
+                Keys.onReturnPressed: dialog.answer(true)
+                Keys.onEnterPressed: dialog.answer(true)
+                FocusRing { shown: confirmButton.visualFocus; controlRadius: Chrome.radiusSmall }
             }
         }
     }

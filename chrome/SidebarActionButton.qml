@@ -27,6 +27,9 @@ AbstractButton {
     ToolTip.delay: 500
     ToolTip.text: tooltip
     onClicked: triggered()
+    Keys.onReturnPressed: triggered()
+    Keys.onEnterPressed: triggered()
+    FocusRing { shown: button.visualFocus; controlRadius: Chrome.radiusSmall; inset: true }
 
     background: Rectangle {
         radius: Chrome.radiusSmall - 1

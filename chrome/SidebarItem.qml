@@ -9,7 +9,8 @@ import Quillery.Chrome
 // accent gradient with white text when `emphasised` (the notes page's stacks),
 // or in the hover fill with the icon in the theme's primary colour (the
 // settings' sections). A row with `hasActions` shows Rename and Delete while
-// the pointer is over it. `compact` rows are as wide as their content, for a
+// the pointer is over it, or while the keyboard is on it or on them (Tab
+// moves from the row to Rename and Delete). `compact` rows are as wide as their content, for a
 // row of them (a narrow window's tabs).
 AbstractButton {
     id: item
@@ -21,6 +22,8 @@ AbstractButton {
     property bool hasActions: false
     property bool compact: false
     readonly property bool _isHovered: hoverHandler.hovered
+    readonly property bool _keyboardOn: item.visualFocus || (actions.item !== null && actions.item.holdsFocus)
+    readonly property bool _showsActions: item.hasActions && (item._isHovered || item._keyboardOn)
     readonly property bool _onAccent: item.emphasised && item.isSelected
 
     signal tap()
@@ -37,11 +40,18 @@ AbstractButton {
     leftInset: emphasised ? 8 : 0
     rightInset: emphasised ? 8 : 0
     onClicked: tap()
+    Keys.onReturnPressed: tap()
+    Keys.onEnterPressed: tap()
 
     HoverHandler { id: hoverHandler }
 
     background: Rectangle {
         radius: item.emphasised ? 7 : 6
+        FocusRing {
+            shown: item.visualFocus
+            controlRadius: parent.radius
+            inset: true
+        }
         color: item._onAccent ? Chrome.accent
              : item.isSelected || (item.emphasised && item._isHovered) ? Chrome.hoverFill : "transparent"
         GradientFill {
@@ -83,9 +93,9 @@ AbstractButton {
         Loader {
             id: actions
             anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
-            visible: item.hasActions && item._isHovered
+            visible: item._showsActions
             width: visible && status === Loader.Ready ? implicitWidth : 0
-            source: item.hasActions && (item._isHovered || status === Loader.Ready)
+            source: item._showsActions || status === Loader.Ready
                     ? "qrc:/qt/qml/Quillery/Chrome/SidebarRowActions.qml" : ""
             Binding { target: actions.item; property: "onAccent"; value: item._onAccent; when: actions.item !== null }
             Connections {

@@ -3,11 +3,13 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quillery.Chrome
 
-// Rename and Delete of a sidebar row, shown while the pointer is over it.
+// Rename and Delete of a sidebar row, shown while the pointer or the keyboard
+// is on it.
 Row {
     id: actions
 
     property bool onAccent: false
+    readonly property bool holdsFocus: renameButton.activeFocus || deleteButton.activeFocus
 
     signal rename()
     signal remove()
@@ -15,12 +17,14 @@ Row {
     spacing: 2
 
     SidebarActionButton {
+        id: renameButton
         iconName: "pencil"
         tooltip: qsTr("Rename")
         isSelected: actions.onAccent
         onTriggered: actions.rename()
     }
     SidebarActionButton {
+        id: deleteButton
         iconName: "trash-2"
         tooltip: qsTr("Delete")
         isDestructive: true

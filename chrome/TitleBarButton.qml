@@ -19,10 +19,14 @@ ToolButton {
     icon.color: Chrome.text
     display: AbstractButton.IconOnly
     text: tooltip
-    focusPolicy: Qt.NoFocus
+    // Reached with Tab; a click leaves the keyboard where it was.
+    focusPolicy: Qt.TabFocus
     hoverEnabled: true
     ToolTip.visible: hovered && tooltip.length > 0
     ToolTip.text: tooltip
     ToolTip.delay: 500
     Accessible.name: tooltip
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    FocusRing { shown: button.visualFocus; controlRadius: Chrome.radiusMedium }
 }

@@ -16,7 +16,8 @@ AbstractButton {
 
     implicitWidth: 32
     implicitHeight: 32
-    focusPolicy: Qt.NoFocus
+    // Reached with Tab; a click leaves the keyboard where it was (in the field).
+    focusPolicy: Qt.TabFocus
     hoverEnabled: true
     text: tooltip
     opacity: pressed ? 0.6 : 1
@@ -25,6 +26,9 @@ AbstractButton {
     ToolTip.visible: hovered && tooltip.length > 0
     ToolTip.text: tooltip
     ToolTip.delay: 500
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    FocusRing { shown: button.visualFocus; controlRadius: Chrome.radiusMedium }
 
     background: Rectangle {
         radius: Chrome.radiusMedium

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chrome/covered_content.h"
+#include "chrome/modal_layer.h"
+
+#include <QtQuick/private/qquickaccessibleattached_p.h>
 
 #include <QAccessible>
 #include <QAccessibleObject>
@@ -141,6 +144,7 @@ void ModalLayer::setActive(bool active)
     if (active == m_active)
         return;
     m_active = active;
+    nameLayer();
     if (active && m_within)
         take(m_within->window());
     else if (!active)
@@ -153,9 +157,29 @@ void ModalLayer::setWithin(QQuickItem *item)
     if (item == m_within)
         return;
     m_within = item;
+    nameLayer();
     if (m_active && !m_heldIn && item)
         take(item->window());
     Q_EMIT withinChanged();
+}
+
+void ModalLayer::setName(const QString &name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    nameLayer();
+    Q_EMIT nameChanged();
+}
+
+void ModalLayer::nameLayer()
+{
+    QQuickItem *layer = m_within ? m_within->parentItem() : nullptr;
+    if (!layer || m_name.isEmpty())
+        return;
+    if (auto *attached
+        = qobject_cast<QQuickAccessibleAttached *>(qmlAttachedPropertiesObject<QQuickAccessibleAttached>(layer, true)))
+        attached->setName(m_name);
 }
 
 void ModalLayer::take(QQuickWindow *window)

@@ -11,7 +11,7 @@ BUILD_DIR=${QUILLERY_BUILD_DIR:-$ROOT/build}
 # the launcher entry and its metadata).
 PACKAGES=(
   cmake ninja-build g++ pkg-config ccache clang-format
-  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
+  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools qt6-declarative-private-dev
   qt6-multimedia-dev qt6-svg-dev qt6-httpserver-dev qt6-qpa-plugins qt6-image-formats-plugins
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates

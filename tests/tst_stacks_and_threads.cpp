@@ -483,13 +483,26 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return replyField()->property("text").toString().isEmpty(); }));
         QVERIFY(replyField()->hasActiveFocus());
 
-        // Focus elsewhere (the Back button); Tab brings it back to the reply.
-        QQuickItem *back = itemNamed(window(), QStringLiteral("Back"));
-        QVERIFY(back);
-        back->forceActiveFocus();
+        // Focus on the reply in the list; Tab brings it back to the reply
+        // composer at once.
+        QQuickItem *reply = nullptr;
+        QVERIFY(waitUntil([&] {
+            const QList<QQuickItem *> bubbles = itemsNamed(currentPage(), QStringLiteral("first"));
+            reply = bubbles.isEmpty() ? nullptr : bubbles.first();
+            return reply != nullptr;
+        }));
+        reply->forceActiveFocus();
         QVERIFY(!replyField()->hasActiveFocus());
         QTest::keyClick(window(), Qt::Key_Tab);
         QVERIFY(waitUntil([&] { return replyField()->hasActiveFocus(); }));
+        // From a control (the Back button), Tab walks the controls after it
+        // and ends in the reply composer.
+        QQuickItem *back = itemNamed(window(), QStringLiteral("Back"));
+        QVERIFY(back);
+        back->forceActiveFocus(Qt::TabFocusReason);
+        for (int step = 0; step < 12 && !replyField()->hasActiveFocus(); ++step)
+            QTest::keyClick(window(), Qt::Key_Tab);
+        QVERIFY(replyField()->hasActiveFocus());
         typeText(window(), QStringLiteral("second"));
         QTest::keyClick(window(), Qt::Key_Return);
         QVERIFY(waitUntil([&] { return thread->replyCount() == 2 && !thread->isLoading(); }));

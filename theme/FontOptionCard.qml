@@ -24,6 +24,9 @@ AbstractButton {
     Accessible.checked: isSelected
     // The sample line the card draws in its font.
     Accessible.description: sample.text
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    FocusRing { shown: card.visualFocus; controlRadius: Chrome.radiusControl }
 
     background: Rectangle {
         radius: Chrome.radiusControl

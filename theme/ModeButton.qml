@@ -23,6 +23,9 @@ AbstractButton {
     Accessible.name: label
     Accessible.checkable: true
     Accessible.checked: isSelected
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    FocusRing { shown: button.visualFocus; controlRadius: Chrome.radiusSmall; inset: true }
 
     background: Item {
         Rectangle {

@@ -821,13 +821,6 @@
     </message>
 </context>
 <context>
-    <name>DialogButton</name>
-    <message>
-        <source>Unavailable</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>DialogCard</name>
     <message>
         <source>Close</source>
@@ -977,6 +970,14 @@
     </message>
 </context>
 <context>
+    <name>NoteActionsMenu</name>
+    <message>
+        <source>Note actions</source>
+        <extracomment>The title a screen reader hears for the menu of a note&apos;s actions.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>NoteBubble</name>
     <message>
         <source>Photo</source>
@@ -1036,6 +1037,21 @@
     </message>
     <message>
         <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open photo</source>
+        <extracomment>A menu entry on a note with a photo: show the photo in the whole window.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play or pause</source>
+        <extracomment>A menu entry on a note with a voice note: play it, or pause it while it plays.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open link</source>
+        <extracomment>A menu entry on a note with a link: open the link in the browser.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>

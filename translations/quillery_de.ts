@@ -725,13 +725,6 @@
     </message>
 </context>
 <context>
-    <name>DialogButton</name>
-    <message>
-        <source>Unavailable</source>
-        <translation>Nicht verfügbar</translation>
-    </message>
-</context>
-<context>
     <name>DialogCard</name>
     <message>
         <source>Close</source>
@@ -881,6 +874,14 @@
     </message>
 </context>
 <context>
+    <name>NoteActionsMenu</name>
+    <message>
+        <source>Note actions</source>
+        <extracomment>The title a screen reader hears for the menu of a note&apos;s actions.</extracomment>
+        <translation>Aktionen der Notiz</translation>
+    </message>
+</context>
+<context>
     <name>NoteBubble</name>
     <message>
         <source>Photo</source>
@@ -933,6 +934,21 @@
     <message>
         <source>Delete</source>
         <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Open photo</source>
+        <extracomment>A menu entry on a note with a photo: show the photo in the whole window.</extracomment>
+        <translation>Foto öffnen</translation>
+    </message>
+    <message>
+        <source>Play or pause</source>
+        <extracomment>A menu entry on a note with a voice note: play it, or pause it while it plays.</extracomment>
+        <translation>Abspielen oder anhalten</translation>
+    </message>
+    <message>
+        <source>Open link</source>
+        <extracomment>A menu entry on a note with a link: open the link in the browser.</extracomment>
+        <translation>Link öffnen</translation>
     </message>
 </context>
 <context>

@@ -75,6 +75,8 @@ FocusScope {
         enabled: page.isActivePage
         onActivated: page.pageState.openSearch()
     }
+    // Tab anywhere puts the cursor into the composer; Shift+Tab walks the
+    // page's controls backwards from wherever the keyboard is.
     Shortcut {
         sequence: "Tab"
         autoRepeat: true
@@ -159,10 +161,12 @@ FocusScope {
             Behavior on opacity { NumberAnimation { duration: Chrome.durationNormal; easing.type: Easing.InOutQuad } }
 
             NotesList {
+                id: notesList
                 anchors.fill: parent
                 visible: page.pageState.hasNotes
                 model: page.pageState.notes
                 actions: page.pageState.noteActions
+                onLeaveRequested: page.pageState.composer.focusComposer()
             }
             EmptyState {
                 anchors.fill: parent
@@ -178,10 +182,13 @@ FocusScope {
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
             receiver: page.pageState
             controller: page.pageState.composer
+            onNotesRequested: notesList.focusNewest()
         }
     }
 
     NotesDialogLayer {
         presenter: page.pageState.dialogs
+        // What had the keyboard went with the dialog's change (a deleted note).
+        onFocusReturned: (restored) => { if (!restored) page.pageState.composer.focusComposer() }
     }
 }

@@ -168,6 +168,9 @@ Rectangle {
                 Accessible.name: text
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                 onClicked: page._handleNext()
+                Keys.onReturnPressed: page._handleNext()
+                Keys.onEnterPressed: page._handleNext()
+                FocusRing { shown: nextButton.visualFocus; controlRadius: Chrome.radiusCard }
                 background: GradientFill {
                     radius: Chrome.radiusCard
                     startColor: Chrome.accent

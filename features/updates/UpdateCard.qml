@@ -59,7 +59,7 @@ Popup {
     }
     onClosed: card.dismissed()
     // While up, the pages behind leave the accessibility tree.
-    ModalLayer { within: card.contentItem; active: card.visible }
+    ModalLayer { within: card.contentItem; active: card.visible; name: card.title }
 
     background: Rectangle {
         radius: Chrome.radiusBubble
@@ -113,6 +113,9 @@ Popup {
                 iconName: "x"
                 tooltip: qsTr("Close")
                 onClicked: card.closeAnimated()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                FocusRing { shown: parent.visualFocus }
             }
         }
         Rectangle { width: card.width; height: 1; color: Chrome.hairline }

@@ -26,6 +26,7 @@ struct AccessibleNode {
     QObject *object;
     // What an editable field holds, as the reader reads it.
     QString value = {};
+    QAccessible::State state = {};
 };
 
 } // namespace quillery::test

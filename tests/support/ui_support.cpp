@@ -164,8 +164,8 @@ void collectAccessible(QAccessibleInterface *node, QList<AccessibleNode> *into, 
     QString value = node->text(QAccessible::Value);
     if (value.isEmpty() && node->textInterface())
         value = node->textInterface()->text(0, node->textInterface()->characterCount());
-    into->append(
-        {node->role(), node->text(QAccessible::Name), node->text(QAccessible::Description), node->object(), value});
+    into->append({node->role(), node->text(QAccessible::Name), node->text(QAccessible::Description), node->object(),
+        value, node->state()});
     for (int i = 0; i < node->childCount(); ++i)
         collectAccessible(node->child(i), into, depth + 1);
 }
@@ -225,7 +225,9 @@ QStringList unnamedControls(QQuickWindow *window)
 {
     static const QList<QAccessible::Role> controls{QAccessible::Button, QAccessible::CheckBox, QAccessible::RadioButton,
         QAccessible::EditableText, QAccessible::ComboBox, QAccessible::Slider, QAccessible::PageTab,
-        QAccessible::MenuItem, QAccessible::Link, QAccessible::ListItem, QAccessible::SpinBox};
+        QAccessible::MenuItem, QAccessible::Link, QAccessible::ListItem, QAccessible::SpinBox,
+        // A dialog, sheet or preview is announced by its title.
+        QAccessible::Dialog, QAccessible::AlertMessage, QAccessible::PopupMenu};
     QStringList unnamed;
     for (const AccessibleNode &node : accessibleTree(window)) {
         // Qt Quick gives a password field no name once a screen reader is
@@ -244,15 +246,82 @@ QStringList unnamedControls(QQuickWindow *window)
     return unnamed;
 }
 
+// Buttons that ignore a press but do not say so: drawn unavailable (a
+// dialog button's `isEnabled`) or disabled, or busy (`isLoading`), while the
+// screen reader hears them as pressable.
+QStringList misstatedControls(QQuickWindow *window)
+{
+    QStringList misstated;
+    for (const AccessibleNode &node : accessibleTree(window)) {
+        if (node.role != QAccessible::Button || !node.object)
+            continue;
+        const QVariant drawnEnabled = node.object->property("isEnabled");
+        const QVariant loading = node.object->property("isLoading");
+        auto *item = qobject_cast<QQuickItem *>(node.object);
+        const bool ignoresPress = (drawnEnabled.isValid() && !drawnEnabled.toBool()) || (item && !item->isEnabled());
+        if (loading.toBool() != bool(node.state.busy))
+            misstated.append(node.name + QStringLiteral(" (busy is not heard)"));
+        if (ignoresPress != bool(node.state.disabled))
+            misstated.append(node.name
+                + (ignoresPress ? QStringLiteral(" (unavailable, heard as available)")
+                                : QStringLiteral(" (available, heard as unavailable)")));
+    }
+    return misstated;
+}
+
+QList<QQuickItem *> shownFocusRings(QQuickWindow *window)
+{
+    QList<QQuickItem *> rings;
+    std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
+        if (!item->isVisible() || item->opacity() <= 0)
+            return;
+        if (QByteArray(item->metaObject()->className()).startsWith("FocusRing"))
+            rings.append(item);
+        for (QQuickItem *child : item->childItems())
+            visit(child);
+    };
+    visit(window->contentItem());
+    return rings;
+}
+
+bool focusIsMarked(QQuickWindow *window)
+{
+    QQuickItem *focused = window->activeFocusItem();
+    if (!focused)
+        return false;
+    // A text field shows its caret (and the dialogs' field its accent border).
+    if (focused->inherits("QQuickTextInput") || focused->inherits("QQuickTextEdit"))
+        return true;
+    const QList<QQuickItem *> rings = shownFocusRings(window);
+    // Drawn around the focused control or its background.
+    return std::any_of(rings.cbegin(), rings.cend(), [&](QQuickItem *ring) {
+        for (QQuickItem *holder = ring->parentItem(); holder; holder = holder->parentItem())
+            if (holder == focused)
+                return true;
+        return false;
+    });
+}
+
+QString describeItem(QQuickItem *item)
+{
+    if (!item)
+        return QStringLiteral("(nothing)");
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(item);
+    return QStringLiteral("%1 \"%2\"")
+        .arg(QString::fromLatin1(item->metaObject()->className()), node ? node->text(QAccessible::Name) : QString());
+}
+
 // Everything on screen is heard and every control has a name.
 bool allHeard(QQuickWindow *window, const char *where)
 {
     const QStringList unheard = unheardTextsIn(window);
     const QStringList unnamed = unnamedControls(window);
-    if (unheard.isEmpty() && unnamed.isEmpty())
+    const QStringList misstated = misstatedControls(window);
+    if (unheard.isEmpty() && unnamed.isEmpty() && misstated.isEmpty())
         return true;
     qWarning().noquote() << where << "- unheard:" << unheard.join(QStringLiteral(" | "))
-                         << "- unnamed:" << unnamed.join(QStringLiteral(", "));
+                         << "- unnamed:" << unnamed.join(QStringLiteral(", "))
+                         << "- misstated:" << misstated.join(QStringLiteral(", "));
     return false;
 }
 

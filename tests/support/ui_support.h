@@ -83,6 +83,15 @@ QList<AccessibleNode> accessibleNodes(QWindow *window, QAccessible::Role role, c
 
 // Visible texts (shown, opaque, on screen, not behind a dialog) that no
 // reachable node names, describes, or holds as its value.
+// Buttons whose unavailability a screen reader does not hear, or the reverse.
+QStringList misstatedControls(QQuickWindow *window);
+// The focus rings drawn in the window.
+QList<QQuickItem *> shownFocusRings(QQuickWindow *window);
+// Whether the item with the keyboard focus is marked on screen: its ring
+// drawn around it, or a text field's caret.
+bool focusIsMarked(QQuickWindow *window);
+// A class name and accessible name, for failure messages.
+QString describeItem(QQuickItem *item);
 QStringList unheardTextsIn(QQuickWindow *window);
 // Controls a screen reader reaches with no name to read.
 QStringList unnamedControls(QQuickWindow *window);

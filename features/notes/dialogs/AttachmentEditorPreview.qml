@@ -118,6 +118,9 @@ Column {
             Accessible.name: text
             HoverHandler { cursorShape: Qt.PointingHandCursor }
             onClicked: block.toggleRemoval()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            FocusRing { shown: parent.visualFocus }
             background: Rectangle { radius: Chrome.radiusSmall; color: toggle.hovered ? Chrome.hoverFill : "transparent" }
             contentItem: Row {
                 id: toggleRow

@@ -122,6 +122,17 @@ DialogCard {
                     selectByMouse: true
                     background: null
                     Accessible.name: qsTr("Type your note here...")
+                    // Tab moves on to the dialog's buttons, as in every other
+                    // field; Ctrl+Tab types a tab where one is wanted.
+                    Keys.onPressed: (event) => {
+                        if (event.key !== Qt.Key_Tab && event.key !== Qt.Key_Backtab)
+                            return
+                        event.accepted = true
+                        if (event.key === Qt.Key_Tab && (event.modifiers & Qt.ControlModifier))
+                            textArea.insert(textArea.cursorPosition, "\t")
+                        else
+                            Chrome.focusNext(textArea, event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier))
+                    }
                     onCursorRectangleChanged: {
                         const y = parent.y + content.y + cursorRectangle.y
                         if (y < scroller.contentY)

@@ -72,9 +72,19 @@ DialogCard {
                     text: entry.label
                     Accessible.role: Accessible.Button
                     Accessible.name: entry.label
+                    // Where the note is now: heard as the checked row.
+                    checkable: entry.kind !== "create"
+                    checked: entry.isCurrent
+                    Accessible.checkable: checkable
                     Accessible.checked: entry.isCurrent
                     HoverHandler { cursorShape: Qt.PointingHandCursor }
                     onClicked: dialog._handleSelect(entry.index)
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    FocusRing { shown: parent.visualFocus; inset: true; controlRadius: 0 }
+                    // Up and Down walk the rows too.
+                    Keys.onUpPressed: Chrome.focusNext(row, false)
+                    Keys.onDownPressed: Chrome.focusNext(row, true)
 
                     contentItem: Item {
                         Rectangle {

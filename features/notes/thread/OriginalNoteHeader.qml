@@ -109,6 +109,9 @@ Rectangle {
                     Accessible.name: text
                     HoverHandler { cursorShape: Qt.PointingHandCursor }
                     onClicked: modelData.more ? header.showMoreRequested() : header.showLessRequested()
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    FocusRing { shown: parent.visualFocus }
                     contentItem: Text {
                         id: toggleText
                         font.family: Chrome.fontFamily

@@ -28,7 +28,8 @@ FocusScope {
 
     signal closeRequested()
 
-    // Tab puts the cursor into the reply composer, also after a reload made a new one.
+    // Tab puts the cursor into the reply composer, also after a reload made
+    // a new one; Shift+Tab walks the page's controls backwards.
     Shortcut {
         sequence: "Tab"
         autoRepeat: true
@@ -129,11 +130,13 @@ FocusScope {
                 }
 
                 NotesList {
+                    id: replyList
                     anchors { left: parent.left; right: parent.right; top: repliesBar.bottom; bottom: parent.bottom }
                     visible: page.threadState.replyCount > 0
                     model: page.threadState.replies
                     actions: page.threadState.replyActions
                     showsStackLabels: false
+                    onLeaveRequested: page.threadState.composer.focusComposer()
                 }
             }
 
@@ -148,6 +151,7 @@ FocusScope {
                     anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
                     receiver: page.threadState
                     controller: page.threadState.composer
+                    onNotesRequested: replyList.focusNewest()
                 }
             }
         }
@@ -155,5 +159,7 @@ FocusScope {
 
     NotesDialogLayer {
         presenter: page.threadState.dialogs
+        // What had the keyboard went with the dialog's change (a deleted reply).
+        onFocusReturned: (restored) => { if (!restored) page.threadState.composer.focusComposer() }
     }
 }

@@ -104,14 +104,15 @@ Item {
             border.width: view.borderRadius
             border.color: view.cornerColor
         }
-        TapHandler {
-            onTapped: {
-                if (!previewLoader.item)
-                    previewLoader.setSource("ImagePreview.qml", { source: imageState.source })
-                previewLoader.item.open()
-            }
-        }
+        TapHandler { onTapped: view.openPreview() }
         HoverHandler { cursorShape: Qt.PointingHandCursor }
+    }
+
+    // The full-window preview, also from a bubble's keyboard menu.
+    function openPreview(): void {
+        if (!previewLoader.item)
+            previewLoader.setSource("ImagePreview.qml", { source: imageState.source })
+        previewLoader.item.open()
     }
 
     // Made when the photo is first opened: most photos in a list never are.

@@ -22,6 +22,9 @@ AbstractButton {
     Accessible.name: label
 
     HoverHandler { cursorShape: Qt.PointingHandCursor }
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    FocusRing { shown: option.visualFocus; controlRadius: Chrome.radiusControl }
 
     background: Rectangle {
         radius: Chrome.radiusControl

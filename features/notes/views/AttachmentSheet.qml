@@ -31,7 +31,7 @@ Popup {
     y: parent ? parent.height - height : 0
     padding: 16
     // While up, the pages behind leave the accessibility tree.
-    ModalLayer { within: attachmentSheet.contentItem; active: attachmentSheet.visible }
+    ModalLayer { within: attachmentSheet.contentItem; active: attachmentSheet.visible; name: qsTr("Add Attachment") }
     Overlay.modal: Rectangle { color: Chrome.scrim }
     enter: Transition {
         NumberAnimation { target: attachmentSheet; property: "rise"; from: 0; to: 1; duration: Chrome.durationCalm; easing.type: Easing.OutCubic }

@@ -53,6 +53,9 @@ Item {
         ToolTip.visible: hovered
         ToolTip.text: qsTr("Remove photo")
         onClicked: draftImage.inputState.clearAttachment()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        FocusRing { shown: parent.visualFocus }
     }
     Rectangle {
         visible: preview.isShown

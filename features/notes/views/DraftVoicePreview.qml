@@ -75,5 +75,8 @@ Rectangle {
         ToolTip.visible: hovered
         ToolTip.text: qsTr("Remove voice note")
         onClicked: voiceDraft.inputState.clearAttachment()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        FocusRing { shown: parent.visualFocus }
     }
 }

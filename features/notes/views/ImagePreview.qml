@@ -34,7 +34,7 @@ Popup {
     closePolicy: Popup.CloseOnEscape
     onClosed: zoom = 1
     // While up, the pages behind leave the accessibility tree.
-    ModalLayer { within: preview.contentItem; active: preview.visible }
+    ModalLayer { within: preview.contentItem; active: preview.visible; name: qsTr("Photo") }
     background: Rectangle { color: Chrome.photoBackdrop }
 
     contentItem: Flickable {
@@ -108,5 +108,8 @@ Popup {
         display: AbstractButton.IconOnly
         Accessible.name: qsTr("Close")
         onClicked: preview.close()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        FocusRing { shown: parent.visualFocus }
     }
 }

@@ -12,7 +12,10 @@ import Quillery.Notes.Views
 
 // One note: its stack chip, then its parts (text, photo, voice note, link
 // card) each drawn by its own component, the time with the reply count, and
-// a 32 px column of hover actions beside it.
+// a 32 px column of hover actions beside it. From the keyboard the list
+// moves the focus from bubble to bubble; the focused one is ringed, Return
+// opens its thread and the menu key (or Shift+F10) opens its actions as a
+// menu: those of the hover column, then what its parts offer.
 Item {
     id: bubble
 
@@ -40,6 +43,90 @@ Item {
     // Show more / Show less on a long note.
     signal showMoreRequested()
     signal showLessRequested()
+    // The keyboard menu's requests to the parts.
+    signal photoRequested()
+    signal playbackRequested()
+
+    // The actions of the hover column, by id, in its order.
+    readonly property var hoverActions: {
+        const entries = []
+        if (bubble.actions !== null && bubble.actions.offersReply)
+            //: A button on a note: write a reply to it.
+            entries.push({ id: "reply", icon: "reply", label: qsTr("Reply") })
+        if (bubble.actions !== null && bubble.actions.offersViewThread && bubble.replyCount > 0)
+            entries.push({ id: "viewThread", icon: "messages-square", label: qsTr("View thread") })
+        entries.push({ id: "move", icon: "folder", label: qsTr("Move to stack") })
+        //: A button on a note: change its text or attachment.
+        entries.push({ id: "edit", icon: "pencil", label: qsTr("Edit") })
+        entries.push({ id: "delete", icon: "trash-2", label: qsTr("Delete"), destructive: true })
+        return entries
+    }
+    // The keyboard menu: the hover column's actions, then the parts'.
+    function menuActions(): var {
+        const entries = bubble.hoverActions.slice()
+        if (bubble.hasText && bubble.hasMore)
+            entries.push({ id: "showMore", label: qsTr("Show more") })
+        if (bubble.hasText && bubble.isExpanded)
+            entries.push({ id: "showLess", label: qsTr("Show less") })
+        if (bubble.attachmentType === AttachmentType.Image)
+            //: A menu entry on a note with a photo: show the photo in the whole window.
+            entries.push({ id: "openPhoto", label: qsTr("Open photo") })
+        if (bubble.attachmentType === AttachmentType.Audio)
+            //: A menu entry on a note with a voice note: play it, or pause it while it plays.
+            entries.push({ id: "playVoice", label: qsTr("Play or pause") })
+        if (bubble.link.length > 0)
+            //: A menu entry on a note with a link: open the link in the browser.
+            entries.push({ id: "openLink", label: qsTr("Open link") })
+        return entries
+    }
+    function perform(actionId: string): void {
+        const acts = bubble.actions
+        switch (actionId) {
+        case "reply": if (acts) acts.reply(bubble.noteId); break
+        case "viewThread": if (acts) acts.viewThread(bubble.noteId); break
+        case "move": if (acts) acts.moveToStack(bubble.noteId); break
+        case "edit": if (acts) acts.edit(bubble.noteId); break
+        case "delete": if (acts) acts.remove(bubble.noteId); break
+        case "showMore": bubble.showMoreRequested(); break
+        case "showLess": bubble.showLessRequested(); break
+        case "openPhoto": bubble.photoRequested(); break
+        case "playVoice": bubble.playbackRequested(); break
+        case "openLink": Services.openLink(bubble.link); break
+        }
+    }
+    // Return on a focused bubble: its thread where the list offers threads,
+    // else its menu.
+    function activate(): void {
+        if (bubble.actions !== null && bubble.actions.offersViewThread)
+            bubble.actions.viewThread(bubble.noteId)
+        else
+            bubble.openActionsMenu()
+    }
+    readonly property bool menuOpen: menuLoader.item !== null && menuLoader.item.visible
+    function openActionsMenu(): void {
+        menuLoader.active = true
+        const menu = menuLoader.item
+        menu.entries = bubble.menuActions()
+        menu.popup(box, Math.min(box.width, 48), Math.min(box.height, 24))
+    }
+    // Qt calls it for a screen reader's "show menu" action.
+    function accessibleShowMenuAction(): void { bubble.openActionsMenu() }
+    Accessible.onPressAction: bubble.activate()
+
+    // Reached by the list's arrow keys, not by Tab. A bubble given the
+    // keyboard back (after a dialog) is the list's current row again.
+    activeFocusOnTab: false
+    required property int index
+    onActiveFocusChanged: if (activeFocus && ListView.view) ListView.view.currentIndex = index
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
+            event.accepted = true
+            bubble.openActionsMenu()
+        } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            event.accepted = true
+            bubble.activate()
+        }
+    }
 
     // The row is as tall as its bubble, whatever its actions need: rows are
     // spaced alike. The actions of a short bubble reach up past its top, so a
@@ -113,6 +200,15 @@ Item {
     }
     opacity: entrance
     transform: Translate { y: (1 - bubble.entrance) * 10 }
+
+    // The ring stands outside the bubble, which clips what it holds.
+    Item {
+        x: box.x
+        y: box.y
+        width: box.width
+        height: box.height
+        FocusRing { shown: bubble.activeFocus; controlRadius: Chrome.radiusBubble }
+    }
 
     Rectangle {
         id: box
@@ -271,6 +367,7 @@ Item {
                         id: toggle
                         required property var modelData
                         visible: modelData.shown
+                        focusPolicy: Qt.NoFocus
                         implicitWidth: toggleText.implicitWidth
                         implicitHeight: 18
                         text: modelData.label
@@ -301,10 +398,15 @@ Item {
     Component {
         id: photoPart
         AttachmentImage {
+            id: photo
             width: column.width
             path: bubble.attachmentPath
             maxHeight: 320
             borderRadius: Chrome.radiusControl
+            Connections {
+                target: bubble
+                function onPhotoRequested(): void { photo.openPreview() }
+            }
         }
     }
 
@@ -312,10 +414,16 @@ Item {
     Component {
         id: voicePart
         VoiceNotePlayer {
+            id: player
             anchors.left: parent ? parent.left : undefined
             width: Math.min(column.width, 360)
             path: bubble.attachmentPath
             duration: bubble.attachmentDurationMs
+            takesTab: false
+            Connections {
+                target: bubble
+                function onPlaybackRequested(): void { player.playerState.togglePlayback() }
+            }
         }
     }
 
@@ -359,36 +467,37 @@ Item {
             width: 32
             spacing: 0
 
-            ActionButton {
-                visible: bubble.actions !== null && bubble.actions.offersReply
-                iconName: "reply"
-                //: A button on a note: write a reply to it.
-                tooltip: qsTr("Reply")
-                onClicked: bubble.actions.reply(bubble.noteId)
+            Repeater {
+                model: bubble.hoverActions
+                delegate: ActionButton {
+                    required property var modelData
+                    iconName: modelData.icon
+                    tooltip: modelData.label
+                    isDestructive: modelData.destructive === true
+                    onClicked: bubble.perform(modelData.id)
+                }
             }
-            ActionButton {
-                visible: bubble.actions !== null && bubble.actions.offersViewThread && bubble.replyCount > 0
-                iconName: "messages-square"
-                tooltip: qsTr("View thread")
-                onClicked: bubble.actions.viewThread(bubble.noteId)
+        }
+    }
+
+    // The keyboard's menu of the note's actions, made the first time it opens.
+    Loader {
+        id: menuLoader
+        active: false
+        sourceComponent: NoteActionsMenu {
+            // The bubble holds the keyboard while the action runs, so that a
+            // dialog it opens gives it back to the bubble.
+            onChosen: (actionId) => {
+                close()
+                bubble.forceActiveFocus()
+                bubble.perform(actionId)
             }
-            ActionButton {
-                iconName: "folder"
-                tooltip: qsTr("Move to stack")
-                onClicked: if (bubble.actions) bubble.actions.moveToStack(bubble.noteId)
-            }
-            ActionButton {
-                iconName: "pencil"
-                //: A button on a note: change its text or attachment.
-                tooltip: qsTr("Edit")
-                onClicked: if (bubble.actions) bubble.actions.edit(bubble.noteId)
-            }
-            ActionButton {
-                iconName: "trash-2"
-                tooltip: qsTr("Delete")
-                isDestructive: true
-                onClicked: if (bubble.actions) bubble.actions.remove(bubble.noteId)
-            }
+            // Back to the bubble, unless the action moved the keyboard on (a dialog).
+            onClosed: Qt.callLater(() => {
+                const focused = bubble.Window.activeFocusItem
+                if (!focused || focused === bubble.Window.contentItem || bubble.ListView.view.activeFocus)
+                    bubble.forceActiveFocus()
+            })
         }
     }
 }

@@ -17,6 +17,9 @@ Rectangle {
     property DraftReceiver receiver
     property NoteInputController controller
 
+    // Up in the empty field: the keyboard goes up into the notes above.
+    signal notesRequested()
+
     implicitHeight: panel.implicitHeight + 20
     color: Chrome.pageBackground
 
@@ -227,8 +230,15 @@ Rectangle {
                             event.accepted = true
                             draft.submit()
                         } else if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
-                            // Tab only keeps the focus here; it types nothing.
+                            // Tab types nothing and keeps the cursor here (the
+                            // page's Tab leads here); Shift+Tab moves back to
+                            // the controls before the field.
                             event.accepted = true
+                            if (event.key === Qt.Key_Backtab || (event.modifiers & Qt.ShiftModifier))
+                                Chrome.focusNext(field, false)
+                        } else if (event.key === Qt.Key_Up && field.length === 0 && !(event.modifiers & Qt.ShiftModifier)) {
+                            event.accepted = true
+                            composer.notesRequested()
                         } else if (event.matches(StandardKey.Paste)) {
                             event.accepted = true
                             if (draft.acceptPaste(field.selectedText.length))
@@ -248,7 +258,8 @@ Rectangle {
                 width: 32
                 height: 32
                 enabled: draft.canSend
-                focusPolicy: Qt.NoFocus
+                // Reached with Tab; a click leaves the keyboard in the field.
+                focusPolicy: Qt.TabFocus
                 text: qsTr("Send")
                 Accessible.role: Accessible.Button
                 Accessible.name: qsTr("Send")
@@ -265,6 +276,9 @@ Rectangle {
                     }
                 }
                 onClicked: draft.submit()
+                Keys.onReturnPressed: draft.submit()
+                Keys.onEnterPressed: draft.submit()
+                FocusRing { shown: send.visualFocus; controlRadius: Chrome.radiusMedium }
             }
         }
 

@@ -6,12 +6,79 @@ import QtQuick.Controls
 import Quillery.Notes.Views
 
 // The chat column: row 0 (the newest note) sits at the bottom edge and the
-// list starts there; delegates are made as they scroll into view.
+// list starts there; delegates are made as they scroll into view. By
+// keyboard, Up and Down walk the bubbles (Page Up and Page Down a screen,
+// Home the oldest, End the newest) and the list keeps the focused one in
+// sight, reading farther rows as it goes; Escape, Tab, or Down past the
+// newest hands the keyboard back (`leaveRequested`): Qt moves Tab along the
+// controls before a page's own Tab shortcut sees it, so the list takes it.
 ListView {
     id: list
 
     // What the bubbles' actions do, by note id.
     property NoteActions actions
+
+    signal leaveRequested()
+
+    // Into the list from the composer: the newest note takes the keyboard.
+    function focusNewest(): bool {
+        if (count === 0)
+            return false
+        list.forceActiveFocus()
+        list._focusRow(0)
+        return true
+    }
+    function _focusRow(row: int): void {
+        const target = Math.max(0, Math.min(count - 1, row))
+        currentIndex = target
+        positionViewAtIndex(target, ListView.Contain)
+        if (currentItem)
+            currentItem.forceActiveFocus()
+    }
+    // Rows a screen of bubbles spans, for Page Up and Page Down.
+    function _pageRows(): int {
+        const shown = currentItem ? Math.max(1, Math.floor(height / Math.max(40, currentItem.height))) : 5
+        return Math.max(1, shown - 1)
+    }
+    keyNavigationEnabled: false
+    Keys.onPressed: (event) => {
+        if (currentIndex < 0)
+            return
+        let row = -1
+        switch (event.key) {
+        case Qt.Key_Up: row = currentIndex + 1; break
+        case Qt.Key_Down:
+            if (currentIndex === 0) {
+                event.accepted = true
+                list.leaveRequested()
+                return
+            }
+            row = currentIndex - 1
+            break
+        case Qt.Key_PageUp: row = currentIndex + _pageRows(); break
+        case Qt.Key_PageDown: row = currentIndex - _pageRows(); break
+        case Qt.Key_Home: row = count - 1; break
+        case Qt.Key_End: row = 0; break
+        case Qt.Key_Tab:
+            if (event.modifiers & (Qt.ShiftModifier | Qt.ControlModifier | Qt.AltModifier))
+                return
+            // fall through: Tab leaves the list for the composer
+        case Qt.Key_Escape:
+            event.accepted = true
+            list.leaveRequested()
+            return
+        default: return
+        }
+        event.accepted = true
+        _focusRow(row)
+    }
+    // The current row is only the keyboard's: once it has gone elsewhere
+    // (the composer, a page), no bubble is kept made for it.
+    onActiveFocusChanged: if (!activeFocus) Qt.callLater(list._dropCurrent)
+    function _dropCurrent(): void {
+        if (!list.activeFocus && !(currentItem && currentItem.menuOpen))
+            currentIndex = -1
+    }
     // A thread's reply list carries no stack chips.
     property bool showsStackLabels: true
 

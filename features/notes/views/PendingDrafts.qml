@@ -84,11 +84,17 @@ Column {
                         iconName: "rotate-ccw"
                         tooltip: qsTr("Restore draft")
                         onClicked: pending.inputState.restoreDraft(row.draftId)
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
+                        FocusRing { shown: parent.visualFocus }
                     }
                     ToolbarButton {
                         iconName: "refresh-cw"
                         tooltip: qsTr("Try again")
                         onClicked: pending.inputState.outbox.retry(row.draftId)
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
+                        FocusRing { shown: parent.visualFocus }
                     }
                 }
             }

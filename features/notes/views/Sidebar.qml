@@ -101,6 +101,9 @@ Rectangle {
         Accessible.name: text
         HoverHandler { cursorShape: Qt.PointingHandCursor }
         onClicked: sidebar.createStack()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        FocusRing { shown: parent.visualFocus }
         background: Rectangle {
             radius: Chrome.radiusMedium
             color: "transparent"

@@ -15,6 +15,9 @@ Rectangle {
     property string path
     // The stored length in milliseconds; -1 when the note has none.
     property real duration: -1
+    // Whether Tab stops at its buttons; a bubble in a list offers them
+    // through its keyboard menu instead.
+    property bool takesTab: true
     readonly property VoiceNotePlayerState playerState: VoiceNotePlayerState {
         services: Services
         path: card.path
@@ -58,6 +61,7 @@ Rectangle {
 
         AbstractButton {
             id: playButton
+            focusPolicy: card.takesTab ? Qt.StrongFocus : Qt.NoFocus
             width: 44
             height: 44
             anchors.verticalCenter: parent.verticalCenter
@@ -80,6 +84,9 @@ Rectangle {
                 }
             }
             onClicked: card.playerState.togglePlayback()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            FocusRing { shown: parent.visualFocus }
             HoverHandler { cursorShape: Qt.PointingHandCursor }
         }
 
@@ -105,6 +112,7 @@ Rectangle {
                     spacing: 4
                     AbstractButton {
                         id: speedButton
+                        focusPolicy: card.takesTab ? Qt.StrongFocus : Qt.NoFocus
                         width: speedText.implicitWidth + 12
                         height: 20
                         hoverEnabled: true
@@ -129,9 +137,13 @@ Rectangle {
                             Accessible.ignored: true
                         }
                         onClicked: card.playerState.cycleSpeed()
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
+                        FocusRing { shown: parent.visualFocus }
                     }
                     AbstractButton {
                         id: restartButton
+                        focusPolicy: card.takesTab ? Qt.StrongFocus : Qt.NoFocus
                         width: 20
                         height: 20
                         enabled: card.playerState.canSeek
@@ -154,6 +166,9 @@ Rectangle {
                             }
                         }
                         onClicked: card.playerState.restart()
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
+                        FocusRing { shown: parent.visualFocus }
                         HoverHandler { cursorShape: restartButton.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
                     }
                 }
