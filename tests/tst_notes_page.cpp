@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -145,6 +146,157 @@ private Q_SLOTS:
         for (const QString &name : {QStringLiteral("Reply"), QStringLiteral("Move to stack"), QStringLiteral("Edit")})
             QCOMPARE(itemsNamed(m_screen.root(), name).size(), 1);
         QVERIFY(itemsNamed(m_screen.root(), QStringLiteral("View thread")).isEmpty()); // no replies
+    }
+
+    // The notes by keyboard alone: Up from the empty composer reaches the
+    // newest bubble, the arrows walk on (ringed and in sight, across rows
+    // read on demand), the menu key opens the hover column's actions, and
+    // Escape, Down past the newest or Tab hand the keyboard back.
+    void theKeyboardWalksTheNotesAndOpensTheirActions()
+    {
+        const int count = 1500;
+        for (int i = 0; i < count; ++i)
+            await(m_db->addNote(QStringLiteral("walked %1").arg(i)));
+        QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == count; }));
+        QQuickWindow *window = m_screen.window();
+        QVERIFY(waitUntil([&] { return field()->hasActiveFocus(); }));
+        auto focusedText = [&] { return window->activeFocusItem()->property("shownText").toString(); };
+        auto inSight = [&] {
+            QQuickItem *bubble = window->activeFocusItem();
+            QQuickItem *list = notesListOf(count);
+            const QRectF box(bubble->mapToItem(list, QPointF(0, 0)), bubble->size());
+            return box.top() >= -1 && box.bottom() <= list->height() + 1;
+        };
+
+        // A typed draft keeps Up for the cursor.
+        typeText(window, QStringLiteral("x"));
+        QTest::keyClick(window, Qt::Key_Up);
+        QVERIFY(field()->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_Backspace);
+
+        QTest::keyClick(window, Qt::Key_Up);
+        QCOMPARE(focusedText(), QStringLiteral("walked 1499"));
+        QVERIFY(focusIsMarked(window));
+        QTest::keyClick(window, Qt::Key_Up);
+        QTest::keyClick(window, Qt::Key_Up);
+        QCOMPARE(focusedText(), QStringLiteral("walked 1497"));
+        QTest::keyClick(window, Qt::Key_Down);
+        QCOMPARE(focusedText(), QStringLiteral("walked 1498"));
+        QVERIFY(inSight());
+
+        // Far back, past the rows the list had read: the oldest note, in sight.
+        QTest::keyClick(window, Qt::Key_Home);
+        QVERIFY(waitUntil([&] { return focusedText() == QStringLiteral("walked 0") && inSight(); }));
+        QVERIFY(focusIsMarked(window));
+        for (int i = 0; i < 30; ++i)
+            QTest::keyClick(window, Qt::Key_Down);
+        QVERIFY(waitUntil([&] { return focusedText() == QStringLiteral("walked 30") && inSight(); }));
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(field()->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_Up);
+        QCOMPARE(focusedText(), QStringLiteral("walked 1499"));
+        QTest::keyClick(window, Qt::Key_Tab);
+        QVERIFY(field()->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_Up);
+        QTest::keyClick(window, Qt::Key_Down);
+        QVERIFY(field()->hasActiveFocus());
+
+        // The menu holds the hover column's actions by the same ids, first.
+        QTest::keyClick(window, Qt::Key_Up);
+        QQuickItem *bubble = window->activeFocusItem();
+        QTest::keyClick(window, Qt::Key_F10, Qt::ShiftModifier);
+        QObject *menu = nullptr;
+        QVERIFY(waitUntil([&] {
+            for (QObject *object : bubble->findChildren<QObject *>())
+                if (object->inherits("QQuickMenu") && object->property("opened").toBool())
+                    menu = object;
+            return menu != nullptr;
+        }));
+        QStringList hoverIds, menuIds, menuLabels;
+        for (const QVariant &entry : bubble->property("hoverActions").toList())
+            hoverIds.append(entry.toMap().value(QStringLiteral("id")).toString());
+        for (const QVariant &entry : menu->property("entries").toList()) {
+            menuIds.append(entry.toMap().value(QStringLiteral("id")).toString());
+            menuLabels.append(entry.toMap().value(QStringLiteral("label")).toString());
+        }
+        QCOMPARE(hoverIds, (QStringList{"reply", "move", "edit", "delete"}));
+        QCOMPARE(menuIds.mid(0, hoverIds.size()), hoverIds);
+        // The menu is heard by its title and its entries by their labels.
+        QVERIFY(!accessibleNodes(window, QAccessible::PopupMenu, QStringLiteral("Note actions")).isEmpty());
+        for (const QString &label : menuLabels)
+            QVERIFY2(!accessibleNodes(window, QAccessible::MenuItem, label).isEmpty(), qPrintable(label));
+        // Down twice, past Reply and Move to stack, to Edit; Return opens the editor on this note.
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Return);
+        QQuickItem *editor = nullptr;
+        QVERIFY(waitUntil([&] {
+            editor = window->activeFocusItem();
+            return editor && editor->objectName() == QStringLiteral("editorField");
+        }));
+        QCOMPARE(editor->property("text").toString(), QStringLiteral("walked 1499"));
+        // Closed, the editor gives the keyboard back to the bubble it came from.
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(waitUntil([&] { return window->activeFocusItem() == bubble; }));
+        QVERIFY(focusIsMarked(window));
+        QTest::keyClick(window, Qt::Key_Up);
+        QCOMPARE(focusedText(), QStringLiteral("walked 1498"));
+    }
+
+    // The ring shows where the keyboard is, never where a click put it;
+    // Return presses the button it is on.
+    void theFocusRingFollowsTheKeyboardAndReturnPresses()
+    {
+        const qint64 id = await(m_db->addNote(QStringLiteral("to delete")));
+        QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 1; }));
+        QQuickWindow *window = m_screen.window();
+        QVERIFY(waitUntil([&] { return field()->hasActiveFocus(); }));
+        QVERIFY(shownFocusRings(window).isEmpty());
+
+        // Shift+Tab walks back from the composer through the page's controls, each ringed.
+        QSet<QQuickItem *> visited;
+        for (int step = 0; step < 8; ++step) {
+            QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+            QQuickItem *focused = window->activeFocusItem();
+            QVERIFY2(focusIsMarked(window), qPrintable(describeItem(focused)));
+            visited.insert(focused);
+        }
+        QVERIFY(visited.size() >= 5);
+        QVERIFY(!itemsNamed(m_screen.root(), QStringLiteral("Settings")).isEmpty());
+        QVERIFY(std::any_of(visited.cbegin(), visited.cend(), [](QQuickItem *item) {
+            return item->property("tooltip").toString() == QStringLiteral("Settings");
+        }));
+
+        // A dialog's buttons, one Tab at a time; a click leaves no ring.
+        state()->deleteNote(id);
+        QQuickItem *cancel = nullptr;
+        QVERIFY(waitUntil([&] {
+            const QList<QQuickItem *> found = itemsNamed(window->contentItem(), QStringLiteral("Cancel"));
+            cancel = found.isEmpty() ? nullptr : found.first();
+            return cancel && cancel->isVisible() && cancel->window();
+        }));
+        QStringList stops;
+        for (int step = 0; step < 3; ++step) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            // (once the card has faded in)
+            QVERIFY2(waitUntil([&] { return focusIsMarked(window); }), qPrintable(describeItem(window->activeFocusItem())));
+            stops.append(window->activeFocusItem()->property("text").toString());
+        }
+        QVERIFY2(stops.contains(QStringLiteral("Cancel")) && stops.contains(QStringLiteral("Delete")),
+            qPrintable(stops.join(QStringLiteral(", "))));
+        QVERIFY(waitUntil([&] { return cancel->mapToScene(QPointF(0, 0)).y() > 0 && cancel->width() > 0; }));
+        clickItem(cancel);
+        QVERIFY(waitUntil([&] { return !cancel->window() || !cancel->isVisible(); }));
+        QVERIFY(waitUntil([&] { return shownFocusRings(window).isEmpty(); }));
+
+        // Return on the focused Delete deletes.
+        state()->deleteNote(id);
+        QVERIFY(waitUntil([&] { return !itemsNamed(window->contentItem(), QStringLiteral("Cancel")).isEmpty(); }));
+        for (int step = 0; step < 4 && window->activeFocusItem()->property("text") != QStringLiteral("Delete"); ++step)
+            QTest::keyClick(window, Qt::Key_Tab);
+        QCOMPARE(window->activeFocusItem()->property("text").toString(), QStringLiteral("Delete"));
+        QTest::keyClick(window, Qt::Key_Return);
+        QVERIFY(waitUntil([&] { return storedTexts().isEmpty(); }));
     }
 
     void longNotesKeepTheTimelineDrawn()

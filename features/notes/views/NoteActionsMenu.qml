@@ -18,6 +18,8 @@ Menu {
     title: qsTr("Note actions")
     padding: 4
     onOpened: menu.currentIndex = 0
+    // Heard by its title; the page behind leaves the tree while it is up.
+    ModalLayer { within: menu.contentItem; active: menu.visible; name: menu.title }
 
     background: Rectangle {
         implicitWidth: 200
@@ -32,6 +34,7 @@ Menu {
             id: entry
             required property var modelData
             text: modelData.label
+            Accessible.name: text
             implicitHeight: 30
             onTriggered: menu.chosen(modelData.id)
             Keys.onReturnPressed: triggered()
