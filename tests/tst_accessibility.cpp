@@ -304,11 +304,43 @@ private Q_SLOTS:
             QVERIFY2(allHeard(&window, qPrintable(title)), qPrintable(title));
             QVERIFY2(!reachable(QAccessible::Button, QStringLiteral("Settings")),
                 qPrintable(title + QStringLiteral(": the page behind")));
+            if (title == QStringLiteral("Move Note To")) {
+                // The note's own stack is the checked row, and only it.
+                QStringList checked;
+                for (const AccessibleNode &node : accessibleTree(&window))
+                    if (node.state.checked)
+                        checked.append(node.name);
+                QCOMPARE(checked, QStringList{QStringLiteral("Home")});
+                QCOMPARE(accessibleNodes(&window, QAccessible::CheckBox, QStringLiteral("Home")).size(), 1);
+            }
             QTest::keyClick(&window, Qt::Key_Escape);
             QVERIFY2(waitUntil([&] {
                 return reachable(QAccessible::Button, QStringLiteral("Settings")) && !state->isBusy();
             }),
                 qPrintable(title + QStringLiteral(": closed")));
+        }
+
+        // A note's actions as the keyboard's menu.
+        {
+            QQuickItem *bubble = itemsNamed(window.contentItem(), QStringLiteral("paint the fence")).constFirst();
+            bubble->forceActiveFocus();
+            QTest::keyClick(&window, Qt::Key_Menu);
+            QVERIFY(waitUntil([&] { return reachable(QAccessible::PopupMenu, QStringLiteral("Note actions")); }));
+            QVERIFY(waitUntil([&] { return reachable(QAccessible::MenuItem, QStringLiteral("View thread")); }));
+            settle();
+            QVERIFY(allHeard(&window, "note actions"));
+            QVERIFY(!reachable(QAccessible::Button, QStringLiteral("Settings")));
+            QTest::keyClick(&window, Qt::Key_Escape);
+            QVERIFY(waitUntil([&] { return reachable(QAccessible::Button, QStringLiteral("Settings")); }));
+            QCOMPARE(window.activeFocusItem(), bubble);
+            // A screen reader opens the same menu through the bubble's own action.
+            QAccessibleInterface *node = QAccessible::queryAccessibleInterface(bubble);
+            QVERIFY(node && node->actionInterface());
+            QVERIFY(node->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+            node->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+            QVERIFY(waitUntil([&] { return reachable(QAccessible::PopupMenu, QStringLiteral("Note actions")); }));
+            QTest::keyClick(&window, Qt::Key_Escape);
+            QVERIFY(waitUntil([&] { return reachable(QAccessible::Button, QStringLiteral("Settings")); }));
         }
 
         // The photo's full preview.

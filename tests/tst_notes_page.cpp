@@ -263,9 +263,8 @@ private Q_SLOTS:
         }
         QVERIFY(visited.size() >= 5);
         QVERIFY(!itemsNamed(m_screen.root(), QStringLiteral("Settings")).isEmpty());
-        QVERIFY(std::any_of(visited.cbegin(), visited.cend(), [](QQuickItem *item) {
-            return item->property("tooltip").toString() == QStringLiteral("Settings");
-        }));
+        QVERIFY(std::any_of(visited.cbegin(), visited.cend(),
+            [](QQuickItem *item) { return item->property("tooltip").toString() == QStringLiteral("Settings"); }));
 
         // A dialog's buttons, one Tab at a time; a click leaves no ring.
         state()->deleteNote(id);
@@ -279,7 +278,8 @@ private Q_SLOTS:
         for (int step = 0; step < 3; ++step) {
             QTest::keyClick(window, Qt::Key_Tab);
             // (once the card has faded in)
-            QVERIFY2(waitUntil([&] { return focusIsMarked(window); }), qPrintable(describeItem(window->activeFocusItem())));
+            QVERIFY2(
+                waitUntil([&] { return focusIsMarked(window); }), qPrintable(describeItem(window->activeFocusItem())));
             stops.append(window->activeFocusItem()->property("text").toString());
         }
         QVERIFY2(stops.contains(QStringLiteral("Cancel")) && stops.contains(QStringLiteral("Delete")),

@@ -70,9 +70,10 @@ DialogCard {
                     id: row
                     height: 44
                     text: entry.label
+                    // Where the note is now is the checked row (Qt Quick calls
+                    // a checkable button a check box).
                     Accessible.role: Accessible.Button
                     Accessible.name: entry.label
-                    // Where the note is now: heard as the checked row.
                     checkable: entry.kind !== "create"
                     checked: entry.isCurrent
                     Accessible.checkable: checkable
