@@ -23,9 +23,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 using namespace quillery;
 using namespace quillery::test;
@@ -527,6 +529,98 @@ private Q_SLOTS:
                                            + QStringLiteral("@") + QString::number(bubble->y()));
                                return texts.join(QStringLiteral(", "));
                            }())));
+    }
+
+    // Wheel steps through photos of every shape, none of them seen before,
+    // up to the oldest note and back down to the newest: every step moves
+    // the notes the wheel's way, none moves them back, also when a photo
+    // laid out next to the screen takes its size.
+    void wheelStepsThroughPhotosNeverMoveBackwards()
+    {
+        const QList<QSize> shapes{{1600, 400}, {400, 1600}, {900, 900}, {1200, 900}, {1920, 1080}, {300, 200}};
+        for (int i = 0; i < shapes.size(); ++i) {
+            QImage picture(shapes[i], QImage::Format_RGB32);
+            picture.fill(QColor::fromHsv(i * 50, 160, 200));
+            QVERIFY(picture.save(m_app->path(QStringLiteral("shape%1.jpg").arg(i))));
+        }
+        const int count = 18;
+        for (int i = 0; i < count; ++i) {
+            AppDatabase::NoteFields fields;
+            if (i % 3 == 1) {
+                fields.attachmentType = QStringLiteral("image");
+                fields.attachmentPath = m_app->path(QStringLiteral("shape%1.jpg").arg((i / 3) % shapes.size()));
+            }
+            await(m_db->addNote(QStringLiteral("row %1").arg(i), fields));
+        }
+        QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == count; }));
+        QQuickItem *list = notesListOf(count);
+        QVERIFY(list);
+        QQuickWindow *window = m_screen.window();
+        QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+        QVERIFY(frames.wait());
+        auto *content = list->property("contentItem").value<QQuickItem *>();
+        // Settled: no movement left and every photo made has its size.
+        auto settled = [&] {
+            if (list->property("moving").toBool())
+                return false;
+            for (QQuickItem *image : content->findChildren<QQuickItem *>())
+                if (image->property("settled").isValid() && image->isVisible() && !image->property("settled").toBool())
+                    return false;
+            return true;
+        };
+        // Where each shown bubble is on screen, by its text.
+        auto shown = [&] {
+            QHash<QString, qreal> where;
+            for (QQuickItem *bubble : content->childItems()) {
+                if (!bubble->isVisible() || !bubble->property("noteId").isValid())
+                    continue;
+                const qreal y = bubble->mapToItem(list, QPointF(0, 0)).y();
+                if (y + bubble->height() > 0 && y < list->height())
+                    where.insert(bubble->property("shownText").toString(), y);
+            }
+            return where;
+        };
+        const QPointF at = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+        quint64 time = 0;
+        QStringList backwards;
+        // One wheel notch at a time until the list reaches `end`; `up` rolls
+        // the wheel away from the reader (older notes come down into sight).
+        auto roll = [&](bool up, const char *end) {
+            int steps = 0;
+            while (!list->property(end).toBool() && steps < 200) {
+                ++steps;
+                const QHash<QString, qreal> before = shown();
+                QWheelEvent wheel(at, window->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, up ? 120 : -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                // Each its own moment: Qt drops a wheel event of the same time as the last.
+                wheel.setTimestamp(time += 100);
+                QGuiApplication::sendEvent(window, &wheel);
+                if (!waitUntil(settled))
+                    return false;
+                frames.clear();
+                window->update();
+                if (!frames.wait() || !waitUntil(settled))
+                    return false;
+                const QHash<QString, qreal> after = shown();
+                for (auto it = before.cbegin(); it != before.cend(); ++it) {
+                    const auto now = after.constFind(it.key());
+                    if (now == after.cend())
+                        continue;
+                    const qreal moved = *now - it.value();
+                    if (up ? moved < -0.5 : moved > 0.5)
+                        backwards.append(QStringLiteral("%1 step %2: %3 from %4 to %5")
+                                             .arg(up ? "up" : "down")
+                                             .arg(steps)
+                                             .arg(it.key())
+                                             .arg(it.value())
+                                             .arg(*now));
+                }
+            }
+            return list->property(end).toBool();
+        };
+        QVERIFY2(roll(true, "atYBeginning"), "the wheel did not reach the oldest note");
+        QVERIFY2(roll(false, "atYEnd"), "the wheel did not reach the newest note");
+        QVERIFY2(backwards.isEmpty(), qPrintable(backwards.join(QStringLiteral("; "))));
     }
 
     void bubblesScrolledBackShowTheirOwnNotes()

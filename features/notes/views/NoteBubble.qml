@@ -128,6 +128,10 @@ Item {
         }
     }
 
+    // As wide as its list from the first moment, before its parts are made:
+    // a photo sized against no width would change height once laid out.
+    width: ListView.view ? ListView.view.width : 0
+
     // The row is as tall as its bubble, whatever its actions need: rows are
     // spaced alike. The actions of a short bubble reach up past its top, so a
     // hovered row stays above its neighbours and keeps the pointer there.
@@ -164,7 +168,8 @@ Item {
     // Entrance: 300 ms ease-out, from transparent and 10 px lower.
     property real entrance: 0
     Component.onCompleted: {
-        bubble._shownParts = bubble.parts
+        // From here on the parts change only when they differ (below).
+        bubble._shownParts = bubble._shownParts
         entranceAnimation.start()
     }
     // A pooled bubble comes back as another note: shown at once, its text
@@ -178,8 +183,10 @@ Item {
     signal reused()
 
     // The parts drawn; made again only when the note's parts differ, not
-    // each time the list says its text arrived.
-    property var _shownParts: []
+    // each time the list says its text arrived. Bound at first, so that the
+    // parts (a photo's frame among them) are made with the bubble and it is
+    // laid out at its full height, not grown once the list placed it.
+    property var _shownParts: bubble.parts
     onPartsChanged: if (String(parts) !== String(_shownParts)) _shownParts = parts
     // A bubble in the pool is off screen: its link card lets go of its link,
     // so that a link scrolled past before its turn is never read. The card

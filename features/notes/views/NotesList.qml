@@ -116,7 +116,43 @@ ListView {
     // below it), a list that showed the newest note keeps showing it whole.
     property bool showsNewest: true
     property real _settledHeight: height
+    // What the reader sees stays still while rows below it take their
+    // height (a photo, a card, text read on demand, laid out after the list
+    // placed its row): the list moves every row it shows when a row below
+    // them changes, and one shown row is kept as the anchor and put back
+    // where it was. At the newest note the list keeps its foot instead.
+    property Item _anchor: null
+    property real _anchorY: 0
+    property bool _anchoring: false
+    function _chooseAnchor(): void {
+        let chosen = null
+        const children = contentItem.children
+        for (let i = 0; i < children.length; ++i) {
+            const child = children[i]
+            if (!child.visible || child.noteId === undefined || child.y + child.height <= contentY)
+                continue
+            if (!chosen || child.y < chosen.y)
+                chosen = child
+        }
+        _anchor = chosen
+        _anchorY = chosen ? chosen.y : 0
+    }
+    Connections {
+        target: list._anchor
+        function onYChanged(): void {
+            const anchor = list._anchor
+            const moved = anchor.y - list._anchorY
+            list._anchorY = anchor.y
+            if (list._anchoring || list.showsNewest || list._pinnedToOldest || Math.abs(moved) < 0.5 || !anchor.visible)
+                return
+            list._anchoring = true
+            list.contentY += moved
+            list._anchoring = false
+        }
+    }
     onContentYChanged: {
+        if (!_anchoring)
+            _chooseAnchor()
         if (height === _settledHeight)
             showsNewest = atYEnd
         if (_pinnedToOldest && !_pinning && contentY > originY + 1)

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/notes/views/attachment_image_state.h"
 
+#include <QCache>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMutex>
 #include <QPointer>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
@@ -11,6 +14,47 @@
 #include <cmath>
 
 namespace quillery {
+
+namespace {
+
+// Some tens of bytes a file: a library of phone photos fits.
+constexpr int keptShapes = 100000;
+
+struct Shapes {
+    QMutex mutex;
+    QCache<QString, AttachmentImageState::Probe> probes{keptShapes};
+};
+
+Shapes &shapes()
+{
+    static Shapes kept;
+    return kept;
+}
+
+} // namespace
+
+std::optional<AttachmentImageState::Probe> AttachmentImageState::known(const QString &path)
+{
+    Shapes &kept = shapes();
+    QMutexLocker lock(&kept.mutex);
+    if (const Probe *probe = kept.probes.object(path))
+        return *probe;
+    return std::nullopt;
+}
+
+void AttachmentImageState::readAhead(const QStringList &paths)
+{
+    QStringList unknown;
+    for (const QString &path : paths)
+        if (!path.trimmed().isEmpty() && !known(path))
+            unknown.append(path);
+    if (unknown.isEmpty())
+        return;
+    QThreadPool::globalInstance()->start([unknown] {
+        for (const QString &path : unknown)
+            probe(path);
+    });
+}
 
 void AttachmentImageState::setPath(const QString &path)
 {
@@ -21,6 +65,14 @@ void AttachmentImageState::setPath(const QString &path)
     m_path = path;
     Q_EMIT pathChanged();
     ++m_generation;
+    // A photo whose shape is known takes it at once, before it is laid out.
+    if (const std::optional<Probe> seen = path.trimmed().isEmpty() ? std::nullopt : known(path)) {
+        m_aspectRatio = seen->aspectRatio;
+        m_sideways = seen->sideways;
+        m_status = seen->status;
+        Q_EMIT statusChanged();
+        return;
+    }
     // Bubbles without a photo pass no path: settle at once, no thread needed.
     const Status next = path.trimmed().isEmpty() ? Missing : Loading;
     if (m_status != next) {
@@ -49,7 +101,13 @@ AttachmentImageState::Probe AttachmentImageState::probe(const QString &path)
     const qreal ratio = qreal(size.width()) / qreal(size.height());
     if (!std::isfinite(ratio) || ratio <= 0)
         return {Error, 0};
-    return {Ready, ratio, sideways};
+    // Only a picture that can be shown: a missing or broken file may be
+    // being written (a photo arriving by sync), and is read again next time.
+    const Probe ready{Ready, ratio, sideways};
+    Shapes &kept = shapes();
+    QMutexLocker lock(&kept.mutex);
+    kept.probes.insert(path, new Probe(ready));
+    return ready;
 }
 
 QCoro::Task<> AttachmentImageState::load(QString path, quint64 generation)

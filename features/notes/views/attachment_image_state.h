@@ -10,10 +10,16 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <optional>
+
 namespace quillery {
 
 // Loads a stored photo off the UI thread to learn whether it can be shown and
-// its aspect ratio; the view sizes itself from that.
+// its aspect ratio; the view sizes itself from that. What a file's header
+// said is kept for the process (for a bounded number of files): a bubble
+// made again for a photo seen before, or for one whose rows the list read
+// ahead (`readAhead`), has its final height the moment it is made, so the
+// notes around it never move when it is laid out.
 class APP_EXPORT AttachmentImageState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -52,8 +58,13 @@ public:
         qreal aspectRatio;
         bool sideways = false;
     };
-    // Reads the picture's header only (its size), and not its pixels; runs on a worker thread.
+    // Reads the picture's header only (its size), and not its pixels; runs on
+    // a worker thread. A picture that can be shown is remembered.
     static Probe probe(const QString &path);
+    // What was learnt of the file before, if anything.
+    static std::optional<Probe> known(const QString &path);
+    // Learns the shapes of these files on a worker thread, those not known yet.
+    static void readAhead(const QStringList &paths);
 
 Q_SIGNALS:
     void pathChanged();

@@ -5,6 +5,7 @@
 #include "features/notes/link_preview/link_preview_parser.h"
 #include "features/notes/model/note_text.h"
 #include "features/notes/model/timestamp_formatter.h"
+#include "features/notes/views/attachment_image_state.h"
 #include "features/notes/views/note_part.h"
 
 #include <QCoreApplication>
@@ -418,8 +419,17 @@ QCoro::Task<> NoteListModel::readWanted()
             break;
         QList<Row> read;
         read.reserve(rows.size());
-        for (ListedNote &listed : rows)
+        QStringList photos;
+        for (ListedNote &listed : rows) {
+            if (listed.note.attachmentType
+                && attachmentTypeFromName(*listed.note.attachmentType) == NoteAttachmentType::Image
+                && listed.note.attachmentPath)
+                photos.append(*listed.note.attachmentPath);
             read.append(rowFrom(std::move(listed)));
+        }
+        // Read ahead of the screen: by the time a bubble is made for one of
+        // these rows, its photo's shape is known and its height final.
+        AttachmentImageState::readAhead(photos);
         if (side == Side::Elsewhere) {
             const int oldStart = m_start;
             const int oldEnd = windowEnd();
