@@ -59,15 +59,58 @@ Item {
     }
 
     // The chosen appearance reaches every screen through the chrome's tokens;
-    // the toolkit's palette and font follow it in C++.
-    Binding { target: Chrome; property: "isDark"; value: frame.theme ? frame.theme.isDark : false; when: frame.theme !== null }
-    Binding { target: Chrome; property: "fontFamily"; value: frame.theme ? frame.theme.fontFamily : ""; when: frame.theme !== null }
-    Binding { target: Chrome; property: "themePrimary"; value: frame.theme ? frame.theme.currentTheme.primary : "transparent"; when: frame.theme !== null }
-    Binding { target: Chrome; property: "themeOnPrimary"; value: frame.theme ? frame.theme.currentTheme.onPrimary : "transparent"; when: frame.theme !== null }
-    Binding { target: Chrome; property: "themeSurfaceContainer"; value: frame.theme ? frame.theme.currentTheme.surfaceContainer : "transparent"; when: frame.theme !== null }
-    Binding { target: Chrome; property: "themeSurfaceContainerHigh"; value: frame.theme ? frame.theme.currentTheme.surfaceContainerHigh : "transparent"; when: frame.theme !== null }
-    Binding { target: Chrome; property: "themeOnSurface"; value: frame.theme ? frame.theme.currentTheme.onSurface : "transparent"; when: frame.theme !== null }
-    Binding { target: Chrome; property: "themeOutlineVariant"; value: frame.theme ? frame.theme.currentTheme.outlineVariant : "transparent"; when: frame.theme !== null }
+    // the toolkit's palette and font follow it in C++. A change while the
+    // window shows is a cross-fade: the frame as it looked is laid over the
+    // window as a picture, the new colours are put in at once beneath it,
+    // and the picture fades out. Blending each colour on its own would pass
+    // every text through the grey of its background on the way, and the
+    // window would show empty boxes for a moment.
+    function _adopt(): void {
+        if (!frame.theme)
+            return
+        const scheme = frame.theme.currentTheme
+        const fading = Chrome.transitions
+        Chrome.transitions = false
+        Chrome.isDark = frame.theme.isDark
+        Chrome.fontFamily = frame.theme.fontFamily
+        Chrome.themePrimary = scheme.primary
+        Chrome.themeOnPrimary = scheme.onPrimary
+        Chrome.themeSurfaceContainer = scheme.surfaceContainer
+        Chrome.themeSurfaceContainerHigh = scheme.surfaceContainerHigh
+        Chrome.themeOnSurface = scheme.onSurface
+        Chrome.themeOutlineVariant = scheme.outlineVariant
+        Chrome.transitions = fading
+    }
+    property bool _grabbing: false
+    function _crossFade(): void {
+        // Before the first screen, or with nothing drawn yet, at once.
+        if (!Chrome.transitions || !frame.visible || frame.width <= 0 || frame.height <= 0) {
+            frame._adopt()
+            return
+        }
+        // A change while the picture is taken is put in with it.
+        if (frame._grabbing)
+            return
+        frame._grabbing = true
+        const taken = frame.grabToImage((result) => {
+            frame._grabbing = false
+            veil.source = result.url
+            veil.opacity = 1
+            frame._adopt()
+            veilFade.restart()
+        })
+        if (!taken) {
+            frame._grabbing = false
+            frame._adopt()
+        }
+    }
+    onThemeChanged: frame._adopt()
+    Component.onCompleted: frame._adopt()
+    Connections {
+        target: frame.theme
+        function onAppearanceChanged(): void { frame._crossFade() }
+        function onChanged(): void { frame._crossFade() }
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -140,5 +183,40 @@ Item {
     ResizeGrips {
         anchors.fill: parent
         z: 1000
+    }
+
+    // The frame as it looked before an appearance change, fading out as it
+    // rises a little: light text on dark and dark text on light, laid over
+    // each other in place, would cancel out half way; a few pixels apart
+    // both stay readable in every frame.
+    Image {
+        id: veil
+        anchors.fill: parent
+        z: 2000
+        visible: status === Image.Ready && opacity > 0
+        cache: false
+        smooth: false
+        Accessible.ignored: true
+        transform: Translate { id: veilRise }
+        ParallelAnimation {
+            id: veilFade
+            NumberAnimation {
+                target: veil
+                property: "opacity"
+                from: 1
+                to: 0
+                duration: Chrome.durationCalm
+                easing.type: Easing.InOutQuad
+            }
+            NumberAnimation {
+                target: veilRise
+                property: "y"
+                from: 0
+                to: -12
+                duration: Chrome.durationCalm
+                easing.type: Easing.OutQuad
+            }
+            onFinished: veil.source = ""
+        }
     }
 }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The host program: the Qt-backed services it makes, the window it opens.
 #include "app/app_view.h"
+#include "app/startup.h"
+#include "theme/theme_controller.h"
+#include "data/local/app_database.h"
 #include "app/window_settings.h"
 #include "platform/link_preview_fetcher.h"
 #include "platform/screen_info.h"
@@ -20,8 +23,10 @@
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -442,6 +447,88 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return itemsNamed(window.contentItem(), QStringLiteral("Quick ideas")).size() == 1; }));
         QCOMPARE(host::QtPreferences().getBool(QStringLiteral("experience.onboarding.completed")),
             std::optional<bool>(true));
+    }
+
+    // Light to dark and back, frame by frame: every frame drawn during the
+    // switch still shows the notes' text, and none is mostly black.
+    void aThemeSwitchDrawsNoBlankFrame()
+    {
+        IsolatedHome home;
+        host::QtPreferences().setBool(QStringLiteral("experience.onboarding.completed"), true);
+        {
+            const QString file = QDir(home.dataHome()).filePath(QStringLiteral("Quillery/quillery.sqlite"));
+            QDir().mkpath(QFileInfo(file).path());
+            AppDatabase store(AppDatabase::connectionTo([file] { return file; }));
+            for (int i = 0; i < 12; ++i)
+                await(store.addNote(QStringLiteral("A note with a line of text to draw, number %1").arg(i)));
+        }
+        host::MainWindow window;
+        QVERIFY(startAndShow(window));
+        QVERIFY(waitUntil(
+            [&] {
+                return showsText(window.contentItem(), QStringLiteral("A note with a line of text to draw, number 11"));
+            },
+            10000));
+        ThemeController *theme = window.view()->objects().theme.get();
+        QVERIFY(theme);
+
+        // Sharp steps in brightness along each line: the edges of letters.
+        auto inkOf = [](const QImage &frame) {
+            const QImage grey = frame.convertToFormat(QImage::Format_Grayscale8);
+            qint64 edges = 0;
+            for (int y = 0; y < grey.height(); ++y) {
+                const uchar *line = grey.constScanLine(y);
+                for (int x = 1; x < grey.width(); ++x)
+                    edges += std::abs(int(line[x]) - int(line[x - 1])) > 60 ? 1 : 0;
+            }
+            return edges;
+        };
+        auto darkShare = [](const QImage &frame) {
+            const QImage grey = frame.convertToFormat(QImage::Format_Grayscale8);
+            qint64 dark = 0;
+            for (int y = 0; y < grey.height(); ++y) {
+                const uchar *line = grey.constScanLine(y);
+                for (int x = 0; x < grey.width(); ++x)
+                    dark += line[x] < 12 ? 1 : 0;
+            }
+            return double(dark) / double(grey.width() * grey.height());
+        };
+        // At rest (the bubbles' entrance over): two grabs alike.
+        QImage resting = window.grabWindow();
+        QVERIFY(waitUntil([&] {
+            const QImage next = window.grabWindow();
+            const bool same = next == resting;
+            resting = next;
+            return same;
+        }));
+        const qint64 restingInk = inkOf(resting);
+        QVERIFY(restingInk > 1000);
+
+        for (const auto mode : {ThemeController::ThemeMode::Dark, ThemeController::ThemeMode::Light}) {
+            const bool toDark = mode == ThemeController::ThemeMode::Dark;
+            await(theme->setThemeMode(mode));
+            // Every frame until the page's background has reached the new
+            // appearance, and a few after.
+            const QColor target = toDark ? QColor(0x1E, 0x1E, 0x1E) : QColor(0xF5, 0xF5, 0xF7);
+            int frames = 0, after = 0;
+            while (after < 3 && frames < 200) {
+                const QImage frame = window.grabWindow();
+                ++frames;
+                QVERIFY2(inkOf(frame) > restingInk / 2,
+                    qPrintable(QStringLiteral("frame %1 of the switch shows %2 letter edges of %3")
+                                   .arg(frames)
+                                   .arg(inkOf(frame))
+                                   .arg(restingInk)));
+                QVERIFY2(darkShare(frame) < (toDark ? 0.9 : 0.3), qPrintable(QStringLiteral("frame %1").arg(frames)));
+                const QColor background = frame.pixelColor(frame.width() - 4, frame.height() / 2);
+                if (std::abs(background.red() - target.red()) < 3 && std::abs(background.blue() - target.blue()) < 3)
+                    ++after;
+                // The next frame the window draws (or none, once all is still).
+                QSignalSpy drawn(&window, &QQuickWindow::frameSwapped);
+                drawn.wait(50);
+            }
+            QVERIFY2(after >= 3, "the window never reached the new appearance");
+        }
     }
 
     void preferencesRoundTripEveryValueType()

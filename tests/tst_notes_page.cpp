@@ -17,6 +17,7 @@
 #include <QColor>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
@@ -287,8 +288,10 @@ private Q_SLOTS:
         QVERIFY2(stops.contains(QStringLiteral("Cancel")) && stops.contains(QStringLiteral("Delete")),
             qPrintable(stops.join(QStringLiteral(", "))));
         QVERIFY(waitUntil([&] { return cancel->mapToScene(QPointF(0, 0)).y() > 0 && cancel->width() > 0; }));
+        // The dialog and its buttons go once it has closed.
+        const QPointer<QQuickItem> clicked(cancel);
         clickItem(cancel);
-        QVERIFY(waitUntil([&] { return !cancel->window() || !cancel->isVisible(); }));
+        QVERIFY(waitUntil([&] { return !clicked || !clicked->window() || !clicked->isVisible(); }));
         QVERIFY(waitUntil([&] { return shownFocusRings(window).isEmpty(); }));
 
         // Return on the focused Delete deletes.
