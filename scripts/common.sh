@@ -17,7 +17,7 @@ PACKAGES=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml
   qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qttest
-  qml6-module-qtmultimedia qml6-module-qtquick-shapes qml6-module-qt5compat-graphicaleffects
+  qml6-module-qtmultimedia qml6-module-qtquick-shapes
   qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel qml6-module-qt-labs-qmlmodels
   libqt6svg6 libgl-dev
   qcoro-qt6-dev qtkeychain-qt6-dev gnome-keyring dbus libsqlite3-dev sqlite3 nlohmann-json3-dev libzip-dev zlib1g-dev libgumbo-dev

@@ -626,6 +626,63 @@ private Q_SLOTS:
         QVERIFY2(backwards.isEmpty(), qPrintable(backwards.join(QStringLiteral("; "))));
     }
 
+    // A photo marked for removal in the editor turns grey, drawn as a grey
+    // copy that every renderer shows (this one draws no shader effects).
+    void aPhotoMarkedForRemovalIsGreyed()
+    {
+        const QString photo = m_app->path(QStringLiteral("red.png"));
+        QImage picture(400, 300, QImage::Format_RGB32);
+        picture.fill(QColor(220, 30, 30));
+        QVERIFY(picture.save(photo));
+        AppDatabase::NoteFields fields;
+        fields.attachmentType = QStringLiteral("image");
+        fields.attachmentPath = photo;
+        const qint64 id = await(m_db->addNote(QStringLiteral("red"), fields));
+        QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 1; }));
+        state()->editNote(id);
+        QQuickWindow *window = m_screen.window();
+        QQuickItem *toggle = nullptr;
+        QVERIFY(waitUntil([&] {
+            const QList<QQuickItem *> found = itemsNamed(window->contentItem(), QStringLiteral("Remove"));
+            toggle = found.isEmpty() ? nullptr : found.first();
+            return toggle && toggle->isVisible() && toggle->width() > 0;
+        }));
+        // The editor's photo: the frame the photo is drawn in, inside the dialog.
+        std::function<QQuickItem *(QQuickItem *)> editorPhotoIn = [&](QQuickItem *item) -> QQuickItem * {
+            if (item->property("greyed").isValid() && item->property("isShown").toBool()
+                && item->property("maxHeight").toReal() == 240)
+                return item;
+            for (QQuickItem *child : item->childItems())
+                if (QQuickItem *found = editorPhotoIn(child))
+                    return found;
+            return nullptr;
+        };
+        auto editorPhoto = [&] { return editorPhotoIn(window->contentItem()); };
+        QVERIFY(waitUntil([&] { return editorPhoto() != nullptr; }));
+        auto colourAtPhoto = [&] {
+            QQuickItem *view = editorPhoto();
+            const QPointF centre = view->mapToScene(QPointF(view->width() / 2, view->height() / 2));
+            return window->grabWindow().pixelColor(centre.toPoint());
+        };
+        // Once the dialog has grown in, the photo shows red.
+        QVERIFY(waitUntil([&] {
+            const QColor shown = colourAtPhoto();
+            return shown.red() > shown.green() + 100;
+        }));
+        clickItem(toggle);
+        QVERIFY(waitUntil([&] {
+            const QColor shown = colourAtPhoto();
+            return std::abs(shown.red() - shown.green()) < 8 && std::abs(shown.green() - shown.blue()) < 8;
+        }));
+        // Kept again, it is red again.
+        QVERIFY(waitUntil([&] { return !itemsNamed(window->contentItem(), QStringLiteral("Keep")).isEmpty(); }));
+        clickItem(itemsNamed(window->contentItem(), QStringLiteral("Keep")).first());
+        QVERIFY(waitUntil([&] {
+            const QColor shown = colourAtPhoto();
+            return shown.red() > shown.green() + 60;
+        }));
+    }
+
     void bubblesScrolledBackShowTheirOwnNotes()
     {
         // Enough notes that scrolling to the oldest and back refills pooled

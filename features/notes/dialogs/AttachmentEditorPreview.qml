@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Not "pragma ComponentBehavior: Bound": Qt 6.4 cannot make a layer's effect
-// in a bound file.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
-import Qt5Compat.GraphicalEffects
 import Quillery.Chrome
 import Quillery.Data
 import Quillery.Notes.Views
@@ -43,10 +41,9 @@ Column {
             maxHeight: 240
             borderRadius: 12
             cornerColor: Chrome.dialogSurface
-            // Grey as well as faded where effects are drawn; the software
-            // renderer draws none, and the photo would vanish.
-            layer.enabled: block.isMarkedForRemoval && GraphicsInfo.api !== GraphicsInfo.Software
-            layer.effect: Desaturate { desaturation: 1 }
+            // Grey as well as faded, drawn as a grey copy of the photo, which
+            // every renderer draws (the software one draws no shader effects).
+            greyed: block.isMarkedForRemoval
         }
     }
 

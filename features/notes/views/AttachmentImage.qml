@@ -19,6 +19,8 @@ Item {
     // shader effects), without an offscreen copy of each photo.
     property color cornerColor: Chrome.surface
     property bool active: true
+    // Drawn in shades of grey (a photo marked for removal), by every renderer.
+    property bool greyed: false
 
     // The picture is on screen (not loading, missing or broken).
     readonly property bool isShown: imageState.status === AttachmentImageState.Ready && !decodeFailed
@@ -92,6 +94,15 @@ Item {
             // Upright as taken: phones store a portrait photo sideways with an
             // EXIF orientation, which the frame's size already follows.
             autoTransform: true
+            // Hidden under its grey copy once that is made, not before: the
+            // photo never blinks out.
+            visible: !(view.greyed && greyCopy.ready)
+        }
+        GreyedPhoto {
+            id: greyCopy
+            anchors.fill: parent
+            path: view.greyed && imageState.status === AttachmentImageState.Ready ? imageState.path : ""
+            visible: view.greyed && ready
         }
         // A frame as wide as the radius, whose inner edge is the rounded
         // outline of the photo: only the corners outside it are covered.
