@@ -683,6 +683,74 @@ private Q_SLOTS:
         }));
     }
 
+    // Bubbles are never drawn shifted to the left of their box: a sideways
+    // wheel (a touchpad, Shift with the wheel) moves neither the list nor a
+    // long note's text sideways, also after the window narrowed and the
+    // bubbles came back from the pool.
+    void bubbleTextIsNeverShiftedSideways()
+    {
+        QString longText;
+        for (int i = 0; i < 60; ++i)
+            longText += QStringLiteral("line %1 of a long note that wraps across the bubble\n").arg(i);
+        for (int i = 0; i < 40; ++i)
+            await(m_db->addNote(i % 4 == 0 ? longText + QString::number(i) : QStringLiteral("short %1").arg(i)));
+        QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 40; }));
+        QQuickItem *list = notesListOf(40);
+        QVERIFY(list);
+        QQuickWindow *window = m_screen.window();
+        QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+        QVERIFY(frames.wait());
+        auto *content = list->property("contentItem").value<QQuickItem *>();
+        // Every drawn bubble's text starts inside its box.
+        auto shifted = [&] {
+            QStringList found;
+            if (std::abs(list->property("contentX").toReal()) > 0.5)
+                found.append(QStringLiteral("the list at x %1").arg(list->property("contentX").toReal()));
+            for (QQuickItem *item : content->findChildren<QQuickItem *>(QStringLiteral("noteText"))) {
+                if (!item->isVisible())
+                    continue;
+                QQuickItem *box = item;
+                while (box && box->objectName() != QStringLiteral("noteBox"))
+                    box = box->parentItem();
+                if (box && item->mapToItem(box, QPointF(0, 0)).x() < 0)
+                    found.append(item->property("text").toString().left(12));
+            }
+            return found;
+        };
+        // Expand the long notes shown, so that their text scrolls inside the bubble.
+        for (QQuickItem *bubble : content->childItems())
+            if (bubble->property("isLong").toBool())
+                QMetaObject::invokeMethod(bubble, "showMoreRequested");
+        const QPointF at = list->mapToScene(QPointF(list->width() / 2, list->height() - 60));
+        quint64 time = 0;
+        auto sideways = [&](int dx) {
+            QWheelEvent wheel(at, window->mapToGlobal(at.toPoint()), QPoint(dx, 0), QPoint(dx * 2, 0), Qt::NoButton,
+                Qt::NoModifier, Qt::NoScrollPhase, false);
+            wheel.setTimestamp(time += 100);
+            QGuiApplication::sendEvent(window, &wheel);
+        };
+        for (int round = 0; round < 3; ++round) {
+            sideways(-120);
+            sideways(120);
+            sideways(-240);
+            QVERIFY(waitUntil([&] { return !list->property("moving").toBool(); }));
+            QVERIFY2(shifted().isEmpty(), qPrintable(shifted().join(QStringLiteral(", "))));
+            // Narrower (or wider again), then scrolled so that bubbles go to
+            // the pool and come back, folded or unfolded.
+            window->resize(window->width() + (round == 1 ? 200 : -120), window->height());
+            for (QQuickItem *bubble : content->childItems())
+                if (bubble->property("isLong").toBool())
+                    QMetaObject::invokeMethod(bubble, round == 1 ? "showLessRequested" : "showMoreRequested");
+            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 39), Q_ARG(int, 1));
+            QVERIFY(frames.wait());
+            QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+            QVERIFY(frames.wait());
+            sideways(-240);
+            QVERIFY(waitUntil([&] { return !list->property("moving").toBool(); }));
+            QVERIFY2(shifted().isEmpty(), qPrintable(shifted().join(QStringLiteral(", "))));
+        }
+    }
+
     void bubblesScrolledBackShowTheirOwnNotes()
     {
         // Enough notes that scrolling to the oldest and back refills pooled

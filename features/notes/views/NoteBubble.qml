@@ -326,6 +326,8 @@ Item {
                 height: Math.min(noteText.implicitHeight, 480)
                 contentWidth: width
                 contentHeight: noteText.implicitHeight
+                // Up and down only: the text never moves sideways in its bubble.
+                flickableDirection: Flickable.VerticalFlick
                 interactive: contentHeight > height
                 boundsBehavior: Flickable.StopAtBounds
                 clip: interactive
@@ -350,6 +352,9 @@ Item {
                     text: bubble.shownText
                     readOnly: true
                     selectByMouse: true
+                    // A click selects but leaves the keyboard with the list,
+                    // whose arrows walk the bubbles.
+                    activeFocusOnPress: false
                     // Word wrapping a megabyte without spaces takes seconds; such text wraps anywhere.
                     wrapMode: bubble.hasLongRun ? TextEdit.WrapAnywhere : TextEdit.Wrap
                     color: Chrome.text
@@ -396,7 +401,10 @@ Item {
             }
             Connections {
                 target: bubble
-                function onReused(): void { textView.contentY = 0 }
+                function onReused(): void {
+                    textView.contentX = 0
+                    textView.contentY = 0
+                }
             }
         }
     }

@@ -95,8 +95,8 @@ void GreyedPhoto::paint(QPainter *painter)
     // Cropped to the box, centred, as the photo itself fills it.
     const QSizeF box = size();
     const QSizeF shown = QSizeF(m_image.size()).scaled(box, Qt::KeepAspectRatioByExpanding);
-    const QRectF target((box.width() - shown.width()) / 2, (box.height() - shown.height()) / 2, shown.width(),
-        shown.height());
+    const QRectF target(
+        (box.width() - shown.width()) / 2, (box.height() - shown.height()) / 2, shown.width(), shown.height());
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->drawImage(target, m_image);
 }
