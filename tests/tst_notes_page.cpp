@@ -238,6 +238,8 @@ private Q_SLOTS:
             return editor && editor->objectName() == QStringLiteral("editorField");
         }));
         QCOMPARE(editor->property("text").toString(), QStringLiteral("walked 1499"));
+        // Where an addition goes: after the text.
+        QCOMPARE(editor->property("cursorPosition").toInt(), editor->property("length").toInt());
         // Closed, the editor gives the keyboard back to the bubble it came from.
         QTest::keyClick(window, Qt::Key_Escape);
         QVERIFY(waitUntil([&] { return window->activeFocusItem() == bubble; }));

@@ -78,6 +78,31 @@ Item {
             return null
         }
 
+        // The focus ring stands out at least 3:1 from every surface it is
+        // drawn on, in both appearances.
+        function test_theFocusRingContrastsWithEverySurface() {
+            function luminance(c) {
+                const lin = (v) => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+                return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b)
+            }
+            function contrast(a, b) {
+                const x = luminance(a), y = luminance(b)
+                return (Math.max(x, y) + 0.05) / (Math.min(x, y) + 0.05)
+            }
+            const wasDark = Chrome.isDark
+            const wasMoving = Chrome.transitions
+            Chrome.transitions = false
+            for (const dark of [false, true]) {
+                Chrome.isDark = dark
+                for (const name of ["pageBackground", "surface", "dialogSurface", "sidebarBackground", "hoverFill",
+                                    "selectionFill", "cardFill", "chip", "headerFill"])
+                    verify(contrast(Chrome.focusRing, Chrome[name]) >= 3,
+                           name + (dark ? " (dark)" : " (light)") + ": " + contrast(Chrome.focusRing, Chrome[name]))
+            }
+            Chrome.isDark = wasDark
+            Chrome.transitions = wasMoving
+        }
+
         function test_sidebarNeedsSixHundredPixels() {
             const layout = createTemporaryObject(layoutComponent, root, { width: 599, height: 400 })
             verify(!layout.sidebarShown)

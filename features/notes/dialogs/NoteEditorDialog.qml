@@ -114,6 +114,13 @@ DialogCard {
                     anchors.margins: 2
                     focus: true
                     text: editor.partText
+                    // The cursor waits at the end of the text, where an
+                    // addition goes, also on each part of a long note.
+                    Component.onCompleted: cursorPosition = length
+                    Connections {
+                        target: editor
+                        function onPartChanged(): void { textArea.cursorPosition = textArea.length }
+                    }
                     placeholderText: qsTr("Type your note here...")
                     placeholderTextColor: Chrome.secondaryText
                     color: Chrome.text

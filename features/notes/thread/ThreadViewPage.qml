@@ -38,6 +38,9 @@ FocusScope {
         onActivated: page.threadState.composer.focusComposer()
     }
 
+    // Escape that nothing inside took (the composer's, or the list's second) goes back.
+    Keys.onEscapePressed: page.close()
+
     function close(): void {
         if (page.StackView.view)
             page.StackView.view.pop()
