@@ -472,27 +472,27 @@ private Q_SLOTS:
         ThemeController *theme = window.view()->objects().theme.get();
         QVERIFY(theme);
 
-        // Sharp steps in brightness along each line: the edges of letters.
-        auto inkOf = [](const QImage &frame) {
-            const QImage grey = frame.convertToFormat(QImage::Format_Grayscale8);
-            qint64 edges = 0;
-            for (int y = 0; y < grey.height(); ++y) {
-                const uchar *line = grey.constScanLine(y);
-                for (int x = 1; x < grey.width(); ++x)
-                    edges += std::abs(int(line[x]) - int(line[x - 1])) > 60 ? 1 : 0;
-            }
-            return edges;
+        // Sharp steps in brightness along each line (the edges of letters),
+        // and the share of the frame that is all but black.
+        struct Look {
+            qint64 ink = 0;
+            double darkShare = 0;
         };
-        auto darkShare = [](const QImage &frame) {
+        auto lookOf = [](const QImage &frame) {
             const QImage grey = frame.convertToFormat(QImage::Format_Grayscale8);
+            Look look;
             qint64 dark = 0;
             for (int y = 0; y < grey.height(); ++y) {
                 const uchar *line = grey.constScanLine(y);
-                for (int x = 0; x < grey.width(); ++x)
+                for (int x = 0; x < grey.width(); ++x) {
                     dark += line[x] < 12 ? 1 : 0;
+                    look.ink += x > 0 && std::abs(int(line[x]) - int(line[x - 1])) > 60 ? 1 : 0;
+                }
             }
-            return double(dark) / double(grey.width() * grey.height());
+            look.darkShare = double(dark) / double(grey.width() * grey.height());
+            return look;
         };
+        auto inkOf = [&](const QImage &frame) { return lookOf(frame).ink; };
         // At rest (the bubbles' entrance over): two grabs alike.
         QImage resting = window.grabWindow();
         QVERIFY(waitUntil([&] {
@@ -514,12 +514,13 @@ private Q_SLOTS:
             while (after < 3 && frames < 200) {
                 const QImage frame = window.grabWindow();
                 ++frames;
-                QVERIFY2(inkOf(frame) > restingInk / 2,
+                const Look look = lookOf(frame);
+                QVERIFY2(look.ink > restingInk / 2,
                     qPrintable(QStringLiteral("frame %1 of the switch shows %2 letter edges of %3")
                                    .arg(frames)
-                                   .arg(inkOf(frame))
+                                   .arg(look.ink)
                                    .arg(restingInk)));
-                QVERIFY2(darkShare(frame) < (toDark ? 0.9 : 0.3), qPrintable(QStringLiteral("frame %1").arg(frames)));
+                QVERIFY2(look.darkShare < (toDark ? 0.9 : 0.3), qPrintable(QStringLiteral("frame %1").arg(frames)));
                 const QColor background = frame.pixelColor(frame.width() - 4, frame.height() / 2);
                 if (std::abs(background.red() - target.red()) < 3 && std::abs(background.blue() - target.blue()) < 3)
                     ++after;
