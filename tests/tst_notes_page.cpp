@@ -714,7 +714,12 @@ private Q_SLOTS:
                 QQuickItem *box = item;
                 while (box && box->objectName() != QStringLiteral("noteBox"))
                     box = box->parentItem();
-                if (box && item->mapToItem(box, QPointF(0, 0)).x() < 0)
+                // The text laid out for the width it has: its first letter at the
+                // left edge and no line wider than the field.
+                QRectF first;
+                QMetaObject::invokeMethod(item, "positionToRectangle", Q_RETURN_ARG(QRectF, first), Q_ARG(int, 0));
+                if ((box && item->mapToItem(box, QPointF(0, 0)).x() < 0) || first.x() < 0
+                    || item->property("contentWidth").toReal() > item->width() + 1)
                     found.append(item->property("text").toString().left(12));
             }
             return found;
