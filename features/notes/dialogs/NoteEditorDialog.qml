@@ -115,12 +115,8 @@ DialogCard {
                     focus: true
                     text: editor.partText
                     // The cursor waits at the end of the text, where an
-                    // addition goes, also on each part of a long note.
-                    Component.onCompleted: cursorPosition = length
-                    Connections {
-                        target: editor
-                        function onPartChanged(): void { textArea.cursorPosition = textArea.length }
-                    }
+                    // addition goes; a note edited in parts opens at its start.
+                    Component.onCompleted: if (editor.partCount <= 1) cursorPosition = length
                     placeholderText: qsTr("Type your note here...")
                     placeholderTextColor: Chrome.secondaryText
                     color: Chrome.text
