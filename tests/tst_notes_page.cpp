@@ -243,7 +243,8 @@ private Q_SLOTS:
         // Closed, the editor gives the keyboard back to the bubble it came from.
         QTest::keyClick(window, Qt::Key_Escape);
         QVERIFY(waitUntil([&] { return window->activeFocusItem() == bubble; }));
-        QVERIFY(focusIsMarked(window));
+        // (once the card has gone and the page is drawn unveiled)
+        QVERIFY(waitUntil([&] { return focusIsMarked(window); }));
         QTest::keyClick(window, Qt::Key_Up);
         QCOMPARE(focusedText(), QStringLiteral("walked 1498"));
     }
