@@ -272,7 +272,8 @@ QCoro::Task<> AppDatabase::awaitSearchIndex()
     while (self && m_indexing) {
         PendingAnswer answer;
         m_indexWaits.append(answer);
-        co_await answer.wait();
+        auto indexing = answer.wait();
+        co_await indexing;
     }
 }
 

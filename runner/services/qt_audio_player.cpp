@@ -66,7 +66,8 @@ public:
         QTimer::singleShot(kOpenMs, &guard, [opened]() mutable { opened.give(false); });
         m_player.setSource(QUrl::fromLocalFile(path));
         check();
-        co_await opened.wait();
+        auto opening = opened.wait();
+        co_await opening;
         if (m_player.mediaStatus() != QMediaPlayer::LoadedMedia || m_player.error() != QMediaPlayer::NoError)
             throw AppError(ErrorKind::PlaybackFailed, "The audio file cannot be played: " + path.toStdString());
     }

@@ -168,7 +168,8 @@ private:
         QObject::connect(&m_pipeline->recorder, &QMediaRecorder::durationChanged, &guard, give);
         QObject::connect(&m_pipeline->recorder, &QMediaRecorder::errorOccurred, &guard, give);
         QTimer::singleShot(timeoutMs, &guard, [done]() mutable { done.give(false); });
-        co_await done.wait();
+        auto finishing = done.wait();
+        co_await finishing;
     }
 
     QCoro::Task<> stopRecorder()

@@ -280,8 +280,10 @@ QCoro::Task<std::unique_ptr<HttpFetch>> fetch(
 {
     auto request = std::make_unique<HttpFetch>(network, std::move(url), kind, limits);
     request->start();
-    if (!request->isDone())
-        co_await qCoro(request.get(), &HttpFetch::done);
+    if (!request->isDone()) {
+        auto finishing = qCoro(request.get(), &HttpFetch::done);
+        co_await finishing;
+    }
     if (!request->error().isEmpty())
         throw LinkPreviewError(request->error().toStdString());
     co_return request;

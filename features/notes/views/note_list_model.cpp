@@ -256,7 +256,8 @@ QCoro::Task<> NoteListModel::awaitSettled()
     while (self && m_busy > 0) {
         PendingAnswer answer;
         m_settleWaits.append(answer);
-        co_await answer.wait();
+        auto settling = answer.wait();
+        co_await settling;
     }
 }
 
