@@ -66,10 +66,6 @@ QtObject {
     // every surface it is drawn on, in both appearances.
     readonly property color focusRing: blend("#4F46E5", "#818CF8")
     readonly property int focusRingWidth: 2
-    // Focus the keyboard gave (Tab, Shift+Tab, a shortcut), which a ring shows.
-    function byKeyboard(reason: int): bool {
-        return reason === Qt.TabFocusReason || reason === Qt.BacktabFocusReason || reason === Qt.ShortcutFocusReason
-    }
 
     // Moves the keyboard to the next (or previous) control after `from`, as
     // Tab does, with the ring that focus from the keyboard shows.

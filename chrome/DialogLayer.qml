@@ -52,7 +52,8 @@ Item {
             return
         }
         const returnTo = layer.Window.activeFocusItem
-        const byKeyboard = returnTo !== null && (returnTo.visualFocus === true || returnTo.activeFocusOnTab === false)
+        // Ringed before (a control the keyboard was on), ringed again.
+        const byKeyboard = returnTo !== null && returnTo.visualFocus === true
         const dialog = component.createObject(layer, { request: request })
         // The dialog's request property is guarded: it reads null once the
         // answered request is gone.
