@@ -243,6 +243,53 @@ private Q_SLOTS:
         QCOMPARE(model.noteAt(1).content, QStringLiteral("note 5000"));
     }
 
+    // A batch of notes written at once (a sync's pull) reaches the views as
+    // a few runs of rows, each note at its place, and the window stays
+    // bounded however many arrive.
+    void aBatchArrivesAsRunsOfRows()
+    {
+        // Held notes at even seconds; the batch fills odd seconds among
+        // them, adds newer ones and much older ones beyond the window.
+        fill(1000, 1'700'000'000);
+        RawDatabase(m_db->filePath()).exec(QStringLiteral("UPDATE notes SET created_at = 1700000000 + 2 * id;"));
+        NoteListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        await(model.show(m_db.get(), NoteScope::timeline()));
+        await(model.awaitSettled());
+        QCOMPARE(model.rowCount(), 1000);
+        // The newest 100 are held: ids 1000 down to 901.
+        const auto at = [](qint64 second) { return QDateTime::fromSecsSinceEpoch(second, Qt::UTC); };
+        QList<PartialNote> batch;
+        for (int i = 0; i < 300; ++i) // newer than every note
+            batch.append(PartialNote::insert(QStringLiteral("new %1").arg(i), at(1'700'010'000 + i)));
+        for (qint64 id = 950; id < 1000; ++id) // between held notes
+            batch.append(PartialNote::insert(QStringLiteral("between %1").arg(id), at(1'700'000'000 + 2 * id + 1)));
+        for (int i = 0; i < 100; ++i) // older than every note
+            batch.append(PartialNote::insert(QStringLiteral("old %1").arg(i), at(1'600'000'000 + i)));
+        Told told(model);
+        await(m_db->insertNotes(batch));
+        await(model.awaitSettled());
+        QCOMPARE(model.rowCount(), 1450);
+        QVERIFY2(told.seen.filter(QStringLiteral("insert")).size() <= 52, qPrintable(told.seen.join(", ")));
+        QVERIFY(!told.seen.contains(QStringLiteral("reset")));
+        QVERIFY(model.loadedRows() <= NoteListModel::keptRows);
+
+        // Every row as a fresh list reads it.
+        NoteListModel fresh;
+        await(fresh.show(m_db.get(), NoteScope::timeline()));
+        await(fresh.awaitSettled());
+        for (const int row : {0, 299, 300, 301, 302, 399, 400, 1300, 1349, 1350, 1449}) {
+            for (NoteListModel *list : {&fresh, &model}) {
+                list->data(list->index(row), NoteListModel::ContentRole);
+                QVERIFY(waitUntil([&] { return list->isLoaded(row); }));
+            }
+            QCOMPARE(model.noteAt(row).content, fresh.noteAt(row).content);
+            const QHash<int, QString> known{{0, "new 299"}, {301, "between 999"}, {1449, "old 0"}};
+            if (known.contains(row))
+                QCOMPARE(model.noteAt(row).content, known.value(row));
+        }
+    }
+
     // What another program wrote is told with the next write, and a list
     // that cannot place it reads itself again.
     void anotherProgramsWritesArriveWithTheNext()

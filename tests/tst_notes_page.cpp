@@ -697,7 +697,8 @@ private Q_SLOTS:
             longText += QStringLiteral("line %1 of a long note that wraps across the bubble\n").arg(i);
         for (int i = 0; i < 40; ++i)
             await(m_db->addNote(i % 4 == 0 ? longText + QString::number(i)
-                    : i % 4 == 1 ? QStringLiteral("ملاحظة قصيرة رقم %1 تكتب من اليمين إلى اليسار وتلتف عبر الفقاعة").arg(i)
+                    : i % 4 == 1
+                    ? QStringLiteral("ملاحظة قصيرة رقم %1 تكتب من اليمين إلى اليسار وتلتف عبر الفقاعة").arg(i)
                     : QStringLiteral("short %1").arg(i)));
         QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 40; }));
         QQuickItem *list = notesListOf(40);

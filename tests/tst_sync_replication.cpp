@@ -435,9 +435,10 @@ private Q_SLOTS:
             said += child.readAllStandardOutput();
             return said.contains("done") ? QStringLiteral("done") : QString::fromUtf8(child.readAllStandardError());
         };
-        // Killed while sending (8 batches of its own), while taking the
-        // server's in, and at the turn between.
-        for (const int killAfter : {3, 8, 11, 15})
+        // Each start goes on where the last was killed: while sending (8
+        // batches of its own), at the turn to taking the server's in, and
+        // twice while taking them in (12 batches).
+        for (const int killAfter : {3, 5, 3, 4})
             QCOMPARE(runChild(killAfter), QStringLiteral("killed"));
         QCOMPARE(runChild(0), QStringLiteral("done"));
 
@@ -452,6 +453,56 @@ private Q_SLOTS:
         QVERIFY2(body.contains("\"doc_count\":200"), body.constData());
         QCOMPARE(a.pendingCount(), 0);
         QCOMPARE(b.pendingCount(), 0);
+    }
+
+    // A first push killed part way goes on from its last batch: no record
+    // reaches the server twice, so no other machine takes it in twice.
+    void aFirstPushKilledPartWaySendsNothingTwice()
+    {
+        QString file;
+        QTemporaryDir dir;
+        {
+            Machine b(&m_network, endpoint());
+            for (int i = 0; i < 60; ++i)
+                await(b.db->addNote(QStringLiteral("From the laptop %1").arg(i)));
+            file = b.file;
+            // Kept beyond the machine's folder: the child has it to itself.
+            QVERIFY(QFile::copy(file, dir.filePath(QStringLiteral("quillery.sqlite"))));
+            file = dir.filePath(QStringLiteral("quillery.sqlite"));
+        }
+        auto runChild = [&](int killAfter) {
+            QProcess child;
+            child.start(QStringLiteral(QUILLERY_SYNC_CHILD),
+                {file, m_server->url().toString(), m_database, QStringLiteral("10")});
+            if (!child.waitForStarted())
+                return QStringLiteral("not started");
+            QByteArray said;
+            while (child.state() == QProcess::Running) {
+                child.waitForReadyRead(30000);
+                said += child.readAllStandardOutput();
+                if (killAfter > 0 && said.count("batch\n") >= killAfter) {
+                    child.kill();
+                    child.waitForFinished();
+                    return QStringLiteral("killed");
+                }
+            }
+            said += child.readAllStandardOutput();
+            return said.contains("done") ? QStringLiteral("done") : QString::fromUtf8(child.readAllStandardError());
+        };
+        for (int kill = 0; kill < 3; ++kill)
+            QCOMPARE(runChild(2), QStringLiteral("killed"));
+        QCOMPARE(runChild(0), QStringLiteral("done"));
+
+        const Json all = serverDocument(QStringLiteral("_all_docs"));
+        QVERIFY(all.contains("rows"));
+        QVERIFY(all["rows"].size() >= 60);
+        QStringList resent;
+        for (const Json &row : all["rows"]) {
+            const std::string rev = row["value"]["rev"].get<std::string>();
+            if (rev.rfind("1-", 0) != 0)
+                resent << QString::fromStdString(row["id"].get<std::string>() + " " + rev);
+        }
+        QVERIFY2(resent.isEmpty(), qPrintable(resent.join(QStringLiteral(", "))));
     }
 
     void aServerThatGoesAwayLeavesTheStoreWhole()

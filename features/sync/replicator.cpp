@@ -309,23 +309,39 @@ QCoro::Task<> Replicator::push()
         m_progress.sent += settled;
         sentInRound += settled;
         sentAny = true;
+        // Kept after every batch: a push cut short goes on from here, and
+        // what it sent is not sent again.
+        checkpoint = checkpointAfter(checkpoint, Json(sentInRound));
+        auto keeping = keepCheckpoint(id, *checkpoint);
+        co_await keeping;
+        if (!self || !m_database)
+            co_return;
         Q_EMIT progressed();
         // Every record of the batch changed again while it went out: those
         // changes go next round rather than in a loop that never ends.
         if (settled == 0)
             break;
     }
-    if (!sentAny && checkpoint)
+    if (sentAny || checkpoint)
         co_return;
-    const Json next = checkpointAfter(checkpoint, Json(sentInRound));
-    auto keeping = m_database->write<bool>(0, [key = checkpointKey(id), text = next.dump()](sqlite::Connection &db) {
-        sync_ledger::setState(db, key, text);
-        return true;
-    });
+    auto keeping = keepCheckpoint(id, checkpointAfter(checkpoint, Json(sentInRound)));
+    co_await keeping;
+}
+
+QCoro::Task<> Replicator::keepCheckpoint(std::string id, Json checkpoint)
+{
+    QPointer<Replicator> self(this);
+    // Here first: a checkpoint the server has and this file lacks would
+    // not be agreed on, and everything would go again.
+    auto keeping
+        = m_database->write<bool>(0, [key = checkpointKey(id), text = checkpoint.dump()](sqlite::Connection &db) {
+              sync_ledger::setState(db, key, text);
+              return true;
+          });
     co_await keeping;
     if (!self)
         co_return;
-    auto saving = saveCheckpoint(id, next);
+    auto saving = saveCheckpoint(id, std::move(checkpoint));
     co_await saving;
 }
 

@@ -78,6 +78,8 @@ private:
     QCoro::Task<std::optional<Json>> agreedCheckpoint(std::string id);
     Json checkpointAfter(const std::optional<Json> &previous, const Json &seq) const;
     QCoro::Task<> saveCheckpoint(std::string id, Json checkpoint);
+    // Written here, then on the server.
+    QCoro::Task<> keepCheckpoint(std::string id, Json checkpoint);
     std::string replicationId(const char *direction) const;
     // The winner's attachment into a file of the attachments folder, checked
     // against its stub's length and digest; nothing in `file` when it is left out.

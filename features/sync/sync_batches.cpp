@@ -241,6 +241,20 @@ void makeLinks(sqlite::Connection &db)
     }
 }
 
+// Whether this machine made `revision` from this very body: a revision's
+// id is the digest of its parent and its body.
+bool unchangedSince(
+    const revisions::Revision &revision, const std::vector<std::string> &ancestors, const Json &body, bool deleted)
+{
+    std::optional<revisions::Revision> parent;
+    if (revision.generation > 1) {
+        if (ancestors.empty())
+            return false;
+        parent = revisions::Revision{revision.generation - 1, ancestors.front()};
+    }
+    return revisions::next(parent, body, deleted).text() == revision.text();
+}
+
 } // namespace
 
 std::vector<Outgoing> readPending(sqlite::Connection &db, int limit, qint64 byteBudget, bool inlineAll)
@@ -304,9 +318,15 @@ std::vector<Outgoing> readPending(sqlite::Connection &db, int limit, qint64 byte
         std::optional<revisions::Revision> parent;
         if (record.rev)
             parent = revisions::Revision::parse(*record.rev);
-        const revisions::Revision revision = revisions::next(parent, body, deleted);
+        revisions::Revision revision = revisions::next(parent, body, deleted);
         std::vector<std::string> ancestors;
-        if (parent) {
+        if (parent && unchangedSince(*parent, record.ancestors, body, deleted)) {
+            // Sent before and not changed since (a push cut short, or a
+            // server that lost its checkpoint): it goes as the revision it
+            // was, which a server that has it leaves out.
+            revision = *parent;
+            ancestors = record.ancestors;
+        } else if (parent) {
             ancestors.push_back(parent->hash);
             for (const std::string &hash : record.ancestors) {
                 if (ancestors.size() >= kLongestHistory)

@@ -9,6 +9,7 @@
 #include "features/notes/views/note_part.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -339,6 +340,7 @@ void NoteListModel::want(int row) const
 {
     if (!m_scope || !m_database)
         return;
+    m_lastAsked = row;
     const bool inside = isLoaded(row);
     const bool nearEdge = (row - m_start < prefetchDistance && m_start > 0)
         || (windowEnd() - row <= prefetchDistance && windowEnd() < m_count);
@@ -510,35 +512,82 @@ void NoteListModel::removeWindowRow(int index)
     endRemoveRows();
 }
 
-bool NoteListModel::insertByKey(const ListedNote &listed)
+bool NoteListModel::insertByKey(QList<ListedNote> notes)
 {
-    const NoteKey key = NoteKey::of(listed.note);
-    int row = -1;
-    bool inWindow = true;
-    if (m_rows.isEmpty()) {
-        if (m_count > 0)
-            return false;
-        m_start = 0;
-        row = 0;
-    } else if (comesBefore(key, NoteKey::of(m_rows.constFirst().listed.note))) {
-        row = m_start;
-        inWindow = m_start == 0;
-    } else if (comesBefore(NoteKey::of(m_rows.constLast().listed.note), key)) {
-        row = windowEnd();
-        inWindow = windowEnd() == m_count;
-    } else {
-        const auto at = std::lower_bound(m_rows.cbegin(), m_rows.cend(), key,
-            [this](const Row &entry, NoteKey k) { return comesBefore(NoteKey::of(entry.listed.note), k); });
-        row = m_start + int(at - m_rows.cbegin());
+    if (notes.isEmpty())
+        return true;
+    if (m_rows.isEmpty() && m_count > 0)
+        return false;
+    std::stable_sort(notes.begin(), notes.end(), [this](const ListedNote &a, const ListedNote &b) {
+        return comesBefore(NoteKey::of(a.note), NoteKey::of(b.note));
+    });
+    const auto keyOf = [](const Row &entry) { return NoteKey::of(entry.listed.note); };
+    qsizetype next = 0;
+    // Those before the window: shown when the window is at the list's
+    // start, counted as rows still to read otherwise.
+    qsizetype before = 0;
+    if (m_rows.isEmpty())
+        before = notes.size();
+    else
+        while (before < notes.size() && comesBefore(NoteKey::of(notes.at(before).note), keyOf(m_rows.constFirst())))
+            ++before;
+    if (before > 0) {
+        if (m_rows.isEmpty())
+            m_start = 0;
+        const int row = m_start;
+        beginInsertRows(QModelIndex(), row, row + int(before) - 1);
+        if (m_start == 0) {
+            QList<Row> run;
+            run.reserve(before);
+            for (qsizetype i = 0; i < before; ++i)
+                run.append(rowFrom(notes.at(i)));
+            m_rows = run + m_rows;
+        } else {
+            m_start += int(before);
+        }
+        m_count += int(before);
+        endInsertRows();
+        next = before;
     }
-    beginInsertRows(QModelIndex(), row, row);
-    if (inWindow)
-        m_rows.insert(row - m_start, rowFrom(listed));
-    else if (row == m_start)
-        ++m_start;
-    ++m_count;
+    // Those within: a run for each gap between held rows.
+    int at = int(before);
+    while (next < notes.size() && !m_rows.isEmpty()
+        && !comesBefore(keyOf(m_rows.constLast()), NoteKey::of(notes.at(next).note))) {
+        const NoteKey key = NoteKey::of(notes.at(next).note);
+        at = int(std::lower_bound(m_rows.cbegin() + at, m_rows.cend(), key, [this](const Row &entry, NoteKey k) {
+            return comesBefore(NoteKey::of(entry.listed.note), k);
+        }) - m_rows.cbegin());
+        qsizetype end = next + 1;
+        while (end < notes.size() && comesBefore(NoteKey::of(notes.at(end).note), keyOf(m_rows.at(at))))
+            ++end;
+        QList<Row> run;
+        run.reserve(end - next);
+        for (qsizetype i = next; i < end; ++i)
+            run.append(rowFrom(notes.at(i)));
+        const int row = m_start + at;
+        beginInsertRows(QModelIndex(), row, row + int(run.size()) - 1);
+        m_rows.insert(at, run.size(), Row());
+        std::move(run.begin(), run.end(), m_rows.begin() + at);
+        m_count += int(run.size());
+        endInsertRows();
+        at += int(end - next);
+        next = end;
+    }
+    // Those after: shown when the window reaches the list's end.
+    if (next < notes.size()) {
+        const int row = windowEnd();
+        const bool inWindow = windowEnd() == m_count;
+        const int added = int(notes.size() - next);
+        beginInsertRows(QModelIndex(), row, row + added - 1);
+        if (inWindow)
+            for (qsizetype i = next; i < notes.size(); ++i)
+                m_rows.append(rowFrom(notes.at(i)));
+        m_count += added;
+        endInsertRows();
+    }
     m_indexStale = true;
-    endInsertRows();
+    if (m_rows.size() > keptRows)
+        trimAround(std::clamp(m_lastAsked, m_start, windowEnd() - 1));
     return true;
 }
 
@@ -583,7 +632,18 @@ void NoteListModel::apply(const StoreChanges &changes)
     const int countBefore = m_count;
     bool lost = !changes.rowsComplete;
     QList<qint64> parents;
+    // New notes go in together at the end, or before a later change of
+    // one of them.
+    QList<ListedNote> coming;
+    QSet<qint64> comingIds;
+    const auto insertComing = [&] {
+        if (!insertByKey(std::exchange(coming, {})))
+            lost = true;
+        comingIds.clear();
+    };
     for (const StoreChanges::NoteChange &change : changes.notes) {
+        if (comingIds.contains(change.id))
+            insertComing();
         if (lost)
             break;
         if (change.place.replyToId)
@@ -616,7 +676,7 @@ void NoteListModel::apply(const StoreChanges &changes)
                 continue;
             }
             removeWindowRow(index);
-            if (listedNow && !insertByKey(listed))
+            if (listedNow && !insertByKey({listed}))
                 lost = true;
             continue;
         }
@@ -630,9 +690,13 @@ void NoteListModel::apply(const StoreChanges &changes)
         } else if (wasListed) {
             continue;
         }
-        if (listedNow && !insertByKey(listed))
-            lost = true;
+        if (listedNow) {
+            coming.append(listed);
+            comingIds.insert(change.id);
+        }
     }
+    if (!lost)
+        insertComing();
     if (m_count != countBefore)
         Q_EMIT countChanged();
     if (lost) {

@@ -133,9 +133,14 @@ private:
 
     void apply(const StoreChanges &changes);
     void removeWindowRow(int index);
-    // A note of the list, at its place: in the window when it falls within
-    // or beside it at the list's end, as a row still to read otherwise.
-    bool insertByKey(const ListedNote &listed);
+    // Notes of the list, each at its place: in the window when it falls
+    // within or beside it at the list's end, as a row still to read
+    // otherwise. Neighbours go in together, so that a sync's batch reaches
+    // the views as a few runs of rows and not one insert per note.
+    bool insertByKey(QList<ListedNote> notes);
+    // The row a view last asked for: what it shows, kept when a batch has
+    // made the window too long.
+    mutable int m_lastAsked = 0;
     // A note of the list gone from outside the window.
     bool removeOutside(NoteKey key);
     QCoro::Task<> refreshRows(QList<qint64> ids, quint64 generation);
