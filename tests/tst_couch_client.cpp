@@ -19,7 +19,13 @@
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QTemporaryDir>
+#include <QDir>
 #include <QTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 using namespace quillery;
 using namespace quillery::test;
@@ -105,11 +111,46 @@ private Q_SLOTS:
         const std::optional<Json> kept = await(client.getLocal(QStringLiteral("replication-a")));
         QVERIFY(kept);
         QVERIFY((*kept)["last_seq"] == 9);
+        // Written by another client meanwhile: the next write still goes over it.
+        CouchClient other(&m_network, endpoint(QStringLiteral("checkpoints")));
+        await(other.putLocal(QStringLiteral("replication-a"), {{"last_seq", 10}}));
+        await(client.putLocal(QStringLiteral("replication-a"), {{"last_seq", 11}}));
+        QVERIFY((*await(client.getLocal(QStringLiteral("replication-a"))))["last_seq"] == 11);
         // An id with characters a path gives a meaning to.
         await(client.putLocal(QStringLiteral("a/b?c#d e"), {{"last_seq", 1}}));
         QVERIFY((*await(client.getLocal(QStringLiteral("a/b?c#d e"))))["last_seq"] == 1);
         // Local documents are not replicated: the changes do not list them.
         QVERIFY(await(client.changes(Json(), 100)).results.empty());
+    }
+
+    // The client's connections send at once: a request's last segment never
+    // waits for the server's delayed acknowledgement.
+    void connectionsGoWithoutDelay()
+    {
+        QCOMPARE(m_server->request("PUT", QStringLiteral("/nodelay")), 201);
+        CouchClient client(&m_network, endpoint(QStringLiteral("nodelay")));
+        QVERIFY(await(client.databaseInfo())["doc_count"] == 0);
+        int checked = 0;
+        for (const QFileInfo &entry : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System)) {
+            if (!entry.symLinkTarget().contains(QLatin1String("socket:")))
+                continue;
+            const int fd = entry.fileName().toInt();
+            sockaddr_storage peer{};
+            socklen_t length = sizeof peer;
+            if (getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &length) != 0
+                || (peer.ss_family != AF_INET && peer.ss_family != AF_INET6))
+                continue;
+            const quint16 port = ntohs(peer.ss_family == AF_INET ? reinterpret_cast<sockaddr_in &>(peer).sin_port
+                                                                 : reinterpret_cast<sockaddr_in6 &>(peer).sin6_port);
+            if (port != m_server->url().port())
+                continue;
+            int noDelay = 0;
+            length = sizeof noDelay;
+            QCOMPARE(getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, &length), 0);
+            QVERIFY2(noDelay != 0, qPrintable(QStringLiteral("socket %1").arg(fd)));
+            ++checked;
+        }
+        QVERIFY(checked > 0);
     }
 
     void revisionsMadeElsewhereAreStoredAndReadBack()

@@ -11,6 +11,7 @@
 #include "data/local/sqlite_connection.h"
 #include "features/notes/model/attachment_storage.h"
 #include "features/sync/replicator.h"
+#include "features/notes/views/note_list_model.h"
 #include "features/sync/sync_controller.h"
 #include "tests/support/couch_server.h"
 #include "tests/support/memory_preferences.h"
@@ -118,6 +119,9 @@ int phase(const QStringList &arguments)
     QNetworkAccessManager network;
     Replicator replicator(&db, &network, CouchEndpoint{QUrl(arguments.at(3)), arguments.at(4), {}, {}},
         AttachmentStorage(QFileInfo(file).dir().filePath(QStringLiteral("attachments"))));
+    // The timeline open, as in the window: what arrives reaches its list.
+    NoteListModel timeline;
+    await(timeline.show(&db, NoteScope::timeline()));
     QElapsedTimer clock;
     clock.start();
     try {
@@ -172,6 +176,7 @@ int main(int argc, char **argv)
     makeStore(a, count);
     std::printf("store of %d notes, %d photos\n", count, (count + 99) / 100);
 
+    std::vector<double> rates;
     for (const auto &[mode, file] : {std::pair{QStringLiteral("push"), a}, std::pair{QStringLiteral("pull"), b}}) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -184,9 +189,43 @@ int main(int argc, char **argv)
             return 1;
         }
         const double ms = figures[2].toDouble();
+        rates.push_back(figures[1].toDouble() / (ms / 1000));
         std::printf("first sync, %s: %lld notes in %.1f s = %.0f notes/s, peak memory %.0f MiB\n",
             mode == QLatin1String("push") ? "to an empty server" : "into a fresh store", figures[1].toLongLong(),
             ms / 1000, figures[1].toDouble() / (ms / 1000), figures[3].toDouble() / 1024);
+    }
+
+    // The reference client on the same server: the same number of notes
+    // and photos sent to an empty database, and the probe's database taken
+    // into a fresh store.
+    const QString reference
+        = QDir(QStringLiteral(QUILLERY_SOURCE_DIR)).filePath(QStringLiteral("bench/sync/pouch_reference.js"));
+    const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
+    {
+        QFile out(photo);
+        out.open(QIODevice::WriteOnly);
+        out.write(photoBytes(0));
+    }
+    server.request("PUT", QStringLiteral("/reference"));
+    for (const auto &[mode, database] : {std::pair{QStringLiteral("push"), QStringLiteral("reference")},
+             std::pair{QStringLiteral("pull"), QStringLiteral("first")}}) {
+        QProcess node;
+        node.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QStringList arguments{reference, mode, server.url().toString(), database};
+        if (mode == QLatin1String("push"))
+            arguments << QString::number(count) << photo;
+        node.start(QStringLiteral("node"), arguments);
+        node.waitForFinished(-1);
+        const QList<QByteArray> figures = node.readAllStandardOutput().trimmed().split(' ');
+        if (node.exitCode() != 0 || figures.size() != 3) {
+            std::fprintf(stderr, "the reference client's %s failed\n", qPrintable(mode));
+            return 1;
+        }
+        const double rate = figures[1].toDouble() / (figures[2].toDouble() / 1000);
+        const double ours = mode == QLatin1String("push") ? rates[0] : rates[1];
+        std::printf("reference client (PouchDB, leveldb), %s: %lld documents in %.1f s = %.0f documents/s; "
+                    "Quillery at %.2fx its rate\n",
+            qPrintable(mode), figures[1].toLongLong(), figures[2].toDouble() / 1000, rate, ours / rate);
     }
 
     // A change on one running machine, seen on the other.

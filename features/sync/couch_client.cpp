@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/sync/couch_client.h"
 
+#include "features/sync/low_delay_sockets.h"
+
 #include "platform/pending_answer.h"
 
 #include <QCryptographicHash>
@@ -96,6 +98,7 @@ CouchClient::CouchClient(QNetworkAccessManager *network, CouchEndpoint endpoint)
     : m_network(network)
     , m_endpoint(std::move(endpoint))
 {
+    useLowDelaySockets();
 }
 
 QString CouchClient::documentPath(const QString &id)
@@ -295,17 +298,39 @@ QCoro::Task<std::optional<CouchClient::Json>> CouchClient::getLocal(QString id)
 
 QCoro::Task<> CouchClient::putLocal(QString id, Json document)
 {
-    auto reading = getLocal(id);
-    const std::optional<Json> kept = co_await reading;
-    if (kept && kept->contains("_rev"))
-        document["_rev"] = (*kept)["_rev"];
-    else
-        document.erase("_rev");
     document["_id"] = ("_local/" + id).toStdString();
-    auto sending = send("PUT", documentPath(QStringLiteral("_local/") + id), {}, bytesOf(document), kRequestLimitMs);
-    const Response response = co_await sending;
-    if (response.status != 201 && response.status != 200)
-        fail(response, "Writing a checkpoint");
+    // Over the revision this client wrote last, without asking; asked for
+    // when the server has another (written by someone else, or never seen).
+    for (bool asked = false;; asked = true) {
+        const auto last = m_localRevs.constFind(id);
+        if (!asked && last == m_localRevs.constEnd())
+            asked = true;
+        if (asked) {
+            auto reading = getLocal(id);
+            const std::optional<Json> kept = co_await reading;
+            if (kept && kept->contains("_rev") && (*kept)["_rev"].is_string())
+                document["_rev"] = (*kept)["_rev"];
+            else
+                document.erase("_rev");
+        } else {
+            document["_rev"] = last->toStdString();
+        }
+        auto sending
+            = send("PUT", documentPath(QStringLiteral("_local/") + id), {}, bytesOf(document), kRequestLimitMs);
+        const Response response = co_await sending;
+        if (response.status == 409 && !asked) {
+            m_localRevs.remove(id);
+            continue;
+        }
+        if (response.status != 201 && response.status != 200)
+            fail(response, "Writing a checkpoint");
+        const Json answer = Json::parse(response.body.toStdString(), nullptr, false);
+        if (answer.is_object() && answer.contains("rev") && answer["rev"].is_string())
+            m_localRevs.insert(id, QString::fromStdString(answer["rev"].get<std::string>()));
+        else
+            m_localRevs.remove(id);
+        co_return;
+    }
 }
 
 QCoro::Task<CouchClient::Changes> CouchClient::changes(Json since, int limit, std::optional<int> waitMs)

@@ -5,6 +5,7 @@
 #include "platform/app_export.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
@@ -124,6 +125,8 @@ private:
 
     QPointer<QNetworkAccessManager> m_network;
     CouchEndpoint m_endpoint;
+    // The revision of each checkpoint this client wrote last.
+    QHash<QString, QString> m_localRevs;
 };
 
 } // namespace quillery

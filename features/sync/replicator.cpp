@@ -255,9 +255,11 @@ QCoro::Task<> Replicator::push()
             co_return;
         if (batch.empty())
             break;
+        // Only a revision sent before may be on the server already; asking
+        // of new ones would cost a request per batch of a first push.
         Json asked = Json::object();
         for (const sync_batches::Outgoing &outgoing : batch) {
-            if (!outgoing.document.is_null())
+            if (!outgoing.document.is_null() && outgoing.sentBefore)
                 asked[outgoing.record.docId].push_back(*outgoing.record.rev);
         }
         std::set<std::string> missing;
@@ -278,7 +280,8 @@ QCoro::Task<> Replicator::push()
         Json documents = Json::array();
         bool stubs = false;
         for (const sync_batches::Outgoing &outgoing : batch) {
-            if (!outgoing.document.is_null() && missing.count(outgoing.record.docId + " " + *outgoing.record.rev)) {
+            if (!outgoing.document.is_null()
+                && (!outgoing.sentBefore || missing.count(outgoing.record.docId + " " + *outgoing.record.rev))) {
                 documents.push_back(outgoing.document);
                 stubs = stubs || outgoing.hasStub;
             }
@@ -301,19 +304,23 @@ QCoro::Task<> Replicator::push()
                 co_return;
         }
         inlineAll = false;
+        // The checkpoint is kept after every batch, here with the batch and
+        // then on the server: a push cut short goes on from it, and what it
+        // sent is not sent again.
+        Json next = checkpointAfter(checkpoint, Json(sentInRound + qint64(batch.size())));
         auto settling = m_database->write<int>(
-            0, [batch = std::move(batch)](sqlite::Connection &db) { return sync_batches::settleSent(db, batch); });
+            0, [batch = std::move(batch), key = checkpointKey(id), text = next.dump()](sqlite::Connection &db) {
+                return sync_batches::settleSent(db, batch, key, text);
+            });
         const int settled = co_await settling;
         if (!self || !m_database)
             co_return;
         m_progress.sent += settled;
         sentInRound += settled;
         sentAny = true;
-        // Kept after every batch: a push cut short goes on from here, and
-        // what it sent is not sent again.
-        checkpoint = checkpointAfter(checkpoint, Json(sentInRound));
-        auto keeping = keepCheckpoint(id, *checkpoint);
-        co_await keeping;
+        checkpoint = std::move(next);
+        auto saving = saveCheckpoint(id, *checkpoint);
+        co_await saving;
         if (!self || !m_database)
             co_return;
         Q_EMIT progressed();

@@ -326,6 +326,7 @@ std::vector<Outgoing> readPending(sqlite::Connection &db, int limit, qint64 byte
             // was, which a server that has it leaves out.
             revision = *parent;
             ancestors = record.ancestors;
+            outgoing.sentBefore = true;
         } else if (parent) {
             ancestors.push_back(parent->hash);
             for (const std::string &hash : record.ancestors) {
@@ -361,7 +362,8 @@ std::vector<Outgoing> readPending(sqlite::Connection &db, int limit, qint64 byte
     return batch;
 }
 
-int settleSent(sqlite::Connection &db, const std::vector<Outgoing> &sent)
+int settleSent(sqlite::Connection &db, const std::vector<Outgoing> &sent, const std::string &checkpointKey,
+    const std::string &checkpoint)
 {
     Transaction transaction(db);
     int settled = 0;
@@ -373,6 +375,7 @@ int settleSent(sqlite::Connection &db, const std::vector<Outgoing> &sent)
             ++settled;
         }
     }
+    sync_ledger::setState(db, checkpointKey, checkpoint);
     transaction.commit();
     return settled;
 }

@@ -38,6 +38,9 @@ struct APP_EXPORT Outgoing {
     // Whether an attachment goes as a stub: the server has its bytes from an
     // earlier revision.
     bool hasStub = false;
+    // Sent before as this same revision: the server may have it already. A
+    // revision made now is new to every server.
+    bool sentBefore = false;
 };
 
 // Up to `limit` of the records changed here, as the revisions to send: a
@@ -45,9 +48,11 @@ struct APP_EXPORT Outgoing {
 // those bytes and `inlineAll` is false), or a tombstone. Stops early once the
 // attachments read pass `byteBudget`. A record whose file is gone goes without it.
 APP_EXPORT std::vector<Outgoing> readPending(sqlite::Connection &db, int limit, qint64 byteBudget, bool inlineAll);
-// Records the revisions the server has now; how many are settled (a record
-// changed again meanwhile stays pending).
-APP_EXPORT int settleSent(sqlite::Connection &db, const std::vector<Outgoing> &sent);
+// Records the revisions the server has now, and with them the push's
+// checkpoint under `checkpointKey`; how many are settled (a record changed
+// again meanwhile stays pending).
+APP_EXPORT int settleSent(sqlite::Connection &db, const std::vector<Outgoing> &sent, const std::string &checkpointKey,
+    const std::string &checkpoint);
 // Every record that has a revision is sent again: the server has lost them,
 // or is another one.
 APP_EXPORT void resendAll(sqlite::Connection &db);
