@@ -79,6 +79,9 @@ public:
             }
             if (i % 100 == 42)
                 content.insert(content.size() / 2, std::string(" ") + kRareWord + " ");
+            // An emoji and a percentage now and then, as people write them.
+            if (i % 100 == 17)
+                content += " \xF0\x9F\x8E\x89 50% off";
             sqlite3_bind_text(insert, 1, content.c_str(), int(content.size()), SQLITE_TRANSIENT);
             sqlite3_bind_int64(insert, 2, 1700000000 + qint64(i) * 37);
             if (i % 5 == 1)
@@ -111,11 +114,23 @@ public:
 
     QString path() const { return m_path; }
     AppDatabase *db() const { return db_.get(); }
+    // The same store with its search index built (once).
+    AppDatabase *indexed()
+    {
+        if (!m_indexed) {
+            const QString file = m_path;
+            m_indexed = std::make_unique<AppDatabase>(AppDatabase::connectionTo([file] { return file; }));
+            m_indexed->useSearchIndex(QDir(m_dir.path()).filePath(QStringLiteral("search.sqlite")));
+            QCoro::waitFor(m_indexed->awaitSearchIndex());
+        }
+        return m_indexed.get();
+    }
 
 private:
     QTemporaryDir m_dir;
     QString m_path;
     std::unique_ptr<AppDatabase> db_;
+    std::unique_ptr<AppDatabase> m_indexed;
 };
 
 // SQLite's own case-blind LIKE over the same rows, stepped to the end on the
@@ -226,6 +241,37 @@ void BM_TypingToFinalList(benchmark::State &state)
     state.counters["beyond_raw_ms"] = (afterLastKey - baseline) / double(state.iterations());
 }
 
+// Queries the trigram index cannot take (an emoji, one or two letters, a
+// percentage), with the index built: the time to the first screen of hits
+// and to the whole list.
+const QStringList kShortQueries = {QStringLiteral("\U0001F389"), QStringLiteral("é"), QStringLiteral("vu"),
+    QStringLiteral("50%"), QStringLiteral("e_")};
+
+void BM_ShortQueries(benchmark::State &state)
+{
+    SearchStore &store = SearchStore::forSize(int(state.range(0)));
+    AppDatabase *db = store.indexed();
+    const QString query = kShortQueries.at(state.range(1));
+    SearchService service(db);
+    double first = 0;
+    double whole = 0;
+    qsizetype hits = 0;
+    for (auto _ : state) {
+        auto stop = std::make_shared<std::atomic<bool>>(false);
+        auto start = Clock::now();
+        benchmark::DoNotOptimize(test::await(service.searchFirst(query, 50, stop)));
+        first += msSince(start);
+        start = Clock::now();
+        const std::optional<QList<SearchHit>> all = test::await(service.searchAll(query, stop));
+        whole += msSince(start);
+        hits = all ? all->size() : 0;
+    }
+    state.SetLabel(query.toStdString());
+    state.counters["first_ms"] = first / double(state.iterations());
+    state.counters["whole_ms"] = whole / double(state.iterations());
+    state.counters["hits"] = double(hits);
+}
+
 } // namespace
 
 BENCHMARK(BM_SearchOverRawScan)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -239,3 +285,7 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     return 0;
 }
+BENCHMARK(BM_ShortQueries)
+    ->ArgsProduct({{1000000}, {0, 1, 2, 3, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);

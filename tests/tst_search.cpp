@@ -238,6 +238,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, matches);
         QCOMPARE(FoldedLikePattern(pattern).matches(text), matches);
+        // The same of the text folded beforehand, as the search index keeps it.
+        QCOMPARE(FoldedLikePattern(pattern).matchesFolded(caseFoldedUtf8(text.toStdString())), matches);
     }
 
     void brokenUtf8IsReadWithoutHarm()

@@ -57,6 +57,10 @@ const QStringList kQueries = {
     QStringLiteral("_"),
     QStringLiteral("\U0001F600"),
     QStringLiteral("\U0001F600 party"),
+    QStringLiteral("50%"),
+    QStringLiteral("é"),
+    QStringLiteral("ß"),
+    QStringLiteral("x_"),
     QStringLiteral("fussgänger"),
     QStringLiteral("  leading"),
     QStringLiteral("trailing  "),
@@ -176,10 +180,9 @@ private Q_SLOTS:
         for (const QString &query : kQueries) {
             const QList<SearchResult> expected = search(*scanned, query);
             QCOMPARE(wayOf(*scanned, query), note_search::Way::Scan);
-            // A query with three characters in a row is found through the index.
-            const auto runs = FoldedLikePattern(QLatin1Char('%') + query + QLatin1Char('%')).literalRuns();
-            const bool hasRun = std::any_of(runs.begin(), runs.end(), [](const auto &run) { return run.size() >= 3; });
-            QCOMPARE(wayOf(*indexed, query), hasRun ? note_search::Way::Index : note_search::Way::Scan);
+            // Every query goes through the index: one with three characters
+            // in a row by its trigrams, any other by its folded texts.
+            QCOMPARE(wayOf(*indexed, query), note_search::Way::Index);
             const QList<SearchResult> found = search(*indexed, query);
             if (found != expected) {
                 qWarning() << "query" << query << "index" << found.size() << "scan" << expected.size();

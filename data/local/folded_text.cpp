@@ -270,6 +270,13 @@ FoldedLikePattern::FoldedLikePattern(std::string_view utf8Pattern)
         else
             appendCaseFolded(c, m_pieces.back());
     }
+    std::vector<std::string> bytes;
+    for (const std::u32string &piece : m_pieces) {
+        if (std::find(piece.begin(), piece.end(), kAnyOne) != piece.end())
+            return;
+        bytes.push_back(QString::fromUcs4(piece.data(), qsizetype(piece.size())).toStdString());
+    }
+    m_bytePieces = std::move(bytes);
 }
 
 FoldedLikePattern::FoldedLikePattern(const QString &pattern)
@@ -281,6 +288,34 @@ bool FoldedLikePattern::matches(std::string_view utf8Text) const
 {
     foldUtf8(utf8Text, t_rowBuffer);
     return matchFolded(m_pieces, m_anchoredStart, m_anchoredEnd, t_rowBuffer.chars.data(), t_rowBuffer.size);
+}
+
+bool FoldedLikePattern::matchesFolded(std::string_view text) const
+{
+    if (!m_bytePieces)
+        return matches(text);
+    // UTF-8 finds a character's bytes only where that character starts.
+    const std::vector<std::string> &pieces = *m_bytePieces;
+    size_t at = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const std::string_view piece = pieces[i];
+        const bool last = i + 1 == pieces.size();
+        if (i == 0 && m_anchoredStart) {
+            if (!text.starts_with(piece))
+                return false;
+            at = piece.size();
+        } else if (last && m_anchoredEnd) {
+            return text.size() >= at + piece.size() && text.ends_with(piece);
+        } else {
+            const size_t found = text.find(piece, at);
+            if (found == std::string_view::npos)
+                return false;
+            at = found + piece.size();
+        }
+        if (last)
+            return !m_anchoredEnd || at == text.size();
+    }
+    return true;
 }
 
 bool FoldedLikePattern::matches(const QString &text) const

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@ public:
     // The text, UTF-8; a byte that is no part of a valid sequence counts as one character.
     bool matches(std::string_view utf8Text) const;
     bool matches(const QString &text) const;
+    // The same of a text folded already (by caseFoldedUtf8), without
+    // folding it again: a pattern without "_" is looked for byte by byte.
+    bool matchesFolded(std::string_view foldedUtf8) const;
 
     // The stretches of the folded pattern that must occur as they stand,
     // split at "%" and "_", in order; empty ones left out.
@@ -47,6 +51,8 @@ public:
 private:
     // The pattern split at "%": each piece must occur in order, `kAnyOne` standing for "_".
     std::vector<std::u32string> m_pieces;
+    // The pieces as UTF-8, when none holds "_".
+    std::optional<std::vector<std::string>> m_bytePieces;
     bool m_anchoredStart = true;
     bool m_anchoredEnd = true;
 };

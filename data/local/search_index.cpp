@@ -497,8 +497,11 @@ bool SearchIndex::find(const FoldedLikePattern &pattern, const std::function<boo
     if (m_state != State::Built)
         return false;
     const Query query = queryOf(pattern);
-    if (query.expression.empty())
-        return false;
+    // A pattern without three characters in a row (an emoji, a letter or
+    // two, "50%" of one run) finds nothing by trigram: the index's texts,
+    // folded already, are read through instead, in their order and in parts
+    // as below. That is still a fraction of folding every note's text again.
+    const bool readAll = query.expression.empty();
     const std::unordered_map<qint64, Hit> strayHits = strays();
     const auto hitOf = [&strayHits](qint64 doc) {
         if (const auto stray = strayHits.find(doc); stray != strayHits.end())
@@ -509,17 +512,19 @@ bool SearchIndex::find(const FoldedLikePattern &pattern, const std::function<boo
     // Matches of keys from `from` down to (not including) `to`, newest first.
     constexpr qint64 newest = std::numeric_limits<qint64>::max();
     constexpr qint64 oldest = std::numeric_limits<qint64>::min();
-    const auto scan = [&query, &pattern, stop](sqlite::Connection &db, qint64 from, qint64 to,
+    const auto scan = [&query, &pattern, stop, readAll](sqlite::Connection &db, qint64 from, qint64 to,
                           const std::atomic<bool> *also, const auto &each) {
-        std::string sql = query.exact ? "SELECT \"rowid\" FROM \"folded\" WHERE \"folded\" MATCH ?1"
-                                      : "SELECT \"rowid\", \"text\" FROM \"folded\" WHERE \"folded\" MATCH ?1";
+        std::string sql = readAll   ? "SELECT \"rowid\", \"text\" FROM \"folded\" WHERE 1"
+            : query.exact ? "SELECT \"rowid\" FROM \"folded\" WHERE \"folded\" MATCH ?1"
+                          : "SELECT \"rowid\", \"text\" FROM \"folded\" WHERE \"folded\" MATCH ?1";
         if (from != newest)
             sql += " AND \"rowid\" <= ?2";
         if (to != oldest)
             sql += " AND \"rowid\" > ?3";
         sql += " ORDER BY \"rowid\" DESC;";
         auto statement = db.cached(sql);
-        statement.bindUtf8(1, query.expression);
+        if (!readAll)
+            statement.bindUtf8(1, query.expression);
         if (from != newest)
             statement.bind(2, from);
         if (to != oldest)
@@ -529,7 +534,7 @@ bool SearchIndex::find(const FoldedLikePattern &pattern, const std::function<boo
             if ((++rows & 1023) == 0
                 && ((stop && stop->load(std::memory_order_relaxed)) || (also && also->load(std::memory_order_relaxed))))
                 throw DatabaseError(ErrorKind::DatabaseFailed, "The search was stopped.");
-            if (!query.exact && !pattern.matches(statement.utf8(1)))
+            if ((readAll || !query.exact) && !pattern.matchesFolded(statement.utf8(1)))
                 continue;
             if (!each(statement.int64(0)))
                 break;
