@@ -285,7 +285,4 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     return 0;
 }
-BENCHMARK(BM_ShortQueries)
-    ->ArgsProduct({{1000000}, {0, 1, 2, 3, 4}})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+BENCHMARK(BM_ShortQueries)->ArgsProduct({{1000000}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -7,12 +7,14 @@
 #include "data/local/folded_text.h"
 #include "data/local/note_search.h"
 #include "data/local/search_index.h"
+#include "features/notes/search/search_page_state.h"
 #include "features/notes/search/search_service.h"
 #include "tests/support/sqlite_fixture.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -190,6 +192,33 @@ private Q_SLOTS:
             }
         }
         QVERIFY(search(*indexed, QStringLiteral("école")).size() >= 3);
+    }
+
+    // While the index is first built, the search page says so, and what a
+    // search finds meanwhile is complete.
+    void thePageSaysWhileTheIndexIsBuilt()
+    {
+        {
+            auto writer = open(false);
+            fill(*writer);
+            RawDatabase(m_file).exec(QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                "INSERT INTO notes (content, created_at) SELECT 'filler ' || i, 1600000000 + i FROM n;"));
+        }
+        auto scanned = open(false);
+        const QList<SearchResult> expected = search(*scanned, QStringLiteral("fox"));
+        auto db = open(false);
+        SearchPageState page;
+        page.setDatabase(db.get());
+        QVERIFY(!page.indexBuilding());
+        QSignalSpy told(&page, &SearchPageState::indexBuildingChanged);
+        db->useSearchIndex(m_index);
+        QVERIFY(page.indexBuilding());
+        QCOMPARE(search(*db, QStringLiteral("fox")), expected);
+        await(db->awaitSearchIndex());
+        QVERIFY(!page.indexBuilding());
+        QVERIFY(told.size() >= 2);
+        QCOMPARE(wayOf(*db, QStringLiteral("fox")), note_search::Way::Index);
     }
 
     // Written by another program while the app runs, or between two runs:

@@ -1563,6 +1563,10 @@
         <source>Search results</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Your notes are still being indexed for search. Results are complete but may take longer to appear.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>

@@ -1463,6 +1463,10 @@
         <source>Search results</source>
         <translation>Suchergebnisse</translation>
     </message>
+    <message>
+        <source>Your notes are still being indexed for search. Results are complete but may take longer to appear.</source>
+        <translation>Ihre Notizen werden noch für die Suche indiziert. Die Ergebnisse sind vollständig, können aber länger brauchen.</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>

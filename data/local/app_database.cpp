@@ -247,6 +247,7 @@ QCoro::Task<> AppDatabase::keepSearchIndex()
     if (m_indexing)
         co_return;
     m_indexing = true;
+    Q_EMIT searchIndexBuildingChanged();
     // One batch per statement, so the user's reads and writes come between.
     for (bool more = true; more;) {
         auto step = read<bool>([](sqlite::Connection &db) {
@@ -262,6 +263,7 @@ QCoro::Task<> AppDatabase::keepSearchIndex()
             co_return;
     }
     m_indexing = false;
+    Q_EMIT searchIndexBuildingChanged();
     for (PendingAnswer &answer : std::exchange(m_indexWaits, {}))
         answer.give(true);
 }

@@ -177,8 +177,12 @@ public:
     // Returns once the index has nothing left to do for now (built and
     // current, or set aside).
     QCoro::Task<> awaitSearchIndex();
+    // While the index is built or brought up to date in the background.
+    // Searches meanwhile are complete, only slower.
+    bool isBuildingSearchIndex() const { return m_indexing; }
 
 Q_SIGNALS:
+    void searchIndexBuildingChanged();
     // What a write changed, told before the writer resumes: lists that
     // follow it already show the write when the writer goes on. Changes that
     // other programs made meanwhile come with it.

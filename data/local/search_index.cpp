@@ -514,9 +514,11 @@ bool SearchIndex::find(const FoldedLikePattern &pattern, const std::function<boo
     constexpr qint64 oldest = std::numeric_limits<qint64>::min();
     const auto scan = [&query, &pattern, stop, readAll](sqlite::Connection &db, qint64 from, qint64 to,
                           const std::atomic<bool> *also, const auto &each) {
-        std::string sql = readAll   ? "SELECT \"rowid\", \"text\" FROM \"folded\" WHERE 1"
-            : query.exact ? "SELECT \"rowid\" FROM \"folded\" WHERE \"folded\" MATCH ?1"
-                          : "SELECT \"rowid\", \"text\" FROM \"folded\" WHERE \"folded\" MATCH ?1";
+        // Read through, the texts come straight from the table FTS5 keeps
+        // them in, without its cursor around each row.
+        std::string sql = readAll ? "SELECT \"rowid\", \"c0\" FROM \"folded_content\" WHERE 1"
+            : query.exact         ? "SELECT \"rowid\" FROM \"folded\" WHERE \"folded\" MATCH ?1"
+                                  : "SELECT \"rowid\", \"text\" FROM \"folded\" WHERE \"folded\" MATCH ?1";
         if (from != newest)
             sql += " AND \"rowid\" <= ?2";
         if (to != oldest)

@@ -9,7 +9,9 @@
 
 namespace quillery {
 
-void useLowDelaySockets() {}
+void useLowDelaySockets()
+{
+}
 
 } // namespace quillery
 

@@ -189,9 +189,30 @@ FocusScope {
             }
         }
 
+        // While the search index is first built (a large or restored store),
+        // searches are complete but slower: the page says so.
+        Text {
+            id: indexNotice
+            objectName: "indexNotice"
+            anchors { left: parent.left; right: parent.right; top: strip.bottom }
+            leftPadding: 16
+            rightPadding: 16
+            topPadding: visible ? 8 : 0
+            bottomPadding: visible ? 8 : 0
+            height: visible ? implicitHeight : 0
+            visible: page.searchState.indexBuilding
+            wrapMode: Text.Wrap
+            font.family: Chrome.fontFamily
+            font.pixelSize: Chrome.fontSmall
+            color: Chrome.secondaryText
+            text: qsTr("Your notes are still being indexed for search. Results are complete but may take longer to appear.")
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
         Item {
             id: body
-            anchors { left: parent.left; right: parent.right; top: strip.bottom; bottom: parent.bottom }
+            anchors { left: parent.left; right: parent.right; top: indexNotice.bottom; bottom: parent.bottom }
 
             BusyIndicator {
                 anchors.centerIn: parent

@@ -31,7 +31,12 @@ void SearchPageState::setDatabase(AppDatabase *database)
 {
     if (m_database == database)
         return;
+    if (m_database)
+        disconnect(m_database, nullptr, this, nullptr);
     m_database = database;
+    if (m_database)
+        connect(m_database, &AppDatabase::searchIndexBuildingChanged, this, &SearchPageState::indexBuildingChanged);
+    Q_EMIT indexBuildingChanged();
     // One service per visit of the page, over the store it was given.
     m_service.emplace(database);
     m_results->setReader([self = QPointer<SearchPageState>(this)](QList<SearchHit> hits) {

@@ -29,6 +29,8 @@ class APP_EXPORT SearchPageState : public QObject {
     Q_PROPERTY(quillery::AppDatabase *database READ database WRITE setDatabase NOTIFY databaseChanged)
     Q_PROPERTY(quillery::SearchResultModel *results READ results CONSTANT)
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY isSearchingChanged)
+    // The store's search index is still being built: searches are slower.
+    Q_PROPERTY(bool indexBuilding READ indexBuilding NOTIFY indexBuildingChanged)
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
     Q_PROPERTY(Body body READ body NOTIFY bodyChanged)
 
@@ -50,6 +52,7 @@ public:
     ~SearchPageState() override;
 
     AppDatabase *database() const { return m_database; }
+    bool indexBuilding() const { return m_database && m_database->isBuildingSearchIndex(); }
     void setDatabase(AppDatabase *database);
     SearchResultModel *results() const { return m_results; }
     bool isSearching() const { return m_isSearching; }
@@ -69,6 +72,7 @@ public:
     Q_INVOKABLE void selectCurrentResult() { pick(m_selectedIndex); }
 
 Q_SIGNALS:
+    void indexBuildingChanged();
     void databaseChanged();
     void isSearchingChanged();
     void selectedIndexChanged();
