@@ -6,7 +6,12 @@ For stores of 0, 10,000, 100,000 and 1,000,000 notes (onboarding done), runs
 `quillery --quit-after-first-frame` and the bare Qt Quick floor
 (`startup_floor`) alternately, and prints for each the median wall time from
 exec to exit (right after the first frame of the loaded page), the median
-peak resident memory, and both beside their targets.
+peak resident memory, and both beside their targets. The floor runs twice a
+round: with Qt Quick's software renderer (the one the program draws with on
+a machine without a GPU, so the one judged) and with OpenGL. Then the first
+start on a fresh copy of the store (no search index yet), and on a fresh copy
+of a "bare" file: the same notes in a file written with the schema's CREATE
+statements alone, as another program writes it.
 
 The stores are written by bench/make_store.py, apart from the program and its
 tests: notes of 10-600 characters over five years, 10 % replies, 200 stacks,
@@ -48,6 +53,47 @@ def run(argv, env):
     if process.returncode != 0:
         raise SystemExit(f"{argv[0]} ended with {process.returncode}")
     return elapsed, usage.ru_maxrss
+
+
+# The schema's own statements for the two tables, and nothing else: a file
+# as another program (or sqlite3) writes it, without this program's indexes,
+# triggers and change log.
+BARE_SCHEMA = (
+    'CREATE TABLE "stacks" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "name" TEXT NOT NULL, '
+    '"created_at" INTEGER NOT NULL DEFAULT (CAST(strftime(\'%s\', CURRENT_TIMESTAMP) AS INTEGER)));'
+    'CREATE TABLE "notes" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "content" TEXT NOT NULL, '
+    '"created_at" INTEGER NOT NULL DEFAULT (CAST(strftime(\'%s\', CURRENT_TIMESTAMP) AS INTEGER)), '
+    '"attachment_type" TEXT NULL, "attachment_path" TEXT NULL, "attachment_duration_ms" INTEGER NULL, '
+    '"stack_id" INTEGER NULL REFERENCES stacks (id) ON DELETE SET NULL, '
+    '"reply_to_id" INTEGER NULL REFERENCES notes (id) ON DELETE CASCADE);'
+    'PRAGMA user_version = 4;')
+
+
+def bare_copy(source, target):
+    """The same notes and stacks in a file that holds the schema's tables alone."""
+    import sqlite3
+    if os.path.exists(target):
+        os.remove(target)
+    db = sqlite3.connect(target)
+    db.executescript(BARE_SCHEMA)
+    db.execute("ATTACH DATABASE ? AS source", (source,))
+    db.execute("INSERT INTO stacks SELECT id, name, created_at FROM source.stacks")
+    db.execute("INSERT INTO notes SELECT id, content, created_at, attachment_type, attachment_path, "
+               "attachment_duration_ms, stack_id, reply_to_id FROM source.notes")
+    db.commit()
+    db.execute("DETACH DATABASE source")
+    db.close()
+
+
+def first_start(quillery, home, env, store, rounds):
+    """Median wall seconds of the first start on a fresh copy of `store` (and no search index)."""
+    database = os.path.join(home, "data", "Quillery", "quillery.sqlite")
+    times = []
+    for _ in range(rounds):
+        shutil.copyfile(store, database)
+        shutil.rmtree(os.path.join(home, "cache"), ignore_errors=True)
+        times.append(run([quillery, "--quit-after-first-frame"], env)[0])
+    return statistics.median(times)
 
 
 def make_store(quillery, home, count, env):
@@ -99,8 +145,12 @@ def main():
     scrolled = []
     previewed = None
 
-    print(f"{'notes':>7} {'quillery s':>11} {'floor s':>8} {'ratio':>6} {'(<= 1.3)':>8} {'quillery MiB':>13} "
-          f"{'floor MiB':>10} {'over':>5} {'(<= 40)':>7}")
+    # The program draws with Qt Quick's software renderer on a machine
+    # without a GPU: the floor that renders alike is the one judged; the
+    # OpenGL floor is shown beside it.
+    print(f"{'notes':>7} {'quillery s':>11} {'sw floor s':>10} {'ratio':>6} {'(<= 1.3)':>8} {'gl floor s':>10} "
+          f"{'gl ratio':>8} {'quillery MiB':>13} {'sw floor MiB':>12} {'over':>5} {'(<= 40)':>7} "
+          f"{'first s':>8} {'bare first s':>12}")
     everything = None
     for count in (int(s) for s in args.sizes.split(",")):
         home = tempfile.mkdtemp(prefix="quillery-startup-")
@@ -112,21 +162,36 @@ def main():
                        XDG_DATA_HOME=os.path.join(home, "data"), XDG_CONFIG_HOME=os.path.join(home, "config"),
                        XDG_CACHE_HOME=os.path.join(home, "cache"), XDG_RUNTIME_DIR=home)
             make_store(args.quillery, home, count, env)
+            database = os.path.join(home, "data", "Quillery", "quillery.sqlite")
+            # Kept aside before any start: the first starts below open fresh copies of these.
+            pristine = os.path.join(home, "pristine.sqlite")
+            shutil.copyfile(database, pristine)
+            bare = os.path.join(home, "bare.sqlite")
+            bare_copy(pristine, bare)
+            software = dict(env, QT_QUICK_BACKEND="software")
             # One unmeasured run each fills the file cache.
             run([args.quillery, "--quit-after-first-frame"], env)
             run([args.floor, "--quit-after-first-frame"], env)
-            ours, floor = [], []
+            run([args.floor, "--quit-after-first-frame"], software)
+            ours, gl_floor, sw_floor = [], [], []
             for _ in range(args.rounds):
                 ours.append(run([args.quillery, "--quit-after-first-frame"], env))
-                floor.append(run([args.floor, "--quit-after-first-frame"], env))
+                sw_floor.append(run([args.floor, "--quit-after-first-frame"], software))
+                gl_floor.append(run([args.floor, "--quit-after-first-frame"], env))
             our_time = statistics.median(t for t, _ in ours)
-            floor_time = statistics.median(t for t, _ in floor)
+            sw_time = statistics.median(t for t, _ in sw_floor)
+            gl_time = statistics.median(t for t, _ in gl_floor)
             our_memory = statistics.median(m for _, m in ours) / 1024
-            floor_memory = statistics.median(m for _, m in floor) / 1024
-            ratio = our_time / floor_time
+            floor_memory = statistics.median(m for _, m in sw_floor) / 1024
+            ratio = our_time / sw_time
             over = our_memory - floor_memory
-            print(f"{count:>7} {our_time:>11.3f} {floor_time:>8.3f} {ratio:>6.2f} {'ok' if ratio <= 1.3 else 'OVER':>8} "
-                  f"{our_memory:>13.0f} {floor_memory:>10.0f} {over:>5.0f} {'ok' if over <= 40 else 'OVER':>7}",
+            first = first_start(args.quillery, home, env, pristine, min(args.rounds, 3))
+            bare_first = first_start(args.quillery, home, env, bare, min(args.rounds, 3))
+            # The later starts' store again, for the passes below.
+            shutil.copyfile(pristine, database)
+            print(f"{count:>7} {our_time:>11.3f} {sw_time:>10.3f} {ratio:>6.2f} {'ok' if ratio <= 1.3 else 'OVER':>8} "
+                  f"{gl_time:>10.3f} {our_time / gl_time:>8.2f} {our_memory:>13.0f} {floor_memory:>12.0f} "
+                  f"{over:>5.0f} {'ok' if over <= 40 else 'OVER':>7} {first:>8.3f} {bare_first:>12.3f}",
                   flush=True)
             if args.scroll and count >= 10000:
                 database = os.path.join(home, "data", "Quillery", "quillery.sqlite")

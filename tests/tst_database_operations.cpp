@@ -122,7 +122,8 @@ private Q_SLOTS:
         QCOMPARE(contents(stack.notes), (QStringList{"d", "b"}));
 
         // The timeline's list is read from its index alone, on a new file as
-        // on one made before that index existed.
+        // on one made before that index existed (once its opening is
+        // finished; before, from the index the file has).
         auto plan = [&] {
             return await(m_db->read<QString>([](sqlite::Connection &db) {
                 auto statement = db.prepare(
@@ -144,6 +145,9 @@ private Q_SLOTS:
             raw.exec(QStringLiteral("CREATE INDEX \"notes_created_at\" ON \"notes\" (\"created_at\");"));
         }
         m_db = std::make_unique<AppDatabase>(AppDatabase::connectionTo([file] { return file; }));
+        QVERIFY2(plan().contains(QStringLiteral("INDEX notes_created_at")), qPrintable(plan()));
+        QCOMPARE(await(m_db->getListingDesc(std::nullopt, 5)).notes, whole);
+        m_db->releaseIntegrityCheck();
         QVERIFY2(plan().contains(QStringLiteral("COVERING INDEX notes_timeline")), qPrintable(plan()));
         QCOMPARE(await(m_db->getListingDesc(std::nullopt, 5)).notes, whole);
     }

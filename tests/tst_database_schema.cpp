@@ -169,6 +169,57 @@ private Q_SLOTS:
         QCOMPARE(newColumns, added);
     }
 
+    // A file of this version holding the two tables and nothing else (as
+    // another program, or sqlite3 with the schema's statements, writes it):
+    // its notes are read before anything is written to it, and this
+    // program's indexes and change log are made before the first write, or
+    // once the first screen is up.
+    void aBareFileIsReadFirstAndCompletedAfter_data()
+    {
+        QTest::addColumn<bool>("byWrite");
+        QTest::newRow("completed by the first write") << true;
+        QTest::newRow("completed once the first screen is up") << false;
+    }
+
+    void aBareFileIsReadFirstAndCompletedAfter()
+    {
+        QFETCH(bool, byWrite);
+        {
+            RawDatabase raw(path());
+            raw.exec(QString::fromUtf8(schema::createStacksTableSql()));
+            raw.exec(QString::fromUtf8(schema::createNotesTableSql()));
+            raw.exec(
+                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                               "INSERT INTO notes (content, created_at) SELECT 'note ' || i, 1700000000 + i FROM n;"
+                               "PRAGMA user_version = 4;"));
+        }
+        const QString kept = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('notes_timeline', "
+                                            "'notes_replies', 'quillery_changes', 'quillery_note_inserted');");
+        auto db = open();
+        db->holdIntegrityCheck();
+        const QList<ListedNote> first = await(db->readWindow(NoteScope::timeline(), ListWindow::start(20)));
+        QCOMPARE(first.size(), 20);
+        QCOMPARE(first.front().note.content, QStringLiteral("note 300"));
+        // Read, and nothing written yet.
+        QCOMPARE(RawDatabase(path()).scalar(kept).toInt(), 0);
+
+        if (byWrite) {
+            await(db->addNote(QStringLiteral("the first write")));
+        } else {
+            db->releaseIntegrityCheck();
+            QVERIFY(await(db->hasAnyNotes())); // read after the release's work
+        }
+        QCOMPARE(RawDatabase(path()).scalar(kept).toInt(), 4);
+        // Lists learn of writes from then on, by the log.
+        QList<StoreChanges> told;
+        connect(db.get(), &AppDatabase::changed, this, [&told](const StoreChanges &changes) { told.append(changes); });
+        const qint64 newest = await(db->addNote(QStringLiteral("newest")));
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.front().notes.size(), 1);
+        QCOMPARE(told.front().notes.front().id, newest);
+        QCOMPARE(await(db->countNotes(NoteScope::timeline())), byWrite ? 302 : 301);
+    }
+
     void leavesAFileOfALaterVersionUntouched()
     {
         {

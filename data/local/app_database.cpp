@@ -218,6 +218,23 @@ void AppDatabase::afterWrite(sqlite::Connection &db) noexcept
     }
 }
 
+void AppDatabase::releaseIntegrityCheck()
+{
+    m_connection->releaseIntegrityCheck();
+    // A store not used yet stays untouched (the tour shows): its opening
+    // is finished by its first write, or by the search index's build.
+    if (!m_connection->isStarted())
+        return;
+    m_connection->run<bool>(
+        [](sqlite::Connection &db) {
+            db.finishOpening();
+            return true;
+        },
+        [](StoreReply<bool>) {
+            // A failure here is the next write's too, which tells its caller.
+        });
+}
+
 void AppDatabase::setSearchIndexPath(QString path)
 {
     m_connection->setSearchIndexPath(std::move(path));
@@ -251,6 +268,8 @@ QCoro::Task<> AppDatabase::keepSearchIndex()
     // One batch per statement, so the user's reads and writes come between.
     for (bool more = true; more;) {
         auto step = read<bool>([](sqlite::Connection &db) {
+            // The index follows the change log, which a file may still lack.
+            db.finishOpening();
             SearchIndex *index = db.searchIndex();
             return index && index->advance(db, kIndexBatch);
         });

@@ -160,7 +160,10 @@ public:
     // waits for releaseIntegrityCheck() (or for the first write, which needs
     // its verdict). Called before the store is first used.
     void holdIntegrityCheck() { m_connection->holdIntegrityCheck(); }
-    void releaseIntegrityCheck() { m_connection->releaseIntegrityCheck(); }
+    // Also finishes opening a file that was read before it had all this
+    // program keeps in it (its indexes and change log), after the reads
+    // already asked for.
+    void releaseIntegrityCheck();
 
     // Where the search index is kept (beside the notes file, or in the
     // cache folder). From then on every write brings it up to date, once it

@@ -20,7 +20,8 @@ Way find(sqlite::Connection &db, const QString &likePattern, const std::atomic<b
     const std::function<bool(const Hit &)> &take, bool whole)
 {
     const FoldedLikePattern pattern(likePattern);
-    SearchIndex *index = db.searchIndex();
+    // Before the file's opening is finished the index has no log to follow.
+    SearchIndex *index = db.hasPendingUpgrade() ? nullptr : db.searchIndex();
     if (index && index->isCurrent(db, kCatchUpBudget)) {
         const bool found = index->find(
             pattern,

@@ -165,6 +165,15 @@ bool hasEverything(sqlite::Connection &db)
     return statement.int64(0) == 11;
 }
 
+void setUpConnection(sqlite::Connection &db)
+{
+    db.exec("PRAGMA foreign_keys = ON;");
+    // Lists read a window at a time, so SQLite's default cache (2 MB) holds
+    // what they read again; counting a list's rows passes through its index
+    // without keeping it.
+    db.exec("PRAGMA cache_size = -2048;");
+}
+
 } // namespace
 
 Opened prepare(sqlite::Connection &db)
@@ -179,6 +188,27 @@ Opened prepare(sqlite::Connection &db)
     // beside the reads; nothing is written to it before the check is done.
     // Any other file is checked first, since opening it writes.
     const bool ready = stored == currentVersion && (readOnly || hasEverything(db));
+    // A file of this version that lacks this program's indexes and log (an
+    // older copy, a restored one, another program's) is read at once too,
+    // through the indexes it has: the schema's own on "created_at" serves
+    // the timeline. The rest is made before the first write, once the check
+    // beside the first reads has cleared the file, or when the first screen
+    // is up (finishOpening()), and not before the first frame.
+    if (stored == currentVersion && !ready) {
+        db.setPendingUpgrade([](sqlite::Connection &connection) {
+            connection.exec("BEGIN IMMEDIATE;");
+            try {
+                createIndexes(connection);
+                createChangeLog(connection);
+                connection.exec("COMMIT;");
+            } catch (...) {
+                connection.exec("ROLLBACK;");
+                throw;
+            }
+        });
+        setUpConnection(db);
+        return Opened::CheckInBackground;
+    }
     if (stored > 0 && !ready)
         checkIntact(db);
     if (stored != currentVersion) {
@@ -220,11 +250,7 @@ Opened prepare(sqlite::Connection &db)
             throw;
         }
     }
-    db.exec("PRAGMA foreign_keys = ON;");
-    // Lists read a window at a time, so SQLite's default cache (2 MB) holds
-    // what they read again; counting a list's rows passes through its index
-    // without keeping it.
-    db.exec("PRAGMA cache_size = -2048;");
+    setUpConnection(db);
     return ready ? Opened::CheckInBackground : Opened::Checked;
 }
 

@@ -95,6 +95,7 @@ SearchIndex *Connection::searchIndex()
 void Connection::close()
 {
     m_searchIndex.reset();
+    m_pendingUpgrade = {};
     for (auto &[sql, statement] : m_cache)
         sqlite3_finalize(statement);
     m_cache.clear();

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -62,6 +63,26 @@ public:
     {
         if (m_writeGate)
             m_writeGate();
+        if (m_pendingUpgrade) {
+            // Taken first: the upgrade's own statements come back here.
+            std::function<void(Connection &)> upgrade = std::exchange(m_pendingUpgrade, {});
+            try {
+                upgrade(*this);
+            } catch (...) {
+                m_pendingUpgrade = std::move(upgrade);
+                throw;
+            }
+        }
+    }
+    // Work the opening left for later, so that the first screen could be
+    // read at once: done before the first write (once the gate lets it
+    // through), or when finishOpening() is called.
+    void setPendingUpgrade(std::function<void(Connection &)> upgrade) { m_pendingUpgrade = std::move(upgrade); }
+    bool hasPendingUpgrade() const { return bool(m_pendingUpgrade); }
+    void finishOpening()
+    {
+        if (m_pendingUpgrade)
+            beforeWrite();
     }
 
     // Runs statements that take no parameters and return no rows.
@@ -102,6 +123,7 @@ private:
     int m_busyTimeoutMs = 0;
     bool m_sawDamage = false;
     std::function<void()> m_writeGate;
+    std::function<void(Connection &)> m_pendingUpgrade;
     QString m_searchIndexPath;
     std::unique_ptr<SearchIndex> m_searchIndex;
     std::unordered_map<std::string, sqlite3_stmt *> m_cache;
