@@ -241,6 +241,44 @@ void BM_TypingToFinalList(benchmark::State &state)
     state.counters["beyond_raw_ms"] = (afterLastKey - baseline) / double(state.iterations());
 }
 
+// The search index built anew over the store, beside a plain FTS5 trigram
+// table filled with the same texts in one statement (what the sqlite3 shell
+// would do), in turns. "ratio" is the first over the second.
+void BM_IndexBuildOverPlainFts5(benchmark::State &state)
+{
+    SearchStore &store = SearchStore::forSize(int(state.range(0)));
+    double ours = 0;
+    double plain = 0;
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        {
+            const QString fts = dir.filePath(QStringLiteral("plain.sqlite"));
+            sqlite3 *db = nullptr;
+            check(sqlite3_open(fts.toUtf8().constData(), &db), db);
+            const std::string attach = "ATTACH DATABASE '" + store.path().toStdString() + "' AS notes;";
+            check(sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr), db);
+            const auto start = Clock::now();
+            check(sqlite3_exec(db,
+                      "CREATE VIRTUAL TABLE plain USING fts5(text, tokenize = 'trigram case_sensitive 1', "
+                      "columnsize = 0); INSERT INTO plain (rowid, text) SELECT id, content FROM notes.notes;",
+                      nullptr, nullptr, nullptr),
+                db);
+            plain += msSince(start);
+            sqlite3_close(db);
+        }
+        const QString file = store.path();
+        AppDatabase db(AppDatabase::connectionTo([file] { return file; }));
+        QCoro::waitFor(db.hasAnyNotes());
+        const auto start = Clock::now();
+        db.useSearchIndex(dir.filePath(QStringLiteral("index.sqlite")));
+        QCoro::waitFor(db.awaitSearchIndex());
+        ours += msSince(start);
+    }
+    state.counters["ours_s"] = ours / 1000 / double(state.iterations());
+    state.counters["plain_fts5_s"] = plain / 1000 / double(state.iterations());
+    state.counters["ratio"] = ours / plain;
+}
+
 // Queries the trigram index cannot take (an emoji, one or two letters, a
 // percentage), with the index built: the time to the first screen of hits
 // and to the whole list.
@@ -286,3 +324,4 @@ int main(int argc, char **argv)
     return 0;
 }
 BENCHMARK(BM_ShortQueries)->ArgsProduct({{1000000}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_IndexBuildOverPlainFts5)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -221,6 +221,36 @@ private Q_SLOTS:
         QCOMPARE(wayOf(*db, QStringLiteral("fox")), note_search::Way::Index);
     }
 
+    // A build of many notes keeps one transaction over many slices: writes
+    // made meanwhile, and a quit part way (which loses what was not
+    // committed), still leave an index that finds what a scan finds.
+    void aLongBuildTakesWritesAndAQuitPartWay()
+    {
+        {
+            auto writer = open(false);
+            fill(*writer);
+            RawDatabase(m_file).exec(
+                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120000) "
+                               "INSERT INTO notes (content, created_at) SELECT 'filler ' || i || ' of the pile', "
+                               "1600000000 + i FROM n;"));
+        }
+        {
+            auto db = open(false);
+            db->useSearchIndex(m_index);
+            // Writes while it builds: an edit of a note it has passed, and new ones.
+            await(db->updateNote(1, QStringLiteral("an edited okapi"), {}));
+            await(db->addNote(QStringLiteral("a new okapi")));
+            QVERIFY(db->isBuildingSearchIndex());
+        } // quit part way
+        auto db = open(true);
+        auto scanned = open(false);
+        for (const QString &query : {QStringLiteral("okapi"), QStringLiteral("filler 119999 "), QStringLiteral("fox"),
+                 QStringLiteral("pile")}) {
+            QCOMPARE(wayOf(*db, query), note_search::Way::Index);
+            QCOMPARE(search(*db, query), search(*scanned, query));
+        }
+    }
+
     // Written by another program while the app runs, or between two runs:
     // the log that the triggers keep tells the index what to read again.
     void theIndexKeepsUpWithAnotherProgram()

@@ -32,6 +32,8 @@ constexpr qint64 kFormat = 2;
 // A build step ends after this long even with notes left in its batch: the
 // user's reads, and quitting, wait behind at most one step.
 constexpr qint64 kBuildSliceMs = 15;
+// Notes built between two commits of the index.
+constexpr qint64 kBuildCommitEvery = 50000;
 
 // A note's key: its creation second above, then whether it is a note rather
 // than a reply, then the low bits of its id, so that the index's own order is
@@ -162,6 +164,25 @@ void SearchIndex::setMeta(const char *key, qint64 value)
     statement.step();
 }
 
+void SearchIndex::begin(bool building)
+{
+    if (m_buildOpen)
+        return;
+    m_db.exec("BEGIN;");
+    m_buildOpen = building;
+}
+
+void SearchIndex::commit(bool building)
+{
+    // Within the build's transaction, what else is written goes with it.
+    if (m_buildOpen && !building)
+        return;
+    m_db.exec("COMMIT;");
+    m_buildOpen = false;
+    m_builtSinceCommit = 0;
+    m_committedWatermark = m_watermark;
+}
+
 void SearchIndex::open(sqlite::Connection &notes)
 {
     m_db.open(m_path, 2000);
@@ -209,6 +230,7 @@ void SearchIndex::open(sqlite::Connection &notes)
         return;
     }
     m_watermark = watermark;
+    m_committedWatermark = watermark;
     m_nextId = meta("next").value_or(0);
     m_state = m_nextId < 0 ? State::Built : State::Building;
 }
@@ -216,6 +238,8 @@ void SearchIndex::open(sqlite::Connection &notes)
 void SearchIndex::reset(sqlite::Connection &notes, qint64 instance)
 {
     qCInfo(lcIndex) << "Building the search index anew at" << m_path;
+    m_buildOpen = false;
+    m_builtSinceCommit = 0;
     m_helperDbs.clear();
     m_db.close();
     removeFiles(m_path);
@@ -230,6 +254,7 @@ void SearchIndex::reset(sqlite::Connection &notes, qint64 instance)
     setMeta("watermark", m_watermark);
     setMeta("next", m_nextId);
     m_db.exec("COMMIT;");
+    m_committedWatermark = m_watermark;
     m_state = State::Building;
     m_countChecked = false;
 }
@@ -258,7 +283,9 @@ void SearchIndex::index(qint64 noteId, std::string_view content, qint64 createdA
     qint64 doc = keyOf(noteId, createdAt, reply);
     // Two notes of one second whose ids agree in their low bits: the later
     // takes the next free key, and is a stray.
-    auto taken = m_db.cached("SELECT 1 FROM \"folded\" WHERE \"rowid\" = ?1;");
+    // Looked up in the table FTS5 keeps its texts in: a plain key look-up,
+    // not a query through the full-text table.
+    auto taken = m_db.cached("SELECT 1 FROM \"folded_content\" WHERE \"id\" = ?1;");
     for (;;) {
         taken.bind(1, doc);
         const bool used = taken.step();
@@ -310,7 +337,7 @@ qint64 SearchIndex::catchUp(sqlite::Connection &notes, int budget)
     if (read == 0)
         return 0;
     auto note = notes.cached("SELECT \"content\", \"created_at\", \"reply_to_id\" FROM \"notes\" WHERE \"id\" = ?1;");
-    m_db.exec("BEGIN;");
+    begin();
     for (qint64 id : ids) {
         unindex(id);
         note.bind(1, id);
@@ -319,8 +346,8 @@ qint64 SearchIndex::catchUp(sqlite::Connection &notes, int budget)
         note.reset();
     }
     setMeta("watermark", last);
-    m_db.exec("COMMIT;");
     m_watermark = last;
+    commit();
     return read;
 }
 
@@ -335,10 +362,11 @@ int SearchIndex::buildSome(sqlite::Connection &notes, int budget)
     bool rest = true;
     QElapsedTimer slice;
     slice.start();
-    m_db.exec("BEGIN;");
+    begin(true);
     while ((rest = rows.step())) {
         const qint64 id = rows.int64(0);
-        unindex(id);
+        // Never in yet: the log's entries are read in only for the notes
+        // the build has passed.
         index(id, rows.utf8(1), rows.int64(2), !rows.isNull(3));
         next = id + 1;
         ++built;
@@ -349,7 +377,13 @@ int SearchIndex::buildSome(sqlite::Connection &notes, int budget)
     if (!rest && built < budget)
         next = -1;
     setMeta("next", next);
-    m_db.exec("COMMIT;");
+    m_builtSinceCommit += built;
+    // The build keeps its transaction over many slices: each commit makes
+    // the full-text table write out and merge what it holds, and a commit
+    // per slice made the build take twice as long as one statement would.
+    // A crash loses what was not committed, which the next start builds again.
+    if (next < 0 || m_builtSinceCommit >= kBuildCommitEvery)
+        commit(true);
     m_nextId = next;
     if (next < 0) {
         m_state = State::Built;
@@ -374,6 +408,8 @@ bool SearchIndex::countsAgree(sqlite::Connection &notes)
 
 void SearchIndex::fail(const std::exception &error)
 {
+    m_buildOpen = false;
+    m_builtSinceCommit = 0;
     if (!sqlite3_get_autocommit(m_db.handle()) && m_db.isOpen()) {
         try {
             m_db.exec("ROLLBACK;");
@@ -447,8 +483,10 @@ bool SearchIndex::isCurrent(sqlite::Connection &notes, int budget)
 
 std::optional<qint64> SearchIndex::readUpTo() const
 {
+    // As far as the file holds it: the log must keep what a crash would
+    // leave the index without.
     if (m_state == State::Building || m_state == State::Built)
-        return m_watermark;
+        return m_committedWatermark;
     return std::nullopt;
 }
 

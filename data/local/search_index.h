@@ -95,9 +95,15 @@ private:
     std::vector<std::unique_ptr<sqlite::Connection>> m_helperDbs;
     State m_state = State::Closed;
     qint64 m_watermark = 0;
+    qint64 m_committedWatermark = 0;
     // The build's progress: notes with a smaller id are indexed.
     qint64 m_nextId = 0;
     bool m_countChecked = false;
+    // A transaction begun by the build, kept over its slices.
+    bool m_buildOpen = false;
+    qint64 m_builtSinceCommit = 0;
+    void begin(bool building = false);
+    void commit(bool building = false);
 };
 
 } // namespace quillery
