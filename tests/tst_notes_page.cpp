@@ -196,8 +196,9 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return focusedText() == QStringLiteral("walked 30") && inSight(); }));
         QTest::keyClick(window, Qt::Key_Escape);
         QVERIFY(field()->hasActiveFocus());
+        // The newest rows are read again: the list has been far back.
         QTest::keyClick(window, Qt::Key_Up);
-        QCOMPARE(focusedText(), QStringLiteral("walked 1499"));
+        QVERIFY(waitUntil([&] { return focusedText() == QStringLiteral("walked 1499"); }));
         QTest::keyClick(window, Qt::Key_Tab);
         QVERIFY(field()->hasActiveFocus());
         QTest::keyClick(window, Qt::Key_Up);
