@@ -188,10 +188,12 @@ private Q_SLOTS:
             RawDatabase raw(path());
             raw.exec(QString::fromUtf8(schema::createStacksTableSql()));
             raw.exec(QString::fromUtf8(schema::createNotesTableSql()));
-            raw.exec(
-                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
-                               "INSERT INTO notes (content, created_at) SELECT 'note ' || i, 1700000000 + i FROM n;"
-                               "PRAGMA user_version = 4;"));
+            raw.exec(QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                "INSERT INTO notes (content, created_at) SELECT 'note ' || i, 1700000000 + i FROM n;"
+                "INSERT INTO notes (content, created_at, reply_to_id) VALUES ('a reply', 1600000000, 300),"
+                " ('another', 1600000001, 300), ('one more', 1600000002, 299);"
+                "PRAGMA user_version = 4;"));
         }
         const QString kept = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('notes_timeline', "
                                             "'notes_replies', 'quillery_changes', 'quillery_note_inserted');");
@@ -200,6 +202,10 @@ private Q_SLOTS:
         const QList<ListedNote> first = await(db->readWindow(NoteScope::timeline(), ListWindow::start(20)));
         QCOMPARE(first.size(), 20);
         QCOMPARE(first.front().note.content, QStringLiteral("note 300"));
+        // Replies counted without the index that counts them later.
+        QCOMPARE(first.at(0).replyCount, 2);
+        QCOMPARE(first.at(1).replyCount, 1);
+        QCOMPARE(first.at(2).replyCount, 0);
         // Read, and nothing written yet.
         QCOMPARE(RawDatabase(path()).scalar(kept).toInt(), 0);
 
@@ -217,7 +223,7 @@ private Q_SLOTS:
         QCOMPARE(told.size(), 1);
         QCOMPARE(told.front().notes.size(), 1);
         QCOMPARE(told.front().notes.front().id, newest);
-        QCOMPARE(await(db->countNotes(NoteScope::timeline())), byWrite ? 302 : 301);
+        QCOMPARE(await(db->countNotes(NoteScope::timeline())), byWrite ? 305 : 304);
     }
 
     void leavesAFileOfALaterVersionUntouched()

@@ -25,12 +25,48 @@ void readNote(const sqlite::Statement &row, Note &note)
 namespace {
 
 // A note as a list shows it; the replies are counted on their own index.
-const std::string kListedColumns = "n.\"id\", CASE WHEN length(n.\"content\") > "
-    + std::to_string(ListedNote::textLimit) + " THEN substr(n.\"content\", 1, " + std::to_string(ListedNote::textLimit)
-    + ") ELSE n.\"content\" END, n.\"created_at\", n.\"attachment_type\", n.\"attachment_path\", "
-      "n.\"attachment_duration_ms\", n.\"stack_id\", n.\"reply_to_id\", "
-      "(SELECT count(*) FROM \"notes\" AS r WHERE r.\"reply_to_id\" = n.\"id\"), length(n.\"content\") <= "
-    + std::to_string(ListedNote::textLimit);
+std::string listedColumns(const std::string &replies)
+{
+    return "n.\"id\", CASE WHEN length(n.\"content\") > " + std::to_string(ListedNote::textLimit)
+        + " THEN substr(n.\"content\", 1, " + std::to_string(ListedNote::textLimit)
+        + ") ELSE n.\"content\" END, n.\"created_at\", n.\"attachment_type\", n.\"attachment_path\", "
+          "n.\"attachment_duration_ms\", n.\"stack_id\", n.\"reply_to_id\", "
+        + replies + ", length(n.\"content\") <= " + std::to_string(ListedNote::textLimit);
+}
+const std::string kListedColumns
+    = listedColumns("(SELECT count(*) FROM \"notes\" AS r WHERE r.\"reply_to_id\" = n.\"id\")");
+// The same before a file has its index of replies (its opening is not
+// finished): counted per row, each count would read the whole table. They
+// are counted afterwards instead, all in one pass (countReplies).
+const std::string kListedColumnsUncounted = listedColumns("0");
+
+std::string columnsFor(const sqlite::Connection &db)
+{
+    return db.hasPendingUpgrade() ? kListedColumnsUncounted : kListedColumns;
+}
+
+void countReplies(sqlite::Connection &db, QList<ListedNote> &rows)
+{
+    if (!db.hasPendingUpgrade() || rows.isEmpty())
+        return;
+    QHash<qint64, qsizetype> at;
+    std::string ids = "[";
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        at.insert(rows.at(i).note.id, i);
+        if (i > 0)
+            ids += ',';
+        ids += std::to_string(rows.at(i).note.id);
+    }
+    ids += ']';
+    auto statement = db.cached("SELECT \"reply_to_id\", count(*) FROM \"notes\" WHERE \"reply_to_id\" IN "
+                               "(SELECT \"value\" FROM json_each(?1)) GROUP BY \"reply_to_id\";");
+    statement.bindUtf8(1, ids);
+    while (statement.step()) {
+        const auto found = at.constFind(statement.int64(0));
+        if (found != at.constEnd())
+            rows[*found].replyCount = int(statement.int64(1));
+    }
+}
 
 ListedNote readListed(const sqlite::Statement &row)
 {
@@ -82,7 +118,7 @@ QList<ListedNote> window(sqlite::Connection &db, const NoteScope &scope, const L
     // side and turned around.
     const bool reversed = window.from == ListWindow::From::End || window.from == ListWindow::From::Before
         || window.from == ListWindow::From::OffsetFromEnd;
-    std::string sql = "SELECT " + kListedColumns + " FROM \"notes\" AS n WHERE " + filterOf(scope);
+    std::string sql = "SELECT " + columnsFor(db) + " FROM \"notes\" AS n WHERE " + filterOf(scope);
     if (window.from == ListWindow::From::After)
         sql += beyond(descending);
     else if (window.from == ListWindow::From::Before)
@@ -103,6 +139,7 @@ QList<ListedNote> window(sqlite::Connection &db, const NoteScope &scope, const L
         rows.append(readListed(statement));
     if (reversed)
         std::reverse(rows.begin(), rows.end());
+    countReplies(db, rows);
     return rows;
 }
 
@@ -118,13 +155,14 @@ QList<ListedNote> byIds(sqlite::Connection &db, const QList<qint64> &ids)
 {
     QList<ListedNote> rows;
     rows.reserve(ids.size());
-    auto statement = db.cached("SELECT " + kListedColumns + " FROM \"notes\" AS n WHERE n.\"id\" = ?1;");
+    auto statement = db.cached("SELECT " + columnsFor(db) + " FROM \"notes\" AS n WHERE n.\"id\" = ?1;");
     for (qint64 id : ids) {
         statement.bind(1, id);
         if (statement.step())
             rows.append(readListed(statement));
         statement.reset();
     }
+    countReplies(db, rows);
     return rows;
 }
 
