@@ -96,6 +96,35 @@ def first_start(quillery, home, env, store, rounds):
     return statistics.median(times)
 
 
+def complete_store(quillery, env, database, timeout=300):
+    """Runs the program until it has finished opening the store (its indexes and
+    change log made, which it does once the first frame is up), then ends it:
+    later starts are timed on a file the program has used."""
+    import sqlite3
+    def completed():
+        try:
+            db = sqlite3.connect(f"file:{database}?mode=ro", uri=True, timeout=5)
+            try:
+                return db.execute("SELECT count(*) FROM sqlite_master WHERE name IN "
+                                  "('notes_timeline', 'quillery_changes')").fetchone()[0] == 2
+            finally:
+                db.close()
+        except sqlite3.Error:
+            return False
+    if completed():
+        return
+    process = subprocess.Popen([quillery], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        deadline = time.monotonic() + timeout
+        while not completed():
+            if process.poll() is not None or time.monotonic() > deadline:
+                raise SystemExit("the program did not finish opening the store")
+            time.sleep(0.05)
+    finally:
+        process.terminate()
+        process.wait()
+
+
 def make_store(quillery, home, count, env):
     """The program's own empty store for 0 notes, the generator's otherwise."""
     if count == 0:
@@ -163,11 +192,14 @@ def main():
                        XDG_CACHE_HOME=os.path.join(home, "cache"), XDG_RUNTIME_DIR=home)
             make_store(args.quillery, home, count, env)
             database = os.path.join(home, "data", "Quillery", "quillery.sqlite")
-            # Kept aside before any start: the first starts below open fresh copies of these.
+            # The first starts below open fresh copies of these: the same
+            # notes as the schema alone holds them, and the store as the
+            # program keeps it (with no search index).
+            bare = os.path.join(home, "bare.sqlite")
+            bare_copy(database, bare)
+            complete_store(args.quillery, env, database)
             pristine = os.path.join(home, "pristine.sqlite")
             shutil.copyfile(database, pristine)
-            bare = os.path.join(home, "bare.sqlite")
-            bare_copy(pristine, bare)
             software = dict(env, QT_QUICK_BACKEND="software")
             # One unmeasured run each fills the file cache.
             run([args.quillery, "--quit-after-first-frame"], env)
