@@ -171,6 +171,29 @@ private:
         m_server->request("GET", QLatin1Char('/') + m_database + QLatin1Char('/') + id + query, {}, {}, &body);
         return Json::parse(body.toStdString(), nullptr, false);
     }
+    // One sync of the file in a process of its own, in batches of ten,
+    // killed once it has told of `killAfter` batches (never when 0):
+    // "killed", "done", or what it wrote on standard error.
+    QString syncInAChild(const QString &file, int killAfter) const
+    {
+        QProcess child;
+        child.start(
+            QStringLiteral(QUILLERY_SYNC_CHILD), {file, m_server->url().toString(), m_database, QStringLiteral("10")});
+        if (!child.waitForStarted())
+            return QStringLiteral("not started");
+        QByteArray said;
+        while (child.state() == QProcess::Running) {
+            child.waitForReadyRead(30000);
+            said += child.readAllStandardOutput();
+            if (killAfter > 0 && said.count("batch\n") >= killAfter) {
+                child.kill();
+                child.waitForFinished();
+                return QStringLiteral("killed");
+            }
+        }
+        said += child.readAllStandardOutput();
+        return said.contains("done") ? QStringLiteral("done") : QString::fromUtf8(child.readAllStandardError());
+    }
     static SyncProblem problemOf(Machine &machine)
     {
         try {
@@ -416,25 +439,7 @@ private Q_SLOTS:
         b.replicator.reset();
         b.db.reset();
 
-        auto runChild = [&](int killAfter) {
-            QProcess child;
-            child.start(QStringLiteral(QUILLERY_SYNC_CHILD),
-                {b.file, m_server->url().toString(), m_database, QStringLiteral("10")});
-            if (!child.waitForStarted())
-                return QStringLiteral("not started");
-            QByteArray said;
-            while (child.state() == QProcess::Running) {
-                child.waitForReadyRead(30000);
-                said += child.readAllStandardOutput();
-                if (killAfter > 0 && said.count("batch\n") >= killAfter) {
-                    child.kill();
-                    child.waitForFinished();
-                    return QStringLiteral("killed");
-                }
-            }
-            said += child.readAllStandardOutput();
-            return said.contains("done") ? QStringLiteral("done") : QString::fromUtf8(child.readAllStandardError());
-        };
+        auto runChild = [&](int killAfter) { return syncInAChild(b.file, killAfter); };
         // Each start goes on where the last was killed: while sending (8
         // batches of its own), at the turn to taking the server's in, and
         // twice while taking them in (12 batches).
@@ -470,25 +475,7 @@ private Q_SLOTS:
             QVERIFY(QFile::copy(file, dir.filePath(QStringLiteral("quillery.sqlite"))));
             file = dir.filePath(QStringLiteral("quillery.sqlite"));
         }
-        auto runChild = [&](int killAfter) {
-            QProcess child;
-            child.start(QStringLiteral(QUILLERY_SYNC_CHILD),
-                {file, m_server->url().toString(), m_database, QStringLiteral("10")});
-            if (!child.waitForStarted())
-                return QStringLiteral("not started");
-            QByteArray said;
-            while (child.state() == QProcess::Running) {
-                child.waitForReadyRead(30000);
-                said += child.readAllStandardOutput();
-                if (killAfter > 0 && said.count("batch\n") >= killAfter) {
-                    child.kill();
-                    child.waitForFinished();
-                    return QStringLiteral("killed");
-                }
-            }
-            said += child.readAllStandardOutput();
-            return said.contains("done") ? QStringLiteral("done") : QString::fromUtf8(child.readAllStandardError());
-        };
+        auto runChild = [&](int killAfter) { return syncInAChild(file, killAfter); };
         for (int kill = 0; kill < 3; ++kill)
             QCOMPARE(runChild(2), QStringLiteral("killed"));
         QCOMPARE(runChild(0), QStringLiteral("done"));

@@ -165,6 +165,34 @@ bool hasEverything(sqlite::Connection &db)
     return statement.int64(0) == 11;
 }
 
+// The file brought to this version, with this program's indexes and change
+// log, in one transaction: an interrupted upgrade leaves the old version
+// intact.
+void completeFile(sqlite::Connection &db, int stored)
+{
+    db.exec("BEGIN IMMEDIATE;");
+    try {
+        if (stored == 0) {
+            createCurrent(db);
+        } else {
+            if (stored < 2)
+                migrateTo2(db);
+            if (stored < 3)
+                migrateTo3(db);
+            if (stored < 4)
+                migrateTo4(db);
+        }
+        if (stored != currentVersion)
+            db.exec(("PRAGMA user_version = " + std::to_string(currentVersion) + ";").c_str());
+        createIndexes(db);
+        createChangeLog(db);
+        db.exec("COMMIT;");
+    } catch (...) {
+        db.exec("ROLLBACK;");
+        throw;
+    }
+}
+
 void setUpConnection(sqlite::Connection &db)
 {
     db.exec("PRAGMA foreign_keys = ON;");
@@ -190,22 +218,13 @@ Opened prepare(sqlite::Connection &db)
     const bool ready = stored == currentVersion && (readOnly || hasEverything(db));
     // A file of this version that lacks this program's indexes and log (an
     // older copy, a restored one, another program's) is read at once too,
-    // through the indexes it has: the schema's own on "created_at" serves
-    // the timeline. The rest is made before the first write, once the check
-    // beside the first reads has cleared the file, or when the first screen
-    // is up (finishOpening()), and not before the first frame.
+    // through the indexes it has. The rest is made before the first write,
+    // once the check beside the first reads has cleared the file, or when
+    // the first screen is up (finishOpening()), and not before the first
+    // frame. (A read-only file is ready as it is: its reads work without
+    // the indexes, and nothing is written to it that the log would record.)
     if (stored == currentVersion && !ready) {
-        db.setPendingUpgrade([](sqlite::Connection &connection) {
-            connection.exec("BEGIN IMMEDIATE;");
-            try {
-                createIndexes(connection);
-                createChangeLog(connection);
-                connection.exec("COMMIT;");
-            } catch (...) {
-                connection.exec("ROLLBACK;");
-                throw;
-            }
-        });
+        db.setPendingUpgrade([stored](sqlite::Connection &connection) { completeFile(connection, stored); });
         setUpConnection(db);
         return Opened::CheckInBackground;
     }
@@ -216,39 +235,7 @@ Opened prepare(sqlite::Connection &db)
             throw DatabaseError(
                 ErrorKind::DatabaseReadOnly, "The notes database needs an upgrade, but it can only be read.");
         }
-        // One transaction, so an interrupted upgrade leaves the old version intact.
-        db.exec("BEGIN IMMEDIATE;");
-        try {
-            if (stored == 0) {
-                createCurrent(db);
-            } else {
-                if (stored < 2)
-                    migrateTo2(db);
-                if (stored < 3)
-                    migrateTo3(db);
-                if (stored < 4)
-                    migrateTo4(db);
-            }
-            db.exec(("PRAGMA user_version = " + std::to_string(currentVersion) + ";").c_str());
-            createIndexes(db);
-            createChangeLog(db);
-            db.exec("COMMIT;");
-        } catch (...) {
-            db.exec("ROLLBACK;");
-            throw;
-        }
-    } else if (!ready) {
-        // A read-only file is read as it is: its reads work without the
-        // indexes, and nothing is written to it that the log would record.
-        db.exec("BEGIN IMMEDIATE;");
-        try {
-            createIndexes(db);
-            createChangeLog(db);
-            db.exec("COMMIT;");
-        } catch (...) {
-            db.exec("ROLLBACK;");
-            throw;
-        }
+        completeFile(db, stored);
     }
     setUpConnection(db);
     return ready ? Opened::CheckInBackground : Opened::Checked;
