@@ -288,6 +288,42 @@ private Q_SLOTS:
             if (known.contains(row))
                 QCOMPARE(model.noteAt(row).content, known.value(row));
         }
+
+        // With the window far from the list's start: newer notes only move
+        // it down, and notes among its rows go in at their places. (A list
+        // of its own: the tester's reads would bring the window back.)
+        NoteListModel far;
+        await(far.show(m_db.get(), NoteScope::timeline()));
+        await(far.awaitSettled());
+        far.data(far.index(1000), NoteListModel::ContentRole);
+        QVERIFY(waitUntil([&] { return far.isLoaded(1000) && !far.isLoaded(0); }));
+        await(far.awaitSettled());
+        QList<PartialNote> second;
+        for (int i = 0; i < 300; ++i)
+            second.append(PartialNote::insert(QStringLiteral("newer %1").arg(i), at(1'700'020'000 + i)));
+        for (int row = 995; row <= 1005; ++row)
+            second.append(
+                PartialNote::insert(QStringLiteral("among %1").arg(row), at(far.noteAt(row).createdAtMs / 1000 + 1)));
+        await(m_db->insertNotes(second));
+        await(far.awaitSettled());
+        QCOMPARE(far.rowCount(), 1450 + 311);
+        NoteListModel again;
+        await(again.show(m_db.get(), NoteScope::timeline()));
+        await(again.awaitSettled());
+        QStringList held;
+        for (int row = 0; row < far.rowCount(); ++row) {
+            if (far.isLoaded(row) && far.noteAt(row).content.startsWith(QLatin1String("among")))
+                held << QString::number(row);
+        }
+        // The notes among the window's rows are in it, at the rows a fresh list reads them at.
+        QCOMPARE(held.size(), 11);
+        for (const QString &shown : held) {
+            const int row = shown.toInt();
+            const QString text = far.noteAt(row).content;
+            again.data(again.index(row), NoteListModel::ContentRole);
+            QVERIFY(waitUntil([&] { return again.isLoaded(row); }));
+            QCOMPARE(text, again.noteAt(row).content);
+        }
     }
 
     // What another program wrote is told with the next write, and a list

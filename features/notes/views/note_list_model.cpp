@@ -523,6 +523,8 @@ bool NoteListModel::insertByKey(QList<ListedNote> notes)
     });
     const auto keyOf = [](const Row &entry) { return NoteKey::of(entry.listed.note); };
     qsizetype next = 0;
+    // Where the window's rows that are not new begin.
+    int at = 0;
     // Those before the window: shown when the window is at the list's
     // start, counted as rows still to read otherwise.
     qsizetype before = 0;
@@ -542,6 +544,7 @@ bool NoteListModel::insertByKey(QList<ListedNote> notes)
             for (qsizetype i = 0; i < before; ++i)
                 run.append(rowFrom(notes.at(i)));
             m_rows = run + m_rows;
+            at = int(before);
         } else {
             m_start += int(before);
         }
@@ -550,7 +553,6 @@ bool NoteListModel::insertByKey(QList<ListedNote> notes)
         next = before;
     }
     // Those within: a run for each gap between held rows.
-    int at = int(before);
     while (next < notes.size() && !m_rows.isEmpty()
         && !comesBefore(keyOf(m_rows.constLast()), NoteKey::of(notes.at(next).note))) {
         const NoteKey key = NoteKey::of(notes.at(next).note);
