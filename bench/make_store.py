@@ -10,10 +10,13 @@ definition (version 4), so the store is what another program following the
 schema would write.
 
 usage: make_store.py DATA_FOLDER COUNT [--seed N] [--thread REPLIES] [--stack-share FRACTION]
+                     [--photo-share FRACTION] [--distinct-photos]
 
 DATA_FOLDER gets quillery.sqlite and attachments/images/. --thread adds one
 note with that many replies (the newest thread); --stack-share puts that share
-of the notes into the first stack.
+of the notes into the first stack. --photo-share sets the share of notes with a
+photo; --distinct-photos gives each of them a file of its own (hard links to
+the few pictures), as a camera roll has, so no two notes share a decoded image.
 """
 import argparse
 import os
@@ -91,6 +94,8 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--thread", type=int, default=0)
     parser.add_argument("--stack-share", type=float, default=0.0)
+    parser.add_argument("--photo-share", type=float, default=0.01)
+    parser.add_argument("--distinct-photos", action="store_true")
     args = parser.parse_args()
 
     os.makedirs(args.folder, exist_ok=True)
@@ -118,8 +123,13 @@ def main():
             if roots and rng.random() < 0.10:
                 reply_to = rng.choice(roots[-500:])
             content = text(rng, i if rng.random() < 0.05 else None)
-            if rng.random() < 0.01:
+            if rng.random() < args.photo_share:
                 attachment_type, attachment_path = "image", rng.choice(photos)
+                if args.distinct_photos:
+                    own = os.path.join(os.path.dirname(attachment_path), f"img_{next_id}.jpg")
+                    if not os.path.exists(own):
+                        os.link(attachment_path, own)
+                    attachment_path = own
             stack = None
             if reply_to is None:
                 if args.stack_share and rng.random() < args.stack_share:

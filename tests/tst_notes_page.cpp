@@ -630,6 +630,88 @@ private Q_SLOTS:
         QVERIFY2(backwards.isEmpty(), qPrintable(backwards.join(QStringLiteral("; "))));
     }
 
+    // A quick scroll, one step a frame, through photos that finish loading
+    // while they pass: the list keeps what the reader sees still as each
+    // takes its height, and it never moves the view in the middle of its own
+    // layout (that freed rows it was still placing, and the program crashed).
+    void aQuickScrollWhilePhotosLoadNeverStepsBack()
+    {
+        // Noise keeps a JPEG from decoding at once, as a camera's does.
+        QImage noise(1800, 1350, QImage::Format_RGB32);
+        quint32 seed = 7;
+        for (int y = 0; y < noise.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(noise.scanLine(y));
+            for (int x = 0; x < noise.width(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                line[x] = qRgb(int(seed >> 24), (x + y) & 0xff, int((seed >> 16) & 0xff));
+            }
+        }
+        const QList<QSize> shapes{{1800, 1350}, {900, 1350}, {1800, 600}, {1350, 1350}};
+        const int count = 90;
+        for (int i = 0; i < count; ++i) {
+            AppDatabase::NoteFields fields;
+            if (i % 2 == 0) {
+                // Each photo its own file, as a camera roll's: none decoded before.
+                const QString path = m_app->path(QStringLiteral("roll%1.jpg").arg(i));
+                QVERIFY(noise.copy(QRect(QPoint(0, 0), shapes[(i / 2) % shapes.size()])).save(path, "JPEG", 90));
+                fields.attachmentType = QStringLiteral("image");
+                fields.attachmentPath = path;
+            }
+            await(m_db->addNote(QStringLiteral("roll %1").arg(i), fields));
+        }
+        QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == count; }));
+        QQuickItem *list = notesListOf(count);
+        QVERIFY(list);
+        QQuickWindow *window = m_screen.window();
+        QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+        QVERIFY(frames.wait());
+        auto *content = list->property("contentItem").value<QQuickItem *>();
+        auto shown = [&] {
+            QHash<QString, qreal> where;
+            for (QQuickItem *bubble : content->childItems()) {
+                if (!bubble->isVisible() || !bubble->property("noteId").isValid())
+                    continue;
+                const qreal y = bubble->mapToItem(list, QPointF(0, 0)).y();
+                if (y + bubble->height() > 0 && y < list->height())
+                    where.insert(bubble->property("shownText").toString(), y);
+            }
+            return where;
+        };
+        QStringList backwards;
+        bool up = true;
+        bool done = false;
+        int steps = 0;
+        QHash<QString, qreal> before = shown();
+        // Each frame: check how the last step moved the shown notes, then step on.
+        const auto connection = connect(window, &QQuickWindow::frameSwapped, this, [&] {
+            if (done)
+                return;
+            const QHash<QString, qreal> after = shown();
+            for (auto it = before.cbegin(); it != before.cend(); ++it) {
+                const auto now = after.constFind(it.key());
+                if (now != after.cend() && (up ? *now - it.value() < -0.5 : *now - it.value() > 0.5))
+                    backwards.append(QStringLiteral("%1 frame %2: %3 from %4 to %5")
+                                         .arg(up ? "up" : "down").arg(steps).arg(it.key())
+                                         .arg(it.value()).arg(*now));
+            }
+            before = after;
+            if (up && list->property("atYBeginning").toBool())
+                up = false;
+            else if (!up && list->property("atYEnd").toBool())
+                done = true;
+            if (!done && ++steps < 2000) {
+                const qreal y = list->property("contentY").toReal();
+                list->setProperty("contentY", up ? y - 90 : y + 90);
+            }
+            window->update();
+        });
+        window->update();
+        QVERIFY2(waitUntil([&] { return done || steps >= 2000; }, 60000), "the scroll did not come back");
+        disconnect(connection);
+        QVERIFY2(done, "the scroll never reached both ends");
+        QVERIFY2(backwards.isEmpty(), qPrintable(backwards.mid(0, 8).join(QStringLiteral("; "))));
+    }
+
     // A photo marked for removal in the editor turns grey, drawn as a grey
     // copy that every renderer shows (this one draws no shader effects).
     void aPhotoMarkedForRemovalIsGreyed()

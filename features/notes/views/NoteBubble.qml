@@ -179,15 +179,28 @@ Item {
         entranceAnimation.complete()
         bubble.reused()
         bubble._hasBeenHovered = false
+        bubble._layOutNow()
     }
     signal reused()
+    // A column places its items, and takes its height, in the next frame's
+    // layout: a bubble back from the pool with other parts would keep the
+    // last note's height while the list places it, then grow or shrink and
+    // move every row above it. Laid out now, it is placed at its own height.
+    function _layOutNow(): void {
+        column.forceLayout()
+    }
 
     // The parts drawn; made again only when the note's parts differ, not
     // each time the list says its text arrived. Bound at first, so that the
     // parts (a photo's frame among them) are made with the bubble and it is
     // laid out at its full height, not grown once the list placed it.
     property var _shownParts: bubble.parts
-    onPartsChanged: if (String(parts) !== String(_shownParts)) _shownParts = parts
+    onPartsChanged: {
+        if (String(parts) !== String(_shownParts)) {
+            _shownParts = parts
+            column.forceLayout()
+        }
+    }
     // A bubble in the pool is off screen: its link card lets go of its link,
     // so that a link scrolled past before its turn is never read. The card
     // itself stays: made again on every reuse, it would change the bubble's
@@ -317,6 +330,7 @@ Item {
     Component {
         id: textPart
         Column {
+            id: textColumn
             width: column.width
             spacing: column.spacing
             Flickable {
@@ -404,6 +418,7 @@ Item {
                 function onReused(): void {
                     textView.contentX = 0
                     textView.contentY = 0
+                    textColumn.forceLayout()
                 }
             }
         }
