@@ -76,6 +76,34 @@ QColor colourIn(QQuickWindow *window, QQuickItem *item, QPointF at)
     return window->grabWindow().pixelColor(item->mapToScene(at).toPoint());
 }
 
+// Notes the size an image is asked to decode at, each time it is given a file.
+class LoadWatcher final : public QObject {
+    Q_OBJECT
+public:
+    explicit LoadWatcher(QObject *image)
+        : m_image(image)
+    {
+        connect(image, SIGNAL(sourceChanged(QUrl)), this, SLOT(sourceChanged()));
+    }
+    QStringList unsized;
+    int loads = 0;
+
+private Q_SLOTS:
+    void sourceChanged()
+    {
+        const QString source = m_image->property("source").toUrl().toString();
+        if (source.isEmpty())
+            return;
+        ++loads;
+        const QSize size = m_image->property("sourceSize").toSize();
+        if (size.isEmpty())
+            unsized.append(source);
+    }
+
+private:
+    QObject *m_image;
+};
+
 } // namespace
 
 class TestNoteViews : public QObject {
@@ -357,6 +385,71 @@ Item {
             return near(colourAt(overlay, QPointF(400, 300 - 150)), top)
                 && near(colourAt(overlay, QPointF(400, 300 + 150)), bottom);
         }));
+    }
+
+    // A photo is decoded at the size it is drawn, and never given its file
+    // before that size: an image with a file and no size starts reading the
+    // whole picture (48 MB for a phone's photo) on its loading thread, and
+    // a scroll past a camera roll tripled the program's memory. Also when the
+    // bubble is reused for another photo of another shape, and when it is resized.
+    void aPhotoIsOnlyReadAtTheSizeItIsDrawn()
+    {
+        QTemporaryDir dir;
+        const QList<QSize> shapes{{3000, 2000}, {1200, 2400}};
+        QStringList paths;
+        for (int i = 0; i < shapes.size(); ++i) {
+            QImage picture(shapes[i], QImage::Format_RGB32);
+            picture.fill(QColor::fromHsv(60 * i, 200, 200));
+            paths.append(QDir(dir.path()).filePath(QStringLiteral("camera%1.jpg").arg(i)));
+            QVERIFY(picture.save(paths.last()));
+        }
+        QmlScreen screen;
+        const QByteArray qml = R"(
+import QtQuick
+import Quillery.Notes.Views
+Item {
+    property alias path: photo.path
+    property alias photoWidth: photo.width
+    readonly property Item photo: photo
+    AttachmentImage { id: photo; width: 300; maxHeight: 320; borderRadius: 0 }
+}
+)";
+        QVERIFY2(screen.show(QUrl(QStringLiteral("qrc:/camera.qml")), {{QStringLiteral("path"), paths[0]}},
+                     QSize(800, 600), qml),
+            qPrintable(screen.error()));
+        QQuickItem *photo = qobject_cast<QQuickItem *>(screen.root()->property("photo").value<QObject *>());
+        QQuickItem *image = nullptr;
+        for (QQuickItem *item : photo->findChildren<QQuickItem *>())
+            if (QByteArray(item->metaObject()->className()).startsWith("QQuickImage"))
+                image = item;
+        QVERIFY(image);
+        // The first file was given while the page was being made: watched from
+        // here on, it is loaded again from nothing below.
+        LoadWatcher watcher(image);
+        const auto drawnWithin = [&](QSizeF drawn) {
+            const qreal ratio = screen.window()->effectiveDevicePixelRatio();
+            const QSizeF decoded(image->property("implicitWidth").toReal(), image->property("implicitHeight").toReal());
+            return decoded.width() <= std::ceil(drawn.width() * ratio) + 1
+                && decoded.height() <= std::ceil(drawn.height() * ratio) + 1 && !decoded.isEmpty();
+        };
+        const auto shownAndSettled = [&] {
+            return photo->property("isShown").toBool() && photo->property("settled").toBool();
+        };
+        QVERIFY(waitUntil(shownAndSettled));
+        QVERIFY(drawnWithin(photo->property("pictureRect").toRectF().size()));
+        screen.root()->setProperty("path", QString());
+        screen.root()->setProperty("path", paths[0]);
+        QVERIFY(waitUntil(shownAndSettled));
+        screen.root()->setProperty("path", paths[1]);
+        QVERIFY(waitUntil([&] {
+            return shownAndSettled() && photo->property("pictureRect").toRectF().height() > 300;
+        }));
+        QVERIFY(drawnWithin(photo->property("pictureRect").toRectF().size()));
+        screen.root()->setProperty("photoWidth", 120);
+        QVERIFY(waitUntil([&] { return shownAndSettled() && photo->property("pictureRect").toRectF().width() <= 120; }));
+        QVERIFY(waitUntil([&] { return drawnWithin(photo->property("pictureRect").toRectF().size()); }));
+        QVERIFY(watcher.loads >= 2);
+        QVERIFY2(watcher.unsized.isEmpty(), qPrintable(watcher.unsized.join(QStringLiteral(", "))));
     }
 
     // The corners are covered in the colour the photo lies on, and nothing

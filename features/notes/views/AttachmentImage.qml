@@ -44,6 +44,31 @@ Item {
         path: view.active ? view.path : ""
     }
 
+    // Decoded at the size it is shown, once; the preview decodes the full
+    // picture when opened. An image given its file before its size starts
+    // reading the whole picture (48 MB for a phone's photo) on its loading
+    // thread, and bindings give no order: the size is always set first.
+    readonly property size decodeSize: imageState.sideways
+        ? Qt.size(Math.round(frame.height * Screen.devicePixelRatio), Math.round(frame.width * Screen.devicePixelRatio))
+        : Qt.size(Math.round(frame.width * Screen.devicePixelRatio), Math.round(frame.height * Screen.devicePixelRatio))
+    readonly property url decodeSource: imageState.status === AttachmentImageState.Ready
+                                        && decodeSize.width > 0 && decodeSize.height > 0 ? imageState.source : ""
+    onDecodeSizeChanged: _decode()
+    onDecodeSourceChanged: _decode()
+    Component.onCompleted: _decode()
+    function _decode(): void {
+        const sized = picture.sourceSize.width === decodeSize.width && picture.sourceSize.height === decodeSize.height
+        if (String(picture.source) !== String(decodeSource)) {
+            // Let go of the last file first: given the new size, it would be read again.
+            picture.source = ""
+            if (!sized)
+                picture.sourceSize = decodeSize
+            picture.source = decodeSource
+        } else if (!sized) {
+            picture.sourceSize = decodeSize
+        }
+    }
+
     PlaceholderFrame {
         anchors.fill: parent
         visible: !view.isShown
@@ -85,11 +110,7 @@ Item {
             id: picture
             anchors.fill: parent
             asynchronous: true
-            source: imageState.status === AttachmentImageState.Ready ? imageState.source : ""
-            // Decoded at the size it is shown, once; the preview decodes the full picture when opened.
-            sourceSize: imageState.sideways
-                        ? Qt.size(frame.height * Screen.devicePixelRatio, frame.width * Screen.devicePixelRatio)
-                        : Qt.size(frame.width * Screen.devicePixelRatio, frame.height * Screen.devicePixelRatio)
+            // Source and size are set by view._decode(), in that order.
             fillMode: Image.PreserveAspectCrop
             // Upright as taken: phones store a portrait photo sideways with an
             // EXIF orientation, which the frame's size already follows.
