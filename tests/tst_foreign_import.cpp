@@ -177,6 +177,8 @@ private:
         writeFile(folder + QStringLiteral("/photos/photo_1@01-01-2024_10-00-00.jpg"), kRed);
         writeFile(folder + QStringLiteral("/voice_messages/audio_1@01-01-2024_10-05-00.ogg"), kOpus);
         writeFile(folder + QStringLiteral("/video_files/clip.mp4"), "not kept");
+        writeFile(folder + QStringLiteral("/files/IMG_0001.JPG"), kBlue);
+        writeFile(folder + QStringLiteral("/files/scan.jpg"), "a text file under a picture's name");
         // Slashes escaped as JSON allows: the meta-object compiler reads "//" in a raw string as a comment.
         writeFile(folder + QStringLiteral("/result.json"),
             R"({
@@ -201,8 +203,22 @@ private:
    "photo": )"
             "\"(File not included. Change data exporting settings to "
             "download.)\""
-            R"(, "text": "a caption"}
- ]})");
+            R"(, "text": "a caption"},)"
+            "\n  {\"id\": 9, \"type\": \"message\", \"date_unixtime\": \"1704103800\", \"file\": \"files/IMG_0001.JPG\","
+            "\n   \"mime_type\": \"image/jpeg\", \"text\": \"\"},"
+            "\n  {\"id\": 10, \"type\": \"message\", \"date_unixtime\": \"1704103900\", \"file\": \"files/scan.jpg\","
+            "\n   \"mime_type\": \"image/jpeg\", \"text\": \"\"},"
+            "\n  {\"id\": 11, \"type\": \"message\", \"date_unixtime\": \"1704104000\", \"forwarded_from\": \"Travel News\","
+            "\n   \"text\": \"Trains are free on Sunday\"},"
+            "\n  {\"id\": 12, \"type\": \"message\", \"date_unixtime\": \"1704104100\", \"text\": \"About a note in another chat\","
+            "\n   \"reply_to_peer_id\": \"user4242\", \"reply_to_message_id\": 2},"
+            "\n  {\"id\": 13, \"type\": \"message\", \"date_unixtime\": \"1704104200\", \"text\": \"Same chat\","
+            "\n   \"reply_to_peer_id\": \"user777\", \"reply_to_message_id\": 2},"
+            "\n  {\"id\": 14, \"type\": \"message\", \"date_unixtime\": \"1704104300\","
+            "\n   \"photo\": \"(File exceeds maximum size. Change data exporting settings to download.)\", \"text\": \"\"},"
+            "\n  {\"id\": 15, \"type\": \"message\", \"date_unixtime\": \"1704104400\", \"media_type\": \"voice_message\","
+            "\n   \"file\": \"(File unavailable, please try again later)\", \"text\": \"\"}"
+            "\n ]}");
         return folder + QStringLiteral("/result.json");
     }
 
@@ -215,14 +231,16 @@ private Q_SLOTS:
     {
         const QString result = telegramExport();
         const ForeignExport source = await(ForeignImporter::inspect(result));
-        QCOMPARE(source.description(), QStringLiteral("Telegram export: 8 messages, 1 photo, 1 voice message"));
+        QCOMPARE(source.description(), QStringLiteral("Telegram export: 15 messages, 2 photos, 1 voice message"));
         const ForeignImportResult imported = importFrom(result);
-        QCOMPARE(imported.notes, 6);
-        QCOMPARE(imported.skipped, 3);
+        QCOMPARE(imported.notes, 10);
+        QCOMPARE(imported.skipped, 6);
+        // Each placeholder of a file left out counted by its own kind, none as a missing file.
         QCOMPARE(imported.summary(),
-            QStringLiteral("Imported 6 notes; skipped 3 items Quillery does not keep: 1 photo not included in the "
-                           "export, 1 service message, 1 video."));
-        const QString root = QStringLiteral("Plan: paint see https://example.com/fence and this");
+            QStringLiteral("Imported 10 notes; skipped 6 items Quillery does not keep: 1 file, 1 photo not included "
+                           "in the export, 1 photo not included in the export (too large), 1 service message, "
+                           "1 video, 1 voice message not available in the export."));
+        const QString root = QStringLiteral("Plan: paint see https://example.com/fence and this (https://example.com/x)");
         const QList<StoredNote> expected{
             {root, 1704103200, {}, {}, {}, {}, {}},
             {QStringLiteral("White or green?"), 1704103260, {}, root, {}, {}, {}},
@@ -231,13 +249,19 @@ private Q_SLOTS:
             {QString(), 1704103380, {}, {}, QStringLiteral("image"), kRed, {}},
             {QString(), 1704103500, {}, {}, QStringLiteral("audio"), kOpus, 3000},
             {QStringLiteral("a caption"), 1704103700, {}, {}, {}, {}, {}},
+            // A photo sent as a file; the text file named like one is not a photo.
+            {QString(), 1704103800, {}, {}, QStringLiteral("image"), kBlue, {}},
+            {QStringLiteral("Forwarded from Travel News\nTrains are free on Sunday"), 1704104000, {}, {}, {}, {}, {}},
+            // A reply to a message of another chat answers no note here.
+            {QStringLiteral("About a note in another chat"), 1704104100, {}, {}, {}, {}, {}},
+            {QStringLiteral("Same chat"), 1704104200, {}, root, {}, {}, {}},
         };
         QCOMPARE(stored(), expected);
 
         // The same export again adds nothing.
         const ForeignImportResult again = importFrom(result);
         QCOMPARE(again.notes, 0);
-        QCOMPARE(again.duplicates, 6);
+        QCOMPARE(again.duplicates, 10);
         QCOMPARE(stored(), expected);
     }
 
@@ -313,7 +337,8 @@ private Q_SLOTS:
                     R"({"createTime": "2024-03-01T09:30:00+01:00", "parent": "memos/a1", "attachments": [
                       {"filename": "leaf.jpg", "type": "image/jpeg"},
                       {"filename": "note.ogg", "type": "audio/ogg"},
-                      {"filename": "sky.jpg", "type": "image/jpeg"}]})"},
+                      {"filename": "sky.jpg", "type": "image/jpeg"},
+                      {"filename": "", "type": "", "externalLink": "https:\/\/example.com/basil-care"}]})"},
                 {QStringLiteral("memos/b2.md"), "Sprouted"},
                 {QStringLiteral("memos/c3.json"), R"({"createTime": "2024-03-02T08:00:00Z", "state": "ARCHIVED",
                       "tags": ["old"]})"},
@@ -328,7 +353,9 @@ private Q_SLOTS:
         const QList<StoredNote> expected{
             {root, 1709280000, QStringLiteral("garden"), {}, {}, {}, {}},
             // The reply's first file is its own, each further one a reply of its own on the thread.
-            {QStringLiteral("Sprouted"), 1709281800, {}, root, QStringLiteral("image"), kGreen, {}},
+            // A link kept as an attachment is a line of the text.
+            {QStringLiteral("Sprouted\nhttps://example.com/basil-care"), 1709281800, {}, root, QStringLiteral("image"),
+                kGreen, {}},
             {QString(), 1709281800, {}, root, QStringLiteral("audio"), kOpus, {}},
             {QString(), 1709281800, {}, root, QStringLiteral("image"), kBlue, {}},
             {QStringLiteral("Old idea"), 1709366400, QStringLiteral("Archived"), {}, {}, {}, {}},
@@ -356,13 +383,18 @@ private Q_SLOTS:
         writeFile(keep + QStringLiteral("/3c4d.png"), kBlue);
         writeFile(keep + QStringLiteral("/Old.json"),
             R"({"isTrashed": true, "textContent": "gone", "createdTimestampUsec": 1700000000000000})");
+        // Archived, as archived memos are: in "Archived", whatever its labels.
+        writeFile(keep + QStringLiteral("/Boxes.json"), R"({"isTrashed": false, "isArchived": true,
+          "textContent": "Boxes in the loft", "labels": [{"name": "Home"}],
+          "createdTimestampUsec": 1705000000000000})");
         writeFile(keep + QStringLiteral("/Labels.txt"), "Errands\nHome\n");
         // The user picks any note of the folder.
         const ForeignImportResult imported = importFrom(keep + QStringLiteral("/Trip.json"));
-        QCOMPARE(imported.notes, 3);
+        QCOMPARE(imported.notes, 4);
         QCOMPARE(imported.skipped, 1);
         const QString trip = QStringLiteral("Lisbon in May\nhttps://example.com/lisbon");
         const QList<StoredNote> expected{
+            {QStringLiteral("Boxes in the loft"), 1705000000, QStringLiteral("Archived"), {}, {}, {}, {}},
             {trip, 1709000000, {}, {}, QStringLiteral("image"), kRed, {}},
             {QString(), 1709000000, {}, trip, QStringLiteral("image"), kBlue, {}},
             {QStringLiteral("Shopping\n☑ Milk\n☐ Bread"), 1709990000, QStringLiteral("Errands"), {}, {}, {}, {}},
@@ -561,14 +593,15 @@ private Q_SLOTS:
         QVERIFY(askedTimes(1));
         auto *request = asked.first().first().value<DialogRequest *>();
         QCOMPARE(request->args().value(QStringLiteral("message")).toString(),
-            QStringLiteral("Telegram export: 8 messages, 1 photo, 1 voice message — Import?"));
+            QStringLiteral("Telegram export: 15 messages, 2 photos, 1 voice message — Import?"));
         request->finish(true);
         QVERIFY(waitUntil([&] { return !card.isImportingOther(); }));
         QVERIFY2(m_app->toastTexts().contains(QStringLiteral(
-                     "Imported 6 notes; skipped 3 items Quillery does not keep: 1 photo not included in the export, "
-                     "1 service message, 1 video.")),
+                     "Imported 10 notes; skipped 6 items Quillery does not keep: 1 file, 1 photo not included in "
+                     "the export, 1 photo not included in the export (too large), 1 service message, 1 video, "
+                     "1 voice message not available in the export.")),
             qPrintable(m_app->toastTexts().join(QStringLiteral(" | "))));
-        QCOMPARE(stored().size(), 6);
+        QCOMPARE(stored().size(), 10);
 
         // Declined, nothing comes in; a second import says all was there.
         card.importFromOtherApp();
@@ -580,9 +613,9 @@ private Q_SLOTS:
         asked.last().first().value<DialogRequest *>()->finish(true);
         QVERIFY(waitUntil([&] { return !card.isImportingOther(); }));
         QVERIFY2(
-            m_app->toastTexts().last().startsWith(QStringLiteral("Imported 0 notes; 6 notes were already in Quillery")),
+            m_app->toastTexts().last().startsWith(QStringLiteral("Imported 0 notes; 10 notes were already in Quillery")),
             qPrintable(m_app->toastTexts().last()));
-        QCOMPARE(stored().size(), 6);
+        QCOMPARE(stored().size(), 10);
 
         files->save = at(QStringLiteral("markdown"));
         card.exportMarkdown();
@@ -590,8 +623,9 @@ private Q_SLOTS:
         QCOMPARE(files->suggested,
             QStringLiteral("Quillery Notes ") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
         QCOMPARE(
-            m_app->toastTexts().last(), QStringLiteral("Exported 6 notes to %1.").arg(at(QStringLiteral("markdown"))));
-        QCOMPARE(QDir(at(QStringLiteral("markdown"))).entryList({QStringLiteral("*.md")}).size(), 4);
+            m_app->toastTexts().last(), QStringLiteral("Exported 10 notes to %1.").arg(at(QStringLiteral("markdown"))));
+        // A file a thread: its replies are in their note's file.
+        QCOMPARE(QDir(at(QStringLiteral("markdown"))).entryList({QStringLiteral("*.md")}).size(), 7);
     }
 
     void hostileExports_data()
@@ -604,6 +638,9 @@ private Q_SLOTS:
         QTest::newRow("absolute") << R"({"type":"saved_messages","messages":[{"id":1,"type":"message",
             "date_unixtime":"1","text":"","photo":"/etc/passwd"}]})"
                                   << "missing files";
+        QTest::newRow("picture file climbs out") << R"({"type":"saved_messages","messages":[{"id":1,"type":"message",
+            "date_unixtime":"1","text":"","file":"../../secret.jpg","mime_type":"image/jpeg"}]})"
+                                                 << "files";
         QTest::newRow("missing file") << R"({"type":"saved_messages","messages":[{"id":1,"type":"message",
             "date_unixtime":"1","text":"","file":"voice/none.ogg","media_type":"voice_message"}]})"
                                       << "missing files";
@@ -637,6 +674,19 @@ private Q_SLOTS:
             QFAIL("a JSON past the limit was read");
         } catch (const BackupError &error) {
             QVERIFY2(QString::fromUtf8(error.what()).contains(QStringLiteral("larger than")), error.what());
+        }
+        // An entry past the limit in another app's ZIP is named as the export's file.
+        writeZip(at(QStringLiteral("big-memos.zip")),
+            {{QStringLiteral("manifest.json"), R"({"format": "memos-export", "version": 1})"},
+                {QStringLiteral("memos/a1.json"), "{\"createTime\": \"2024-03-01T08:00:00Z\", \"content\": \""
+                        + QByteArray(4096, 'x') + "\"}"}});
+        try {
+            await(ForeignImporter::inspect(at(QStringLiteral("big-memos.zip")), small));
+            QFAIL("an entry past the limit was read");
+        } catch (const BackupError &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).startsWith(
+                         QStringLiteral("The export's file memos/a1.json is too large to import")),
+                error.what());
         }
         writeFile(at(QStringLiteral("other/notes.txt")), "hello");
         try {

@@ -646,7 +646,7 @@
     </message>
     <message>
         <source>Archived</source>
-        <extracomment>The stack that Google Keep&apos;s archived notes are brought into.</extracomment>
+        <extracomment>The stack that archived memos and Google Keep notes are brought into.</extracomment>
         <translation>Archiviert</translation>
     </message>
     <message>
@@ -692,6 +692,42 @@
             <numerusform>%Ln Stapelname wurde</numerusform>
             <numerusform>%Ln Stapelnamen wurden</numerusform>
         </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln photos not included in the export (too large)</source>
+        <translation>
+            <numerusform>%Ln Foto, das nicht im Export enthalten ist (zu groß)</numerusform>
+            <numerusform>%Ln Fotos, die nicht im Export enthalten sind (zu groß)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln voice messages not included in the export (too large)</source>
+        <translation>
+            <numerusform>%Ln Sprachnachricht, die nicht im Export enthalten ist (zu groß)</numerusform>
+            <numerusform>%Ln Sprachnachrichten, die nicht im Export enthalten sind (zu groß)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln photos not available in the export</source>
+        <translation>
+            <numerusform>%Ln Foto, das im Export nicht verfügbar ist</numerusform>
+            <numerusform>%Ln Fotos, die im Export nicht verfügbar sind</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln voice messages not available in the export</source>
+        <translation>
+            <numerusform>%Ln Sprachnachricht, die im Export nicht verfügbar ist</numerusform>
+            <numerusform>%Ln Sprachnachrichten, die im Export nicht verfügbar sind</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Forwarded from %1</source>
+        <translation>Weitergeleitet von %1</translation>
+    </message>
+    <message>
+        <source>The export&apos;s file %1 is too large to import (%2; the largest Quillery takes is %3).</source>
+        <translation>Die Datei %1 des Exports ist zu groß zum Importieren (%2; Quillery nimmt höchstens %3).</translation>
     </message>
 </context>
 <context>

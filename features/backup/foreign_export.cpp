@@ -208,16 +208,55 @@ QString telegramText(const Json &text)
         for (const Json &part : text) {
             if (part.is_string())
                 flat += QString::fromStdString(part.get<std::string>());
-            else if (part.is_object())
-                flat += stringOf(part, "text");
+            else if (part.is_object()) {
+                const QString shown = stringOf(part, "text");
+                // A link behind other words keeps where it pointed.
+                const QString href = stringOf(part, "href");
+                if (stringOf(part, "type") == QLatin1String("text_link") && !href.isEmpty() && href != shown)
+                    flat += shown.isEmpty() ? href : shown + QStringLiteral(" (") + href + QLatin1Char(')');
+                else
+                    flat += shown;
+            }
         }
     }
     return flat;
 }
 
-bool notIncluded(const QString &file)
+// The export writes a note in place of a file it left out, in brackets:
+// not chosen for download, over the size limit chosen, or not to be had.
+// Each is counted as its own kind, never as a file that went missing.
+std::optional<QString> leftOutKind(const QString &file, const QString &noun)
 {
-    return file.startsWith(QLatin1String("(File not included"));
+    if (file.startsWith(QLatin1String("(File not included")))
+        return noun + QStringLiteral(" not included in the export");
+    if (file.startsWith(QLatin1String("(File exceeds maximum size")))
+        return noun + QStringLiteral(" not included in the export (too large)");
+    if (file.startsWith(QLatin1String("(File unavailable")))
+        return noun + QStringLiteral(" not available in the export");
+    return std::nullopt;
+}
+
+// A picture by its first bytes, as the program draws it: JPEG, PNG, GIF, WebP.
+bool startsLikeAPicture(const QByteArray &head)
+{
+    return head.startsWith("\xFF\xD8\xFF") || head.startsWith("\x89PNG\r\n\x1A\n") || head.startsWith("GIF8")
+        || (head.startsWith("RIFF") && head.mid(8, 4) == "WEBP");
+}
+
+bool isPicture(const SourceTree &tree, const QString &name)
+{
+    QByteArray head(12, '\0');
+    // Only the first bytes are read, of a file of any size.
+    const std::unique_ptr<ByteStream> input = tree.stream(name, std::max<qint64>(tree.size(name), head.size()));
+    qint64 got = 0;
+    while (got < head.size()) {
+        const qint64 step = input->read(head.data() + got, head.size() - got);
+        if (step <= 0)
+            break;
+        got += step;
+    }
+    head.truncate(got);
+    return startsLikeAPicture(head);
 }
 
 QString telegramMediaKind(const QString &mediaType)
@@ -388,6 +427,14 @@ const char *translatableCount(const QString &plural)
             QT_TRANSLATE_N_NOOP("Backup", "%Ln photos not included in the export")},
         {QStringLiteral("voice messages not included in the export"),
             QT_TRANSLATE_N_NOOP("Backup", "%Ln voice messages not included in the export")},
+        {QStringLiteral("photos not included in the export (too large)"),
+            QT_TRANSLATE_N_NOOP("Backup", "%Ln photos not included in the export (too large)")},
+        {QStringLiteral("voice messages not included in the export (too large)"),
+            QT_TRANSLATE_N_NOOP("Backup", "%Ln voice messages not included in the export (too large)")},
+        {QStringLiteral("photos not available in the export"),
+            QT_TRANSLATE_N_NOOP("Backup", "%Ln photos not available in the export")},
+        {QStringLiteral("voice messages not available in the export"),
+            QT_TRANSLATE_N_NOOP("Backup", "%Ln voice messages not available in the export")},
         {QStringLiteral("missing files"), QT_TRANSLATE_N_NOOP("Backup", "%Ln missing files")},
         {QStringLiteral("videos"), QT_TRANSLATE_N_NOOP("Backup", "%Ln videos")},
         {QStringLiteral("stickers"), QT_TRANSLATE_N_NOOP("Backup", "%Ln stickers")},
@@ -483,7 +530,25 @@ struct TelegramChat {
     ForeignExport result;
     QHash<qint64, qint32> indexById;
     std::vector<std::optional<qint64>> answers;
+    // Where each answered message is, when the export says ("user123",
+    // "channel456"): a reply into another chat answers nothing here.
+    std::vector<QString> answeredPeers;
+    std::optional<qint64> id;
 };
+
+// Whether a message answered in `peer` is one of this chat's.
+bool answersThisChat(const TelegramChat &chat, const QString &peer)
+{
+    if (peer.isEmpty())
+        return true;
+    QString digits;
+    for (const QChar c : peer)
+        if (c.isDigit())
+            digits += c;
+    bool number = false;
+    const qint64 id = digits.toLongLong(&number);
+    return number && chat.id && *chat.id == id;
+}
 
 void takeTelegramMessage(const Json &message, TelegramChat &chat, const SourceTree &tree, const QString &resultFile,
     const ForeignLimits &limits)
@@ -506,13 +571,33 @@ void takeTelegramMessage(const Json &message, TelegramChat &chat, const SourceTr
     else if (const QString date = stringOf(message, "date"); !date.isEmpty())
         // Written in the exporting computer's time zone, without it.
         note.createdAtSeconds = QDateTime::fromString(date, Qt::ISODate).toSecsSinceEpoch();
+    // "Forwarded from" leads the text, as the chat showed it.
+    if (const QString from = stringOf(message, "forwarded_from"); !from.isEmpty()) {
+        const QString line = QCoreApplication::translate("Backup", "Forwarded from %1").arg(from);
+        note.text = note.text.isEmpty() ? line : line + QLatin1Char('\n') + note.text;
+    }
     bool mediaSkipped = false;
     const QString photo = stringOf(message, "photo");
     const QString file = stringOf(message, "file");
-    if (!photo.isEmpty()) {
-        const auto path = SourceTree::resolve(resultFile, photo);
-        if (notIncluded(photo)) {
-            result.skip(QStringLiteral("photos not included in the export"));
+    const QString mediaType = stringOf(message, "media_type");
+    // A photo sent as a file (uncompressed) comes as a file with a picture's
+    // type and no kind of media.
+    const auto fileAsPhoto = [&]() -> std::optional<QString> {
+        if (photo.isEmpty() && mediaType.isEmpty() && !file.isEmpty()
+            && stringOf(message, "mime_type").startsWith(QLatin1String("image/"))) {
+            if (leftOutKind(file, QString()))
+                return file;
+            if (const auto path = SourceTree::resolve(resultFile, file); path && tree.contains(*path)
+                && isPicture(tree, *path))
+                return file;
+        }
+        return std::nullopt;
+    }();
+    if (!photo.isEmpty() || fileAsPhoto) {
+        const QString written = fileAsPhoto ? *fileAsPhoto : photo;
+        const auto path = SourceTree::resolve(resultFile, written);
+        if (const auto leftOut = leftOutKind(written, QStringLiteral("photos"))) {
+            result.skip(*leftOut);
             mediaSkipped = true;
         } else if (!path || !tree.contains(*path)) {
             result.skip(QStringLiteral("missing files"));
@@ -521,13 +606,12 @@ void takeTelegramMessage(const Json &message, TelegramChat &chat, const SourceTr
             note.attachment = ForeignAttachment{*path, true, std::nullopt};
         }
     } else if (message.contains("file") || message.contains("media_type")) {
-        const QString mediaType = stringOf(message, "media_type");
         const auto path = SourceTree::resolve(resultFile, file);
         if (mediaType != QLatin1String("voice_message")) {
             result.skip(telegramMediaKind(mediaType));
             mediaSkipped = true;
-        } else if (notIncluded(file)) {
-            result.skip(QStringLiteral("voice messages not included in the export"));
+        } else if (const auto leftOut = leftOutKind(file, QStringLiteral("voice messages"))) {
+            result.skip(*leftOut);
             mediaSkipped = true;
         } else if (!path || !tree.contains(*path)) {
             result.skip(QStringLiteral("missing files"));
@@ -554,6 +638,11 @@ void takeTelegramMessage(const Json &message, TelegramChat &chat, const SourceTr
     if (const auto id = numberOf(message, "id"))
         chat.indexById.insert(*id, qint32(result.notes.size()));
     chat.answers.push_back(numberOf(message, "reply_to_message_id"));
+    chat.answeredPeers.push_back(stringOf(message, "reply_to_peer_id"));
+    if (chat.answeredPeers.back().isEmpty()) {
+        if (const auto peer = numberOf(message, "reply_to_peer_id"))
+            chat.answeredPeers.back() = QString::number(*peer);
+    }
     addNote(result, std::move(note), limits);
 }
 
@@ -591,6 +680,9 @@ ForeignExport readTelegramExport(const SourceTree &tree, const QString &resultFi
         }
         if (event == Event::value && depth == 4 && inList && keys[4] == "type" && parsed.is_string())
             currentType = parsed.get<std::string>();
+        if (event == Event::value && parsed.is_number_integer()
+            && ((depth == 4 && inList && keys[4] == "id") || (depth == 1 && keys[1] == "id")))
+            current.id = parsed.get<qint64>();
         const bool message = (depth == 2 && keys[1] == "messages") || (depth == 5 && inList && keys[4] == "messages");
         if (message && (event == Event::object_end || event == Event::value || event == Event::array_end)) {
             // Another chat's messages are passed over; those of a chat whose
@@ -631,7 +723,7 @@ ForeignExport readTelegramExport(const SourceTree &tree, const QString &resultFi
     result.format = QCoreApplication::translate("Backup", "Telegram export");
     result.itemNoun = QStringLiteral("message");
     for (size_t i = 0; i < result.notes.size(); ++i) {
-        if (chat.answers[i])
+        if (chat.answers[i] && answersThisChat(chat, chat.answeredPeers[i]))
             result.notes[i].replyTo = chat.indexById.value(*chat.answers[i], -1);
     }
     flattenReplies(result.notes);
@@ -684,7 +776,7 @@ ForeignExport readMemosExport(const SourceTree &tree, const ForeignLimits &limit
             || (memo.is_object() && memo.contains("archived") && memo["archived"].is_boolean()
                 && memo["archived"].get<bool>());
         if (archived) {
-            //: The stack that Google Keep's archived notes are brought into.
+            //: The stack that archived memos and Google Keep notes are brought into.
             note.stack = QCoreApplication::translate("Backup", "Archived");
         } else if (memo.is_object() && memo.contains("tags") && memo["tags"].is_array()) {
             for (const Json &tag : memo["tags"]) {
@@ -699,6 +791,12 @@ ForeignExport readMemosExport(const SourceTree &tree, const ForeignLimits &limit
         const char *listKey = memo.contains("attachments") ? "attachments" : "resources";
         if (memo.is_object() && memo.contains(listKey) && memo[listKey].is_array()) {
             for (const Json &attachment : memo[listKey]) {
+                // A link kept as an attachment has no file: it is a line of the text.
+                if (const QString link = stringOf(attachment, "externalLink"); !link.isEmpty()) {
+                    if (!note.text.contains(link))
+                        note.text += (note.text.isEmpty() ? QString() : QStringLiteral("\n")) + link;
+                    continue;
+                }
                 const QString fileName = stringOf(attachment, "filename");
                 const QString mime = stringOf(attachment, "type");
                 std::optional<QString> found;
@@ -805,7 +903,10 @@ ForeignExport readKeepExport(const SourceTree &tree, const QString &folder, cons
         const auto micros = numberOf(keep, "createdTimestampUsec");
         const auto edited = numberOf(keep, "userEditedTimestampUsec");
         note.createdAtSeconds = (micros && *micros > 0 ? *micros : edited.value_or(0)) / 1000000;
-        if (keep.contains("labels") && keep["labels"].is_array() && !keep["labels"].empty())
+        // Archived notes go to "Archived", as archived memos do; else the first label.
+        if (keep.contains("isArchived") && keep["isArchived"].is_boolean() && keep["isArchived"].get<bool>())
+            note.stack = QCoreApplication::translate("Backup", "Archived");
+        else if (keep.contains("labels") && keep["labels"].is_array() && !keep["labels"].empty())
             note.stack = stringOf(keep["labels"][0], "name");
         std::vector<ForeignAttachment> attachments;
         if (keep.contains("attachments") && keep["attachments"].is_array()) {

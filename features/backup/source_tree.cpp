@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLocale>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -168,19 +169,38 @@ public:
         const auto entry = m_archive.find(name);
         return entry ? entry->size : 0;
     }
-    QByteArray read(const QString &name, qint64 limit) const override { return m_archive.read(name, limit); }
+    QByteArray read(const QString &name, qint64 limit) const override
+    {
+        refuseLargerThan(name, limit);
+        return m_archive.read(name, limit);
+    }
     std::unique_ptr<ByteStream> stream(const QString &name, qint64 limit) const override
     {
+        refuseLargerThan(name, limit);
         return m_archive.open(name, limit);
     }
     void extract(
         const QString &name, const QString &destination, qint64 limit, const std::atomic<bool> *stop) const override
     {
+        refuseLargerThan(name, limit);
         m_archive.extract(name, destination, limit, stop);
     }
     std::optional<qint64> modifiedSeconds(const QString &) const override { return std::nullopt; }
 
 private:
+    // Said as a file of the export the user picked: the archive reader's own
+    // words are about Quillery's backups.
+    void refuseLargerThan(const QString &name, qint64 limit) const
+    {
+        const auto entry = m_archive.find(name);
+        if (entry && entry->size > limit) {
+            const QLocale english(QLocale::English);
+            failSource(QCoreApplication::translate(
+                "Backup", "The export's file %1 is too large to import (%2; the largest Quillery takes is %3).")
+                           .arg(name, english.formattedDataSize(entry->size), english.formattedDataSize(limit)));
+        }
+    }
+
     ArchiveReader m_archive;
 };
 
