@@ -365,6 +365,76 @@ private Q_SLOTS:
         QCOMPARE(stackCount(), 2);
     }
 
+    // Simplenote's export: source/notes.json in its ZIP, the title as the
+    // first line, the first tag as the stack, the trash left out.
+    void simplenoteExport()
+    {
+        const QString path = at(QStringLiteral("notes.zip"));
+        writeZip(path,
+            {{QStringLiteral("source/notes.json"), R"({"activeNotes": [
+  {"id": "b2", "content": "Lisbon\r\nTrams at eight", "creationDate": "2024-04-02T07:00:00.000Z",
+   "lastModified": "2024-04-03T07:00:00.000Z", "tags": ["travel", "spring"], "markdown": false},
+  {"id": "a1", "content": "Call the plumber", "creationDate": "2024-04-01T09:30:00.000Z",
+   "lastModified": "2024-04-01T09:30:00.000Z"},
+  {"id": "c3", "content": "  ", "creationDate": "2024-04-04T09:30:00.000Z"}],
+ "trashedNotes": [{"id": "t1", "content": "old", "creationDate": "2020-01-01T00:00:00.000Z"}]})"},
+                {QStringLiteral("Lisbon.txt"), "Lisbon\r\nTrams at eight"},
+                {QStringLiteral("Call the plumber.txt"), "Call the plumber"}});
+        QCOMPARE(await(ForeignImporter::inspect(path)).description(), QStringLiteral("Simplenote export: 4 notes"));
+        const ForeignImportResult imported = importFrom(path);
+        QCOMPARE(imported.notes, 2);
+        QCOMPARE(imported.summary(),
+            QStringLiteral("Imported 2 notes into 1 new stack; skipped 2 items Quillery does not keep: 1 empty note, "
+                           "1 note in the trash."));
+        const QList<StoredNote> expected{
+            {QStringLiteral("Call the plumber"), 1711963800, {}, {}, {}, {}, {}},
+            {QStringLiteral("Lisbon\nTrams at eight"), 1712041200, QStringLiteral("travel"), {}, {}, {}, {}},
+        };
+        QCOMPARE(stored(), expected);
+        QCOMPARE(importFrom(path).notes, 0);
+    }
+
+    // A decrypted Standard Notes backup: notes with their titles, a tag as
+    // the stack, archived notes in "Archived", the trash left out; an
+    // encrypted one is refused, saying how to get a readable one.
+    void standardNotesBackup()
+    {
+        const QString folder = at(QStringLiteral("standard"));
+        writeFile(folder + QStringLiteral("/Standard Notes Backup and Import File.txt"), R"({"version": "004",
+ "items": [
+  {"uuid": "n1", "content_type": "Note", "created_at": "2024-02-01T10:00:00.000Z",
+   "content": {"title": "Reading list", "text": "Dune\nEmma", "references": []}},
+  {"uuid": "n2", "content_type": "Note", "created_at": "2024-02-02T10:00:00.000Z",
+   "content": {"title": "", "text": "Loose thought", "references": [], "archived": true}},
+  {"uuid": "n3", "content_type": "Note", "created_at": "2024-02-03T10:00:00.000Z",
+   "content": {"title": "Gone", "text": "", "references": [], "trashed": true}},
+  {"uuid": "t1", "content_type": "Tag", "created_at": "2024-01-01T00:00:00.000Z",
+   "content": {"title": "books", "references": [{"uuid": "n1", "content_type": "Note"}]}},
+  {"uuid": "p1", "content_type": "SN|UserPreferences", "content": {}}]})");
+        const QString file = folder + QStringLiteral("/Standard Notes Backup and Import File.txt");
+        QCOMPARE(await(ForeignImporter::inspect(file)).description(), QStringLiteral("Standard Notes backup: 3 notes"));
+        const ForeignImportResult imported = importFrom(file);
+        QCOMPARE(imported.notes, 2);
+        QCOMPARE(imported.skipped, 1);
+        const QList<StoredNote> expected{
+            {QStringLiteral("Reading list\nDune\nEmma"), 1706781600, QStringLiteral("books"), {}, {}, {}, {}},
+            {QStringLiteral("Loose thought"), 1706868000, QStringLiteral("Archived"), {}, {}, {}, {}},
+        };
+        QCOMPARE(stored(), expected);
+
+        writeFile(at(QStringLiteral("sealed/backup.txt")), R"({"version": "004",
+ "keyParams": {"identifier": "me@example.com", "pw_nonce": "abc", "version": "004"},
+ "items": [{"uuid": "n1", "content_type": "Note", "content": "004:bm9uY2U=:c2VhbGVk:YXV0aA==",
+   "enc_item_key": "004:a2V5"}]})");
+        try {
+            await(ForeignImporter::inspect(at(QStringLiteral("sealed/backup.txt"))));
+            QFAIL("an encrypted backup was read");
+        } catch (const BackupError &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).startsWith(QStringLiteral("This Standard Notes backup is encrypted")),
+                error.what());
+        }
+    }
+
     void googleKeepTakeout()
     {
         const QString keep = at(QStringLiteral("Takeout/Notizen"));

@@ -701,10 +701,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>This is no export Quillery can read: choose a Telegram export&apos;s result.json, a Memos or Google Takeout archive, or a note of a folder of Markdown files.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>does not match its checksum</source>
         <translation type="unfinished"></translation>
     </message>
@@ -839,6 +835,30 @@
     </message>
     <message>
         <source>The export&apos;s file %1 is too large to import (%2; the largest Quillery takes is %3).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a Simplenote export.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Simplenote export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a Standard Notes backup.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This Standard Notes backup is encrypted. In Standard Notes, choose Preferences → Backups and download a decrypted backup, then import that file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Standard Notes backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is no export Quillery can read: choose a Telegram export&apos;s result.json, a Memos or Google Takeout archive, a Simplenote export, a decrypted Standard Notes backup, or a note of a folder of Markdown files.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

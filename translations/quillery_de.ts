@@ -609,10 +609,6 @@
         <translation>Das ist eine Quillery-Sicherung: Stelle sie mit „Daten importieren“ wieder her.</translation>
     </message>
     <message>
-        <source>This is no export Quillery can read: choose a Telegram export&apos;s result.json, a Memos or Google Takeout archive, or a note of a folder of Markdown files.</source>
-        <translation>Diesen Export kann Quillery nicht lesen: Wähle die result.json eines Telegram-Exports, ein Archiv von Memos oder Google Takeout oder eine Notiz aus einem Ordner mit Markdown-Dateien.</translation>
-    </message>
-    <message>
         <source>does not match its checksum</source>
         <translation>stimmt nicht mit seiner Prüfsumme überein</translation>
     </message>
@@ -728,6 +724,30 @@
     <message>
         <source>The export&apos;s file %1 is too large to import (%2; the largest Quillery takes is %3).</source>
         <translation>Die Datei %1 des Exports ist zu groß zum Importieren (%2; Quillery nimmt höchstens %3).</translation>
+    </message>
+    <message>
+        <source>%1 is not a Simplenote export.</source>
+        <translation>%1 ist kein Simplenote-Export.</translation>
+    </message>
+    <message>
+        <source>Simplenote export</source>
+        <translation>Simplenote-Export</translation>
+    </message>
+    <message>
+        <source>%1 is not a Standard Notes backup.</source>
+        <translation>%1 ist keine Standard-Notes-Sicherung.</translation>
+    </message>
+    <message>
+        <source>This Standard Notes backup is encrypted. In Standard Notes, choose Preferences → Backups and download a decrypted backup, then import that file.</source>
+        <translation>Diese Standard-Notes-Sicherung ist verschlüsselt. Wähle in Standard Notes „Einstellungen → Sicherungen“, lade eine entschlüsselte Sicherung herunter und importiere dann diese Datei.</translation>
+    </message>
+    <message>
+        <source>Standard Notes backup</source>
+        <translation>Standard-Notes-Sicherung</translation>
+    </message>
+    <message>
+        <source>This is no export Quillery can read: choose a Telegram export&apos;s result.json, a Memos or Google Takeout archive, a Simplenote export, a decrypted Standard Notes backup, or a note of a folder of Markdown files.</source>
+        <translation>Das ist kein Export, den Quillery lesen kann: Wähle die result.json eines Telegram-Exports, ein Memos- oder Google-Takeout-Archiv, einen Simplenote-Export, eine entschlüsselte Standard-Notes-Sicherung oder eine Notiz aus einem Ordner mit Markdown-Dateien.</translation>
     </message>
 </context>
 <context>

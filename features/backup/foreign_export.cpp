@@ -1104,6 +1104,136 @@ ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &li
     return result;
 }
 
+ForeignExport readSimplenoteExport(const SourceTree &tree, const QString &file, const ForeignLimits &limits)
+{
+    const Json all = jsonOf(tree, file, limits);
+    if (!all.is_object() || !all.contains("activeNotes") || !all["activeNotes"].is_array())
+        failForeign(QCoreApplication::translate("Backup", "%1 is not a Simplenote export.").arg(file));
+    ForeignExport result;
+    result.format = QCoreApplication::translate("Backup", "Simplenote export");
+    result.itemNoun = QStringLiteral("note");
+    std::vector<ForeignNote> notes;
+    for (const Json &entry : all["activeNotes"]) {
+        ++result.items;
+        ForeignNote note;
+        // Simplenote keeps the title as the text's first line, with Windows line ends.
+        note.text = stringOf(entry, "content").replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed();
+        if (const auto time = timeFromIso(stringOf(entry, "creationDate")))
+            note.createdAtSeconds = *time;
+        else if (const auto modified = timeFromIso(stringOf(entry, "lastModified")))
+            note.createdAtSeconds = *modified;
+        if (entry.is_object() && entry.contains("tags") && entry["tags"].is_array()) {
+            for (const Json &tag : entry["tags"]) {
+                if (tag.is_string() && !tag.get<std::string>().empty()) {
+                    note.stack = QString::fromStdString(tag.get<std::string>());
+                    break;
+                }
+            }
+        }
+        if (note.text.isEmpty()) {
+            result.skip(QStringLiteral("empty notes"));
+            continue;
+        }
+        notes.push_back(std::move(note));
+    }
+    if (all.contains("trashedNotes") && all["trashedNotes"].is_array() && !all["trashedNotes"].empty()) {
+        result.items += qsizetype(all["trashedNotes"].size());
+        result.skip(QStringLiteral("notes in the trash"), qsizetype(all["trashedNotes"].size()));
+    }
+    // Listed newest first or in any order: brought in oldest first, as the timeline reads.
+    std::stable_sort(notes.begin(), notes.end(),
+        [](const ForeignNote &a, const ForeignNote &b) { return a.createdAtSeconds < b.createdAtSeconds; });
+    for (ForeignNote &note : notes)
+        addNote(result, std::move(note), limits);
+    return result;
+}
+
+ForeignExport readStandardNotesBackup(const SourceTree &tree, const QString &file, const ForeignLimits &limits)
+{
+    const Json backup = jsonOf(tree, file, limits);
+    if (!backup.is_object() || !backup.contains("items") || !backup["items"].is_array())
+        failForeign(QCoreApplication::translate("Backup", "%1 is not a Standard Notes backup.").arg(file));
+    const Json &items = backup["items"];
+    // An encrypted backup seals each item's content in a string ("004:…")
+    // and carries the key's parameters; nothing in it can be read here.
+    const bool encrypted = backup.contains("keyParams") || backup.contains("auth_params")
+        || std::any_of(items.begin(), items.end(), [](const Json &item) {
+               return item.is_object() && item.contains("content") && item["content"].is_string();
+           });
+    if (encrypted)
+        failForeign(QCoreApplication::translate("Backup",
+            "This Standard Notes backup is encrypted. In Standard Notes, choose Preferences → Backups and "
+            "download a decrypted backup, then import that file."));
+    ForeignExport result;
+    result.format = QCoreApplication::translate("Backup", "Standard Notes backup");
+    result.itemNoun = QStringLiteral("note");
+    // A note's stack is the first tag that names it.
+    QHash<QString, QString> tagOf;
+    for (const Json &item : items) {
+        if (stringOf(item, "content_type") != QLatin1String("Tag") || !item.contains("content"))
+            continue;
+        const Json &content = item["content"];
+        const QString title = stringOf(content, "title");
+        if (title.isEmpty() || !content.is_object() || !content.contains("references")
+            || !content["references"].is_array())
+            continue;
+        for (const Json &reference : content["references"]) {
+            const QString uuid = stringOf(reference, "uuid");
+            if (!uuid.isEmpty() && !tagOf.contains(uuid))
+                tagOf.insert(uuid, title);
+        }
+    }
+    std::vector<ForeignNote> notes;
+    for (const Json &item : items) {
+        if (stringOf(item, "content_type") != QLatin1String("Note"))
+            continue;
+        ++result.items;
+        const Json content = item.is_object() && item.contains("content") ? item["content"] : Json::object();
+        const auto flag = [&](const char *key) {
+            return content.is_object() && content.contains(key) && content[key].is_boolean() && content[key].get<bool>();
+        };
+        if (flag("trashed") || (item.is_object() && item.contains("deleted") && item["deleted"].is_boolean()
+                                   && item["deleted"].get<bool>())) {
+            result.skip(QStringLiteral("notes in the trash"));
+            continue;
+        }
+        ForeignNote note;
+        const QString title = stringOf(content, "title").trimmed();
+        const QString body = stringOf(content, "text").trimmed();
+        note.text = title.isEmpty() || body.startsWith(title) ? body
+            : body.isEmpty()                                  ? title
+                                                              : title + QLatin1Char('\n') + body;
+        if (const auto time = timeFromIso(stringOf(item, "created_at")))
+            note.createdAtSeconds = *time;
+        if (flag("archived"))
+            note.stack = QCoreApplication::translate("Backup", "Archived");
+        else
+            note.stack = tagOf.value(stringOf(item, "uuid"));
+        if (note.text.isEmpty()) {
+            result.skip(QStringLiteral("empty notes"));
+            continue;
+        }
+        notes.push_back(std::move(note));
+    }
+    std::stable_sort(notes.begin(), notes.end(),
+        [](const ForeignNote &a, const ForeignNote &b) { return a.createdAtSeconds < b.createdAtSeconds; });
+    for (ForeignNote &note : notes)
+        addNote(result, std::move(note), limits);
+    return result;
+}
+
+// The first bytes of a JSON file, enough to know what wrote it however large it is.
+QByteArray headOf(const SourceTree &tree, const QString &file, const ForeignLimits &limits)
+{
+    const std::unique_ptr<ByteStream> start = tree.stream(file, limits.maxStreamedJsonBytes);
+    QByteArray head(4096, Qt::Uninitialized);
+    qint64 got = 0;
+    for (qint64 part = 1; got < head.size() && part > 0; got += part)
+        part = start->read(head.data() + got, head.size() - got);
+    head.truncate(got);
+    return head;
+}
+
 ForeignExport readForeignExport(const SourceTree &tree, const ForeignLimits &limits)
 {
     const QStringList &files = tree.files();
@@ -1134,6 +1264,23 @@ ForeignExport readForeignExport(const SourceTree &tree, const ForeignLimits &lim
                 return readMemosExport(tree, limits);
         }
     }
+    // Simplenote: source/notes.json, in the export's ZIP or its folder.
+    for (const QString &file : files) {
+        if (SourceTree::fileNameOf(file) == QLatin1String("notes.json") && file.count(QLatin1Char('/')) <= 2
+            && headOf(tree, file, limits).contains("\"activeNotes\""))
+            return readSimplenoteExport(tree, file, limits);
+    }
+    // Standard Notes: one JSON file of "items", named as the app names its
+    // backups or not at all.
+    for (const QString &file : files) {
+        if (file.count(QLatin1Char('/')) > 1
+            || !(file.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive)
+                || file.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)))
+            continue;
+        const QByteArray head = headOf(tree, file, limits);
+        if (head.contains("\"items\"") && (head.contains("\"content_type\"") || head.contains("\"keyParams\"")))
+            return readStandardNotesBackup(tree, file, limits);
+    }
     // Keep: the folder of note JSONs, named "Keep" in English Takeouts and
     // otherwise in some languages; found by what its files hold.
     QSet<QString> looked;
@@ -1161,7 +1308,8 @@ ForeignExport readForeignExport(const SourceTree &tree, const ForeignLimits &lim
             QCoreApplication::translate("Backup", "This is a Quillery backup: bring it back with Import Data."));
     failForeign(QCoreApplication::translate("Backup",
         "This is no export Quillery can read: choose a Telegram export's result.json, a Memos or "
-        "Google Takeout archive, or a note of a folder of Markdown files."));
+        "Google Takeout archive, a Simplenote export, a decrypted Standard Notes backup, or a note of a "
+        "folder of Markdown files."));
 }
 
 namespace markdown_format {

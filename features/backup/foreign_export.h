@@ -77,6 +77,9 @@ APP_EXPORT ForeignExport readTelegramExport(
 APP_EXPORT ForeignExport readMemosExport(const SourceTree &tree, const ForeignLimits &limits);
 APP_EXPORT ForeignExport readKeepExport(const SourceTree &tree, const QString &folder, const ForeignLimits &limits);
 APP_EXPORT ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &limits);
+APP_EXPORT ForeignExport readSimplenoteExport(const SourceTree &tree, const QString &file, const ForeignLimits &limits);
+APP_EXPORT ForeignExport readStandardNotesBackup(
+    const SourceTree &tree, const QString &file, const ForeignLimits &limits);
 
 // Markdown as Quillery exports it and reads it back: the front matter of a
 // note file, and the separator before each reply in it.
