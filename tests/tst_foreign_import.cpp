@@ -483,19 +483,45 @@ private Q_SLOTS:
         // An editor's own files and its trash are not notes.
         writeFile(folder + QStringLiteral("/.obsidian/workspace.md"), "layout");
         writeFile(folder + QStringLiteral("/.trash/Deleted.md"), "deleted");
-        writeFile(folder + QStringLiteral("/Journal/Day.md"), "---\ndate: 2024-05-03\n---\nRain");
+        writeFile(folder + QStringLiteral("/Journal/Day.md"), "---\ndate: 2024-05-03\ntitle: A wet day\n---\nRain");
+        // A daily note: its day at noon, no title from a name that is only a date.
+        writeFile(folder + QStringLiteral("/Daily/2024-03-14.md"), "Pancakes");
+        // A time zone in the name.
+        writeFile(folder + QStringLiteral("/Daily/2024-03-15 09-00 +0200.md"), "Early train");
+        // Embeds by name, found in another folder; the first on the note, the rest on replies.
+        writeFile(folder + QStringLiteral("/Trips.md"), "Lisbon\n![[tram.jpg]]\nand\n![[Attachments/bridge.png|300]]\n");
+        writeFile(folder + QStringLiteral("/Attachments/tram.jpg"), kRed);
+        writeFile(folder + QStringLiteral("/Attachments/bridge.png"), kBlue);
+        // An older editor's Latin-1 file refuses nothing.
+        writeFile(folder + QStringLiteral("/Caf\u00e9.md"), QByteArray("Cr\xe8me br\xfbl\xe9" "e"));
         const ForeignImportResult imported = importFrom(folder + QStringLiteral("/Ideas.md"));
-        QCOMPARE(imported.notes, 3);
+        QCOMPARE(imported.notes, 8);
         const qint64 beds
             = QDateTime::fromString(QStringLiteral("2024-05-02 08:30:00"), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                   .toSecsSinceEpoch();
-        const QList<StoredNote> expected{
+        const QList<StoredNote> notes = stored();
+        const QList<StoredNote> dated{
+            {QStringLiteral("Pancakes"), QDateTime(QDate(2024, 3, 14), QTime(12, 0)).toSecsSinceEpoch(),
+                QStringLiteral("Daily"), {}, {}, {}, {}},
+            {QStringLiteral("Early train"), 1710486000, QStringLiteral("Daily"), {}, {}, {}, {}},
+            // A heading that is the title already is not written twice.
             {QStringLiteral("# Ideas\nA shed."), 1714564800, QStringLiteral("thinking"), {}, {}, {}, {}},
-            {QStringLiteral("Raised beds"), beds, QStringLiteral("Garden"), {}, QStringLiteral("image"), kGreen, {}},
-            {QStringLiteral("Rain"), QDateTime(QDate(2024, 5, 3), QTime(0, 0)).toSecsSinceEpoch(),
+            {QStringLiteral("Beds\nRaised beds"), beds, QStringLiteral("Garden"), {}, QStringLiteral("image"), kGreen, {}},
+            {QStringLiteral("A wet day\nRain"), QDateTime(QDate(2024, 5, 3), QTime(0, 0)).toSecsSinceEpoch(),
                 QStringLiteral("Journal"), {}, {}, {}, {}},
         };
-        QCOMPARE(stored(), expected);
+        for (const StoredNote &note : dated)
+            QVERIFY2(notes.contains(note), qPrintable(note.content));
+        const auto trips = std::find_if(notes.begin(), notes.end(),
+            [](const StoredNote &n) { return n.content.startsWith(QStringLiteral("Trips")); });
+        QVERIFY(trips != notes.end());
+        QCOMPARE(trips->content, QStringLiteral("Trips\nLisbon\nand"));
+        QCOMPARE(trips->attachment, kRed);
+        QVERIFY(std::any_of(notes.begin(), notes.end(), [&](const StoredNote &n) {
+            return n.replyTo == trips->content && n.attachment == kBlue && n.content.isEmpty();
+        }));
+        QVERIFY(std::any_of(notes.begin(), notes.end(),
+            [](const StoredNote &n) { return n.content == QStringLiteral("Caf\u00e9\nCr\u00e8me br\u00fbl\u00e9e"); }));
     }
 
     // A label or folder longer than a stack name may be does not stop the

@@ -338,52 +338,142 @@ FrontMatter frontMatterOf(const QString &block)
 
 // The first embedded picture, or link to a sound, among the export's files:
 // it becomes the note's attachment, and its link leaves the text.
-std::optional<ForeignAttachment> takeAttachment(QString &text, const SourceTree &tree, const QString &file)
+// The files of a folder by their names, for embeds that name a file alone
+// ("![[plan.png]]"), as editors of linked notes write them: the nearest
+// such file, else the one with the shortest path.
+class FilesByName {
+public:
+    explicit FilesByName(const SourceTree &tree)
+    {
+        for (const QString &file : tree.files()) {
+            const QString key = SourceTree::fileNameOf(file).toCaseFolded();
+            const auto found = m_paths.constFind(key);
+            if (found == m_paths.cend() || file.size() < found->size())
+                m_paths.insert(key, file);
+        }
+    }
+    std::optional<QString> find(const SourceTree &tree, const QString &from, const QString &name) const
+    {
+        if (const auto near = SourceTree::resolve(from, name); near && tree.contains(*near))
+            return near;
+        if (name.contains(QLatin1Char('/')))
+            return std::nullopt;
+        const auto found = m_paths.constFind(name.toCaseFolded());
+        return found == m_paths.cend() ? std::nullopt : std::optional<QString>(*found);
+    }
+
+private:
+    QHash<QString, QString> m_paths;
+};
+
+// The pictures a note embeds and the sounds it links or embeds, in the
+// order written, each taken out of the text; `first` takes the first alone.
+std::vector<ForeignAttachment> takeAttachments(
+    QString &text, const SourceTree &tree, const QString &file, const FilesByName &byName, bool first)
 {
-    // The destination in angle brackets (any character but ">" and a line
-    // break), or plain (up to white space or ")"), and an optional title.
-    static const QRegularExpression link(
-        QStringLiteral("(!?)\\[[^\\]\\n]*\\]\\(\\s*(?:<([^>\\n]*)>|([^)\\s]+))(?:\\s+\"[^\"]*\")?\\s*\\)"));
-    QRegularExpressionMatchIterator found = link.globalMatch(text);
-    while (found.hasNext()) {
-        const QRegularExpressionMatch match = found.next();
-        const bool embedded = !match.captured(1).isEmpty();
-        const QString written = match.capturedStart(2) >= 0 ? match.captured(2) : match.captured(3);
-        const auto target = SourceTree::resolve(file, written);
-        if (!target || !tree.contains(*target))
+    // "![alt](path)" or "[text](path)": the destination in angle brackets
+    // (any character but ">" and a line break), or plain (up to white space
+    // or ")"), and an optional title; or "![[name]]", "![[name|size]]".
+    static const QRegularExpression link(QStringLiteral(
+        "(!?)\\[[^\\]\\n]*\\]\\(\\s*(?:<([^>\\n]*)>|([^)\\s]+))(?:\\s+\"[^\"]*\")?\\s*\\)|!\\[\\[([^\\]|#\\n]+)(?:[#|][^\\]\\n]*)?\\]\\]"));
+    std::vector<ForeignAttachment> found;
+    qsizetype from = 0;
+    for (;;) {
+        const QRegularExpressionMatch match = link.match(text, from);
+        if (!match.hasMatch())
+            break;
+        const bool wiki = match.capturedStart(4) >= 0;
+        const bool embedded = wiki || !match.captured(1).isEmpty();
+        std::optional<QString> target;
+        if (wiki) {
+            target = byName.find(tree, file, match.captured(4).trimmed());
+        } else {
+            const QString written = match.capturedStart(2) >= 0 ? match.captured(2) : match.captured(3);
+            if (const auto resolved = SourceTree::resolve(file, written); resolved && tree.contains(*resolved))
+                target = resolved;
+        }
+        const FileKind kind = target ? kindOf(*target) : FileKind::Other;
+        if (!target || kind == FileKind::Other || (!embedded && kind != FileKind::Audio)
+            || (embedded && !wiki && kind != FileKind::Image)) {
+            from = match.capturedEnd(0);
             continue;
-        const FileKind kind = kindOf(*target);
-        if ((embedded && kind != FileKind::Image) || (!embedded && kind != FileKind::Audio))
-            continue;
+        }
         // The link on a paragraph of its own goes with its paragraph break.
         const qsizetype start = match.capturedStart(0);
         const qsizetype end = match.capturedEnd(0);
-        if (end == text.size() && text.left(start).endsWith(QLatin1String("\n\n")))
+        if (end == text.size() && text.left(start).endsWith(QLatin1String("\n\n"))) {
             text.truncate(start - 2);
-        else if (start == 0 && text.mid(end).startsWith(QLatin1String("\n\n")))
+        } else if (start == 0 && text.mid(end).startsWith(QLatin1String("\n\n"))) {
             text.remove(0, end + 2);
-        else
+        } else if (text.left(start).endsWith(QLatin1Char('\n')) && text.mid(end).startsWith(QLatin1Char('\n'))) {
+            // A line of its own goes with its line break.
+            text.remove(start, end - start + 1);
+        } else if (end == text.size() && text.left(start).endsWith(QLatin1Char('\n'))) {
+            text.truncate(start - 1);
+        } else if (start == 0 && text.mid(end).startsWith(QLatin1Char('\n'))) {
+            text.remove(0, end + 1);
+        } else {
             text.remove(start, end - start);
+        }
+        from = std::min(start, text.size());
         ForeignAttachment attachment;
         attachment.file = *target;
         attachment.image = kind == FileKind::Image;
-        return attachment;
+        found.push_back(attachment);
+        if (first)
+            break;
     }
-    return std::nullopt;
+    return found;
 }
 
 std::optional<qint64> timeFromFileName(const QString &file)
 {
-    static const QRegularExpression stamp(
-        QStringLiteral("(\\d{4})-(\\d{2})-(\\d{2})[ T_](\\d{2})[-:.](\\d{2})(?:[-:.](\\d{2}))?"));
+    // "2024-03-14 10-30", "2024-03-14T10:30:00+02:00", or a day alone as
+    // daily notes are named ("2024-03-14"), which is taken at noon: the
+    // middle of that day wherever the reader is.
+    static const QRegularExpression stamp(QStringLiteral(
+        "(?<!\\d)(\\d{4})-(\\d{2})-(\\d{2})(?:[ T_](\\d{2})[-:.](\\d{2})(?:[-:.](\\d{2}))?(?:\\s?(Z|[+-]\\d{2}(?::?\\d{2})?))?)?(?!\\d)"));
     const QRegularExpressionMatch match = stamp.match(SourceTree::fileNameOf(file));
     if (!match.hasMatch())
         return std::nullopt;
     const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
-    const QTime time(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt());
+    const bool dayAlone = match.capturedStart(4) < 0;
+    const QTime time = dayAlone ? QTime(12, 0)
+                                : QTime(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt());
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    return QDateTime(date, time).toSecsSinceEpoch();
+    const QString zone = match.captured(7);
+    if (zone.isEmpty())
+        return QDateTime(date, time).toSecsSinceEpoch();
+    int offset = 0;
+    if (zone != QLatin1String("Z")) {
+        const QString digits = QString(zone.mid(1)).remove(QLatin1Char(':'));
+        offset = (digits.left(2).toInt() * 3600 + digits.mid(2, 2).toInt() * 60) * (zone.startsWith(QLatin1Char('-')) ? -1 : 1);
+        if (std::abs(offset) > 14 * 3600)
+            return std::nullopt;
+    }
+    return QDateTime(date, time, QTimeZone(offset)).toSecsSinceEpoch();
+}
+
+// A file's name is its title unless it is only a time ("2024-03-14",
+// "2024-03-14 10-30", "20240314").
+bool nameIsATime(const QString &name)
+{
+    static const QRegularExpression onlyTime(QStringLiteral("^[\\d\\s_.:TZ+-]*$"));
+    return onlyTime.match(name).hasMatch();
+}
+
+// Text as the file holds it: UTF-8, else (an older editor's file) Latin-1,
+// which reads every byte: one such file never refuses the folder.
+QString lenientTextOf(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        text = QString::fromLatin1(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
 }
 
 } // namespace
@@ -959,6 +1049,7 @@ ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &li
     qsizetype markdownFiles = 0;
     const QString marker = QStringLiteral("\n\n") + QLatin1String(markdown_format::replyRule) + QLatin1Char('\n')
         + QLatin1String(markdown_format::replyMarkerStart);
+    const FilesByName byName(tree);
     for (const QString &file : tree.files()) {
         if (!file.endsWith(QLatin1String(".md"), Qt::CaseInsensitive)
             && !file.endsWith(QLatin1String(".markdown"), Qt::CaseInsensitive))
@@ -967,7 +1058,7 @@ ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &li
         if (file.startsWith(QLatin1Char('.')) || file.contains(QLatin1String("/.")))
             continue;
         ++markdownFiles;
-        QString text = textOf(tree.read(file, limits.maxTextFileBytes), file);
+        QString text = lenientTextOf(tree.read(file, limits.maxTextFileBytes));
         // A file whose front matter ends its lines with LF alone (Quillery's
         // export among them) keeps the CRs its notes hold; elsewhere CRLF is
         // only how the file was saved.
@@ -1041,11 +1132,37 @@ ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &li
         bool hasLength = false;
         const qint64 rootLength = matter.values.value(QStringLiteral("duration_ms")).toLongLong(&hasLength);
 
+        // The title, when the text does not begin with it: the front
+        // matter's, else the file's name unless that is only a time.
+        if (!ownExport && !blocks.isEmpty()) {
+            QString title = matter.values.value(QStringLiteral("title")).trimmed();
+            if (title.isEmpty()) {
+                QString name = SourceTree::fileNameOf(file);
+                name.truncate(name.lastIndexOf(QLatin1Char('.')));
+                if (!nameIsATime(name))
+                    title = name.trimmed();
+            }
+            QString &body = blocks.first();
+            const QString firstLine = body.section(QLatin1Char('\n'), 0, 0);
+            QString heading = firstLine;
+            while (heading.startsWith(QLatin1Char('#')))
+                heading.remove(0, 1);
+            if (!title.isEmpty() && heading.trimmed() != title && firstLine.trimmed() != title)
+                body = body.trimmed().isEmpty() ? title : title + QLatin1Char('\n') + body;
+        }
+
         const qint32 root = qint32(result.notes.size());
+        std::vector<ForeignAttachment> further;
         for (qsizetype b = 0; b < blocks.size(); ++b) {
             ForeignNote note;
             note.text = blocks.at(b);
-            note.attachment = takeAttachment(note.text, tree, file);
+            // Quillery's own export holds one file a block; another editor's
+            // note may embed many: the first on the note, the rest on replies.
+            std::vector<ForeignAttachment> attachments = takeAttachments(note.text, tree, file, byName, ownExport);
+            if (!attachments.empty())
+                note.attachment = attachments.front();
+            if (b == 0 && attachments.size() > 1)
+                further.assign(attachments.begin() + 1, attachments.end());
             if (ownExport) {
                 static const QRegularExpression escaped(QStringLiteral("(^|\\n)<!-- \\\\(\\\\*)reply"));
                 note.text.replace(escaped, QStringLiteral("\\1<!-- \\2reply"));
@@ -1072,7 +1189,18 @@ ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &li
                 orders.pop_back();
                 break;
             }
+            const qint64 created = note.createdAtSeconds;
             addNote(result, std::move(note), limits);
+            if (b == 0) {
+                for (const ForeignAttachment &attachment : further) {
+                    ForeignNote reply;
+                    reply.createdAtSeconds = created;
+                    reply.replyTo = root;
+                    reply.attachment = attachment;
+                    addNote(result, std::move(reply), limits);
+                    orders.push_back(std::nullopt);
+                }
+            }
         }
     }
     if (markdownFiles == 0)
