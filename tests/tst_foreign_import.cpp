@@ -9,6 +9,7 @@
 #include "data/local/sqlite_connection.h"
 #include "data/local/sqlite_statement.h"
 #include "features/backup/backup_error.h"
+#include "features/backup/enex_reader.h"
 #include "features/backup/foreign_export.h"
 #include "features/backup/foreign_importer.h"
 #include "features/backup/markdown_exporter.h"
@@ -19,6 +20,7 @@
 #include "tests/support/test_support.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QRegularExpression>
@@ -363,6 +365,136 @@ private Q_SLOTS:
         QCOMPARE(stored(), expected);
         QCOMPARE(importFrom(path).notes, 0);
         QCOMPARE(stackCount(), 2);
+    }
+
+    // ENML as the text Quillery keeps, case by case.
+    void enmlBecomesText_data()
+    {
+        QTest::addColumn<QByteArray>("enml");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("paragraphs and breaks")
+            << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE en-note SYSTEM \"x\"><en-note><div>One <b>bold</b>"
+                          "   word</div><div>Two<br/>lines</div><div><br/></div><p>Three</p></en-note>")
+            << QStringLiteral("One bold word\nTwo\nlines\n\nThree");
+        QTest::newRow("lists") << QByteArray("<en-note><ul><li>milk</li><li>bread<ol><li>rye</li><li>spelt</li></ol>"
+                                             "</li></ul></en-note>")
+                               << QStringLiteral("- milk\n- bread\n  1. rye\n  2. spelt");
+        QTest::newRow("to-dos") << QByteArray("<en-note><div><en-todo checked=\"true\"/>passport</div>"
+                                              "<div><en-todo checked=\"false\"/>charger</div></en-note>")
+                                << QStringLiteral("- [x] passport\n- [ ] charger");
+        QTest::newRow("links") << QByteArray("<en-note><div>See <a href=\"https://example.com/t\">the timetable</a> "
+                                             "and <a href=\"https://example.com/u\">https://example.com/u</a></div></en-note>")
+                               << QStringLiteral("See the timetable (https://example.com/t) and https://example.com/u");
+        QTest::newRow("a table") << QByteArray("<en-note><table><tr><td>Day</td><td>Plan</td></tr><tr><td>Mon</td>"
+                                               "<td>Tram <i>28</i></td></tr></table></en-note>")
+                                 << QStringLiteral("Day | Plan\nMon | Tram 28");
+        QTest::newRow("entities") << QByteArray("<en-note><div>caf&eacute;&nbsp;&amp; cr&egrave;me</div></en-note>")
+                                  << QStringLiteral("caf\u00e9 & cr\u00e8me");
+        QTest::newRow("encrypted") << QByteArray("<en-note><div>PIN: <en-crypt cipher=\"AES\">c2VjcmV0</en-crypt></div></en-note>")
+                                   << QStringLiteral("PIN: [Encrypted text]");
+    }
+
+    void enmlBecomesText()
+    {
+        QFETCH(QByteArray, enml);
+        QFETCH(QString, text);
+        QCOMPARE(enmlToText(enml), text);
+    }
+
+    // Evernote's export: each .enex file a notebook (a stack by its name, or
+    // the first tag when the file is named for the app), the title the first
+    // line, the first picture or sound on the note and the rest on replies,
+    // each checked against the hash its note names it by.
+    void evernoteExport()
+    {
+        const QByteArray mp3 = QByteArray("ID3\x03\0\0\0\0\0\0", 10) + QByteArray(300, 'm');
+        const QByteArray damaged = "not the bytes the note names";
+        const auto md5 = [](const QByteArray &bytes) {
+            return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
+        };
+        // Base64 in lines of 76, as Evernote writes it.
+        const auto base64 = [](const QByteArray &bytes) {
+            const QByteArray all = bytes.toBase64();
+            QByteArray lines;
+            for (qsizetype i = 0; i < all.size(); i += 76)
+                lines += all.mid(i, 76) + "\n";
+            return lines;
+        };
+        const auto resource = [&](const QByteArray &bytes, const char *mime) {
+            return "<resource><data encoding=\"base64\">\n" + base64(bytes) + "</data><mime>" + QByteArray(mime)
+                + "</mime><width>4</width><resource-attributes><file-name>f</file-name></resource-attributes>"
+                  "</resource>";
+        };
+        const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE en-export SYSTEM "
+                                "\"http://xml.evernote.com/pub/evernote-export4.dtd\">\n"
+                                "<en-export export-date=\"20240401T100000Z\" application=\"Evernote\" version=\"10\">\n";
+        const QByteArray trips = head
+            + "<note><title>Lisbon</title><created>20240314T093000Z</created><updated>20240315T093000Z</updated>"
+              "<tag>travel</tag><content><![CDATA[<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+              "<!DOCTYPE en-note SYSTEM \"http://xml.evernote.com/pub/enml2.dtd\"><en-note><div>Trams at eight</div>"
+              "<en-media type=\"image/jpeg\" hash=\"" + md5(kRed) + "\"/><en-media type=\"audio/mpeg\" hash=\""
+            + md5(mp3) + "\"/></en-note>]]></content>" + resource(kRed, "image/jpeg") + resource(mp3, "audio/mpeg")
+            + "</note>\n<note><title>Safe</title><created>20240316T093000Z</created><content><![CDATA[<en-note>"
+              "<div>PIN: <en-crypt>c2VjcmV0</en-crypt></div><en-media type=\"image/png\" hash=\""
+            + md5(kBlue) + "\"/></en-note>]]></content>" + resource(damaged, "image/png")
+            + "</note>\n<note><title>Menu</title><created>20240317T093000Z</created><content><![CDATA[<en-note>"
+              "<div>Menu</div><div>Soup</div></en-note>]]></content>"
+            + resource(QByteArray("%PDF-1.4"), "application/pdf") + "</note>\n</en-export>\n";
+        const QString folder = at(QStringLiteral("evernote"));
+        writeFile(folder + QStringLiteral("/Trips.enex"), trips);
+        writeFile(folder + QStringLiteral("/Evernote.enex"),
+            head + "<note><title>Bread</title><created>20240318T093000Z</created><tag>recipes</tag><tag>baking</tag>"
+                   "<content><![CDATA[<en-note><div>Flour, water</div></en-note>]]></content></note></en-export>");
+        // A README beside them, as a folder of exports has: the notes still come from the .enex files.
+        writeFile(folder + QStringLiteral("/README.md"), "Exported from Evernote");
+        const QString picked = folder + QStringLiteral("/Trips.enex");
+        QCOMPARE(await(ForeignImporter::inspect(picked)).description(),
+            QStringLiteral("Evernote export: 4 notes, 1 photo, 1 voice note"));
+        const ForeignImportResult imported = importFrom(picked);
+        QCOMPARE(imported.notes, 5);
+        QCOMPARE(imported.summary(),
+            QStringLiteral("Imported 5 notes into 2 new stacks; skipped 3 items Quillery does not keep: "
+                           "1 damaged attachment, 1 encrypted section, 1 file."));
+        const QString lisbon = QStringLiteral("Lisbon\nTrams at eight");
+        const QList<StoredNote> expected{
+            {lisbon, 1710408600, QStringLiteral("Trips"), {}, QStringLiteral("image"), kRed, {}},
+            {QString(), 1710408600, {}, lisbon, QStringLiteral("audio"), mp3, {}},
+            {QStringLiteral("Safe\nPIN: [Encrypted text]"), 1710581400, QStringLiteral("Trips"), {}, {}, {}, {}},
+            // A title the text begins with is not written twice.
+            {QStringLiteral("Menu\nSoup"), 1710667800, QStringLiteral("Trips"), {}, {}, {}, {}},
+            {QStringLiteral("Bread\nFlour, water"), 1710754200, QStringLiteral("recipes"), {}, {}, {}, {}},
+        };
+        QCOMPARE(stored(), expected);
+        QCOMPARE(importFrom(picked).notes, 0);
+    }
+
+    // A broken or hostile export file is refused with its reason, and
+    // entities defined inside it are not expanded without end.
+    void refusedEvernoteExports_data()
+    {
+        QTest::addColumn<QByteArray>("enex");
+        QTest::newRow("cut short") << QByteArray("<?xml version=\"1.0\"?><en-export><note><title>a</title>");
+        QTest::newRow("not an export") << QByteArray("<?xml version=\"1.0\"?><en-export-not/>");
+        QTest::newRow("entity bomb") << QByteArray(
+            "<?xml version=\"1.0\"?><!DOCTYPE en-export [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;"
+            "&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
+            "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">]>"
+            "<en-export><note><title>&f;&f;&f;&f;&f;&f;&f;&f;</title></note></en-export>");
+    }
+
+    void refusedEvernoteExports()
+    {
+        QFETCH(QByteArray, enex);
+        writeFile(at(QStringLiteral("bad/Notes.enex")), enex);
+        try {
+            const ForeignExport read = await(ForeignImporter::inspect(at(QStringLiteral("bad/Notes.enex"))));
+            QVERIFY2(read.notes.empty() || read.notes.front().text.size() < 100000, "an entity was expanded");
+        } catch (const BackupError &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(QStringLiteral("Notes.enex"))
+                    || QString::fromUtf8(error.what()).contains(QStringLiteral("no export")),
+                error.what());
+        }
+        QVERIFY(stored().isEmpty());
     }
 
     // Simplenote's export: source/notes.json in its ZIP, the title as the

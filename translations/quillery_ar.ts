@@ -858,7 +858,61 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>This is no export Quillery can read: choose a Telegram export&apos;s result.json, a Memos or Google Takeout archive, a Simplenote export, a decrypted Standard Notes backup, or a note of a folder of Markdown files.</source>
+        <source>[Encrypted text]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a valid Evernote export (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The import was cancelled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not an Evernote export.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Evernote export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The export changed while it was imported.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not write %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A file of the export is larger than %1 bytes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln encrypted sections</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln damaged attachments</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>This is no export Quillery can read: choose a Telegram export&apos;s result.json, a Memos or Google Takeout archive, an Evernote export (.enex), a Simplenote export, a decrypted Standard Notes backup, or a note of a folder of Markdown files.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -746,8 +746,54 @@
         <translation>Standard-Notes-Sicherung</translation>
     </message>
     <message>
-        <source>This is no export Quillery can read: choose a Telegram export&apos;s result.json, a Memos or Google Takeout archive, a Simplenote export, a decrypted Standard Notes backup, or a note of a folder of Markdown files.</source>
-        <translation>Das ist kein Export, den Quillery lesen kann: Wähle die result.json eines Telegram-Exports, ein Memos- oder Google-Takeout-Archiv, einen Simplenote-Export, eine entschlüsselte Standard-Notes-Sicherung oder eine Notiz aus einem Ordner mit Markdown-Dateien.</translation>
+        <source>[Encrypted text]</source>
+        <translation>[Verschlüsselter Text]</translation>
+    </message>
+    <message>
+        <source>%1 is not a valid Evernote export (%2).</source>
+        <translation>%1 ist kein gültiger Evernote-Export (%2).</translation>
+    </message>
+    <message>
+        <source>The import was cancelled.</source>
+        <translation>Der Import wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>%1 is not an Evernote export.</source>
+        <translation>%1 ist kein Evernote-Export.</translation>
+    </message>
+    <message>
+        <source>Evernote export</source>
+        <translation>Evernote-Export</translation>
+    </message>
+    <message>
+        <source>The export changed while it was imported.</source>
+        <translation>Der Export hat sich während des Imports verändert.</translation>
+    </message>
+    <message>
+        <source>Could not write %1.</source>
+        <translation>%1 konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>A file of the export is larger than %1 bytes.</source>
+        <translation>Eine Datei des Exports ist größer als %1 Bytes.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln encrypted sections</source>
+        <translation>
+            <numerusform>%Ln verschlüsselter Abschnitt</numerusform>
+            <numerusform>%Ln verschlüsselte Abschnitte</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln damaged attachments</source>
+        <translation>
+            <numerusform>%Ln beschädigter Anhang</numerusform>
+            <numerusform>%Ln beschädigte Anhänge</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>This is no export Quillery can read: choose a Telegram export&apos;s result.json, a Memos or Google Takeout archive, an Evernote export (.enex), a Simplenote export, a decrypted Standard Notes backup, or a note of a folder of Markdown files.</source>
+        <translation>Das ist kein Export, den Quillery lesen kann: Wähle die result.json eines Telegram-Exports, ein Memos- oder Google-Takeout-Archiv, einen Evernote-Export (.enex), einen Simplenote-Export, eine entschlüsselte Standard-Notes-Sicherung oder eine Notiz aus einem Ordner mit Markdown-Dateien.</translation>
     </message>
 </context>
 <context>

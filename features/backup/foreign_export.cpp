@@ -2,6 +2,7 @@
 #include "features/backup/foreign_export.h"
 
 #include "features/backup/counted_text.h"
+#include "features/backup/enex_reader.h"
 
 #include "features/backup/backup_error.h"
 #include "features/backup/byte_stream.h"
@@ -517,6 +518,8 @@ const char *translatableCount(const QString &plural)
             QT_TRANSLATE_N_NOOP("Backup", "%Ln photos not included in the export")},
         {QStringLiteral("voice messages not included in the export"),
             QT_TRANSLATE_N_NOOP("Backup", "%Ln voice messages not included in the export")},
+        {QStringLiteral("encrypted sections"), QT_TRANSLATE_N_NOOP("Backup", "%Ln encrypted sections")},
+        {QStringLiteral("damaged attachments"), QT_TRANSLATE_N_NOOP("Backup", "%Ln damaged attachments")},
         {QStringLiteral("photos not included in the export (too large)"),
             QT_TRANSLATE_N_NOOP("Backup", "%Ln photos not included in the export (too large)")},
         {QStringLiteral("voice messages not included in the export (too large)"),
@@ -693,7 +696,7 @@ void takeTelegramMessage(const Json &message, TelegramChat &chat, const SourceTr
             result.skip(QStringLiteral("missing files"));
             mediaSkipped = true;
         } else {
-            note.attachment = ForeignAttachment{*path, true, std::nullopt};
+            note.attachment = ForeignAttachment{*path, true, std::nullopt, {}};
         }
     } else if (message.contains("file") || message.contains("media_type")) {
         const auto path = SourceTree::resolve(resultFile, file);
@@ -712,7 +715,7 @@ void takeTelegramMessage(const Json &message, TelegramChat &chat, const SourceTr
             if (const auto seconds = numberOf(message, "duration_seconds");
                 seconds && *seconds >= 0 && *seconds <= 86400)
                 duration = *seconds * 1000;
-            note.attachment = ForeignAttachment{*path, false, duration};
+            note.attachment = ForeignAttachment{*path, false, duration, {}};
         }
     } else if (note.text.isEmpty()
         && (message.contains("location_information") || message.contains("poll")
@@ -918,7 +921,7 @@ ForeignExport readMemosExport(const SourceTree &tree, const ForeignLimits &limit
                     result.skip(QStringLiteral("files"));
                     continue;
                 }
-                attachments.push_back(ForeignAttachment{*found, kind == FileKind::Image, std::nullopt});
+                attachments.push_back(ForeignAttachment{*found, kind == FileKind::Image, std::nullopt, {}});
             }
         }
         if (!attachments.empty())
@@ -1021,7 +1024,7 @@ ForeignExport readKeepExport(const SourceTree &tree, const QString &folder, cons
                     result.skip(QStringLiteral("files"));
                     continue;
                 }
-                attachments.push_back(ForeignAttachment{*path, kind == FileKind::Image, std::nullopt});
+                attachments.push_back(ForeignAttachment{*path, kind == FileKind::Image, std::nullopt, {}});
             }
         }
         // The first picture on the note; the other files on replies.
@@ -1392,6 +1395,15 @@ ForeignExport readForeignExport(const SourceTree &tree, const ForeignLimits &lim
                 return readMemosExport(tree, limits);
         }
     }
+    // Evernote: its .enex files, each a notebook.
+    QStringList enex;
+    for (const QString &file : files) {
+        if (file.endsWith(QLatin1String(".enex"), Qt::CaseInsensitive) && file.count(QLatin1Char('/')) <= 1
+            && looksLikeEnex(headOf(tree, file, limits)))
+            enex.append(file);
+    }
+    if (!enex.isEmpty())
+        return readEnexExport(tree, enex, limits);
     // Simplenote: source/notes.json, in the export's ZIP or its folder.
     for (const QString &file : files) {
         if (SourceTree::fileNameOf(file) == QLatin1String("notes.json") && file.count(QLatin1Char('/')) <= 2
@@ -1436,8 +1448,8 @@ ForeignExport readForeignExport(const SourceTree &tree, const ForeignLimits &lim
             QCoreApplication::translate("Backup", "This is a Quillery backup: bring it back with Import Data."));
     failForeign(QCoreApplication::translate("Backup",
         "This is no export Quillery can read: choose a Telegram export's result.json, a Memos or "
-        "Google Takeout archive, a Simplenote export, a decrypted Standard Notes backup, or a note of a "
-        "folder of Markdown files."));
+        "Google Takeout archive, an Evernote export (.enex), a Simplenote export, a decrypted Standard Notes "
+        "backup, or a note of a folder of Markdown files."));
 }
 
 namespace markdown_format {

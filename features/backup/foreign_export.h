@@ -18,6 +18,10 @@ struct ForeignAttachment {
     QString file;
     bool image = true;
     std::optional<qint64> durationMs;
+    // A file carried inside an export file (an Evernote resource) rather than
+    // beside it: where to find it, for the reader that wrote it. `file` then
+    // names it for its kind and extension only.
+    QString embedded;
     bool operator==(const ForeignAttachment &) const = default;
 };
 

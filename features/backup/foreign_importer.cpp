@@ -6,6 +6,7 @@
 #include "data/local/app_database.h"
 #include "data/local/partial_stack.h"
 #include "features/backup/backup_error.h"
+#include "features/backup/enex_reader.h"
 #include "features/backup/ui_thread_progress.h"
 #include "features/backup/import_staging.h"
 #include "features/backup/import_writer.h"
@@ -109,6 +110,7 @@ QCoro::Task<ForeignImportResult> ForeignImporter::run(QString path, ForeignExpor
             try {
                 const std::unique_ptr<SourceTree> tree = SourceTree::open(path);
                 QHash<QString, qint32> stackIndex;
+                QHash<QString, QString> embedded;
                 const qsizetype withFiles = source.photos() + source.voiceNotes();
                 qsizetype staged = 0;
                 rows->notes.reserve(source.notes.size());
@@ -140,8 +142,12 @@ QCoro::Task<ForeignImportResult> ForeignImporter::run(QString path, ForeignExpor
                         StagedFile target = attachment.image
                             ? staging->newFile(QStringLiteral("images"), QStringLiteral("img_"), extension)
                             : staging->newFile(QStringLiteral("audio"), QStringLiteral("audio_"), extension);
-                        tree->extract(attachment.file, target.staged,
-                            attachment.image ? fileLimits.maxPhotoBytes : fileLimits.maxVoiceNoteBytes, stop.get());
+                        if (!attachment.embedded.isEmpty())
+                            embedded.insert(attachment.embedded, target.staged);
+                        else
+                            tree->extract(attachment.file, target.staged,
+                                attachment.image ? fileLimits.maxPhotoBytes : fileLimits.maxVoiceNoteBytes,
+                                stop.get());
                         note.file = qint32(rows->files.size());
                         note.image = attachment.image;
                         note.durationMs = attachment.durationMs;
@@ -151,6 +157,10 @@ QCoro::Task<ForeignImportResult> ForeignImporter::run(QString path, ForeignExpor
                     rows->notes.push_back(note);
                     rows->texts.push_back(foreign.text.toStdString());
                 }
+                // Files carried inside the export, in one pass over each file that holds them.
+                if (!embedded.isEmpty())
+                    extractEnexResources(*tree, embedded,
+                        std::max(fileLimits.maxPhotoBytes, fileLimits.maxVoiceNoteBytes), stop.get());
                 const QString flushed = ImportStaging::flush(rows->files);
                 if (!flushed.isEmpty())
                     throw BackupError(ErrorKind::BackupInvalid, flushed.toStdString());

@@ -54,7 +54,7 @@ inline void readForeign(const QString &name, const QByteArray &bytes,
         limits.maxNotes = 10000;
         const ForeignExport found = read(*tree);
         for (const ForeignNote &note : found.notes) {
-            if (note.attachment && !tree->contains(note.attachment->file))
+            if (note.attachment && note.attachment->embedded.isEmpty() && !tree->contains(note.attachment->file))
                 abort();
             if (note.replyTo >= qint32(found.notes.size()))
                 abort();

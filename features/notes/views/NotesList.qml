@@ -137,12 +137,6 @@ ListView {
         _anchor = chosen
         _anchorY = chosen ? chosen.y : 0
     }
-    // The anchor moves while the list lays its rows out, and moving the
-    // view then makes the list add and drop rows in the middle of that
-    // layout, which reads rows already freed (a crash while photos load
-    // during a quick scroll). The shift is kept and made once the layout is
-    // done, before the frame takes the rows' places.
-    property real _pendingShift: 0
     Connections {
         target: list._anchor
         function onYChanged(): void {
@@ -151,22 +145,10 @@ ListView {
             list._anchorY = anchor.y
             if (list._anchoring || list.showsNewest || list._pinnedToOldest || Math.abs(moved) < 0.5 || !anchor.visible)
                 return
-            list._pendingShift += moved
+            list._anchoring = true
+            list.contentY += moved
+            list._anchoring = false
         }
-    }
-    Connections {
-        target: list.Window.window
-        enabled: list._pendingShift !== 0
-        function onAfterAnimating(): void { list._shiftByPending() }
-    }
-    function _shiftByPending(): void {
-        const shift = _pendingShift
-        _pendingShift = 0
-        if (shift === 0 || showsNewest || _pinnedToOldest)
-            return
-        _anchoring = true
-        contentY += shift
-        _anchoring = false
     }
     onContentYChanged: {
         if (!_anchoring)
