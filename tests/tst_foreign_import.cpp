@@ -497,6 +497,73 @@ private Q_SLOTS:
         QVERIFY(stored().isEmpty());
     }
 
+    // Joplin's RAW export, and the same as a JEX (a tar of it): notebooks as
+    // stacks ("Parent / Child"), the title as the first line, resources by
+    // their ":/id" links (the first on the note, the rest on replies), a
+    // tag as the stack of a note in no notebook, to-dos as checklist lines.
+    void joplinExport_data()
+    {
+        QTest::addColumn<bool>("jex");
+        QTest::newRow("RAW folder") << false;
+        QTest::newRow("JEX archive") << true;
+    }
+
+    void joplinExport()
+    {
+        QFETCH(bool, jex);
+        const QByteArray mp3 = QByteArray("ID3\x03\0\0\0\0\0\0", 10) + QByteArray(200, 'm');
+        const QString raw = at(QStringLiteral("joplin-raw"));
+        const QString photo = QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa1");
+        const QString sound = QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa2");
+        const QString manual = QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa3");
+        const auto item = [&](const QString &id, const QByteArray &text) {
+            writeFile(raw + QLatin1Char('/') + id + QStringLiteral(".md"), text);
+        };
+        item(QStringLiteral("f1"), "Travel\n\nid: f1\nparent_id: \ncreated_time: 2024-01-01T00:00:00.000Z\ntype_: 2");
+        item(QStringLiteral("f2"), "Lisbon\n\nid: f2\nparent_id: f1\ncreated_time: 2024-01-01T00:00:00.000Z\ntype_: 2");
+        item(QStringLiteral("n1"),
+            "Trams\n\nAt eight\n\n![tram](:/" + photo.toLatin1() + ")\n\n![song](:/" + sound.toLatin1()
+                + ")\n\n[manual.pdf](:/" + manual.toLatin1()
+                + ")\n\nid: n1\nparent_id: f2\ncreated_time: 2024-03-14T09:30:00.000Z\n"
+                  "user_created_time: 2024-03-14T09:30:00.000Z\nis_todo: 0\ntodo_completed: 0\ntype_: 1");
+        item(QStringLiteral("n2"), "Buy stamps\n\nid: n2\nparent_id: \ncreated_time: 2024-03-10T08:00:00.000Z\n"
+                                   "is_todo: 1\ntodo_completed: 1710100000000\ntype_: 1");
+        item(QStringLiteral("n3"), "\n\nid: n3\nparent_id: f1\nencryption_cipher_text: JED01\n"
+                                   "encryption_applied: 1\ntype_: 1");
+        item(QStringLiteral("t1"), "errands\n\nid: t1\ntype_: 5");
+        item(QStringLiteral("nt1"), "id: nt1\nnote_id: n2\ntag_id: t1\ntype_: 6");
+        item(photo, "tram.jpg\n\nid: " + photo.toLatin1() + "\nmime: image/jpeg\nfile_extension: jpg\ntype_: 4");
+        item(sound, "song.mp3\n\nid: " + sound.toLatin1() + "\nmime: audio/mpeg\nfile_extension: mp3\ntype_: 4");
+        item(manual, "manual.pdf\n\nid: " + manual.toLatin1() + "\nmime: application/pdf\nfile_extension: pdf\ntype_: 4");
+        writeFile(raw + QStringLiteral("/resources/") + photo + QStringLiteral(".jpg"), kRed);
+        writeFile(raw + QStringLiteral("/resources/") + sound + QStringLiteral(".mp3"), mp3);
+        writeFile(raw + QStringLiteral("/resources/") + manual + QStringLiteral(".pdf"), "%PDF-1.4");
+        QString picked = raw + QStringLiteral("/n1.md");
+        if (jex) {
+            // Written by tar itself, its names starting "./" as Joplin's own do.
+            picked = at(QStringLiteral("notes.jex"));
+            QProcess tar;
+            tar.start(QStringLiteral("tar"), {QStringLiteral("-cf"), picked, QStringLiteral("-C"), raw, QStringLiteral(".")});
+            QVERIFY(tar.waitForFinished());
+            QCOMPARE(tar.exitCode(), 0);
+            QDir(raw).removeRecursively();
+        }
+        QCOMPARE(await(ForeignImporter::inspect(picked)).description(),
+            QStringLiteral("Joplin export: 3 notes, 1 photo, 1 voice note"));
+        const ForeignImportResult imported = importFrom(picked);
+        QCOMPARE(imported.summary(),
+            QStringLiteral("Imported 3 notes into 2 new stacks; skipped 2 items Quillery does not keep: "
+                           "1 encrypted note, 1 file."));
+        const QString trams = QStringLiteral("Trams\nAt eight\n\nmanual.pdf");
+        const QList<StoredNote> expected{
+            {QStringLiteral("- [x] Buy stamps"), 1710057600, QStringLiteral("errands"), {}, {}, {}, {}},
+            {trams, 1710408600, QStringLiteral("Travel / Lisbon"), {}, QStringLiteral("image"), kRed, {}},
+            {QString(), 1710408600, {}, trams, QStringLiteral("audio"), mp3, {}},
+        };
+        QCOMPARE(stored(), expected);
+        QCOMPARE(importFrom(picked).notes, 0);
+    }
+
     // Simplenote's export: source/notes.json in its ZIP, the title as the
     // first line, the first tag as the stack, the trash left out.
     void simplenoteExport()

@@ -911,8 +911,31 @@
             <numerusform></numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%Ln encrypted notes</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
     <message>
-        <source>This is no export Quillery can read: choose a Telegram export&apos;s result.json, a Memos or Google Takeout archive, an Evernote export (.enex), a Simplenote export, a decrypted Standard Notes backup, or a note of a folder of Markdown files.</source>
+        <source>Joplin export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder holds no Joplin notes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is no export Quillery can read: choose a Telegram export&apos;s result.json, a Memos or Google Takeout archive, an Evernote export (.enex), a Joplin export (JEX or RAW), a Simplenote export, a decrypted Standard Notes backup, or a note of a folder of Markdown files.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a whole archive.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -791,9 +791,28 @@
             <numerusform>%Ln beschädigte Anhänge</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%Ln encrypted notes</source>
+        <translation>
+            <numerusform>%Ln verschlüsselte Notiz</numerusform>
+            <numerusform>%Ln verschlüsselte Notizen</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>This is no export Quillery can read: choose a Telegram export&apos;s result.json, a Memos or Google Takeout archive, an Evernote export (.enex), a Simplenote export, a decrypted Standard Notes backup, or a note of a folder of Markdown files.</source>
-        <translation>Das ist kein Export, den Quillery lesen kann: Wähle die result.json eines Telegram-Exports, ein Memos- oder Google-Takeout-Archiv, einen Evernote-Export (.enex), einen Simplenote-Export, eine entschlüsselte Standard-Notes-Sicherung oder eine Notiz aus einem Ordner mit Markdown-Dateien.</translation>
+        <source>Joplin export</source>
+        <translation>Joplin-Export</translation>
+    </message>
+    <message>
+        <source>The folder holds no Joplin notes.</source>
+        <translation>Der Ordner enthält keine Joplin-Notizen.</translation>
+    </message>
+    <message>
+        <source>This is no export Quillery can read: choose a Telegram export&apos;s result.json, a Memos or Google Takeout archive, an Evernote export (.enex), a Joplin export (JEX or RAW), a Simplenote export, a decrypted Standard Notes backup, or a note of a folder of Markdown files.</source>
+        <translation>Das ist kein Export, den Quillery lesen kann: Wähle die result.json eines Telegram-Exports, ein Memos- oder Google-Takeout-Archiv, einen Evernote-Export (.enex), einen Joplin-Export (JEX oder RAW), einen Simplenote-Export, eine entschlüsselte Standard-Notes-Sicherung oder eine Notiz aus einem Ordner mit Markdown-Dateien.</translation>
+    </message>
+    <message>
+        <source>%1 is not a whole archive.</source>
+        <translation>%1 ist kein vollständiges Archiv.</translation>
     </message>
 </context>
 <context>

@@ -81,6 +81,7 @@ APP_EXPORT ForeignExport readTelegramExport(
 APP_EXPORT ForeignExport readMemosExport(const SourceTree &tree, const ForeignLimits &limits);
 APP_EXPORT ForeignExport readKeepExport(const SourceTree &tree, const QString &folder, const ForeignLimits &limits);
 APP_EXPORT ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &limits);
+APP_EXPORT ForeignExport readJoplinExport(const SourceTree &tree, const ForeignLimits &limits);
 APP_EXPORT ForeignExport readSimplenoteExport(const SourceTree &tree, const QString &file, const ForeignLimits &limits);
 APP_EXPORT ForeignExport readStandardNotesBackup(
     const SourceTree &tree, const QString &file, const ForeignLimits &limits);

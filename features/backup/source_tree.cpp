@@ -10,11 +10,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QLocale>
 #include <QFileInfo>
 #include <QUrl>
 
 #include <algorithm>
+#include <limits>
 
 namespace quillery {
 
@@ -204,6 +206,205 @@ private:
     ArchiveReader m_archive;
 };
 
+// A tar archive (Joplin's JEX is one), read in place: its headers are read
+// once for the names, sizes and places of its files, and a file is read
+// from its place when asked for. Only plain files are taken; links and
+// devices are not.
+class TarTree final : public SourceTree {
+public:
+    TarTree(const QString &path, qsizetype maxFiles)
+        : m_path(path)
+    {
+        QFile archive(path);
+        if (!archive.open(QIODevice::ReadOnly))
+            failSource(QCoreApplication::translate("Backup", "%1 cannot be read.").arg(path));
+        const qint64 total = archive.size();
+        qint64 at = 0;
+        QString longName;
+        QString paxName;
+        while (at + 512 <= total) {
+            archive.seek(at);
+            const QByteArray header = archive.read(512);
+            if (header.size() < 512)
+                break;
+            // Two empty blocks end the archive.
+            if (header.count('\0') == 512)
+                break;
+            const qint64 size = octal(header.mid(124, 12));
+            if (size < 0 || at + 512 + size > total)
+                failSource(QCoreApplication::translate("Backup", "%1 is not a whole archive.").arg(path));
+            const char type = header.at(156);
+            const qint64 data = at + 512;
+            at = data + ((size + 511) / 512) * 512;
+            if (type == 'L' || type == 'x') {
+                // The next file's long name, as GNU tar or a pax header gives it.
+                if (size > 64 * 1024)
+                    failSource(QCoreApplication::translate("Backup", "%1 is not a whole archive.").arg(path));
+                archive.seek(data);
+                const QByteArray extra = archive.read(size);
+                if (type == 'L') {
+                    longName = QString::fromUtf8(extra.left(extra.indexOf('\0') < 0 ? extra.size() : extra.indexOf('\0')));
+                } else {
+                    for (const QByteArray &record : extra.split('\n')) {
+                        const qsizetype key = record.indexOf(" path=");
+                        if (key >= 0)
+                            paxName = QString::fromUtf8(record.mid(key + 6));
+                    }
+                }
+                continue;
+            }
+            QString name = !longName.isEmpty() ? longName : !paxName.isEmpty() ? paxName : nameOf(header);
+            longName.clear();
+            paxName.clear();
+            if (type != '0' && type != '\0')
+                continue;
+            if (name.startsWith(QLatin1String("./")))
+                name.remove(0, 2);
+            // Only names that stay inside the archive are ever looked up.
+            if (const auto clean = resolve(QString(), name); clean && *clean == name && !m_entries.contains(name)) {
+                m_entries.insert(name, {data, size});
+                m_files.append(name);
+                if (m_files.size() > maxFiles)
+                    failSource(
+                        QCoreApplication::translate("Backup", "The archive holds more than %1 files.").arg(maxFiles));
+            }
+        }
+        m_files.sort();
+    }
+
+    qint64 size(const QString &name) const override { return m_entries.value(name).size; }
+
+    QByteArray read(const QString &name, qint64 limit) const override
+    {
+        const auto stream = this->stream(name, limit);
+        QByteArray bytes(m_entries.value(name).size, Qt::Uninitialized);
+        qint64 got = 0;
+        while (got < bytes.size()) {
+            const qint64 step = stream->read(bytes.data() + got, bytes.size() - got);
+            if (step <= 0)
+                break;
+            got += step;
+        }
+        bytes.truncate(got);
+        return bytes;
+    }
+
+    std::unique_ptr<ByteStream> stream(const QString &name, qint64 limit) const override
+    {
+        const Entry entry = entryOf(name);
+        if (entry.size > limit) {
+            const QLocale english(QLocale::English);
+            failSource(QCoreApplication::translate(
+                "Backup", "The export's file %1 is too large to import (%2; the largest Quillery takes is %3).")
+                           .arg(name, english.formattedDataSize(entry.size), english.formattedDataSize(limit)));
+        }
+        auto file = std::make_unique<QFile>(m_path);
+        if (!file->open(QIODevice::ReadOnly) || !file->seek(entry.offset))
+            failSource(QCoreApplication::translate("Backup", "%1 cannot be read.").arg(name));
+        return std::make_unique<SliceStream>(std::move(file), entry.size, name);
+    }
+
+    void extract(
+        const QString &name, const QString &destination, qint64 limit, const std::atomic<bool> *stop) const override
+    {
+        const auto input = stream(name, limit);
+        QFile target(destination);
+        if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            failSource(QCoreApplication::translate("Backup", "The attachments folder cannot be written."));
+        QByteArray chunk(1 << 20, Qt::Uninitialized);
+        for (qint64 got; (got = input->read(chunk.data(), chunk.size())) > 0;) {
+            if (stop && stop->load())
+                failSource(QCoreApplication::translate("Backup", "Import cancelled."));
+            if (target.write(chunk.constData(), got) != got)
+                failSource(QCoreApplication::translate("Backup", "The attachments folder cannot be written: %1")
+                               .arg(target.errorString()));
+        }
+        if (!target.flush())
+            failSource(QCoreApplication::translate("Backup", "The attachments folder cannot be written: %1")
+                           .arg(target.errorString()));
+    }
+
+    std::optional<qint64> modifiedSeconds(const QString &) const override { return std::nullopt; }
+
+private:
+    struct Entry {
+        qint64 offset = 0;
+        qint64 size = 0;
+    };
+    // A slice of the archive: one file's bytes and no more.
+    class SliceStream final : public ByteStream {
+    public:
+        SliceStream(std::unique_ptr<QFile> file, qint64 size, QString name)
+            : m_file(std::move(file))
+            , m_left(size)
+            , m_name(std::move(name))
+        {
+        }
+        qint64 read(char *into, qint64 size) override
+        {
+            const qint64 got = m_file->read(into, std::min(size, m_left));
+            if (got < 0)
+                failSource(QCoreApplication::translate("Backup", "%1 cannot be read.").arg(m_name));
+            m_left -= got;
+            return got;
+        }
+
+    private:
+        std::unique_ptr<QFile> m_file;
+        qint64 m_left;
+        QString m_name;
+    };
+
+    static qint64 octal(const QByteArray &field)
+    {
+        qint64 value = 0;
+        bool any = false;
+        for (const char c : field) {
+            if (c == '\0' || c == ' ') {
+                if (any)
+                    break;
+                continue;
+            }
+            if (c < '0' || c > '7' || value > (std::numeric_limits<qint64>::max() >> 4))
+                return -1;
+            value = value * 8 + (c - '0');
+            any = true;
+        }
+        return value;
+    }
+    static QString nameOf(const QByteArray &header)
+    {
+        const auto field = [&](qsizetype at, qsizetype size) {
+            const QByteArray bytes = header.mid(at, size);
+            const qsizetype end = bytes.indexOf('\0');
+            return QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
+        };
+        const QString name = field(0, 100);
+        // A ustar archive keeps a long name's folders apart.
+        const QString prefix = header.mid(257, 5) == "ustar" ? field(345, 155) : QString();
+        return prefix.isEmpty() ? name : prefix + QLatin1Char('/') + name;
+    }
+    Entry entryOf(const QString &name) const
+    {
+        const auto found = m_entries.constFind(name);
+        if (found == m_entries.cend())
+            failSource(QCoreApplication::translate("Backup", "The export names %1, which is not in it.").arg(name));
+        return *found;
+    }
+
+    QString m_path;
+    QHash<QString, Entry> m_entries;
+};
+
+bool looksLikeTar(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 512)
+        return false;
+    const QByteArray header = file.read(512);
+    return header.mid(257, 5) == "ustar";
+}
+
 bool looksLikeZip(const QString &path)
 {
     QFile file(path);
@@ -224,6 +425,8 @@ std::unique_ptr<SourceTree> SourceTree::open(const QString &path, qsizetype maxF
         return std::make_unique<FolderTree>(path, maxFiles);
     if (looksLikeZip(path))
         return std::make_unique<ZipTree>(path, maxFiles);
+    if (looksLikeTar(path))
+        return std::make_unique<TarTree>(path, maxFiles);
     return std::make_unique<FolderTree>(info.absolutePath(), maxFiles);
 }
 

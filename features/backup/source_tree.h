@@ -22,7 +22,7 @@ class ByteStream;
 // BackupError.
 class APP_EXPORT SourceTree {
 public:
-    // A ZIP file (by its content, whatever its name), or a folder; any other
+    // A ZIP file or a tar archive (by its content, whatever its name), or a folder; any other
     // file stands for the folder it is in, so the user may pick the file an
     // export starts with ("result.json") or any file of a folder of notes.
     static std::unique_ptr<SourceTree> open(const QString &path, qsizetype maxFiles = 200000);
