@@ -447,7 +447,10 @@ private Q_SLOTS:
                    "<content><![CDATA[<en-note><div>Flour, water</div></en-note>]]></content></note></en-export>");
         // A README beside them, as a folder of exports has: the notes still come from the .enex files.
         writeFile(folder + QStringLiteral("/README.md"), "Exported from Evernote");
-        const QString picked = folder + QStringLiteral("/Trips.enex");
+        // A file picked is read alone; the folder picked, every export file in it.
+        QCOMPARE(await(ForeignImporter::inspect(folder + QStringLiteral("/Trips.enex"))).description(),
+            QStringLiteral("Evernote export: 3 notes, 1 photo, 1 voice note"));
+        const QString picked = folder;
         QCOMPARE(await(ForeignImporter::inspect(picked)).description(),
             QStringLiteral("Evernote export: 4 notes, 1 photo, 1 voice note"));
         const ForeignImportResult imported = importFrom(picked);

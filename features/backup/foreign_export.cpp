@@ -1545,6 +1545,16 @@ QByteArray headOf(const SourceTree &tree, const QString &file, const ForeignLimi
 ForeignExport readForeignExport(const SourceTree &tree, const ForeignLimits &limits)
 {
     const QStringList &files = tree.files();
+    // A file that is an export on its own is read alone, whatever lies beside it.
+    if (const QString &picked = tree.picked(); !picked.isEmpty() && tree.contains(picked)) {
+        const QByteArray head = headOf(tree, picked, limits);
+        if (picked.endsWith(QLatin1String(".enex"), Qt::CaseInsensitive) || looksLikeEnex(head))
+            return readEnexExport(tree, {picked}, limits);
+        if (head.contains("\"items\"") && (head.contains("\"content_type\"") || head.contains("\"keyParams\"")))
+            return readStandardNotesBackup(tree, picked, limits);
+        if (head.contains("\"activeNotes\""))
+            return readSimplenoteExport(tree, picked, limits);
+    }
     // Telegram: result.json at the top, or in the one folder the archive was made of.
     for (const QString &file : files) {
         if (SourceTree::fileNameOf(file) != QLatin1String("result.json") || file.count(QLatin1Char('/')) > 1)

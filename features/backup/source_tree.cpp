@@ -427,7 +427,9 @@ std::unique_ptr<SourceTree> SourceTree::open(const QString &path, qsizetype maxF
         return std::make_unique<ZipTree>(path, maxFiles);
     if (looksLikeTar(path))
         return std::make_unique<TarTree>(path, maxFiles);
-    return std::make_unique<FolderTree>(info.absolutePath(), maxFiles);
+    auto folder = std::make_unique<FolderTree>(info.absolutePath(), maxFiles);
+    folder->m_picked = info.fileName();
+    return folder;
 }
 
 bool SourceTree::contains(const QString &name) const

@@ -30,6 +30,8 @@ public:
 
     // Every file, sorted, with "/" between folders.
     const QStringList &files() const { return m_files; }
+    // The file the user picked, when it stands for the folder it is in; empty otherwise.
+    const QString &picked() const { return m_picked; }
     bool contains(const QString &name) const;
     virtual qint64 size(const QString &name) const = 0;
     // The whole file; fails when it is missing or larger than `limit`.
@@ -52,6 +54,7 @@ public:
 
 protected:
     QStringList m_files;
+    QString m_picked;
 };
 
 } // namespace quillery
