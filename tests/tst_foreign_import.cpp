@@ -471,6 +471,42 @@ private Q_SLOTS:
         QCOMPARE(importFrom(picked).notes, 0);
     }
 
+    // An export of tens of megabytes, pictures among them, is read a note at
+    // a time: memory stays far below the file's size.
+    void aLargeEvernoteExportIsReadAsAStream()
+    {
+        const QString path = at(QStringLiteral("large/Archive.enex"));
+        QDir().mkpath(at(QStringLiteral("large")));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<en-export application=\"Evernote\">\n");
+        const QByteArray picture = QByteArray(48 * 1024, 'p');
+        const QByteArray pictureHash = QCryptographicHash::hash(picture, QCryptographicHash::Md5).toHex();
+        const QByteArray encoded = picture.toBase64();
+        const QByteArray padding = "<div>" + QByteArray("a line of a long note that goes on ").repeated(20) + "</div>";
+        for (int i = 0; i < 3000; ++i) {
+            QByteArray note = "<note><title>note " + QByteArray::number(i) + "</title><created>20240101T"
+                + QByteArray::number(100000 + i % 1000) + "Z</created><content><![CDATA[<en-note>"
+                + padding.repeated(4);
+            if (i % 10 == 0)
+                note += "<en-media type=\"image/jpeg\" hash=\"" + pictureHash + "\"/>";
+            note += "</en-note>]]></content>";
+            if (i % 10 == 0)
+                note += "<resource><data encoding=\"base64\">" + encoded + "</data><mime>image/jpeg</mime></resource>";
+            out.write(note + "</note>\n");
+        }
+        out.write("</en-export>\n");
+        out.close();
+        QVERIFY(out.size() > 20 * 1000 * 1000);
+        const MemoryPeak peak;
+        const ForeignExport read = await(ForeignImporter::inspect(path));
+        if (peak.measurable())
+            QVERIFY2(peak.growthKb() < 40 * 1024, qPrintable(QStringLiteral("%1 KB above the start").arg(peak.growthKb())));
+        QCOMPARE(qsizetype(read.notes.size()), 3000);
+        QCOMPARE(read.photos(), 300);
+        QVERIFY(read.notes.front().text.startsWith(QStringLiteral("note 0\na line of a long note")));
+    }
+
     // A broken or hostile export file is refused with its reason, and
     // entities defined inside it are not expanded without end.
     void refusedEvernoteExports_data()
