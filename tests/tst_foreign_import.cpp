@@ -206,19 +206,24 @@ private:
             "\"(File not included. Change data exporting settings to "
             "download.)\""
             R"(, "text": "a caption"},)"
-            "\n  {\"id\": 9, \"type\": \"message\", \"date_unixtime\": \"1704103800\", \"file\": \"files/IMG_0001.JPG\","
+            "\n  {\"id\": 9, \"type\": \"message\", \"date_unixtime\": \"1704103800\", \"file\": "
+            "\"files/IMG_0001.JPG\","
             "\n   \"mime_type\": \"image/jpeg\", \"text\": \"\"},"
             "\n  {\"id\": 10, \"type\": \"message\", \"date_unixtime\": \"1704103900\", \"file\": \"files/scan.jpg\","
             "\n   \"mime_type\": \"image/jpeg\", \"text\": \"\"},"
-            "\n  {\"id\": 11, \"type\": \"message\", \"date_unixtime\": \"1704104000\", \"forwarded_from\": \"Travel News\","
+            "\n  {\"id\": 11, \"type\": \"message\", \"date_unixtime\": \"1704104000\", \"forwarded_from\": \"Travel "
+            "News\","
             "\n   \"text\": \"Trains are free on Sunday\"},"
-            "\n  {\"id\": 12, \"type\": \"message\", \"date_unixtime\": \"1704104100\", \"text\": \"About a note in another chat\","
+            "\n  {\"id\": 12, \"type\": \"message\", \"date_unixtime\": \"1704104100\", \"text\": \"About a note in "
+            "another chat\","
             "\n   \"reply_to_peer_id\": \"user4242\", \"reply_to_message_id\": 2},"
             "\n  {\"id\": 13, \"type\": \"message\", \"date_unixtime\": \"1704104200\", \"text\": \"Same chat\","
             "\n   \"reply_to_peer_id\": \"user777\", \"reply_to_message_id\": 2},"
             "\n  {\"id\": 14, \"type\": \"message\", \"date_unixtime\": \"1704104300\","
-            "\n   \"photo\": \"(File exceeds maximum size. Change data exporting settings to download.)\", \"text\": \"\"},"
-            "\n  {\"id\": 15, \"type\": \"message\", \"date_unixtime\": \"1704104400\", \"media_type\": \"voice_message\","
+            "\n   \"photo\": \"(File exceeds maximum size. Change data exporting settings to download.)\", \"text\": "
+            "\"\"},"
+            "\n  {\"id\": 15, \"type\": \"message\", \"date_unixtime\": \"1704104400\", \"media_type\": "
+            "\"voice_message\","
             "\n   \"file\": \"(File unavailable, please try again later)\", \"text\": \"\"}"
             "\n ]}");
         return folder + QStringLiteral("/result.json");
@@ -242,7 +247,8 @@ private Q_SLOTS:
             QStringLiteral("Imported 10 notes; skipped 6 items Quillery does not keep: 1 file, 1 photo not included "
                            "in the export, 1 photo not included in the export (too large), 1 service message, "
                            "1 video, 1 voice message not available in the export."));
-        const QString root = QStringLiteral("Plan: paint see https://example.com/fence and this (https://example.com/x)");
+        const QString root
+            = QStringLiteral("Plan: paint see https://example.com/fence and this (https://example.com/x)");
         const QList<StoredNote> expected{
             {root, 1704103200, {}, {}, {}, {}, {}},
             {QStringLiteral("White or green?"), 1704103260, {}, root, {}, {}, {}},
@@ -382,15 +388,17 @@ private Q_SLOTS:
         QTest::newRow("to-dos") << QByteArray("<en-note><div><en-todo checked=\"true\"/>passport</div>"
                                               "<div><en-todo checked=\"false\"/>charger</div></en-note>")
                                 << QStringLiteral("- [x] passport\n- [ ] charger");
-        QTest::newRow("links") << QByteArray("<en-note><div>See <a href=\"https://example.com/t\">the timetable</a> "
-                                             "and <a href=\"https://example.com/u\">https://example.com/u</a></div></en-note>")
+        QTest::newRow("links") << QByteArray(
+            "<en-note><div>See <a href=\"https://example.com/t\">the timetable</a> "
+            "and <a href=\"https://example.com/u\">https://example.com/u</a></div></en-note>")
                                << QStringLiteral("See the timetable (https://example.com/t) and https://example.com/u");
         QTest::newRow("a table") << QByteArray("<en-note><table><tr><td>Day</td><td>Plan</td></tr><tr><td>Mon</td>"
                                                "<td>Tram <i>28</i></td></tr></table></en-note>")
                                  << QStringLiteral("Day | Plan\nMon | Tram 28");
         QTest::newRow("entities") << QByteArray("<en-note><div>caf&eacute;&nbsp;&amp; cr&egrave;me</div></en-note>")
                                   << QStringLiteral("caf\u00e9 & cr\u00e8me");
-        QTest::newRow("encrypted") << QByteArray("<en-note><div>PIN: <en-crypt cipher=\"AES\">c2VjcmV0</en-crypt></div></en-note>")
+        QTest::newRow("encrypted") << QByteArray(
+            "<en-note><div>PIN: <en-crypt cipher=\"AES\">c2VjcmV0</en-crypt></div></en-note>")
                                    << QStringLiteral("PIN: [Encrypted text]");
     }
 
@@ -409,9 +417,8 @@ private Q_SLOTS:
     {
         const QByteArray mp3 = QByteArray("ID3\x03\0\0\0\0\0\0", 10) + QByteArray(300, 'm');
         const QByteArray damaged = "not the bytes the note names";
-        const auto md5 = [](const QByteArray &bytes) {
-            return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
-        };
+        const auto md5
+            = [](const QByteArray &bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex(); };
         // Base64 in lines of 76, as Evernote writes it.
         const auto base64 = [](const QByteArray &bytes) {
             const QByteArray all = bytes.toBase64();
@@ -425,15 +432,17 @@ private Q_SLOTS:
                 + "</mime><width>4</width><resource-attributes><file-name>f</file-name></resource-attributes>"
                   "</resource>";
         };
-        const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE en-export SYSTEM "
-                                "\"http://xml.evernote.com/pub/evernote-export4.dtd\">\n"
-                                "<en-export export-date=\"20240401T100000Z\" application=\"Evernote\" version=\"10\">\n";
+        const QByteArray head
+            = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE en-export SYSTEM "
+              "\"http://xml.evernote.com/pub/evernote-export4.dtd\">\n"
+              "<en-export export-date=\"20240401T100000Z\" application=\"Evernote\" version=\"10\">\n";
         const QByteArray trips = head
             + "<note><title>Lisbon</title><created>20240314T093000Z</created><updated>20240315T093000Z</updated>"
               "<tag>travel</tag><content><![CDATA[<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
               "<!DOCTYPE en-note SYSTEM \"http://xml.evernote.com/pub/enml2.dtd\"><en-note><div>Trams at eight</div>"
-              "<en-media type=\"image/jpeg\" hash=\"" + md5(kRed) + "\"/><en-media type=\"audio/mpeg\" hash=\""
-            + md5(mp3) + "\"/></en-note>]]></content>" + resource(kRed, "image/jpeg") + resource(mp3, "audio/mpeg")
+              "<en-media type=\"image/jpeg\" hash=\""
+            + md5(kRed) + "\"/><en-media type=\"audio/mpeg\" hash=\"" + md5(mp3) + "\"/></en-note>]]></content>"
+            + resource(kRed, "image/jpeg") + resource(mp3, "audio/mpeg")
             + "</note>\n<note><title>Safe</title><created>20240316T093000Z</created><content><![CDATA[<en-note>"
               "<div>PIN: <en-crypt>c2VjcmV0</en-crypt></div><en-media type=\"image/png\" hash=\""
             + md5(kBlue) + "\"/></en-note>]]></content>" + resource(damaged, "image/png")
@@ -443,8 +452,9 @@ private Q_SLOTS:
         const QString folder = at(QStringLiteral("evernote"));
         writeFile(folder + QStringLiteral("/Trips.enex"), trips);
         writeFile(folder + QStringLiteral("/Evernote.enex"),
-            head + "<note><title>Bread</title><created>20240318T093000Z</created><tag>recipes</tag><tag>baking</tag>"
-                   "<content><![CDATA[<en-note><div>Flour, water</div></en-note>]]></content></note></en-export>");
+            head
+                + "<note><title>Bread</title><created>20240318T093000Z</created><tag>recipes</tag><tag>baking</tag>"
+                  "<content><![CDATA[<en-note><div>Flour, water</div></en-note>]]></content></note></en-export>");
         // A README beside them, as a folder of exports has: the notes still come from the .enex files.
         writeFile(folder + QStringLiteral("/README.md"), "Exported from Evernote");
         // A file picked is read alone; the folder picked, every export file in it.
@@ -501,7 +511,8 @@ private Q_SLOTS:
         const MemoryPeak peak;
         const ForeignExport read = await(ForeignImporter::inspect(path));
         if (peak.measurable())
-            QVERIFY2(peak.growthKb() < 40 * 1024, qPrintable(QStringLiteral("%1 KB above the start").arg(peak.growthKb())));
+            QVERIFY2(
+                peak.growthKb() < 40 * 1024, qPrintable(QStringLiteral("%1 KB above the start").arg(peak.growthKb())));
         QCOMPARE(qsizetype(read.notes.size()), 3000);
         QCOMPARE(read.photos(), 300);
         QVERIFY(read.notes.front().text.startsWith(QStringLiteral("note 0\na line of a long note")));
@@ -516,7 +527,8 @@ private Q_SLOTS:
         QTest::newRow("not an export") << QByteArray("<?xml version=\"1.0\"?><en-export-not/>");
         QTest::newRow("entity bomb") << QByteArray(
             "<?xml version=\"1.0\"?><!DOCTYPE en-export [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;"
-            "&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
+            "&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d "
+            "\"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
             "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">]>"
             "<en-export><note><title>&f;&f;&f;&f;&f;&f;&f;&f;</title></note></en-export>");
     }
@@ -565,15 +577,18 @@ private Q_SLOTS:
                 + ")\n\n[manual.pdf](:/" + manual.toLatin1()
                 + ")\n\nid: n1\nparent_id: f2\ncreated_time: 2024-03-14T09:30:00.000Z\n"
                   "user_created_time: 2024-03-14T09:30:00.000Z\nis_todo: 0\ntodo_completed: 0\ntype_: 1");
-        item(QStringLiteral("n2"), "Buy stamps\n\nid: n2\nparent_id: \ncreated_time: 2024-03-10T08:00:00.000Z\n"
-                                   "is_todo: 1\ntodo_completed: 1710100000000\ntype_: 1");
-        item(QStringLiteral("n3"), "\n\nid: n3\nparent_id: f1\nencryption_cipher_text: JED01\n"
-                                   "encryption_applied: 1\ntype_: 1");
+        item(QStringLiteral("n2"),
+            "Buy stamps\n\nid: n2\nparent_id: \ncreated_time: 2024-03-10T08:00:00.000Z\n"
+            "is_todo: 1\ntodo_completed: 1710100000000\ntype_: 1");
+        item(QStringLiteral("n3"),
+            "\n\nid: n3\nparent_id: f1\nencryption_cipher_text: JED01\n"
+            "encryption_applied: 1\ntype_: 1");
         item(QStringLiteral("t1"), "errands\n\nid: t1\ntype_: 5");
         item(QStringLiteral("nt1"), "id: nt1\nnote_id: n2\ntag_id: t1\ntype_: 6");
         item(photo, "tram.jpg\n\nid: " + photo.toLatin1() + "\nmime: image/jpeg\nfile_extension: jpg\ntype_: 4");
         item(sound, "song.mp3\n\nid: " + sound.toLatin1() + "\nmime: audio/mpeg\nfile_extension: mp3\ntype_: 4");
-        item(manual, "manual.pdf\n\nid: " + manual.toLatin1() + "\nmime: application/pdf\nfile_extension: pdf\ntype_: 4");
+        item(manual,
+            "manual.pdf\n\nid: " + manual.toLatin1() + "\nmime: application/pdf\nfile_extension: pdf\ntype_: 4");
         writeFile(raw + QStringLiteral("/resources/") + photo + QStringLiteral(".jpg"), kRed);
         writeFile(raw + QStringLiteral("/resources/") + sound + QStringLiteral(".mp3"), mp3);
         writeFile(raw + QStringLiteral("/resources/") + manual + QStringLiteral(".pdf"), "%PDF-1.4");
@@ -582,7 +597,8 @@ private Q_SLOTS:
             // Written by tar itself, its names starting "./" as Joplin's own do.
             picked = at(QStringLiteral("notes.jex"));
             QProcess tar;
-            tar.start(QStringLiteral("tar"), {QStringLiteral("-cf"), picked, QStringLiteral("-C"), raw, QStringLiteral(".")});
+            tar.start(
+                QStringLiteral("tar"), {QStringLiteral("-cf"), picked, QStringLiteral("-C"), raw, QStringLiteral(".")});
             QVERIFY(tar.waitForFinished());
             QCOMPARE(tar.exitCode(), 0);
             QDir(raw).removeRecursively();
@@ -668,7 +684,8 @@ private Q_SLOTS:
             await(ForeignImporter::inspect(at(QStringLiteral("sealed/backup.txt"))));
             QFAIL("an encrypted backup was read");
         } catch (const BackupError &error) {
-            QVERIFY2(QString::fromUtf8(error.what()).startsWith(QStringLiteral("This Standard Notes backup is encrypted")),
+            QVERIFY2(
+                QString::fromUtf8(error.what()).startsWith(QStringLiteral("This Standard Notes backup is encrypted")),
                 error.what());
         }
     }
@@ -727,11 +744,14 @@ private Q_SLOTS:
         // A time zone in the name.
         writeFile(folder + QStringLiteral("/Daily/2024-03-15 09-00 +0200.md"), "Early train");
         // Embeds by name, found in another folder; the first on the note, the rest on replies.
-        writeFile(folder + QStringLiteral("/Trips.md"), "Lisbon\n![[tram.jpg]]\nand\n![[Attachments/bridge.png|300]]\n");
+        writeFile(
+            folder + QStringLiteral("/Trips.md"), "Lisbon\n![[tram.jpg]]\nand\n![[Attachments/bridge.png|300]]\n");
         writeFile(folder + QStringLiteral("/Attachments/tram.jpg"), kRed);
         writeFile(folder + QStringLiteral("/Attachments/bridge.png"), kBlue);
         // An older editor's Latin-1 file refuses nothing.
-        writeFile(folder + QStringLiteral("/Caf\u00e9.md"), QByteArray("Cr\xe8me br\xfbl\xe9" "e"));
+        writeFile(folder + QStringLiteral("/Caf\u00e9.md"),
+            QByteArray("Cr\xe8me br\xfbl\xe9"
+                       "e"));
         const ForeignImportResult imported = importFrom(folder + QStringLiteral("/Ideas.md"));
         QCOMPARE(imported.notes, 8);
         const qint64 beds
@@ -744,7 +764,8 @@ private Q_SLOTS:
             {QStringLiteral("Early train"), 1710486000, QStringLiteral("Daily"), {}, {}, {}, {}},
             // A heading that is the title already is not written twice.
             {QStringLiteral("# Ideas\nA shed."), 1714564800, QStringLiteral("thinking"), {}, {}, {}, {}},
-            {QStringLiteral("Beds\nRaised beds"), beds, QStringLiteral("Garden"), {}, QStringLiteral("image"), kGreen, {}},
+            {QStringLiteral("Beds\nRaised beds"), beds, QStringLiteral("Garden"), {}, QStringLiteral("image"), kGreen,
+                {}},
             {QStringLiteral("A wet day\nRain"), QDateTime(QDate(2024, 5, 3), QTime(0, 0)).toSecsSinceEpoch(),
                 QStringLiteral("Journal"), {}, {}, {}, {}},
         };
@@ -946,8 +967,8 @@ private Q_SLOTS:
         QVERIFY(askedTimes(3));
         asked.last().first().value<DialogRequest *>()->finish(true);
         QVERIFY(waitUntil([&] { return !card.isImportingOther(); }));
-        QVERIFY2(
-            m_app->toastTexts().last().startsWith(QStringLiteral("Imported 0 notes; 10 notes were already in Quillery")),
+        QVERIFY2(m_app->toastTexts().last().startsWith(
+                     QStringLiteral("Imported 0 notes; 10 notes were already in Quillery")),
             qPrintable(m_app->toastTexts().last()));
         QCOMPARE(stored().size(), 10);
 
@@ -1012,14 +1033,14 @@ private Q_SLOTS:
         // An entry past the limit in another app's ZIP is named as the export's file.
         writeZip(at(QStringLiteral("big-memos.zip")),
             {{QStringLiteral("manifest.json"), R"({"format": "memos-export", "version": 1})"},
-                {QStringLiteral("memos/a1.json"), "{\"createTime\": \"2024-03-01T08:00:00Z\", \"content\": \""
-                        + QByteArray(4096, 'x') + "\"}"}});
+                {QStringLiteral("memos/a1.json"),
+                    "{\"createTime\": \"2024-03-01T08:00:00Z\", \"content\": \"" + QByteArray(4096, 'x') + "\"}"}});
         try {
             await(ForeignImporter::inspect(at(QStringLiteral("big-memos.zip")), small));
             QFAIL("an entry past the limit was read");
         } catch (const BackupError &error) {
-            QVERIFY2(QString::fromUtf8(error.what()).startsWith(
-                         QStringLiteral("The export's file memos/a1.json is too large to import")),
+            QVERIFY2(QString::fromUtf8(error.what())
+                         .startsWith(QStringLiteral("The export's file memos/a1.json is too large to import")),
                 error.what());
         }
         writeFile(at(QStringLiteral("other/notes.txt")), "hello");

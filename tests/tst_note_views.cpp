@@ -432,21 +432,20 @@ Item {
             return decoded.width() <= std::ceil(drawn.width() * ratio) + 1
                 && decoded.height() <= std::ceil(drawn.height() * ratio) + 1 && !decoded.isEmpty();
         };
-        const auto shownAndSettled = [&] {
-            return photo->property("isShown").toBool() && photo->property("settled").toBool();
-        };
+        const auto shownAndSettled
+            = [&] { return photo->property("isShown").toBool() && photo->property("settled").toBool(); };
         QVERIFY(waitUntil(shownAndSettled));
         QVERIFY(drawnWithin(photo->property("pictureRect").toRectF().size()));
         screen.root()->setProperty("path", QString());
         screen.root()->setProperty("path", paths[0]);
         QVERIFY(waitUntil(shownAndSettled));
         screen.root()->setProperty("path", paths[1]);
-        QVERIFY(waitUntil([&] {
-            return shownAndSettled() && photo->property("pictureRect").toRectF().height() > 300;
-        }));
+        QVERIFY(
+            waitUntil([&] { return shownAndSettled() && photo->property("pictureRect").toRectF().height() > 300; }));
         QVERIFY(drawnWithin(photo->property("pictureRect").toRectF().size()));
         screen.root()->setProperty("photoWidth", 120);
-        QVERIFY(waitUntil([&] { return shownAndSettled() && photo->property("pictureRect").toRectF().width() <= 120; }));
+        QVERIFY(
+            waitUntil([&] { return shownAndSettled() && photo->property("pictureRect").toRectF().width() <= 120; }));
         QVERIFY(waitUntil([&] { return drawnWithin(photo->property("pictureRect").toRectF().size()); }));
         QVERIFY(watcher.loads >= 2);
         QVERIFY2(watcher.unsized.isEmpty(), qPrintable(watcher.unsized.join(QStringLiteral(", "))));

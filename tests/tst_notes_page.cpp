@@ -691,8 +691,11 @@ private Q_SLOTS:
                 const auto now = after.constFind(it.key());
                 if (now != after.cend() && (up ? *now - it.value() < -0.5 : *now - it.value() > 0.5))
                     backwards.append(QStringLiteral("%1 frame %2: %3 from %4 to %5")
-                                         .arg(up ? "up" : "down").arg(steps).arg(it.key())
-                                         .arg(it.value()).arg(*now));
+                                         .arg(up ? "up" : "down")
+                                         .arg(steps)
+                                         .arg(it.key())
+                                         .arg(it.value())
+                                         .arg(*now));
             }
             before = after;
             if (up && list->property("atYBeginning").toBool())

@@ -228,14 +228,14 @@ struct EnmlWalk {
         } else if (name == QLatin1String("hr")) {
             out.block();
             out.breakLine();
-        } else if (name == QLatin1String("head") || name == QLatin1String("style")
-            || name == QLatin1String("script") || name == QLatin1String("title")) {
+        } else if (name == QLatin1String("head") || name == QLatin1String("style") || name == QLatin1String("script")
+            || name == QLatin1String("title")) {
             // Not part of the note's text.
         } else {
             static const QSet<QString> blocks{QStringLiteral("div"), QStringLiteral("p"), QStringLiteral("h1"),
                 QStringLiteral("h2"), QStringLiteral("h3"), QStringLiteral("h4"), QStringLiteral("h5"),
-                QStringLiteral("h6"), QStringLiteral("blockquote"), QStringLiteral("table"),
-                QStringLiteral("en-note"), QStringLiteral("section"), QStringLiteral("article")};
+                QStringLiteral("h6"), QStringLiteral("blockquote"), QStringLiteral("table"), QStringLiteral("en-note"),
+                QStringLiteral("section"), QStringLiteral("article")};
             const bool block = blocks.contains(name);
             if (block)
                 out.block();
@@ -329,7 +329,8 @@ public:
         const qsizetype whole = m_pending.size() - m_pending.size() % 4;
         if (whole == 0)
             return;
-        const auto result = QByteArray::fromBase64Encoding(m_pending.left(whole), QByteArray::AbortOnBase64DecodingErrors);
+        const auto result
+            = QByteArray::fromBase64Encoding(m_pending.left(whole), QByteArray::AbortOnBase64DecodingErrors);
         if (!result)
             m_broken = true;
         else
@@ -515,8 +516,8 @@ ForeignExport readEnexExport(const SourceTree &tree, const QStringList &files, c
     for (const QString &file : files) {
         const QString notebook = notebookOf(file);
         // An export of chosen notes is named for the app, not for a notebook.
-        const bool namesANotebook = notebook.compare(QLatin1String("Evernote"), Qt::CaseInsensitive) != 0
-            && !notebook.isEmpty();
+        const bool namesANotebook
+            = notebook.compare(QLatin1String("Evernote"), Qt::CaseInsensitive) != 0 && !notebook.isEmpty();
         qint64 index = -1;
         walkEnex(tree, file, limits, [&](EnexNote &note) {
             ++index;
@@ -568,8 +569,8 @@ ForeignExport readEnexExport(const SourceTree &tree, const QStringList &files, c
             const qint32 root = qint32(result.notes.size());
             const qint64 created = foreign.createdAtSeconds;
             if (qint64(result.notes.size()) >= limits.maxNotes)
-                failEnex(QCoreApplication::translate("Backup", "The export holds more than %1 notes.")
-                             .arg(limits.maxNotes));
+                failEnex(
+                    QCoreApplication::translate("Backup", "The export holds more than %1 notes.").arg(limits.maxNotes));
             result.notes.push_back(std::move(foreign));
             for (size_t extra = 1; extra < attachments.size(); ++extra) {
                 ForeignNote reply;

@@ -34,7 +34,7 @@ APP_EXPORT QString enmlToText(const QByteArray &enml, int *encrypted = nullptr);
 // to their files, each decoded and checked again, in one pass over each
 // export file. Fails with a BackupError past `limit` bytes a resource, on a
 // resource that is not what was read before, or when `stop` is set.
-APP_EXPORT void extractEnexResources(const SourceTree &tree, const QHash<QString, QString> &destinations,
-    qint64 limit, const std::atomic<bool> *stop = nullptr);
+APP_EXPORT void extractEnexResources(const SourceTree &tree, const QHash<QString, QString> &destinations, qint64 limit,
+    const std::atomic<bool> *stop = nullptr);
 
 } // namespace quillery

@@ -375,8 +375,9 @@ std::vector<ForeignAttachment> takeAttachments(
     // "![alt](path)" or "[text](path)": the destination in angle brackets
     // (any character but ">" and a line break), or plain (up to white space
     // or ")"), and an optional title; or "![[name]]", "![[name|size]]".
-    static const QRegularExpression link(QStringLiteral(
-        "(!?)\\[[^\\]\\n]*\\]\\(\\s*(?:<([^>\\n]*)>|([^)\\s]+))(?:\\s+\"[^\"]*\")?\\s*\\)|!\\[\\[([^\\]|#\\n]+)(?:[#|][^\\]\\n]*)?\\]\\]"));
+    static const QRegularExpression link(
+        QStringLiteral("(!?)\\[[^\\]\\n]*\\]\\(\\s*(?:<([^>\\n]*)>|([^)\\s]+))(?:\\s+\"[^\"]*\")?\\s*\\)|!\\[\\[([^\\]|"
+                       "#\\n]+)(?:[#|][^\\]\\n]*)?\\]\\]"));
     std::vector<ForeignAttachment> found;
     qsizetype from = 0;
     for (;;) {
@@ -432,15 +433,17 @@ std::optional<qint64> timeFromFileName(const QString &file)
     // "2024-03-14 10-30", "2024-03-14T10:30:00+02:00", or a day alone as
     // daily notes are named ("2024-03-14"), which is taken at noon: the
     // middle of that day wherever the reader is.
-    static const QRegularExpression stamp(QStringLiteral(
-        "(?<!\\d)(\\d{4})-(\\d{2})-(\\d{2})(?:[ T_](\\d{2})[-:.](\\d{2})(?:[-:.](\\d{2}))?(?:\\s?(Z|[+-]\\d{2}(?::?\\d{2})?))?)?(?!\\d)"));
+    static const QRegularExpression stamp(
+        QStringLiteral("(?<!\\d)(\\d{4})-(\\d{2})-(\\d{2})(?:[ "
+                       "T_](\\d{2})[-:.](\\d{2})(?:[-:.](\\d{2}))?(?:\\s?(Z|[+-]\\d{2}(?::?\\d{2})?))?)?(?!\\d)"));
     const QRegularExpressionMatch match = stamp.match(SourceTree::fileNameOf(file));
     if (!match.hasMatch())
         return std::nullopt;
     const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
     const bool dayAlone = match.capturedStart(4) < 0;
-    const QTime time = dayAlone ? QTime(12, 0)
-                                : QTime(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt());
+    const QTime time = dayAlone
+        ? QTime(12, 0)
+        : QTime(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt());
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
     const QString zone = match.captured(7);
@@ -449,7 +452,8 @@ std::optional<qint64> timeFromFileName(const QString &file)
     int offset = 0;
     if (zone != QLatin1String("Z")) {
         const QString digits = QString(zone.mid(1)).remove(QLatin1Char(':'));
-        offset = (digits.left(2).toInt() * 3600 + digits.mid(2, 2).toInt() * 60) * (zone.startsWith(QLatin1Char('-')) ? -1 : 1);
+        offset = (digits.left(2).toInt() * 3600 + digits.mid(2, 2).toInt() * 60)
+            * (zone.startsWith(QLatin1Char('-')) ? -1 : 1);
         if (std::abs(offset) > 14 * 3600)
             return std::nullopt;
     }
@@ -681,8 +685,8 @@ void takeTelegramMessage(const Json &message, TelegramChat &chat, const SourceTr
             && stringOf(message, "mime_type").startsWith(QLatin1String("image/"))) {
             if (leftOutKind(file, QString()))
                 return file;
-            if (const auto path = SourceTree::resolve(resultFile, file); path && tree.contains(*path)
-                && isPicture(tree, *path))
+            if (const auto path = SourceTree::resolve(resultFile, file);
+                path && tree.contains(*path) && isPicture(tree, *path))
                 return file;
         }
         return std::nullopt;
@@ -1322,10 +1326,12 @@ ForeignExport readStandardNotesBackup(const SourceTree &tree, const QString &fil
         ++result.items;
         const Json content = item.is_object() && item.contains("content") ? item["content"] : Json::object();
         const auto flag = [&](const char *key) {
-            return content.is_object() && content.contains(key) && content[key].is_boolean() && content[key].get<bool>();
+            return content.is_object() && content.contains(key) && content[key].is_boolean()
+                && content[key].get<bool>();
         };
-        if (flag("trashed") || (item.is_object() && item.contains("deleted") && item["deleted"].is_boolean()
-                                   && item["deleted"].get<bool>())) {
+        if (flag("trashed")
+            || (item.is_object() && item.contains("deleted") && item["deleted"].is_boolean()
+                && item["deleted"].get<bool>())) {
             result.skip(QStringLiteral("notes in the trash"));
             continue;
         }
@@ -1411,8 +1417,8 @@ ForeignExport readJoplinExport(const SourceTree &tree, const ForeignLimits &limi
     for (const QString &file : tree.files()) {
         if (file.contains(QLatin1Char('/')) || !file.endsWith(QLatin1String(".md")))
             continue;
-        const QString text = lenientTextOf(tree.read(file, limits.maxTextFileBytes)).replace(
-            QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const QString text = lenientTextOf(tree.read(file, limits.maxTextFileBytes))
+                                 .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         std::optional<JoplinItem> item = joplinItemOf(text);
         if (!item)
             continue;
@@ -1480,8 +1486,8 @@ ForeignExport readJoplinExport(const SourceTree &tree, const ForeignLimits &limi
             const QString id = match.captured(3).toLower();
             const JoplinItem resource = resources.value(id);
             const QString file = resourceFiles.value(id);
-            const FileKind kind = file.isEmpty() ? FileKind::Other
-                                                 : kindOf(file, resource.values.value(QStringLiteral("mime")));
+            const FileKind kind
+                = file.isEmpty() ? FileKind::Other : kindOf(file, resource.values.value(QStringLiteral("mime")));
             if (file.isEmpty()) {
                 result.skip(QStringLiteral("missing files"));
                 kept += match.captured(2);
@@ -1502,7 +1508,7 @@ ForeignExport readJoplinExport(const SourceTree &tree, const ForeignLimits &limi
             title = (done.isEmpty() || done == QLatin1String("0") ? QStringLiteral("- [ ] ") : QStringLiteral("- [x] "))
                 + title;
         }
-        note.text = body.isEmpty() ? title
+        note.text = body.isEmpty()                      ? title
             : title.isEmpty() || body.startsWith(title) ? body
                                                         : title + QLatin1Char('\n') + body;
         for (const char *key : {"user_created_time", "created_time"}) {
@@ -1593,7 +1599,8 @@ ForeignExport readForeignExport(const SourceTree &tree, const ForeignLimits &lim
         return readEnexExport(tree, enex, limits);
     // Joplin's RAW folder, or its JEX (a tar of one): items whose last line says their type.
     for (const QString &file : files) {
-        if (file.contains(QLatin1Char('/')) || !file.endsWith(QLatin1String(".md")) || tree.size(file) > limits.maxTextFileBytes)
+        if (file.contains(QLatin1Char('/')) || !file.endsWith(QLatin1String(".md"))
+            || tree.size(file) > limits.maxTextFileBytes)
             continue;
         static const QRegularExpression typeLine(QStringLiteral("\\ntype_: \\d+\\s*$"));
         if (typeLine.match(QString::fromUtf8(tree.read(file, limits.maxTextFileBytes))).hasMatch())

@@ -146,8 +146,7 @@ QCoro::Task<ForeignImportResult> ForeignImporter::run(QString path, ForeignExpor
                             embedded.insert(attachment.embedded, target.staged);
                         else
                             tree->extract(attachment.file, target.staged,
-                                attachment.image ? fileLimits.maxPhotoBytes : fileLimits.maxVoiceNoteBytes,
-                                stop.get());
+                                attachment.image ? fileLimits.maxPhotoBytes : fileLimits.maxVoiceNoteBytes, stop.get());
                         note.file = qint32(rows->files.size());
                         note.image = attachment.image;
                         note.durationMs = attachment.durationMs;
@@ -159,8 +158,8 @@ QCoro::Task<ForeignImportResult> ForeignImporter::run(QString path, ForeignExpor
                 }
                 // Files carried inside the export, in one pass over each file that holds them.
                 if (!embedded.isEmpty())
-                    extractEnexResources(*tree, embedded,
-                        std::max(fileLimits.maxPhotoBytes, fileLimits.maxVoiceNoteBytes), stop.get());
+                    extractEnexResources(
+                        *tree, embedded, std::max(fileLimits.maxPhotoBytes, fileLimits.maxVoiceNoteBytes), stop.get());
                 const QString flushed = ImportStaging::flush(rows->files);
                 if (!flushed.isEmpty())
                     throw BackupError(ErrorKind::BackupInvalid, flushed.toStdString());

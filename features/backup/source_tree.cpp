@@ -243,7 +243,8 @@ public:
                 archive.seek(data);
                 const QByteArray extra = archive.read(size);
                 if (type == 'L') {
-                    longName = QString::fromUtf8(extra.left(extra.indexOf('\0') < 0 ? extra.size() : extra.indexOf('\0')));
+                    longName
+                        = QString::fromUtf8(extra.left(extra.indexOf('\0') < 0 ? extra.size() : extra.indexOf('\0')));
                 } else {
                     for (const QByteArray &record : extra.split('\n')) {
                         const qsizetype key = record.indexOf(" path=");

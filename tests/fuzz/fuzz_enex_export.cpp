@@ -11,8 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static QCoreApplication &app = fuzz::application();
     (void)app;
     fuzz::quietQtMessages();
-    fuzz::readForeign(QStringLiteral("Notes.enex"), fuzz::bytes(data, size), [](const SourceTree &tree) {
-        return readEnexExport(tree, {QStringLiteral("Notes.enex")}, ForeignLimits{});
-    });
+    fuzz::readForeign(QStringLiteral("Notes.enex"), fuzz::bytes(data, size),
+        [](const SourceTree &tree) { return readEnexExport(tree, {QStringLiteral("Notes.enex")}, ForeignLimits{}); });
     return 0;
 }

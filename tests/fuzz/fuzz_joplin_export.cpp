@@ -10,8 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static QCoreApplication &app = fuzz::application();
     (void)app;
     fuzz::quietQtMessages();
-    fuzz::readForeign(
-        QStringLiteral("item.md"), fuzz::bytes(data, size),
+    fuzz::readForeign(QStringLiteral("item.md"), fuzz::bytes(data, size),
         [](const SourceTree &tree) { return readJoplinExport(tree, ForeignLimits{}); },
         {{QStringLiteral("folder.md"), "Notebook\n\nid: f1\nparent_id: f1\ntype_: 2"},
             {QStringLiteral("tag.md"), "tag\n\nid: t1\ntype_: 5"},
