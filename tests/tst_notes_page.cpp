@@ -47,6 +47,20 @@ private:
                 return item;
         return nullptr;
     }
+    // Where each bubble in sight is, from the list's top, by its text.
+    static QHash<QString, qreal> shownBubbles(QQuickItem *list)
+    {
+        QHash<QString, qreal> where;
+        const auto *content = list->property("contentItem").value<QQuickItem *>();
+        for (QQuickItem *bubble : content->childItems()) {
+            if (!bubble->isVisible() || !bubble->property("noteId").isValid())
+                continue;
+            const qreal y = bubble->mapToItem(list, QPointF(0, 0)).y();
+            if (y + bubble->height() > 0 && y < list->height())
+                where.insert(bubble->property("shownText").toString(), y);
+        }
+        return where;
+    }
     QStringList storedTexts()
     {
         QStringList texts;
@@ -576,17 +590,7 @@ private Q_SLOTS:
             return true;
         };
         // Where each shown bubble is on screen, by its text.
-        auto shown = [&] {
-            QHash<QString, qreal> where;
-            for (QQuickItem *bubble : content->childItems()) {
-                if (!bubble->isVisible() || !bubble->property("noteId").isValid())
-                    continue;
-                const qreal y = bubble->mapToItem(list, QPointF(0, 0)).y();
-                if (y + bubble->height() > 0 && y < list->height())
-                    where.insert(bubble->property("shownText").toString(), y);
-            }
-            return where;
-        };
+        auto shown = [&] { return shownBubbles(list); };
         const QPointF at = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
         quint64 time = 0;
         QStringList backwards;
@@ -665,18 +669,7 @@ private Q_SLOTS:
         QQuickWindow *window = m_screen.window();
         QSignalSpy frames(window, &QQuickWindow::frameSwapped);
         QVERIFY(frames.wait());
-        auto *content = list->property("contentItem").value<QQuickItem *>();
-        auto shown = [&] {
-            QHash<QString, qreal> where;
-            for (QQuickItem *bubble : content->childItems()) {
-                if (!bubble->isVisible() || !bubble->property("noteId").isValid())
-                    continue;
-                const qreal y = bubble->mapToItem(list, QPointF(0, 0)).y();
-                if (y + bubble->height() > 0 && y < list->height())
-                    where.insert(bubble->property("shownText").toString(), y);
-            }
-            return where;
-        };
+        auto shown = [&] { return shownBubbles(list); };
         QStringList backwards;
         bool up = true;
         bool done = false;
