@@ -355,7 +355,8 @@ private Q_SLOTS:
         QCOMPARE(await(ForeignImporter::inspect(path)).description(),
             QStringLiteral("Memos export: 3 memos, 2 photos, 1 voice note"));
         const ForeignImportResult imported = importFrom(path);
-        QCOMPARE(imported.notes, 5);
+        // As many as the confirmation said: the replies that only carry files are not counted.
+        QCOMPARE(imported.notes, 3);
         QCOMPARE(imported.stacks, 2);
         const QString root = QStringLiteral("Plant the **basil**");
         const QList<StoredNote> expected{
@@ -464,9 +465,9 @@ private Q_SLOTS:
         QCOMPARE(await(ForeignImporter::inspect(picked)).description(),
             QStringLiteral("Evernote export: 4 notes, 1 photo, 1 voice note"));
         const ForeignImportResult imported = importFrom(picked);
-        QCOMPARE(imported.notes, 5);
+        QCOMPARE(imported.notes, 4);
         QCOMPARE(imported.summary(),
-            QStringLiteral("Imported 5 notes into 2 new stacks; skipped 3 items Quillery does not keep: "
+            QStringLiteral("Imported 4 notes into 2 new stacks; skipped 3 items Quillery does not keep: "
                            "1 damaged attachment, 1 encrypted section, 1 file."));
         const QString lisbon = QStringLiteral("Lisbon\nTrams at eight");
         const QList<StoredNote> expected{
@@ -607,7 +608,7 @@ private Q_SLOTS:
             QStringLiteral("Joplin export: 3 notes, 1 photo, 1 voice note"));
         const ForeignImportResult imported = importFrom(picked);
         QCOMPARE(imported.summary(),
-            QStringLiteral("Imported 3 notes into 2 new stacks; skipped 2 items Quillery does not keep: "
+            QStringLiteral("Imported 2 notes into 2 new stacks; skipped 2 items Quillery does not keep: "
                            "1 encrypted note, 1 file."));
         const QString trams = QStringLiteral("Trams\nAt eight\n\nmanual.pdf");
         const QList<StoredNote> expected{
@@ -714,8 +715,11 @@ private Q_SLOTS:
           "createdTimestampUsec": 1705000000000000})");
         writeFile(keep + QStringLiteral("/Labels.txt"), "Errands\nHome\n");
         // The user picks any note of the folder.
+        QCOMPARE(await(ForeignImporter::inspect(keep + QStringLiteral("/Trip.json"))).description(),
+            QStringLiteral("Google Keep export: 4 notes, 2 photos"));
         const ForeignImportResult imported = importFrom(keep + QStringLiteral("/Trip.json"));
-        QCOMPARE(imported.notes, 4);
+        // The confirmation's notes: 3 written, 1 skipped; the second photo's reply is not one of them.
+        QCOMPARE(imported.notes, 3);
         QCOMPARE(imported.skipped, 1);
         const QString trip = QStringLiteral("Lisbon in May\nhttps://example.com/lisbon");
         const QList<StoredNote> expected{
@@ -753,7 +757,7 @@ private Q_SLOTS:
             QByteArray("Cr\xe8me br\xfbl\xe9"
                        "e"));
         const ForeignImportResult imported = importFrom(folder + QStringLiteral("/Ideas.md"));
-        QCOMPARE(imported.notes, 8);
+        QCOMPARE(imported.notes, 7);
         const qint64 beds
             = QDateTime::fromString(QStringLiteral("2024-05-02 08:30:00"), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                   .toSecsSinceEpoch();

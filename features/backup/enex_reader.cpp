@@ -577,6 +577,8 @@ ForeignExport readEnexExport(const SourceTree &tree, const QStringList &files, c
                 reply.createdAtSeconds = created;
                 reply.replyTo = root;
                 reply.attachment = attachments[extra];
+                reply.carriesFile = true;
+                reply.carriesFile = true;
                 result.notes.push_back(std::move(reply));
             }
         });

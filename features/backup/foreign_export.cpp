@@ -166,6 +166,7 @@ void addWithFileReplies(ForeignExport &result, ForeignNote note, const std::vect
         reply.createdAtSeconds = created;
         reply.replyTo = index;
         reply.attachment = attachments[extra];
+        reply.carriesFile = true;
         addNote(result, std::move(reply), limits);
     }
 }
@@ -1205,6 +1206,7 @@ ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &li
                     reply.createdAtSeconds = created;
                     reply.replyTo = root;
                     reply.attachment = attachment;
+                    reply.carriesFile = true;
                     addNote(result, std::move(reply), limits);
                     orders.push_back(std::nullopt);
                 }

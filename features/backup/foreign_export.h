@@ -35,6 +35,9 @@ struct ForeignNote {
     // note that answers none itself (threads are one level deep).
     qint32 replyTo = -1;
     std::optional<ForeignAttachment> attachment;
+    // A reply made only to carry one more of its note's files, as a note
+    // holds one: not a note of the export, and not counted as one.
+    bool carriesFile = false;
     bool operator==(const ForeignNote &) const = default;
 };
 

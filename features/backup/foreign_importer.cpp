@@ -123,6 +123,7 @@ QCoro::Task<ForeignImportResult> ForeignImporter::run(QString path, ForeignExpor
                     note.createdAtSeconds = foreign.createdAtSeconds;
                     note.order = qint64(i);
                     note.replyTo = foreign.replyTo;
+                    note.carriesFile = foreign.carriesFile;
                     if (!foreign.stack.trimmed().isEmpty()) {
                         const QString name = PartialStack::fittedName(foreign.stack);
                         if (name.size() < foreign.stack.trimmed().size() && !shortened->contains(name))

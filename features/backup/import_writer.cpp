@@ -262,9 +262,14 @@ QCoro::Task<ImportWritten> writeImport(AppDatabase &database, std::shared_ptr<co
             if (wanted[f] || !merging)
                 placed.push_back(rows->files[f]);
         ImportWritten result{ImportStaging::place(placed)};
-        result.notes = qsizetype(count - duplicates);
+        size_t carriersWritten = 0;
+        size_t carriersHeld = 0;
+        for (size_t i = 0; i < count; ++i)
+            if (rows->notes[i].carriesFile)
+                ++(stored[i] ? carriersHeld : carriersWritten);
+        result.notes = qsizetype(count - duplicates - carriersWritten);
         result.stacks = qsizetype(merging ? stacksMade : rows->stacks.size());
-        result.duplicates = qsizetype(duplicates);
+        result.duplicates = qsizetype(duplicates - carriersHeld);
         return result;
     };
     // Every table the import touches is read again once, after the commit.

@@ -25,6 +25,8 @@ struct ImportWritten {
     QStringList unplaced;
     // What was written: notes and stacks made; notes not written because
     // the store holds them already (when the import merges with the store).
+    // Replies that only carry a further file of their note are in neither
+    // count, as the source did not have them as notes.
     qsizetype notes = 0;
     qsizetype stacks = 0;
     qsizetype duplicates = 0;

@@ -31,6 +31,8 @@ struct ImportedNote {
     qint32 file = -1;
     bool image = false;
     std::optional<qint64> durationMs;
+    // Only there to carry one more file of the note it answers: not counted as a note.
+    bool carriesFile = false;
 };
 
 } // namespace quillery
