@@ -7,7 +7,7 @@
 // in a process of its own with LANGUAGE set.
 #include "app/app_view.h"
 #include "app/translations.h"
-#include "features/backup/foreign_importer.h"
+#include "features/imports/foreign_importer.h"
 #include "features/notes/model/timestamp_formatter.h"
 #include "features/notes/notes_page_state.h"
 #include "runner/main_window.h"

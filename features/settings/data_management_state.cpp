@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/settings/data_management_state.h"
 
-#include "features/backup/counted_text.h"
+#include "features/imports/counted_text.h"
 
 #include "features/backup/export_result.h"
-#include "features/backup/foreign_importer.h"
+#include "features/imports/foreign_importer.h"
 #include "features/backup/import_export_service.h"
-#include "features/backup/markdown_exporter.h"
+#include "features/imports/markdown_exporter.h"
 #include "features/backup/backup_error.h"
 #include "chrome/user_message.h"
 

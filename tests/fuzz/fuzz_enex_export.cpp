@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Evernote reader over the .enex file the fuzzer writes, its notes'
 // ENML among them.
-#include "features/backup/enex_reader.h"
+#include "features/imports/enex_reader.h"
 #include "tests/fuzz/fuzz_foreign_support.h"
 
 using namespace quillery;

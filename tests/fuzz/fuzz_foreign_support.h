@@ -7,8 +7,8 @@
 #pragma once
 
 #include "features/backup/backup_error.h"
-#include "features/backup/foreign_export.h"
-#include "features/backup/source_tree.h"
+#include "features/imports/foreign_export.h"
+#include "features/imports/source_tree.h"
 #include "tests/fuzz/fuzz_support.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 // with a reason), no name leaves the archive, and no read runs past a file.
 #include "features/backup/backup_error.h"
 #include "features/backup/byte_stream.h"
-#include "features/backup/source_tree.h"
+#include "features/imports/source_tree.h"
 #include "tests/fuzz/fuzz_support.h"
 
 #include <QFile>

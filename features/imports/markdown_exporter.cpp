@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "features/backup/markdown_exporter.h"
+#include "features/imports/markdown_exporter.h"
 
 #include "data/local/app_database.h"
 #include "data/local/sqlite_connection.h"
 #include "data/local/sqlite_statement.h"
 #include "features/backup/backup_error.h"
 #include "features/backup/ui_thread_progress.h"
-#include "features/backup/foreign_export.h"
+#include "features/imports/foreign_export.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "features/backup/foreign_importer.h"
+#include "features/imports/foreign_importer.h"
 
-#include "features/backup/counted_text.h"
+#include "features/imports/counted_text.h"
 
 #include "data/local/app_database.h"
 #include "data/local/partial_stack.h"
 #include "features/backup/backup_error.h"
-#include "features/backup/enex_reader.h"
+#include "features/imports/enex_reader.h"
 #include "features/backup/ui_thread_progress.h"
 #include "features/backup/import_staging.h"
 #include "features/backup/import_writer.h"
-#include "features/backup/source_tree.h"
+#include "features/imports/source_tree.h"
 
 #include <QCoreApplication>
 #include <QLocale>

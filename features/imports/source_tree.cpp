@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "features/backup/source_tree.h"
+#include "features/imports/source_tree.h"
 
 #include "features/backup/archive_entry_stream.h"
 #include "features/backup/archive_reader.h"

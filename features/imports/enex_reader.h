@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "features/backup/foreign_export.h"
+#include "features/imports/foreign_export.h"
 #include "platform/app_export.h"
 
 #include <QHash>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "features/backup/backup_import_limits.h"
-#include "features/backup/foreign_export.h"
+#include "features/imports/foreign_export.h"
 #include "platform/app_export.h"
 
 #include <QObject>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "features/backup/enex_reader.h"
+#include "features/imports/enex_reader.h"
 
 #include "features/backup/backup_error.h"
 #include "features/backup/byte_stream.h"
-#include "features/backup/source_tree.h"
+#include "features/imports/source_tree.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

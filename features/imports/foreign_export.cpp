@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "features/backup/foreign_export.h"
+#include "features/imports/foreign_export.h"
 
-#include "features/backup/counted_text.h"
-#include "features/backup/enex_reader.h"
+#include "features/imports/counted_text.h"
+#include "features/imports/enex_reader.h"
 
 #include "features/backup/backup_error.h"
 #include "features/backup/byte_stream.h"
-#include "features/backup/source_tree.h"
+#include "features/imports/source_tree.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
