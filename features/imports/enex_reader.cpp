@@ -3,6 +3,7 @@
 
 #include "features/backup/backup_error.h"
 #include "features/backup/byte_stream.h"
+#include "features/imports/reader_support.h"
 #include "features/imports/source_tree.h"
 
 #include <QCoreApplication>
@@ -652,6 +653,31 @@ void extractEnexResources(
         if (done.size() != wanted.size())
             failEnex(QCoreApplication::translate("Backup", "The export changed while it was imported."));
     }
+}
+
+const reading::ForeignReader &reading::enexReader()
+{
+    using namespace reading;
+    // The picked .enex alone, else every .enex at the top (a ZIP of several).
+    static const ForeignReader reader{true,
+        [](const SourceTree &tree, const QString &picked, const ForeignLimits &limits) -> std::optional<QStringList> {
+            if (!picked.isEmpty())
+                return picked.endsWith(QLatin1String(".enex"), Qt::CaseInsensitive)
+                        || looksLikeEnex(headOf(tree, picked, limits))
+                    ? std::optional<QStringList>(QStringList{picked})
+                    : std::nullopt;
+            QStringList files;
+            for (const QString &file : tree.files()) {
+                if (file.endsWith(QLatin1String(".enex"), Qt::CaseInsensitive) && file.count(QLatin1Char('/')) <= 1
+                    && looksLikeEnex(headOf(tree, file, limits)))
+                    files.append(file);
+            }
+            return files.isEmpty() ? std::nullopt : std::optional<QStringList>(files);
+        },
+        [](const SourceTree &tree, const QStringList &starts, const ForeignLimits &limits) {
+            return readEnexExport(tree, starts, limits);
+        }};
+    return reader;
 }
 
 } // namespace quillery
