@@ -990,32 +990,32 @@ private Q_SLOTS:
     void hostileExports_data()
     {
         QTest::addColumn<QString>("json");
-        QTest::addColumn<QString>("skippedKind");
+        QTest::addColumn<int>("skippedKind");
         QTest::newRow("climbs out") << R"({"type":"saved_messages","messages":[{"id":1,"type":"message",
             "date_unixtime":"1","text":"","photo":"../../secret.jpg"}]})"
-                                    << "missing files";
+                                    << int(SkipKind::MissingFiles);
         QTest::newRow("absolute") << R"({"type":"saved_messages","messages":[{"id":1,"type":"message",
             "date_unixtime":"1","text":"","photo":"/etc/passwd"}]})"
-                                  << "missing files";
+                                  << int(SkipKind::MissingFiles);
         QTest::newRow("picture file climbs out") << R"({"type":"saved_messages","messages":[{"id":1,"type":"message",
             "date_unixtime":"1","text":"","file":"../../secret.jpg","mime_type":"image/jpeg"}]})"
-                                                 << "files";
+                                                 << int(SkipKind::Files);
         QTest::newRow("missing file") << R"({"type":"saved_messages","messages":[{"id":1,"type":"message",
             "date_unixtime":"1","text":"","file":"voice/none.ogg","media_type":"voice_message"}]})"
-                                      << "missing files";
+                                      << int(SkipKind::MissingFiles);
     }
 
     // A path in the export that leaves it, or names nothing, is never read.
     void hostileExports()
     {
         QFETCH(QString, json);
-        QFETCH(QString, skippedKind);
+        QFETCH(int, skippedKind);
         writeFile(at(QStringLiteral("secret.jpg")), kRed);
         const QString folder = at(QStringLiteral("hostile/inner"));
         writeFile(folder + QStringLiteral("/result.json"), json.toUtf8());
         const ForeignExport source = await(ForeignImporter::inspect(folder + QStringLiteral("/result.json")));
         QVERIFY(source.notes.empty());
-        QCOMPARE(source.skipped.value(skippedKind), 1);
+        QCOMPARE(source.skipped.value(SkipKind(skippedKind)), 1);
         QCOMPARE(importFrom(folder + QStringLiteral("/result.json")).notes, 0);
         QVERIFY(stored().isEmpty());
     }

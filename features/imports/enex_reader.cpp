@@ -532,7 +532,7 @@ ForeignExport readEnexExport(const SourceTree &tree, const QStringList &files, c
             if (!title.isEmpty() && text.section(QLatin1Char('\n'), 0, 0).trimmed() != title)
                 text = text.isEmpty() ? title : title + QLatin1Char('\n') + text;
             if (encrypted > 0)
-                result.skip(QStringLiteral("encrypted sections"), encrypted);
+                result.skip(SkipKind::EncryptedSections, encrypted);
             ForeignNote foreign;
             foreign.text = text;
             foreign.createdAtSeconds = enexTime(note.created).value_or(enexTime(note.updated).value_or(0));
@@ -544,14 +544,14 @@ ForeignExport readEnexExport(const SourceTree &tree, const QStringList &files, c
             for (int r = 0; r < int(note.resources.size()); ++r) {
                 const EnexResource &resource = note.resources[size_t(r)];
                 if (resource.broken || (!hashes.isEmpty() && !hashes.contains(QString::fromLatin1(resource.md5)))) {
-                    result.skip(QStringLiteral("damaged attachments"));
+                    result.skip(SkipKind::DamagedAttachments);
                     continue;
                 }
                 const QString extension = extensionForMime(resource.mime);
                 const bool image = resource.mime.startsWith(QLatin1String("image/"));
                 const bool audio = resource.mime.startsWith(QLatin1String("audio/"));
                 if ((!image && !audio) || extension.isEmpty()) {
-                    result.skip(QStringLiteral("files"));
+                    result.skip(SkipKind::Files);
                     continue;
                 }
                 ForeignAttachment attachment;
@@ -562,7 +562,7 @@ ForeignExport readEnexExport(const SourceTree &tree, const QStringList &files, c
                 attachments.push_back(std::move(attachment));
             }
             if (foreign.text.isEmpty() && attachments.empty()) {
-                result.skip(QStringLiteral("empty notes"));
+                result.skip(SkipKind::EmptyNotes);
                 return;
             }
             if (!attachments.empty())

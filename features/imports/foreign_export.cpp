@@ -36,8 +36,9 @@ qsizetype ForeignExport::skippedCount() const
 
 namespace {
 
-// The plural forms of each counted phrase, for the translations; English
-// builds its phrases from the words the readers name them by.
+// The plural forms of the counted nouns of the confirmation, for the
+// translations; English builds its phrases from the words the readers name
+// their items by.
 const char *translatableCount(const QString &plural)
 {
     static const QHash<QString, const char *> phrases{
@@ -47,33 +48,6 @@ const char *translatableCount(const QString &plural)
         {QStringLiteral("photos"), QT_TRANSLATE_N_NOOP("Backup", "%Ln photos")},
         {QStringLiteral("voice messages"), QT_TRANSLATE_N_NOOP("Backup", "%Ln voice messages")},
         {QStringLiteral("voice notes"), QT_TRANSLATE_N_NOOP("Backup", "%Ln voice notes")},
-        {QStringLiteral("damaged messages"), QT_TRANSLATE_N_NOOP("Backup", "%Ln damaged messages")},
-        {QStringLiteral("service messages"), QT_TRANSLATE_N_NOOP("Backup", "%Ln service messages")},
-        {QStringLiteral("photos not included in the export"),
-            QT_TRANSLATE_N_NOOP("Backup", "%Ln photos not included in the export")},
-        {QStringLiteral("voice messages not included in the export"),
-            QT_TRANSLATE_N_NOOP("Backup", "%Ln voice messages not included in the export")},
-        {QStringLiteral("encrypted sections"), QT_TRANSLATE_N_NOOP("Backup", "%Ln encrypted sections")},
-        {QStringLiteral("encrypted notes"), QT_TRANSLATE_N_NOOP("Backup", "%Ln encrypted notes")},
-        {QStringLiteral("damaged attachments"), QT_TRANSLATE_N_NOOP("Backup", "%Ln damaged attachments")},
-        {QStringLiteral("photos not included in the export (too large)"),
-            QT_TRANSLATE_N_NOOP("Backup", "%Ln photos not included in the export (too large)")},
-        {QStringLiteral("voice messages not included in the export (too large)"),
-            QT_TRANSLATE_N_NOOP("Backup", "%Ln voice messages not included in the export (too large)")},
-        {QStringLiteral("photos not available in the export"),
-            QT_TRANSLATE_N_NOOP("Backup", "%Ln photos not available in the export")},
-        {QStringLiteral("voice messages not available in the export"),
-            QT_TRANSLATE_N_NOOP("Backup", "%Ln voice messages not available in the export")},
-        {QStringLiteral("missing files"), QT_TRANSLATE_N_NOOP("Backup", "%Ln missing files")},
-        {QStringLiteral("videos"), QT_TRANSLATE_N_NOOP("Backup", "%Ln videos")},
-        {QStringLiteral("stickers"), QT_TRANSLATE_N_NOOP("Backup", "%Ln stickers")},
-        {QStringLiteral("audio files"), QT_TRANSLATE_N_NOOP("Backup", "%Ln audio files")},
-        {QStringLiteral("files"), QT_TRANSLATE_N_NOOP("Backup", "%Ln files")},
-        {QStringLiteral("other messages"), QT_TRANSLATE_N_NOOP("Backup", "%Ln other messages")},
-        {QStringLiteral("empty messages"), QT_TRANSLATE_N_NOOP("Backup", "%Ln empty messages")},
-        {QStringLiteral("notes in the trash"), QT_TRANSLATE_N_NOOP("Backup", "%Ln notes in the trash")},
-        {QStringLiteral("empty notes"), QT_TRANSLATE_N_NOOP("Backup", "%Ln empty notes")},
-        {QStringLiteral("empty files"), QT_TRANSLATE_N_NOOP("Backup", "%Ln empty files")},
     };
     return phrases.value(plural, nullptr);
 }
@@ -83,7 +57,76 @@ QString counted(qsizetype count, const QString &singular, const QString &plural)
     return countedText(count, singular, plural, translatableCount(plural));
 }
 
+struct SkipWords {
+    const char *singular;
+    const char *plural;
+    const char *translatable;
+};
+
+SkipWords wordsOf(SkipKind kind)
+{
+    switch (kind) {
+    case SkipKind::AudioFiles:
+        return {"audio file", "audio files", QT_TRANSLATE_N_NOOP("Backup", "%Ln audio files")};
+    case SkipKind::DamagedAttachments:
+        return {"damaged attachment", "damaged attachments", QT_TRANSLATE_N_NOOP("Backup", "%Ln damaged attachments")};
+    case SkipKind::DamagedMessages:
+        return {"damaged message", "damaged messages", QT_TRANSLATE_N_NOOP("Backup", "%Ln damaged messages")};
+    case SkipKind::EmptyFiles:
+        return {"empty file", "empty files", QT_TRANSLATE_N_NOOP("Backup", "%Ln empty files")};
+    case SkipKind::EmptyMessages:
+        return {"empty message", "empty messages", QT_TRANSLATE_N_NOOP("Backup", "%Ln empty messages")};
+    case SkipKind::EmptyNotes:
+        return {"empty note", "empty notes", QT_TRANSLATE_N_NOOP("Backup", "%Ln empty notes")};
+    case SkipKind::EncryptedNotes:
+        return {"encrypted note", "encrypted notes", QT_TRANSLATE_N_NOOP("Backup", "%Ln encrypted notes")};
+    case SkipKind::EncryptedSections:
+        return {"encrypted section", "encrypted sections", QT_TRANSLATE_N_NOOP("Backup", "%Ln encrypted sections")};
+    case SkipKind::Files:
+        return {"file", "files", QT_TRANSLATE_N_NOOP("Backup", "%Ln files")};
+    case SkipKind::MissingFiles:
+        return {"missing file", "missing files", QT_TRANSLATE_N_NOOP("Backup", "%Ln missing files")};
+    case SkipKind::NotesInTheTrash:
+        return {"note in the trash", "notes in the trash", QT_TRANSLATE_N_NOOP("Backup", "%Ln notes in the trash")};
+    case SkipKind::OtherMessages:
+        return {"other message", "other messages", QT_TRANSLATE_N_NOOP("Backup", "%Ln other messages")};
+    case SkipKind::PhotosNotAvailable:
+        return {"photo not available in the export", "photos not available in the export",
+            QT_TRANSLATE_N_NOOP("Backup", "%Ln photos not available in the export")};
+    case SkipKind::PhotosNotIncluded:
+        return {"photo not included in the export", "photos not included in the export",
+            QT_TRANSLATE_N_NOOP("Backup", "%Ln photos not included in the export")};
+    case SkipKind::PhotosTooLarge:
+        return {"photo not included in the export (too large)", "photos not included in the export (too large)",
+            QT_TRANSLATE_N_NOOP("Backup", "%Ln photos not included in the export (too large)")};
+    case SkipKind::ServiceMessages:
+        return {"service message", "service messages", QT_TRANSLATE_N_NOOP("Backup", "%Ln service messages")};
+    case SkipKind::Stickers:
+        return {"sticker", "stickers", QT_TRANSLATE_N_NOOP("Backup", "%Ln stickers")};
+    case SkipKind::Videos:
+        return {"video", "videos", QT_TRANSLATE_N_NOOP("Backup", "%Ln videos")};
+    case SkipKind::VoiceMessagesNotAvailable:
+        return {"voice message not available in the export", "voice messages not available in the export",
+            QT_TRANSLATE_N_NOOP("Backup", "%Ln voice messages not available in the export")};
+    case SkipKind::VoiceMessagesNotIncluded:
+        return {"voice message not included in the export", "voice messages not included in the export",
+            QT_TRANSLATE_N_NOOP("Backup", "%Ln voice messages not included in the export")};
+    case SkipKind::VoiceMessagesTooLarge:
+        return {"voice message not included in the export (too large)",
+            "voice messages not included in the export (too large)",
+            QT_TRANSLATE_N_NOOP("Backup", "%Ln voice messages not included in the export (too large)")};
+    }
+    return {"item", "items", QT_TRANSLATE_N_NOOP("Backup", "%Ln items")};
+}
+
 } // namespace
+
+QString skippedKindText(SkipKind kind, qsizetype count)
+{
+    const SkipWords words = wordsOf(kind);
+    return countedText(
+        count, QString::fromLatin1(words.singular), QString::fromLatin1(words.plural), words.translatable);
+}
 
 QString ForeignExport::description() const
 {
@@ -97,32 +140,11 @@ QString ForeignExport::description() const
     return format + QStringLiteral(": ") + parts.join(QStringLiteral(", "));
 }
 
-namespace {
-
-// "1 service message", "1 photo not included in the export": the noun of a
-// kind is the word before its "not" or "in", or its last word.
-QString singularOf(const QString &kind)
-{
-    QStringList words = kind.split(QLatin1Char(' '));
-    qsizetype noun = words.size() - 1;
-    for (qsizetype i = 1; i < words.size(); ++i) {
-        if (words.at(i) == QLatin1String("not") || words.at(i) == QLatin1String("in")) {
-            noun = i - 1;
-            break;
-        }
-    }
-    if (noun >= 0 && words.at(noun).endsWith(QLatin1Char('s')))
-        words[noun].chop(1);
-    return words.join(QLatin1Char(' '));
-}
-
-} // namespace
-
 QString ForeignExport::skippedText() const
 {
     QStringList parts;
     for (auto it = skipped.cbegin(); it != skipped.cend(); ++it)
-        parts.append(counted(it.value(), singularOf(it.key()), it.key()));
+        parts.append(skippedKindText(it.key(), it.value()));
     return parts.join(QStringLiteral(", "));
 }
 

@@ -52,6 +52,36 @@ struct ForeignLimits {
     qint64 maxStreamedJsonBytes = 8LL * 1024 * 1024 * 1024;
 };
 
+// What an export holds that Quillery does not keep, by kind, each counted
+// in the summary with its own translatable text. In the order the summary
+// lists them.
+enum class SkipKind {
+    AudioFiles,
+    DamagedAttachments,
+    DamagedMessages,
+    EmptyFiles,
+    EmptyMessages,
+    EmptyNotes,
+    EncryptedNotes,
+    EncryptedSections,
+    Files,
+    MissingFiles,
+    NotesInTheTrash,
+    OtherMessages,
+    PhotosNotAvailable,
+    PhotosNotIncluded,
+    PhotosTooLarge,
+    ServiceMessages,
+    Stickers,
+    Videos,
+    VoiceMessagesNotAvailable,
+    VoiceMessagesNotIncluded,
+    VoiceMessagesTooLarge,
+};
+
+// "3 videos", "1 photo not included in the export", in the user's language.
+APP_EXPORT QString skippedKindText(SkipKind kind, qsizetype count);
+
 // Another app's export, read: its notes in the order the app kept them,
 // and what it holds that Quillery does not keep, counted by kind.
 struct ForeignExport {
@@ -61,13 +91,12 @@ struct ForeignExport {
     QString itemNoun;
     qsizetype items = 0;
     std::vector<ForeignNote> notes;
-    // Kind (a plural noun: "videos", "files", "service messages") → count.
-    QMap<QString, qsizetype> skipped;
+    QMap<SkipKind, qsizetype> skipped;
 
     qsizetype photos() const;
     qsizetype voiceNotes() const;
     qsizetype skippedCount() const;
-    void skip(const QString &kind, qsizetype count = 1) { skipped[kind] += count; }
+    void skip(SkipKind kind, qsizetype count = 1) { skipped[kind] += count; }
     // "Telegram export: 2,314 messages, 18 photos, 6 voice messages"
     QString description() const;
     // "20 videos, 4 files"

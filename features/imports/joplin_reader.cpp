@@ -124,7 +124,7 @@ ForeignExport readJoplinExport(const SourceTree &tree, const ForeignLimits &limi
     for (JoplinItem &item : notes) {
         ++result.items;
         if (item.values.value(QStringLiteral("encryption_applied")) == QLatin1String("1")) {
-            result.skip(QStringLiteral("encrypted notes"));
+            result.skip(SkipKind::EncryptedNotes);
             continue;
         }
         ForeignNote note;
@@ -144,10 +144,10 @@ ForeignExport readJoplinExport(const SourceTree &tree, const ForeignLimits &limi
             const FileKind kind
                 = file.isEmpty() ? FileKind::Other : kindOf(file, resource.values.value(QStringLiteral("mime")));
             if (file.isEmpty()) {
-                result.skip(QStringLiteral("missing files"));
+                result.skip(SkipKind::MissingFiles);
                 kept += match.captured(2);
             } else if (kind == FileKind::Other) {
-                result.skip(QStringLiteral("files"));
+                result.skip(SkipKind::Files);
                 kept += match.captured(2).isEmpty() ? resource.title : match.captured(2);
             } else {
                 attachments.push_back(ForeignAttachment{file, kind == FileKind::Image, std::nullopt, {}});
@@ -175,7 +175,7 @@ ForeignExport readJoplinExport(const SourceTree &tree, const ForeignLimits &limi
         if (note.stack.isEmpty())
             note.stack = tags.value(firstTagOf.value(item.values.value(QStringLiteral("id"))));
         if (note.text.isEmpty() && attachments.empty()) {
-            result.skip(QStringLiteral("empty notes"));
+            result.skip(SkipKind::EmptyNotes);
             continue;
         }
         if (!attachments.empty())

@@ -29,7 +29,7 @@ ForeignExport readKeepExport(const SourceTree &tree, const QString &folder, cons
             continue;
         ++result.items;
         if (keep.contains("isTrashed") && keep["isTrashed"].is_boolean() && keep["isTrashed"].get<bool>()) {
-            result.skip(QStringLiteral("notes in the trash"));
+            result.skip(SkipKind::NotesInTheTrash);
             continue;
         }
         ForeignNote note;
@@ -76,12 +76,12 @@ ForeignExport readKeepExport(const SourceTree &tree, const QString &folder, cons
                     path = other;
                 }
                 if (!path || !tree.contains(*path)) {
-                    result.skip(QStringLiteral("missing files"));
+                    result.skip(SkipKind::MissingFiles);
                     continue;
                 }
                 const FileKind kind = kindOf(*path, stringOf(attachment, "mimetype"));
                 if (kind == FileKind::Other) {
-                    result.skip(QStringLiteral("files"));
+                    result.skip(SkipKind::Files);
                     continue;
                 }
                 attachments.push_back(ForeignAttachment{*path, kind == FileKind::Image, std::nullopt, {}});
@@ -93,7 +93,7 @@ ForeignExport readKeepExport(const SourceTree &tree, const QString &folder, cons
         if (!attachments.empty())
             note.attachment = attachments.front();
         if (note.text.isEmpty() && !note.attachment) {
-            result.skip(QStringLiteral("empty notes"));
+            result.skip(SkipKind::EmptyNotes);
             continue;
         }
         addWithFileReplies(result, std::move(note), attachments, limits);

@@ -363,7 +363,7 @@ ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &li
             // A file counts as its note and each reply in it, as the import will tell them.
             ++result.items;
             if (b == 0 && note.text.isEmpty() && !note.attachment && blocks.size() == 1) {
-                result.skip(QStringLiteral("empty files"));
+                result.skip(SkipKind::EmptyFiles);
                 orders.pop_back();
                 break;
             }

@@ -102,12 +102,12 @@ ForeignExport readMemosExport(const SourceTree &tree, const ForeignLimits &limit
                     }
                 }
                 if (!found) {
-                    result.skip(QStringLiteral("missing files"));
+                    result.skip(SkipKind::MissingFiles);
                     continue;
                 }
                 const FileKind kind = kindOf(*found, mime);
                 if (kind == FileKind::Other) {
-                    result.skip(QStringLiteral("files"));
+                    result.skip(SkipKind::Files);
                     continue;
                 }
                 attachments.push_back(ForeignAttachment{*found, kind == FileKind::Image, std::nullopt, {}});

@@ -40,14 +40,14 @@ ForeignExport readSimplenoteExport(const SourceTree &tree, const QString &file, 
             }
         }
         if (note.text.isEmpty()) {
-            result.skip(QStringLiteral("empty notes"));
+            result.skip(SkipKind::EmptyNotes);
             continue;
         }
         notes.push_back(std::move(note));
     }
     if (all.contains("trashedNotes") && all["trashedNotes"].is_array() && !all["trashedNotes"].empty()) {
         result.items += qsizetype(all["trashedNotes"].size());
-        result.skip(QStringLiteral("notes in the trash"), qsizetype(all["trashedNotes"].size()));
+        result.skip(SkipKind::NotesInTheTrash, qsizetype(all["trashedNotes"].size()));
     }
     // Listed newest first or in any order: brought in oldest first, as the timeline reads.
     std::stable_sort(notes.begin(), notes.end(),
@@ -62,7 +62,8 @@ const ForeignReader &reading::simplenoteReader()
     // source/notes.json, in the export's ZIP or its folder, or picked itself.
     static const ForeignReader reader{true,
         [](const SourceTree &tree, const QString &picked, const ForeignLimits &limits) -> std::optional<QStringList> {
-            const auto isNotes = [&](const QString &file) { return headOf(tree, file, limits).contains("\"activeNotes\""); };
+            const auto isNotes
+                = [&](const QString &file) { return headOf(tree, file, limits).contains("\"activeNotes\""); };
             if (!picked.isEmpty())
                 return isNotes(picked) ? std::optional<QStringList>(QStringList{picked}) : std::nullopt;
             for (const QString &file : tree.files()) {

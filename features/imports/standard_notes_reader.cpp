@@ -62,7 +62,7 @@ ForeignExport readStandardNotesBackup(const SourceTree &tree, const QString &fil
         if (flag("trashed")
             || (item.is_object() && item.contains("deleted") && item["deleted"].is_boolean()
                 && item["deleted"].get<bool>())) {
-            result.skip(QStringLiteral("notes in the trash"));
+            result.skip(SkipKind::NotesInTheTrash);
             continue;
         }
         ForeignNote note;
@@ -78,7 +78,7 @@ ForeignExport readStandardNotesBackup(const SourceTree &tree, const QString &fil
         else
             note.stack = tagOf.value(stringOf(item, "uuid"));
         if (note.text.isEmpty()) {
-            result.skip(QStringLiteral("empty notes"));
+            result.skip(SkipKind::EmptyNotes);
             continue;
         }
         notes.push_back(std::move(note));
@@ -97,7 +97,8 @@ const ForeignReader &reading::standardNotesReader()
         [](const SourceTree &tree, const QString &picked, const ForeignLimits &limits) -> std::optional<QStringList> {
             const auto isBackup = [&](const QString &file) {
                 const QByteArray head = headOf(tree, file, limits);
-                return head.contains("\"items\"") && (head.contains("\"content_type\"") || head.contains("\"keyParams\""));
+                return head.contains("\"items\"")
+                    && (head.contains("\"content_type\"") || head.contains("\"keyParams\""));
             };
             if (!picked.isEmpty())
                 return isBackup(picked) ? std::optional<QStringList>(QStringList{picked}) : std::nullopt;

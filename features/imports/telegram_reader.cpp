@@ -45,14 +45,14 @@ QString telegramText(const Json &text)
 // The export writes a note in place of a file it left out, in brackets:
 // not chosen for download, over the size limit chosen, or not to be had.
 // Each is counted as its own kind, never as a file that went missing.
-std::optional<QString> leftOutKind(const QString &file, const QString &noun)
+std::optional<SkipKind> leftOutKind(const QString &file, bool photo)
 {
     if (file.startsWith(QLatin1String("(File not included")))
-        return noun + QStringLiteral(" not included in the export");
+        return photo ? SkipKind::PhotosNotIncluded : SkipKind::VoiceMessagesNotIncluded;
     if (file.startsWith(QLatin1String("(File exceeds maximum size")))
-        return noun + QStringLiteral(" not included in the export (too large)");
+        return photo ? SkipKind::PhotosTooLarge : SkipKind::VoiceMessagesTooLarge;
     if (file.startsWith(QLatin1String("(File unavailable")))
-        return noun + QStringLiteral(" not available in the export");
+        return photo ? SkipKind::PhotosNotAvailable : SkipKind::VoiceMessagesNotAvailable;
     return std::nullopt;
 }
 
@@ -79,16 +79,16 @@ bool isPicture(const SourceTree &tree, const QString &name)
     return startsLikeAPicture(head);
 }
 
-QString telegramMediaKind(const QString &mediaType)
+SkipKind telegramMediaKind(const QString &mediaType)
 {
     if (mediaType == QLatin1String("video_file") || mediaType == QLatin1String("video_message")
         || mediaType == QLatin1String("animation"))
-        return QStringLiteral("videos");
+        return SkipKind::Videos;
     if (mediaType == QLatin1String("sticker"))
-        return QStringLiteral("stickers");
+        return SkipKind::Stickers;
     if (mediaType == QLatin1String("audio_file"))
-        return QStringLiteral("audio files");
-    return QStringLiteral("files");
+        return SkipKind::AudioFiles;
+    return SkipKind::Files;
 }
 
 // A ByteStream as the standard streams read it, for the JSON parser.
@@ -148,12 +148,12 @@ void takeTelegramMessage(const Json &message, TelegramChat &chat, const SourceTr
     ForeignExport &result = chat.result;
     ++result.items;
     if (!message.is_object()) {
-        result.skip(QStringLiteral("damaged messages"));
+        result.skip(SkipKind::DamagedMessages);
         return;
     }
     const QString type = stringOf(message, "type");
     if (!type.isEmpty() && type != QLatin1String("message")) {
-        result.skip(QStringLiteral("service messages"));
+        result.skip(SkipKind::ServiceMessages);
         return;
     }
     ForeignNote note;
@@ -177,7 +177,7 @@ void takeTelegramMessage(const Json &message, TelegramChat &chat, const SourceTr
     const auto fileAsPhoto = [&]() -> std::optional<QString> {
         if (photo.isEmpty() && mediaType.isEmpty() && !file.isEmpty()
             && stringOf(message, "mime_type").startsWith(QLatin1String("image/"))) {
-            if (leftOutKind(file, QString()))
+            if (leftOutKind(file, true))
                 return file;
             if (const auto path = SourceTree::resolve(resultFile, file);
                 path && tree.contains(*path) && isPicture(tree, *path))
@@ -188,11 +188,11 @@ void takeTelegramMessage(const Json &message, TelegramChat &chat, const SourceTr
     if (!photo.isEmpty() || fileAsPhoto) {
         const QString written = fileAsPhoto ? *fileAsPhoto : photo;
         const auto path = SourceTree::resolve(resultFile, written);
-        if (const auto leftOut = leftOutKind(written, QStringLiteral("photos"))) {
+        if (const auto leftOut = leftOutKind(written, true)) {
             result.skip(*leftOut);
             mediaSkipped = true;
         } else if (!path || !tree.contains(*path)) {
-            result.skip(QStringLiteral("missing files"));
+            result.skip(SkipKind::MissingFiles);
             mediaSkipped = true;
         } else {
             note.attachment = ForeignAttachment{*path, true, std::nullopt, {}};
@@ -202,11 +202,11 @@ void takeTelegramMessage(const Json &message, TelegramChat &chat, const SourceTr
         if (mediaType != QLatin1String("voice_message")) {
             result.skip(telegramMediaKind(mediaType));
             mediaSkipped = true;
-        } else if (const auto leftOut = leftOutKind(file, QStringLiteral("voice messages"))) {
+        } else if (const auto leftOut = leftOutKind(file, false)) {
             result.skip(*leftOut);
             mediaSkipped = true;
         } else if (!path || !tree.contains(*path)) {
-            result.skip(QStringLiteral("missing files"));
+            result.skip(SkipKind::MissingFiles);
             mediaSkipped = true;
         } else {
             std::optional<qint64> duration;
@@ -219,12 +219,12 @@ void takeTelegramMessage(const Json &message, TelegramChat &chat, const SourceTr
     } else if (note.text.isEmpty()
         && (message.contains("location_information") || message.contains("poll")
             || message.contains("contact_information") || message.contains("sticker_emoji"))) {
-        result.skip(QStringLiteral("other messages"));
+        result.skip(SkipKind::OtherMessages);
         return;
     }
     if (note.text.isEmpty() && !note.attachment) {
         if (!mediaSkipped)
-            result.skip(QStringLiteral("empty messages"));
+            result.skip(SkipKind::EmptyMessages);
         return;
     }
     if (const auto id = numberOf(message, "id"))
