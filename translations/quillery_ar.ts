@@ -24,10 +24,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Bring your notes from Telegram&apos;s Saved Messages, Memos, Google Keep or a folder of Markdown files, or take them to any other app as Markdown.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Import from Another App…</source>
         <translation type="unfinished"></translation>
     </message>
@@ -41,6 +37,10 @@
     </message>
     <message>
         <source>A simple, elegant note-taking app with conversation-style threading.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bring your notes from Evernote, Joplin, Google Keep, Simplenote, Standard Notes, Memos, Telegram&apos;s Saved Messages or a folder of Markdown files, or take them to any other app as Markdown.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

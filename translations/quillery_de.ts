@@ -24,10 +24,6 @@
         <translation>Import abbrechen</translation>
     </message>
     <message>
-        <source>Bring your notes from Telegram&apos;s Saved Messages, Memos, Google Keep or a folder of Markdown files, or take them to any other app as Markdown.</source>
-        <translation>Hol deine Notizen aus den gespeicherten Nachrichten von Telegram, aus Memos, Google Keep oder einem Ordner mit Markdown-Dateien, oder nimm sie als Markdown in jede andere App mit.</translation>
-    </message>
-    <message>
         <source>Import from Another App…</source>
         <translation>Aus anderer App importieren …</translation>
     </message>
@@ -42,6 +38,10 @@
     <message>
         <source>A simple, elegant note-taking app with conversation-style threading.</source>
         <translation>Eine schlichte, elegante Notiz-App mit Threads wie in einem Chat.</translation>
+    </message>
+    <message>
+        <source>Bring your notes from Evernote, Joplin, Google Keep, Simplenote, Standard Notes, Memos, Telegram&apos;s Saved Messages or a folder of Markdown files, or take them to any other app as Markdown.</source>
+        <translation>Hol deine Notizen aus Evernote, Joplin, Google Keep, Simplenote, Standard Notes, Memos, den gespeicherten Nachrichten von Telegram oder einem Ordner mit Markdown-Dateien, oder nimm sie als Markdown in jede andere App mit.</translation>
     </message>
 </context>
 <context>

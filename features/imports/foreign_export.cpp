@@ -148,20 +148,37 @@ QString ForeignExport::skippedText() const
     return parts.join(QStringLiteral(", "));
 }
 
+namespace {
+
+// Telegram and Memos name their first file; an Evernote or Joplin export is
+// known before the Markdown folder it may look like; the folder last.
+const std::vector<const ForeignReader *> &readers()
+{
+    static const std::vector<const ForeignReader *> all{&telegramReader(), &memosReader(), &enexReader(),
+        &joplinReader(), &simplenoteReader(), &standardNotesReader(), &keepReader(), &markdownFolderReader()};
+    return all;
+}
+
+} // namespace
+
+std::optional<ForeignExport> readExportFileAlone(const SourceTree &tree, const ForeignLimits &limits)
+{
+    const QString &picked = tree.picked();
+    if (picked.isEmpty() || !tree.contains(picked))
+        return std::nullopt;
+    for (const ForeignReader *reader : readers())
+        if (reader->readsOneFile)
+            if (const auto starts = reader->recognise(tree, picked, limits))
+                return reader->read(tree, *starts, limits);
+    return std::nullopt;
+}
+
 ForeignExport readForeignExport(const SourceTree &tree, const ForeignLimits &limits)
 {
-    // Telegram and Memos name their first file; an Evernote or Joplin export
-    // is known before the Markdown folder it may look like; the folder last.
-    const std::vector<const ForeignReader *> readers{&telegramReader(), &memosReader(), &enexReader(), &joplinReader(),
-        &simplenoteReader(), &standardNotesReader(), &keepReader(), &markdownFolderReader()};
     // A file that is an export on its own is read alone, whatever lies beside it.
-    if (const QString &picked = tree.picked(); !picked.isEmpty() && tree.contains(picked)) {
-        for (const ForeignReader *reader : readers)
-            if (reader->readsOneFile)
-                if (const auto starts = reader->recognise(tree, picked, limits))
-                    return reader->read(tree, *starts, limits);
-    }
-    for (const ForeignReader *reader : readers)
+    if (std::optional<ForeignExport> alone = readExportFileAlone(tree, limits))
+        return std::move(*alone);
+    for (const ForeignReader *reader : readers())
         if (const auto starts = reader->recognise(tree, QString(), limits))
             return reader->read(tree, *starts, limits);
     // Quillery's own backup, picked here instead of under Import Data.

@@ -92,6 +92,9 @@ struct ForeignExport {
     qsizetype items = 0;
     std::vector<ForeignNote> notes;
     QMap<SkipKind, qsizetype> skipped;
+    // Read from the picked file alone (SourceTree::openAlone), and to be
+    // imported from it alone.
+    bool readAlone = false;
 
     qsizetype photos() const;
     qsizetype voiceNotes() const;
@@ -106,6 +109,8 @@ struct ForeignExport {
 // Recognises the export by its content (never its name) and reads it.
 // Fails with a BackupError when it is none Quillery knows, or is damaged.
 APP_EXPORT ForeignExport readForeignExport(const SourceTree &tree, const ForeignLimits &limits = {});
+// The export a picked file is on its own, if it is one; nothing otherwise.
+APP_EXPORT std::optional<ForeignExport> readExportFileAlone(const SourceTree &tree, const ForeignLimits &limits = {});
 
 // The readers, one per source, for the tests and fuzzers.
 APP_EXPORT ForeignExport readTelegramExport(

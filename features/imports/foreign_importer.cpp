@@ -75,6 +75,14 @@ QCoro::Task<ForeignExport> ForeignImporter::inspect(QString path, ForeignLimits 
 {
     auto reading = QtConcurrent::run([path, limits]() -> std::pair<ForeignExport, std::exception_ptr> {
         try {
+            // A picked file that is an export on its own is read without
+            // listing the folder it is in, which may be the whole home folder.
+            if (const std::unique_ptr<SourceTree> alone = SourceTree::openAlone(path)) {
+                if (std::optional<ForeignExport> read = readExportFileAlone(*alone, limits)) {
+                    read->readAlone = true;
+                    return {std::move(*read), nullptr};
+                }
+            }
             const std::unique_ptr<SourceTree> tree = SourceTree::open(path);
             return {readForeignExport(*tree, limits), nullptr};
         } catch (...) {
@@ -108,7 +116,11 @@ QCoro::Task<ForeignImportResult> ForeignImporter::run(QString path, ForeignExpor
     auto staging_ = QtConcurrent::run(
         [path, source = std::move(source), rows, staging, stop, fileLimits, report, shortened]() -> std::exception_ptr {
             try {
-                const std::unique_ptr<SourceTree> tree = SourceTree::open(path);
+                const std::unique_ptr<SourceTree> tree
+                    = source.readAlone ? SourceTree::openAlone(path) : SourceTree::open(path);
+                if (!tree)
+                    throw BackupError(ErrorKind::BackupInvalid,
+                        QCoreApplication::translate("Backup", "%1 cannot be read.").arg(path).toStdString());
                 QHash<QString, qint32> stackIndex;
                 QHash<QString, QString> embedded;
                 const qsizetype withFiles = source.photos() + source.voiceNotes();

@@ -50,11 +50,19 @@ private:
 
 class FolderTree final : public SourceTree {
 public:
-    FolderTree(const QString &folder, qsizetype maxFiles)
+    // The one file `only` of the folder, when given, without looking at the rest.
+    FolderTree(const QString &folder, qsizetype maxFiles, const QString &only = QString())
         : m_root(QDir(folder).canonicalPath())
     {
         if (m_root.isEmpty())
             failSource(QCoreApplication::translate("Backup", "The folder %1 cannot be read.").arg(folder));
+        if (!only.isEmpty()) {
+            const QFileInfo info(m_root + QLatin1Char('/') + only);
+            if (!info.isFile() || info.isSymLink())
+                failSource(QCoreApplication::translate("Backup", "%1 cannot be read.").arg(only));
+            m_files.append(only);
+            return;
+        }
         // Links are not followed: a link could lead anywhere on the disk.
         QDirIterator found(m_root, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
         while (found.hasNext()) {
@@ -431,6 +439,16 @@ std::unique_ptr<SourceTree> SourceTree::open(const QString &path, qsizetype maxF
     auto folder = std::make_unique<FolderTree>(info.absolutePath(), maxFiles);
     folder->m_picked = info.fileName();
     return folder;
+}
+
+std::unique_ptr<SourceTree> SourceTree::openAlone(const QString &file)
+{
+    const QFileInfo info(file);
+    if (!info.isFile() || looksLikeZip(file) || looksLikeTar(file))
+        return nullptr;
+    auto alone = std::make_unique<FolderTree>(info.absolutePath(), 1, info.fileName());
+    alone->m_picked = info.fileName();
+    return alone;
 }
 
 bool SourceTree::contains(const QString &name) const

@@ -26,6 +26,10 @@ public:
     // file stands for the folder it is in, so the user may pick the file an
     // export starts with ("result.json") or any file of a folder of notes.
     static std::unique_ptr<SourceTree> open(const QString &path, qsizetype maxFiles = 200000);
+    // A picked file alone, as an export that is one file is: the folder it
+    // is in (the home folder, perhaps) is not looked at. Nothing for a
+    // folder, a ZIP or a tar archive.
+    static std::unique_ptr<SourceTree> openAlone(const QString &file);
     virtual ~SourceTree() = default;
 
     // Every file, sorted, with "/" between folders.

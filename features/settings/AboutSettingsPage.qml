@@ -86,7 +86,7 @@ ScrollView {
                 Text {
                     font.family: Chrome.fontFamily
                     width: parent.width
-                    text: qsTr("Bring your notes from Telegram's Saved Messages, Memos, Google Keep or a folder of Markdown files, or take them to any other app as Markdown.")
+                    text: qsTr("Bring your notes from Evernote, Joplin, Google Keep, Simplenote, Standard Notes, Memos, Telegram's Saved Messages or a folder of Markdown files, or take them to any other app as Markdown.")
                     color: Chrome.secondaryText
                     font.pixelSize: Chrome.fontBody
                     wrapMode: Text.Wrap
