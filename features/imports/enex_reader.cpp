@@ -511,6 +511,7 @@ QString enmlToText(const QByteArray &enml, int *encrypted)
 
 ForeignExport readEnexExport(const SourceTree &tree, const QStringList &files, const ForeignLimits &limits)
 {
+    using reading::addWithFileReplies;
     ForeignExport result;
     result.format = QCoreApplication::translate("Backup", "Evernote export");
     result.itemNoun = QStringLiteral("note");
@@ -567,21 +568,7 @@ ForeignExport readEnexExport(const SourceTree &tree, const QStringList &files, c
             }
             if (!attachments.empty())
                 foreign.attachment = attachments.front();
-            const qint32 root = qint32(result.notes.size());
-            const qint64 created = foreign.createdAtSeconds;
-            if (qint64(result.notes.size()) >= limits.maxNotes)
-                failEnex(
-                    QCoreApplication::translate("Backup", "The export holds more than %1 notes.").arg(limits.maxNotes));
-            result.notes.push_back(std::move(foreign));
-            for (size_t extra = 1; extra < attachments.size(); ++extra) {
-                ForeignNote reply;
-                reply.createdAtSeconds = created;
-                reply.replyTo = root;
-                reply.attachment = attachments[extra];
-                reply.carriesFile = true;
-                reply.carriesFile = true;
-                result.notes.push_back(std::move(reply));
-            }
+            addWithFileReplies(result, std::move(foreign), attachments, limits);
         });
     }
     return result;
