@@ -14,7 +14,7 @@
 #include "features/imports/foreign_importer.h"
 #include "features/imports/markdown_exporter.h"
 #include "features/imports/source_tree.h"
-#include "features/settings/data_management_state.h"
+#include "features/imports/other_apps_state.h"
 #include "platform/file_selector.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/test_support.h"
@@ -941,7 +941,7 @@ private Q_SLOTS:
     {
         auto files = std::make_shared<ChosenFiles>();
         m_app->platform().files = files;
-        DataManagementState card;
+        OtherAppsState card;
         card.setServices(&m_app->services());
         card.setDatabase(&m_app->store());
         files->open = telegramExport();
@@ -954,7 +954,7 @@ private Q_SLOTS:
         QCOMPARE(request->args().value(QStringLiteral("message")).toString(),
             QStringLiteral("Telegram export: 15 messages, 2 photos, 1 voice message — Import?"));
         request->finish(true);
-        QVERIFY(waitUntil([&] { return !card.isImportingOther(); }));
+        QVERIFY(waitUntil([&] { return !card.isImporting(); }));
         QVERIFY2(m_app->toastTexts().contains(QStringLiteral(
                      "Imported 10 notes; skipped 6 items Quillery does not keep: 1 file, 1 photo not included in "
                      "the export, 1 photo not included in the export (too large), 1 service message, 1 video, "
@@ -966,11 +966,11 @@ private Q_SLOTS:
         card.importFromOtherApp();
         QVERIFY2(askedTimes(2), qPrintable(m_app->toastTexts().join(QStringLiteral(" | "))));
         asked.last().first().value<DialogRequest *>()->finish(false);
-        QVERIFY(waitUntil([&] { return !card.isImportingOther(); }));
+        QVERIFY(waitUntil([&] { return !card.isImporting(); }));
         card.importFromOtherApp();
         QVERIFY(askedTimes(3));
         asked.last().first().value<DialogRequest *>()->finish(true);
-        QVERIFY(waitUntil([&] { return !card.isImportingOther(); }));
+        QVERIFY(waitUntil([&] { return !card.isImporting(); }));
         QVERIFY2(m_app->toastTexts().last().startsWith(
                      QStringLiteral("Imported 0 notes; 10 notes were already in Quillery")),
             qPrintable(m_app->toastTexts().last()));

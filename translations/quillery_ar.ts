@@ -24,23 +24,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Import from Another App…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Export to Markdown…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Quillery icon</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>A simple, elegant note-taking app with conversation-style threading.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Bring your notes from Evernote, Joplin, Google Keep, Simplenote, Standard Notes, Memos, Telegram&apos;s Saved Messages or a folder of Markdown files, or take them to any other app as Markdown.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1525,6 +1513,25 @@
     </message>
 </context>
 <context>
+    <name>OtherAppsSection</name>
+    <message>
+        <source>Bring your notes from Evernote, Joplin, Google Keep, Simplenote, Standard Notes, Memos, Telegram&apos;s Saved Messages or a folder of Markdown files, or take them to any other app as Markdown.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import from Another App…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel Import</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export to Markdown…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PendingDrafts</name>
     <message>
         <source>Photo</source>
@@ -1582,6 +1589,14 @@
     </message>
     <message>
         <source>Link previews fetch the linked page from the web.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Progress</name>
+    <message>
+        <source>%1 %</source>
+        <extracomment>How far an export or import is, in per cent.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1737,11 +1752,6 @@
     </message>
     <message>
         <source>Version %1 (%2)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 %</source>
-        <extracomment>The import&apos;s progress in percent.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -24,24 +24,12 @@
         <translation>Import abbrechen</translation>
     </message>
     <message>
-        <source>Import from Another App…</source>
-        <translation>Aus anderer App importieren …</translation>
-    </message>
-    <message>
-        <source>Export to Markdown…</source>
-        <translation>Als Markdown exportieren …</translation>
-    </message>
-    <message>
         <source>Quillery icon</source>
         <translation>Quillery-Symbol</translation>
     </message>
     <message>
         <source>A simple, elegant note-taking app with conversation-style threading.</source>
         <translation>Eine schlichte, elegante Notiz-App mit Threads wie in einem Chat.</translation>
-    </message>
-    <message>
-        <source>Bring your notes from Evernote, Joplin, Google Keep, Simplenote, Standard Notes, Memos, Telegram&apos;s Saved Messages or a folder of Markdown files, or take them to any other app as Markdown.</source>
-        <translation>Hol deine Notizen aus Evernote, Joplin, Google Keep, Simplenote, Standard Notes, Memos, den gespeicherten Nachrichten von Telegram oder einem Ordner mit Markdown-Dateien, oder nimm sie als Markdown in jede andere App mit.</translation>
     </message>
 </context>
 <context>
@@ -1397,6 +1385,25 @@
     </message>
 </context>
 <context>
+    <name>OtherAppsSection</name>
+    <message>
+        <source>Bring your notes from Evernote, Joplin, Google Keep, Simplenote, Standard Notes, Memos, Telegram&apos;s Saved Messages or a folder of Markdown files, or take them to any other app as Markdown.</source>
+        <translation>Hol deine Notizen aus Evernote, Joplin, Google Keep, Simplenote, Standard Notes, Memos, den gespeicherten Nachrichten von Telegram oder einem Ordner mit Markdown-Dateien, oder nimm sie als Markdown in jede andere App mit.</translation>
+    </message>
+    <message>
+        <source>Import from Another App…</source>
+        <translation>Aus anderer App importieren …</translation>
+    </message>
+    <message>
+        <source>Cancel Import</source>
+        <translation>Import abbrechen</translation>
+    </message>
+    <message>
+        <source>Export to Markdown…</source>
+        <translation>Als Markdown exportieren …</translation>
+    </message>
+</context>
+<context>
     <name>PendingDrafts</name>
     <message>
         <source>Photo</source>
@@ -1455,6 +1462,14 @@
     <message>
         <source>Link previews fetch the linked page from the web.</source>
         <translation>Für Linkvorschauen wird die verlinkte Seite aus dem Internet geladen.</translation>
+    </message>
+</context>
+<context>
+    <name>Progress</name>
+    <message>
+        <source>%1 %</source>
+        <extracomment>How far an export or import is, in per cent.</extracomment>
+        <translation>%1 %</translation>
     </message>
 </context>
 <context>
@@ -1610,11 +1625,6 @@
     <message>
         <source>Version %1 (%2)</source>
         <translation>Version %1 (%2)</translation>
-    </message>
-    <message>
-        <source>%1 %</source>
-        <extracomment>The import&apos;s progress in percent.</extracomment>
-        <translation>%1 %</translation>
     </message>
     <message>
         <source>Import cancelled.</source>

@@ -4,6 +4,10 @@
 #include "platform/app_error.h"
 #include "platform/app_export.h"
 
+#include <QString>
+
+#include <exception>
+
 namespace quillery {
 
 // A failure of the backup's export or import. The message is written for the
@@ -15,5 +19,11 @@ public:
     {
     }
 };
+
+// What went wrong, after "Import failed: " or "Export failed: ". A backup's
+// own messages are written for users and come translated; other failures (the
+// store's, the disk's) speak to developers, in English, so another language
+// gets the sentence for their kind instead. English keeps the message as it was.
+APP_EXPORT QString failureDetail(const std::exception &error);
 
 } // namespace quillery

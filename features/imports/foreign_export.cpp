@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/imports/foreign_export.h"
 
-#include "features/imports/counted_text.h"
+#include "features/backup/counted_text.h"
 #include "features/imports/reader_support.h"
 #include "features/imports/source_tree.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/imports/foreign_importer.h"
 
-#include "features/imports/counted_text.h"
+#include "features/backup/counted_text.h"
 
 #include "data/local/app_database.h"
 #include "data/local/partial_stack.h"

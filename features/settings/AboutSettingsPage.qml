@@ -5,6 +5,7 @@ import QtQuick.Controls
 import QtQuick.Controls.impl
 import Quillery.Chrome
 import Quillery.Data
+import Quillery.Imports
 import Quillery.Settings
 import Quillery.Updates
 
@@ -83,46 +84,9 @@ ScrollView {
                         onPressedAction: about.dataState.cancelImport()
                     }
                 }
-                Text {
-                    font.family: Chrome.fontFamily
+                OtherAppsSection {
                     width: parent.width
-                    text: qsTr("Bring your notes from Evernote, Joplin, Google Keep, Simplenote, Standard Notes, Memos, Telegram's Saved Messages or a folder of Markdown files, or take them to any other app as Markdown.")
-                    color: Chrome.secondaryText
-                    font.pixelSize: Chrome.fontBody
-                    wrapMode: Text.Wrap
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                }
-                Flow {
-                    width: parent.width
-                    spacing: 12
-                    BorderedButton {
-                        objectName: "importOtherButton"
-                        label: qsTr("Import from Another App…")
-                        iconName: "file-down"
-                        isLoading: about.dataState.isImportingOther
-                        progressText: about.dataState.importOtherProgressText
-                        onPressedAction: about.dataState.importFromOtherApp()
-                    }
-                    BorderedButton {
-                        objectName: "cancelImportOtherButton"
-                        visible: about.dataState.isImportingOther
-                        label: qsTr("Cancel Import")
-                        iconName: "x"
-                        onPressedAction: about.dataState.cancelImportFromOtherApp()
-                    }
-                    BorderedButton {
-                        objectName: "exportMarkdownButton"
-                        label: qsTr("Export to Markdown…")
-                        iconName: "file-text"
-                        isLoading: about.dataState.isExportingMarkdown
-                        progressText: about.dataState.markdownProgressText
-                        onPressedAction: about.dataState.exportMarkdown()
-                    }
-                }
-                // The import's confirmation.
-                DialogLayer {
-                    presenter: about.dataState.dialogs
+                    database: about.database
                 }
             }
         }

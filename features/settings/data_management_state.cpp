@@ -1,50 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/settings/data_management_state.h"
 
-#include "features/imports/counted_text.h"
-
-#include "features/backup/export_result.h"
-#include "features/imports/foreign_importer.h"
-#include "features/backup/import_export_service.h"
-#include "features/imports/markdown_exporter.h"
 #include "features/backup/backup_error.h"
-#include "chrome/user_message.h"
+#include "features/backup/export_result.h"
+#include "features/backup/import_export_service.h"
+#include "features/backup/counted_text.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 
-#include <cmath>
 #include <memory>
 
 namespace quillery {
 
-namespace {
-
-// What went wrong, after "Import failed: ". A backup's own messages are
-// written for users and come translated; other failures (the store's, the
-// disk's) speak to developers, in English, so another language gets the
-// sentence for their kind instead. English keeps the message as it was.
-QString failureDetail(const std::exception &error)
-{
-    const QLocale::Language language = QLocale().language();
-    if (dynamic_cast<const BackupError *>(&error) || language == QLocale::English || language == QLocale::C)
-        return QString::fromUtf8(error.what());
-    return userMessageFor(error);
-}
-
-} // namespace
-
 DataManagementState::DataManagementState(QObject *parent)
     : QObject(parent)
 {
-    for (Operation *operation : {&m_export, &m_import, &m_foreign, &m_markdown}) {
-        operation->delay.setSingleShot(true);
-        operation->delay.setInterval(progressDelayMs);
-        connect(&operation->delay, &QTimer::timeout, this, [this, operation] {
-            operation->showsProgress = operation->running;
-            Q_EMIT stateChanged();
-        });
-    }
+    for (DelayedProgress *progress : {&m_export, &m_import})
+        connect(progress, &DelayedProgress::changed, this, &DataManagementState::stateChanged);
 }
 
 void DataManagementState::setDatabase(AppDatabase *database)
@@ -69,48 +41,16 @@ void DataManagementState::notify(const QString &message, ToastModel::Kind kind)
         m_services->toasts()->show(message, kind);
 }
 
-QString DataManagementState::Operation::text() const
-{
-    if (!running || !showsProgress)
-        return QString();
-    //: The import's progress in percent.
-    return QCoreApplication::translate("Settings", "%1 %").arg(int(std::floor(fraction * 100)));
-}
-
-void DataManagementState::begin(Operation &operation)
-{
-    operation.running = true;
-    operation.showsProgress = false;
-    operation.fraction = 0;
-    operation.delay.start();
-    Q_EMIT stateChanged();
-}
-
-void DataManagementState::advance(Operation &operation, double fraction)
-{
-    operation.fraction = fraction;
-    if (operation.showsProgress)
-        Q_EMIT stateChanged();
-}
-
-void DataManagementState::end(Operation &operation)
-{
-    operation.running = false;
-    operation.showsProgress = false;
-    operation.delay.stop();
-    Q_EMIT stateChanged();
-}
-
 void DataManagementState::exportData()
 {
-    if (m_export.running || !m_database || !m_services)
+    if (m_export.isRunning() || !m_database || !m_services)
         return;
     runExport();
 }
 
 void DataManagementState::importData()
 {
-    if (m_import.running || !m_database || !m_services)
+    if (m_import.isRunning() || !m_database || !m_services)
         return;
     runImport();
 }
@@ -139,124 +79,13 @@ void DataManagementState::cancelImport()
         service->cancelImport();
 }
 
-void DataManagementState::importFromOtherApp()
-{
-    if (m_foreign.running || !m_database || !m_services)
-        return;
-    runForeignImport();
-}
-
-void DataManagementState::cancelImportFromOtherApp()
-{
-    if (m_foreignImporter)
-        m_foreignImporter->cancel();
-}
-
-void DataManagementState::exportMarkdown()
-{
-    if (m_markdown.running || !m_database || !m_services)
-        return;
-    runMarkdownExport();
-}
-
-QCoro::Task<> DataManagementState::runForeignImport()
-{
-    QPointer<DataManagementState> self(this);
-    begin(m_foreign);
-    auto service = std::make_shared<ImportExportService>(m_database.data(), m_services->platform());
-    QString message;
-    ToastModel::Kind kind = ToastModel::Kind::Success;
-    try {
-        auto choosing = service->chooseForeignExport();
-        const std::optional<QString> chosen = co_await choosing;
-        if (!self)
-            co_return;
-        if (!chosen) {
-            end(m_foreign);
-            co_return;
-        }
-        auto reading = ForeignImporter::inspect(*chosen);
-        ForeignExport source = co_await reading;
-        if (!self)
-            co_return;
-        ConfirmDialogRequest request;
-        request.title = QCoreApplication::translate("Settings", "Import from Another App");
-        request.message = QCoreApplication::translate("Settings", "%1 — Import?").arg(source.description());
-        //: The button that starts the import the dialog describes.
-        request.confirmLabel = QCoreApplication::translate("Settings", "Import");
-        request.cancelLabel = QCoreApplication::translate("Settings", "Cancel");
-        auto confirming = m_dialogs.confirm(request);
-        const std::optional<bool> confirmed = co_await confirming;
-        if (!self)
-            co_return;
-        if (!confirmed.value_or(false)) {
-            end(m_foreign);
-            co_return;
-        }
-        auto importer = std::make_unique<ForeignImporter>(m_database.data(), service->attachmentsRoot());
-        m_foreignImporter = importer.get();
-        connect(importer.get(), &ForeignImporter::progressChanged, this,
-            [this](double fraction) { advance(m_foreign, fraction); });
-        auto importing = importer->run(*chosen, std::move(source));
-        const ForeignImportResult result = co_await importing;
-        if (!self)
-            co_return;
-        message = result.cancelled ? QCoreApplication::translate("Settings", "Import cancelled.") : result.summary();
-        if (result.cancelled)
-            kind = ToastModel::Kind::Information;
-    } catch (const std::exception &error) {
-        message = QCoreApplication::translate("Settings", "Import failed: ") + failureDetail(error);
-        kind = ToastModel::Kind::Failure;
-    }
-    if (!self)
-        co_return;
-    notify(message, kind);
-    end(m_foreign);
-}
-
-QCoro::Task<> DataManagementState::runMarkdownExport()
-{
-    QPointer<DataManagementState> self(this);
-    begin(m_markdown);
-    auto service = std::make_shared<ImportExportService>(m_database.data(), m_services->platform());
-    QString message;
-    ToastModel::Kind kind = ToastModel::Kind::Success;
-    try {
-        auto choosing = service->chooseMarkdownFolder();
-        const std::optional<QString> chosen = co_await choosing;
-        if (!self)
-            co_return;
-        if (!chosen) {
-            end(m_markdown);
-            co_return;
-        }
-        MarkdownExporter exporter(m_database.data());
-        connect(&exporter, &MarkdownExporter::progressChanged, this,
-            [this](double fraction) { advance(m_markdown, fraction); });
-        auto exporting = exporter.run(*chosen);
-        const MarkdownExportResult result = co_await exporting;
-        if (!self)
-            co_return;
-        message = QCoreApplication::translate("Settings", "Exported %n notes to %1.", nullptr, int(result.notes))
-                      .arg(result.folder);
-    } catch (const std::exception &error) {
-        message = QCoreApplication::translate("Settings", "Export failed: ") + failureDetail(error);
-        kind = ToastModel::Kind::Failure;
-    }
-    if (!self)
-        co_return;
-    notify(message, kind);
-    end(m_markdown);
-}
-
 QCoro::Task<> DataManagementState::runExport()
 {
     QPointer<DataManagementState> self(this);
-    begin(m_export);
+    m_export.begin();
     // The service outlives the page: leaving it does not stop the export.
     auto service = std::make_shared<ImportExportService>(m_database.data(), m_services->platform());
-    connect(service.get(), &ImportExportService::progressChanged, this,
-        [this](double fraction) { advance(m_export, fraction); });
+    connect(service.get(), &ImportExportService::progressChanged, &m_export, &DelayedProgress::advance);
     QString message;
     try {
         auto exporting = service->exportData();
@@ -267,17 +96,16 @@ QCoro::Task<> DataManagementState::runExport()
     if (!self)
         co_return;
     notify(message, ToastModel::Kind::Failure);
-    end(m_export);
+    m_export.end();
 }
 
 QCoro::Task<> DataManagementState::runImport()
 {
     QPointer<DataManagementState> self(this);
-    begin(m_import);
+    m_import.begin();
     auto service = std::make_shared<ImportExportService>(m_database.data(), m_services->platform());
     m_importService = service;
-    connect(service.get(), &ImportExportService::progressChanged, this,
-        [this](double fraction) { advance(m_import, fraction); });
+    connect(service.get(), &ImportExportService::progressChanged, &m_import, &DelayedProgress::advance);
     QString message;
     ToastModel::Kind kind = ToastModel::Kind::Success;
     try {
@@ -293,7 +121,7 @@ QCoro::Task<> DataManagementState::runImport()
     if (!self)
         co_return;
     notify(message, kind);
-    end(m_import);
+    m_import.end();
 }
 
 } // namespace quillery

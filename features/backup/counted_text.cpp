@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "features/imports/counted_text.h"
+#include "features/backup/counted_text.h"
 
 #include <QCoreApplication>
 #include <QLocale>
