@@ -81,6 +81,27 @@ ensure_test_server() {
   fi
 }
 
+# The import tests' real exporter and reader, the Joplin terminal client, from
+# the npm registry; the lock file pins it. Its SQLite binding is built here,
+# against the system's SQLite and Node's own headers, because the prebuilt
+# one would come from outside the registry.
+ensure_test_joplin() {
+  local dir="$ROOT/tests/joplin"
+  local stamp="$dir/node_modules/.quillery-stamp"
+  if [ ! -f "$stamp" ] || [ "$dir/package-lock.json" -nt "$stamp" ]; then
+    echo "Fetching the Joplin terminal client for the import tests from npm"
+    if [ ! -f /usr/include/node/node.h ]; then
+      local sudo=""
+      [ "$(id -u)" -eq 0 ] || sudo="sudo"
+      DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends libnode-dev
+    fi
+    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error --ignore-scripts)
+    (cd "$dir/node_modules/sqlite3" &&
+      ../.bin/node-pre-gyp rebuild --build-from-source --sqlite=/usr --nodedir=/usr --loglevel=error >/dev/null)
+    touch "$stamp"
+  fi
+}
+
 # ccache keeps compiled files between builds, also of other checkouts: paths
 # below the checkout are hashed relative to it, so a fresh clone elsewhere
 # hits what an earlier one compiled.

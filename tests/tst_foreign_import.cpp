@@ -26,6 +26,8 @@
 #include <QRegularExpression>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
+#include <QMap>
 #include <QImage>
 #include <QProcess>
 #include <QSignalSpy>
@@ -113,6 +115,71 @@ public:
     QString suggested;
 };
 
+#ifdef QUILLERY_TEST_JOPLIN
+// The Joplin terminal client from npm, in a profile of its own: an exporter
+// and importer people really use, run as they would run it.
+class JoplinClient {
+public:
+    explicit JoplinClient(QString profile)
+        : m_profile(std::move(profile))
+    {
+    }
+
+    // Whether the command ran and succeeded; what it printed is in output().
+    bool run(const QStringList &arguments)
+    {
+        QProcess joplin;
+        joplin.setProcessChannelMode(QProcess::MergedChannels);
+        joplin.start(
+            QStringLiteral(QUILLERY_TEST_JOPLIN), QStringList{QStringLiteral("--profile"), m_profile} + arguments);
+        const bool finished = joplin.waitForFinished(120000);
+        m_output = arguments.join(QLatin1Char(' ')) + QStringLiteral(": ") + QString::fromUtf8(joplin.readAll());
+        return finished && joplin.exitStatus() == QProcess::NormalExit && joplin.exitCode() == 0;
+    }
+    const QString &output() const { return m_output; }
+
+private:
+    QString m_profile;
+    QString m_output;
+};
+
+// The items of a Joplin RAW export of the given type (1 notes, 2 notebooks,
+// 4 resources), each as its title, its body and its values.
+struct JoplinItem {
+    QString title;
+    QString body;
+    QHash<QString, QString> values;
+};
+
+QList<JoplinItem> joplinItems(const QString &rawFolder, int type)
+{
+    QList<JoplinItem> items;
+    for (const QFileInfo &file : QDir(rawFolder).entryInfoList({QStringLiteral("*.md")}, QDir::Files)) {
+        QFile input(file.filePath());
+        if (!input.open(QIODevice::ReadOnly))
+            continue;
+        QStringList lines = QString::fromUtf8(input.readAll()).split(QLatin1Char('\n'));
+        JoplinItem item;
+        // The values are the last block of "key: value" lines, after a blank line.
+        while (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        while (!lines.isEmpty() && !lines.last().isEmpty()) {
+            const QString line = lines.takeLast();
+            const qsizetype colon = line.indexOf(QLatin1Char(':'));
+            if (colon > 0)
+                item.values.insert(line.left(colon), line.mid(colon + 1).trimmed());
+        }
+        if (item.values.value(QStringLiteral("type_")).toInt() != type)
+            continue;
+        if (!lines.isEmpty())
+            item.title = lines.takeFirst();
+        item.body = lines.join(QLatin1Char('\n')).trimmed();
+        items.append(item);
+    }
+    return items;
+}
+#endif
+
 } // namespace
 
 class TestForeignImport : public QObject {
@@ -121,8 +188,74 @@ class TestForeignImport : public QObject {
 private:
     std::unique_ptr<AppFixture> m_app;
     QTemporaryDir m_dir;
+#ifdef QUILLERY_TEST_JOPLIN
+    // The folder of the Joplin client's exports, made by the first test that needs them.
+    QString m_joplinExports;
 
-    QString at(const QString &name) const { return m_dir.filePath(name); }
+    void makeJoplinExports()
+    {
+        const QString folder = at(QStringLiteral("joplin"));
+        JoplinClient joplin(folder + QStringLiteral("/profile"));
+        const QByteArray photo = kRed;
+        const QByteArray hash = QCryptographicHash::hash(photo, QCryptographicHash::Md5).toHex();
+        const auto note = [](const QByteArray &title, const QByteArray &body, const QByteArray &created,
+                              const QByteArray &extra = {}) {
+            return "<note><title>" + title
+                + "</title><content><![CDATA[<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                  "<!DOCTYPE en-note SYSTEM \"http:/"
+                  "/xml.evernote.com/pub/enml2.dtd\"><en-note>"
+                + body + "</en-note>]]></content><created>" + created + "</created><updated>" + created + "</updated>"
+                + extra + "</note>\n";
+        };
+        const QByteArray enex = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<en-export export-date=\"20240310T120000Z\" application=\"Evernote\">\n"
+            + note("Shopping",
+                "<div>Buy <b>milk</b></div><div><en-todo checked=\"true\"/>eggs</div><div><en-todo/>bread</div>"
+                "<div><a href=\"https:/"
+                "/example.org/shop\">the shop</a></div>",
+                "20240301T093000Z", "<tag>home</tag>")
+            + note("Trip", "<div>Lisbon in May</div>", "20240305T180000Z")
+            + note("Photo", "<div>A red square</div><en-media type=\"image/jpeg\" hash=\"" + hash + "\"/>",
+                "20240306T080000Z",
+                "<resource><data encoding=\"base64\">" + photo.toBase64()
+                    + "</data><mime>image/jpeg</mime><resource-attributes><file-name>red.jpg</file-name>"
+                      "</resource-attributes></resource>")
+            + "</en-export>\n";
+        writeFile(folder + QStringLiteral("/Travel.enex"), enex);
+        const QList<QStringList> steps{
+            {QStringLiteral("mkbook"), QStringLiteral("Travel")},
+            {QStringLiteral("import"), QStringLiteral("--format"), QStringLiteral("enex"),
+                folder + QStringLiteral("/Travel.enex"), QStringLiteral("Travel")},
+            {QStringLiteral("mkbook"), QStringLiteral("Lisbon"), QStringLiteral("-p"), QStringLiteral("Travel")},
+            {QStringLiteral("use"), QStringLiteral("Lisbon")},
+            {QStringLiteral("mknote"), QStringLiteral("Tram 28")},
+            {QStringLiteral("set"), QStringLiteral("Tram 28"), QStringLiteral("body"),
+                QStringLiteral("Ride it early.")},
+            {QStringLiteral("set"), QStringLiteral("Tram 28"), QStringLiteral("user_created_time"),
+                QStringLiteral("1710000000000")},
+            {QStringLiteral("mktodo"), QStringLiteral("Call mum")},
+            {QStringLiteral("set"), QStringLiteral("Call mum"), QStringLiteral("user_created_time"),
+                QStringLiteral("1710100000000")},
+            {QStringLiteral("done"), QStringLiteral("Call mum")},
+            {QStringLiteral("export"), QStringLiteral("--format"), QStringLiteral("jex"),
+                folder + QStringLiteral("/notes.jex")},
+            {QStringLiteral("export"), QStringLiteral("--format"), QStringLiteral("raw"),
+                folder + QStringLiteral("/raw")},
+            {QStringLiteral("export"), QStringLiteral("--format"), QStringLiteral("md"),
+                folder + QStringLiteral("/md")},
+            {QStringLiteral("export"), QStringLiteral("--format"), QStringLiteral("md_frontmatter"),
+                folder + QStringLiteral("/md_frontmatter")},
+        };
+        for (const QStringList &step : steps)
+            QVERIFY2(joplin.run(step), qPrintable(joplin.output()));
+        m_joplinExports = folder;
+    }
+#endif
+
+    QString at(const QString &name) const
+    {
+        return m_dir.filePath(name);
+    }
 
     ForeignImportResult importFrom(const QString &path, const QString &expectedDescription = QString())
     {
@@ -230,9 +363,18 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("Quillery")); }
-    void init() { m_app = std::make_unique<AppFixture>(); }
-    void cleanup() { m_app.reset(); }
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Quillery"));
+    }
+    void init()
+    {
+        m_app = std::make_unique<AppFixture>();
+    }
+    void cleanup()
+    {
+        m_app.reset();
+    }
 
     void telegramSavedMessages()
     {
@@ -619,6 +761,120 @@ private Q_SLOTS:
         QCOMPARE(stored(), expected);
         QCOMPARE(importFrom(picked).notes, 0);
     }
+
+#ifdef QUILLERY_TEST_JOPLIN
+    // What the Joplin client writes itself, from notes it was given as people
+    // give them: an Evernote export it took in (a tag, a checklist, a link, a
+    // photo), a nested notebook, a to-do done. Exported once as JEX, RAW and
+    // Markdown, each read by Quillery note for note.
+    void realJoplinExports_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("JEX") << QStringLiteral("jex");
+        QTest::newRow("RAW") << QStringLiteral("raw");
+        QTest::newRow("Markdown") << QStringLiteral("md");
+        QTest::newRow("Markdown with front matter") << QStringLiteral("md_frontmatter");
+    }
+
+    void realJoplinExports()
+    {
+        QFETCH(QString, format);
+        if (m_joplinExports.isEmpty())
+            makeJoplinExports();
+        QVERIFY(!m_joplinExports.isEmpty());
+        const QString picked = m_joplinExports
+            + (format == QLatin1String("jex") ? QStringLiteral("/notes.jex") : QLatin1Char('/') + format);
+        const ForeignImportResult imported = importFrom(picked);
+        QCOMPARE(imported.summary(), QStringLiteral("Imported 5 notes into 2 new stacks."));
+        const QString travel = QStringLiteral("Travel");
+        const QString lisbon = QStringLiteral("Travel / Lisbon");
+        QList<StoredNote> expected{
+            {QStringLiteral(
+                 "Shopping\nBuy **milk**\n\n- [X] eggs\n- [ ] bread\n\n[the shop](https://example.org/shop)"),
+                1709285400, travel, {}, {}, {}, {}},
+            {QStringLiteral("Trip\nLisbon in May"), 1709661600, travel, {}, {}, {}, {}},
+            {QStringLiteral("Photo\nA red square"), 1709712000, travel, {}, QStringLiteral("image"), kRed, {}},
+            {QStringLiteral("Tram 28\nRide it early."), 1710000000, lisbon, {}, {}, {}, {}},
+            {QStringLiteral("- [x] Call mum"), 1710100000, lisbon, {}, {}, {}, {}},
+        };
+        QList<StoredNote> notes = stored();
+        if (format == QLatin1String("md")) {
+            // Plain Markdown keeps neither times nor a to-do's state: the
+            // files' own times stand in, and the to-do is its title.
+            expected[4].content = QStringLiteral("Call mum");
+            for (QList<StoredNote> *list : {&expected, &notes}) {
+                for (StoredNote &note : *list)
+                    note.createdAt = 0;
+                std::sort(list->begin(), list->end(),
+                    [](const StoredNote &a, const StoredNote &b) { return a.content < b.content; });
+            }
+        }
+        QCOMPARE(notes, expected);
+        QCOMPARE(importFrom(picked).notes, 0);
+    }
+
+    // Quillery's Markdown export, taken in by the Joplin client: a note for
+    // each file (a thread with its replies), its text, time and photo.
+    void theMarkdownExportImportsIntoJoplin()
+    {
+        AppDatabase &db = m_app->store();
+        const QString photo = at(QStringLiteral("peer-photo.jpg"));
+        writeFile(photo, kBlue);
+        AppDatabase::NoteFields garden;
+        garden.stackId = await(db.createStack(QStringLiteral("Garden")));
+        garden.attachmentType = QStringLiteral("image");
+        garden.attachmentPath = photo;
+        const qint64 fence = await(db.addNote(QStringLiteral("Paint the fence\n\nGreen, not **white**."), garden));
+        AppDatabase::NoteFields reply;
+        reply.replyToId = fence;
+        const qint64 paint = await(db.addNote(QStringLiteral("Bought the paint"), reply));
+        const qint64 plumber = await(db.addNote(QStringLiteral("- [ ] call the plumber\n- [x] post the letter")));
+        await(db.write<int>(~0u, [&](sqlite::Connection &connection) {
+            for (const auto &[id, time] : {std::pair{fence, 1710400000}, {paint, 1710403600}, {plumber, 1710500000}})
+                connection.exec(QStringLiteral("UPDATE notes SET created_at = %1 WHERE id = %2;")
+                                    .arg(time)
+                                    .arg(id)
+                                    .toUtf8()
+                                    .constData());
+            return 0;
+        }));
+
+        const QString folder = at(QStringLiteral("for-joplin"));
+        MarkdownExporter exporter(&db);
+        QCOMPARE(await(exporter.run(folder)).notes, 3);
+        JoplinClient joplin(at(QStringLiteral("joplin-reader")));
+        const QString raw = at(QStringLiteral("joplin-reader-raw"));
+        QVERIFY2(joplin.run(
+                     {QStringLiteral("import"), QStringLiteral("--format"), QStringLiteral("md_frontmatter"), folder}),
+            qPrintable(joplin.output()));
+        QVERIFY2(joplin.run({QStringLiteral("export"), QStringLiteral("--format"), QStringLiteral("raw"), raw}),
+            qPrintable(joplin.output()));
+        QHash<QString, QString> notebooks;
+        for (const JoplinItem &notebook : joplinItems(raw, 2))
+            notebooks.insert(notebook.values.value(QStringLiteral("id")), notebook.title);
+        const QList<JoplinItem> resources = joplinItems(raw, 4);
+        QCOMPARE(resources.size(), 1);
+        const QString photoId = resources.first().values.value(QStringLiteral("id"));
+        QFile copied(raw + QStringLiteral("/resources/") + photoId + QLatin1Char('.')
+            + resources.first().values.value(QStringLiteral("file_extension")));
+        QVERIFY(copied.open(QIODevice::ReadOnly));
+        QCOMPARE(copied.readAll(), kBlue);
+
+        // One note a file; the thread's reply is in its note's text.
+        QMap<QString, JoplinItem> byTime;
+        for (const JoplinItem &note : joplinItems(raw, 1))
+            byTime.insert(note.values.value(QStringLiteral("user_created_time")), note);
+        QCOMPARE(byTime.keys(),
+            (QStringList{QStringLiteral("2024-03-14T07:06:40.000Z"), QStringLiteral("2024-03-15T10:53:20.000Z")}));
+        const JoplinItem thread = byTime.first();
+        QCOMPARE(notebooks.value(thread.values.value(QStringLiteral("parent_id"))), QStringLiteral("Garden"));
+        QVERIFY2(thread.body.startsWith(
+                     QStringLiteral("Paint the fence\n\nGreen, not **white**.\n\n![](:/") + photoId + QLatin1Char(')')),
+            qPrintable(thread.body));
+        QVERIFY2(thread.body.endsWith(QStringLiteral("\n\nBought the paint")), qPrintable(thread.body));
+        QCOMPARE(byTime.last().body, QStringLiteral("- [ ] call the plumber\n- [x] post the letter"));
+    }
+#endif
 
     // Simplenote's export: source/notes.json in its ZIP, the title as the
     // first line, the first tag as the stack, the trash left out.

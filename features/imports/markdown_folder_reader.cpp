@@ -299,8 +299,9 @@ ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &li
         if (!time)
             time = tree.modifiedSeconds(file);
         QString stack = matter.values.value(QStringLiteral("stack"));
+        // A nested folder is named with its parents, as nested notebooks are.
         if (stack.isEmpty() && file.contains(QLatin1Char('/')))
-            stack = file.left(file.indexOf(QLatin1Char('/')));
+            stack = file.left(file.lastIndexOf(QLatin1Char('/'))).split(QLatin1Char('/')).join(QStringLiteral(" / "));
         if (stack.isEmpty() && !matter.tags.isEmpty())
             stack = matter.tags.first();
 
@@ -325,6 +326,11 @@ ForeignExport readMarkdownFolder(const SourceTree &tree, const ForeignLimits &li
             QString heading = firstLine;
             while (heading.startsWith(QLatin1Char('#')))
                 heading.remove(0, 1);
+            // A to-do in Joplin's front matter: "completed?: yes" or "no".
+            const QString completed = matter.values.value(QStringLiteral("completed?")).trimmed().toLower();
+            if (!title.isEmpty() && (completed == QLatin1String("yes") || completed == QLatin1String("no")))
+                title
+                    = (completed == QLatin1String("yes") ? QStringLiteral("- [x] ") : QStringLiteral("- [ ] ")) + title;
             if (!title.isEmpty() && heading.trimmed() != title && firstLine.trimmed() != title)
                 body = body.trimmed().isEmpty() ? title : title + QLatin1Char('\n') + body;
         }
