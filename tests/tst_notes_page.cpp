@@ -17,6 +17,10 @@
 #include <QColor>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLocale>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QFile>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -1122,6 +1126,167 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return showsText(m_screen.root(), QStringLiteral("No notes in this stack")); }));
         QVERIFY(showsText(m_screen.root(), QStringLiteral("Add a note to keep this stack going")));
         QVERIFY(waitUntil([&] { return field()->hasActiveFocus(); }));
+    }
+
+    // Ctrl+V with a picture on the clipboard: a screenshot stays PNG, pixel
+    // for pixel; a photograph, far larger as PNG, is kept as JPEG. The field
+    // gets no text, and Enter sends the photo.
+    void aPictureOnTheClipboardPastesAsThePhoto_data()
+    {
+        QTest::addColumn<bool>("photograph");
+        QTest::newRow("screenshot") << false;
+        QTest::newRow("photograph") << true;
+    }
+
+    void aPictureOnTheClipboardPastesAsThePhoto()
+    {
+        QFETCH(bool, photograph);
+        QImage picture(photograph ? 1600 : 320, photograph ? 1200 : 200, QImage::Format_RGB32);
+        picture.fill(QColor(30, 120, 200));
+        if (photograph) {
+            // Noise, which no lossless format makes small.
+            quint32 seed = 7;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x) {
+                    seed = seed * 1664525u + 1013904223u;
+                    picture.setPixel(x, y, seed | 0xff000000u);
+                }
+        } else {
+            for (int x = 20; x < 120; ++x)
+                picture.setPixel(x, 50, qRgb(255, 255, 255));
+        }
+        QGuiApplication::clipboard()->setImage(picture);
+        QVERIFY(waitUntil([&] { return field()->hasActiveFocus(); }));
+        QTest::keyClick(m_screen.window(), Qt::Key_V, Qt::ControlModifier);
+        QObject *composer = m_screen.root()->findChild<QObject *>(QStringLiteral("composerState"));
+        QVERIFY(waitUntil([&] { return composer->property("hasAttachment").toBool(); }));
+        QCOMPARE(field()->property("text").toString(), QString());
+        const QString stored = composer->property("attachmentPath").toString();
+        QVERIFY2(stored.startsWith(m_app->attachments().rootFolder()), qPrintable(stored));
+        QVERIFY2(stored.endsWith(photograph ? QStringLiteral(".jpg") : QStringLiteral(".png")), qPrintable(stored));
+        const QImage read(stored);
+        QCOMPARE(read.size(), picture.size());
+        if (!photograph)
+            QCOMPARE(read.convertToFormat(QImage::Format_RGB32), picture);
+        QTest::keyClick(m_screen.window(), Qt::Key_Return);
+        QVERIFY(waitUntil([&] {
+            const QList<Note> notes = await(m_db->getAllNotesDesc());
+            return notes.size() == 1 && notes.first().attachmentPath == stored;
+        }));
+    }
+
+    // A file manager's copied files, pasted or dropped on the page: the first
+    // photo or sound is copied in (the file itself stays), the rest is named;
+    // files that are neither attach nothing and say so. Links and text from
+    // a browser go into the field and are never fetched.
+    void filesArrivingByPasteOrDrop_data()
+    {
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("attached"); // the file whose copy is the attachment
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QString>("text"); // what the field holds after
+        const QString none;
+        for (const bool dropped : {false, true}) {
+            const char *how = dropped ? "dropped: " : "pasted: ";
+            QTest::addRow("%sa photo and more", how)
+                << dropped << QStringList{"notes.txt", "beach.jpg", "tram.jpg", "song.ogg"} << "beach.jpg"
+                << QStringLiteral("A note holds one attachment, so %1 were not attached. Only photos and sounds "
+                                  "can be attached, so notes.txt was not attached.")
+                       .arg(QLocale().createSeparatedList({QStringLiteral("tram.jpg"), QStringLiteral("song.ogg")}))
+                << none;
+            QTest::addRow("%sa sound", how) << dropped << QStringList{"song.ogg"} << "song.ogg" << none << none;
+            QTest::addRow("%stext named as a picture", how)
+                << dropped << QStringList{"fake.png"} << none
+                << "Only photos and sounds can be attached, so fake.png was not attached." << none;
+        }
+        QTest::newRow("dropped: a browser's picture")
+            << true << QStringList{"https://example.org/cat.jpg"} << none << none << "https://example.org/cat.jpg";
+    }
+
+    void filesArrivingByPasteOrDrop()
+    {
+        QFETCH(bool, dropped);
+        QFETCH(QStringList, files);
+        QFETCH(QString, attached);
+        QFETCH(QString, notice);
+        QFETCH(QString, text);
+        QImage photo(64, 48, QImage::Format_RGB32);
+        photo.fill(Qt::darkGreen);
+        const QDir folder(m_app->path(QStringLiteral("Pictures")));
+        QVERIFY(QDir().mkpath(folder.path()));
+        // An Ogg file's first page, as a sniffer knows it.
+        const QByteArray ogg
+            = QByteArray("OggS\0\x02", 6) + QByteArray(22, '\0') + QByteArray("\x01vorbis", 7) + QByteArray(64, 'v');
+        QList<QUrl> urls;
+        for (const QString &name : files) {
+            if (name.startsWith(QLatin1String("https:"))) {
+                urls.append(QUrl(name));
+                continue;
+            }
+            const QString path = folder.filePath(name);
+            if (name.endsWith(QLatin1String(".jpg")))
+                QVERIFY(photo.save(path, "JPEG"));
+            else {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(name.endsWith(QLatin1String(".ogg")) ? ogg : QByteArray("just some words\n"));
+            }
+            urls.append(QUrl::fromLocalFile(path));
+        }
+        auto *mime = new QMimeData;
+        mime->setUrls(urls);
+        QVERIFY(waitUntil([&] { return field()->hasActiveFocus(); }));
+        if (dropped) {
+            // Dragged in from another window, over the notes, and let go there.
+            QQuickWindow *window = m_screen.window();
+            QDragEnterEvent enter(QPoint(400, 200), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &enter);
+            QDragMoveEvent move(QPoint(410, 210), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &move);
+            QVERIFY(waitUntil([&] { return showsText(m_screen.root(), QStringLiteral("Drop to attach")); }));
+            QDropEvent drop(QPointF(410, 210), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &drop);
+            delete mime;
+            QVERIFY(waitUntil([&] { return !showsText(m_screen.root(), QStringLiteral("Drop to attach")); }));
+        } else {
+            QGuiApplication::clipboard()->setMimeData(mime);
+            QTest::keyClick(m_screen.window(), Qt::Key_V, Qt::ControlModifier);
+        }
+        QObject *composer = m_screen.root()->findChild<QObject *>(QStringLiteral("composerState"));
+        if (!attached.isEmpty()) {
+            QVERIFY(waitUntil([&] { return composer->property("hasAttachment").toBool(); }));
+            const QString stored = composer->property("attachmentPath").toString();
+            QVERIFY2(stored.startsWith(m_app->attachments().rootFolder()), qPrintable(stored));
+            QFile original(folder.filePath(attached));
+            QVERIFY(original.open(QIODevice::ReadOnly)); // copied, not moved
+            QFile copy(stored);
+            QVERIFY(copy.open(QIODevice::ReadOnly));
+            QCOMPARE(copy.readAll(), original.readAll());
+            QCOMPARE(composer->property("attachmentType").toInt(),
+                int(attached.endsWith(QLatin1String(".ogg")) ? NoteAttachmentType::Audio : NoteAttachmentType::Image));
+        }
+        if (!notice.isEmpty())
+            QVERIFY2(waitUntil([&] { return m_app->toastTexts().contains(notice); }),
+                qPrintable(m_app->toastTexts().join(QStringLiteral(" | "))));
+        if (!text.isEmpty())
+            QVERIFY(waitUntil([&] { return field()->property("text").toString() == text; }));
+        QVERIFY(field()->hasActiveFocus());
+        if (attached.isEmpty())
+            QVERIFY(!composer->property("hasAttachment").toBool());
+        if (notice.isEmpty())
+            QVERIFY2(m_app->toastTexts().isEmpty(), qPrintable(m_app->toastTexts().join(QStringLiteral(" | "))));
+    }
+
+    // Text on the clipboard pastes as text, also when it names a web address.
+    void textStillPastesAsText()
+    {
+        QGuiApplication::clipboard()->setText(QStringLiteral("see https://example.org/page"));
+        QVERIFY(waitUntil([&] { return field()->hasActiveFocus(); }));
+        QTest::keyClick(m_screen.window(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field()->property("text").toString(), QStringLiteral("see https://example.org/page"));
+        QObject *composer = m_screen.root()->findChild<QObject *>(QStringLiteral("composerState"));
+        QVERIFY(!composer->property("hasAttachment").toBool());
     }
 
 private:

@@ -33,6 +33,13 @@
     </message>
 </context>
 <context>
+    <name>AttachmentDropArea</name>
+    <message>
+        <source>Drop to attach</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AttachmentEditorPreview</name>
     <message>
         <source>Will be deleted on save</source>
@@ -1395,6 +1402,42 @@
     </message>
     <message>
         <source>Send or remove the attachment in the composer first, then restore this draft.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A note holds one attachment, so %1 was not attached.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A note holds one attachment, so %1 were not attached.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is larger than 200 MB and was not attached.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 are larger than 200 MB and were not attached.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only photos and sounds can be attached, so %1 was not attached.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only photos and sounds can be attached, so %1 were not attached.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The picture on the clipboard is larger than 200 MB, too large to attach.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 could not be attached.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The picture on the clipboard could not be attached.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

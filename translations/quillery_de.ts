@@ -33,6 +33,13 @@
     </message>
 </context>
 <context>
+    <name>AttachmentDropArea</name>
+    <message>
+        <source>Drop to attach</source>
+        <translation>Zum Anhängen loslassen</translation>
+    </message>
+</context>
+<context>
     <name>AttachmentEditorPreview</name>
     <message>
         <source>Will be deleted on save</source>
@@ -1264,6 +1271,42 @@
     <message>
         <source>Send or remove the attachment in the composer first, then restore this draft.</source>
         <translation>Sende oder entferne zuerst den Anhang im Eingabefeld und stelle dann diesen Entwurf wieder her.</translation>
+    </message>
+    <message>
+        <source>A note holds one attachment, so %1 was not attached.</source>
+        <translation>Eine Notiz hat einen Anhang, darum wurde %1 nicht angehängt.</translation>
+    </message>
+    <message>
+        <source>A note holds one attachment, so %1 were not attached.</source>
+        <translation>Eine Notiz hat einen Anhang, darum wurden %1 nicht angehängt.</translation>
+    </message>
+    <message>
+        <source>%1 is larger than 200 MB and was not attached.</source>
+        <translation>%1 ist größer als 200 MB und wurde nicht angehängt.</translation>
+    </message>
+    <message>
+        <source>%1 are larger than 200 MB and were not attached.</source>
+        <translation>%1 sind größer als 200 MB und wurden nicht angehängt.</translation>
+    </message>
+    <message>
+        <source>Only photos and sounds can be attached, so %1 was not attached.</source>
+        <translation>Nur Fotos und Töne können angehängt werden, darum wurde %1 nicht angehängt.</translation>
+    </message>
+    <message>
+        <source>Only photos and sounds can be attached, so %1 were not attached.</source>
+        <translation>Nur Fotos und Töne können angehängt werden, darum wurden %1 nicht angehängt.</translation>
+    </message>
+    <message>
+        <source>The picture on the clipboard is larger than 200 MB, too large to attach.</source>
+        <translation>Das Bild in der Zwischenablage ist größer als 200 MB und zu groß zum Anhängen.</translation>
+    </message>
+    <message>
+        <source>%1 could not be attached.</source>
+        <translation>%1 konnte nicht angehängt werden.</translation>
+    </message>
+    <message>
+        <source>The picture on the clipboard could not be attached.</source>
+        <translation>Das Bild in der Zwischenablage konnte nicht angehängt werden.</translation>
     </message>
 </context>
 <context>

@@ -184,6 +184,12 @@ FocusScope {
             controller: page.pageState.composer
             onNotesRequested: notesList.focusNewest()
         }
+
+        AttachmentDropArea {
+            anchors.fill: parent
+            enabled: !page.pageState.hasStoreProblem
+            destination: composer
+        }
     }
 
     NotesDialogLayer {

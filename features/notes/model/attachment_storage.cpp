@@ -107,11 +107,24 @@ QString AttachmentStorage::adoptStaged(
 
 QCoro::Task<QString> AttachmentStorage::saveImage(PickedFile file) const
 {
-    const QString folder = ensureSubDir(QStringLiteral("images"));
+    auto saving = saveFile(QStringLiteral("images"), QStringLiteral("img_"), QStringLiteral(".jpg"), std::move(file));
+    co_return co_await saving;
+}
+
+QCoro::Task<QString> AttachmentStorage::saveAudio(PickedFile file) const
+{
+    auto saving = saveFile(QStringLiteral("audio"), QStringLiteral("audio_"), QStringLiteral(".m4a"), std::move(file));
+    co_return co_await saving;
+}
+
+QCoro::Task<QString> AttachmentStorage::saveFile(
+    QString kind, QString prefix, QString fallbackExtension, PickedFile file) const
+{
+    const QString folder = ensureSubDir(kind);
     QString extension = file.bytes ? QString() : extensionOf(file.path);
     if (extension.isEmpty())
-        extension = QStringLiteral(".jpg");
-    const QString destination = QDir(folder).filePath(uniqueName(QStringLiteral("img_"), extension));
+        extension = fallbackExtension;
+    const QString destination = QDir(folder).filePath(uniqueName(prefix, extension));
 
     // Large pictures are copied off the UI thread; failures come back as text
     // and are raised here, where the caller awaits them.

@@ -30,6 +30,8 @@ public:
 
     // Copies the picture byte for byte into the images folder; returns its absolute path.
     QCoro::Task<QString> saveImage(PickedFile file) const;
+    // The same for a sound, into the audio folder.
+    QCoro::Task<QString> saveAudio(PickedFile file) const;
     // Writes the bytes, off the UI thread, into a new file of one kind's
     // folder ("images", "audio") named by the prefix, a unique part and the
     // extension; returns its absolute path.
@@ -61,6 +63,8 @@ public:
     static QString uniqueName(const QString &prefix, const QString &extension);
 
 private:
+    QCoro::Task<QString> saveFile(QString kind, QString prefix, QString fallbackExtension, PickedFile file) const;
+
     QString m_root;
 };
 

@@ -157,6 +157,11 @@ FocusScope {
                     onNotesRequested: replyList.focusNewest()
                 }
             }
+
+            AttachmentDropArea {
+                anchors.fill: parent
+                destination: composer
+            }
         }
     }
 

@@ -42,6 +42,19 @@ Rectangle {
             if (composer._holdsFocus())
                 field.forceActiveFocus()
         }
+        onTextDropped: (text) => {
+            if (!draft.acceptInsert(text.length, field.selectedText.length))
+                return
+            if (field.selectedText.length > 0)
+                field.remove(field.selectionStart, field.selectionEnd)
+            field.insert(field.cursorPosition, text)
+        }
+    }
+
+    // What was dropped on the page: see NoteInputState.takeDrop.
+    function takeDrop(urls: list<url>, text: string): void {
+        draft.takeDrop(urls, text)
+        field.forceActiveFocus()
     }
 
     // Notes typed before the composer could take them: each sent in order,
@@ -241,7 +254,7 @@ Rectangle {
                             composer.notesRequested()
                         } else if (event.matches(StandardKey.Paste)) {
                             event.accepted = true
-                            if (draft.acceptPaste(field.selectedText.length))
+                            if (!draft.pasteAttachment() && draft.acceptPaste(field.selectedText.length))
                                 field.paste()
                         }
                     }

@@ -10,10 +10,16 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMimeData>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLocale>
+
+#include <qcoro/qcorofuture.h>
 
 namespace quillery {
 
@@ -85,8 +91,12 @@ QString NoteInputState::tooLongMessage(qsizetype length)
 
 bool NoteInputState::acceptPaste(int replacedLength)
 {
-    const qsizetype pasted = QGuiApplication::clipboard()->text().size();
-    const qsizetype length = m_text.size() - replacedLength + pasted;
+    return acceptInsert(int(QGuiApplication::clipboard()->text().size()), replacedLength);
+}
+
+bool NoteInputState::acceptInsert(int insertedLength, int replacedLength)
+{
+    const qsizetype length = m_text.size() - replacedLength + insertedLength;
     if (length <= maxLength)
         return true;
     showFailure(tooLongMessage(length));
@@ -189,6 +199,114 @@ QCoro::Task<> NoteInputState::pickImageAsync()
     } catch (const std::exception &) {
         if (self)
             showFailure(QCoreApplication::translate("Notes", "Unable to pick image."));
+    }
+}
+
+void NoteInputState::showNotice(const QString &message)
+{
+    if (m_services && !message.isEmpty())
+        m_services->toasts()->show(message, ToastModel::Kind::Information);
+}
+
+bool NoteInputState::pasteAttachment()
+{
+    const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
+    if (!clipboard || m_isRecording)
+        return false;
+    if (clipboard->hasUrls()) {
+        const IncomingFiles files = IncomingFiles::sort(clipboard->urls());
+        // Links copied in a browser are text; a file manager's files are not.
+        if (!files.attach.isEmpty() || !files.tooLarge.isEmpty() || !files.notAttachable.isEmpty()) {
+            attachFiles(files);
+            return true;
+        }
+    }
+    if (!clipboard->hasImage())
+        return false;
+    // Asked of the encoded bytes first: a picture past the limit is not
+    // decoded at all.
+    for (const QString &format : clipboard->formats()) {
+        if (format.startsWith(QLatin1String("image/")) && clipboard->data(format).size() > maxIncomingBytes) {
+            showFailure(QCoreApplication::translate(
+                "Notes", "The picture on the clipboard is larger than 200 MB, too large to attach."));
+            return true;
+        }
+    }
+    QImage picture = qvariant_cast<QImage>(clipboard->imageData());
+    if (picture.isNull())
+        return false;
+    attachPicture(std::move(picture));
+    return true;
+}
+
+void NoteInputState::takeDrop(const QList<QUrl> &urls, const QString &text)
+{
+    const IncomingFiles files = IncomingFiles::sort(urls);
+    if (!files.attach.isEmpty() || !files.tooLarge.isEmpty() || !files.notAttachable.isEmpty()) {
+        if (!m_isRecording)
+            attachFiles(files);
+        return;
+    }
+    QString dropped = text;
+    if (dropped.isEmpty()) {
+        QStringList links;
+        for (const QUrl &url : urls)
+            links.append(url.toString());
+        dropped = links.join(QLatin1Char('\n'));
+    }
+    if (!dropped.isEmpty())
+        Q_EMIT textDropped(dropped);
+}
+
+void NoteInputState::attachFiles(const IncomingFiles &files)
+{
+    if (!files.attach.isEmpty())
+        attachFile(files.attach, files.kind);
+    const QString notice = files.notice();
+    if (files.attach.isEmpty())
+        showFailure(notice);
+    else
+        showNotice(notice);
+}
+
+QCoro::Task<> NoteInputState::attachFile(QString path, NoteAttachmentType kind)
+{
+    QPointer<NoteInputState> self(this);
+    try {
+        const AttachmentStorage storage = attachments();
+        // Copied, never moved: the file stays where the user keeps it.
+        auto storing = kind == NoteAttachmentType::Image ? storage.saveImage(PickedFile::onDisk(path))
+                                                         : storage.saveAudio(PickedFile::onDisk(path));
+        const QString stored = co_await storing;
+        if (!self)
+            co_return;
+        setAttachment(NoteAttachment{kind, stored, std::nullopt});
+    } catch (const std::exception &) {
+        if (self)
+            showFailure(
+                QCoreApplication::translate("Notes", "%1 could not be attached.").arg(QFileInfo(path).fileName()));
+    }
+}
+
+QCoro::Task<> NoteInputState::attachPicture(QImage picture)
+{
+    QPointer<NoteInputState> self(this);
+    try {
+        const AttachmentStorage storage = attachments();
+        // A large screenshot takes a moment to encode: off the UI thread.
+        auto encoding = QtConcurrent::run([picture = std::move(picture)] { return EncodedPicture::of(picture); });
+        EncodedPicture encoded = co_await encoding;
+        if (!self)
+            co_return;
+        auto storing = storage.saveBytes(
+            QStringLiteral("images"), QStringLiteral("img_"), encoded.extension, std::move(encoded.bytes));
+        const QString stored = co_await storing;
+        if (!self)
+            co_return;
+        setAttachment(NoteAttachment{NoteAttachmentType::Image, stored, std::nullopt});
+    } catch (const std::exception &) {
+        if (self)
+            showFailure(QCoreApplication::translate("Notes", "The picture on the clipboard could not be attached."));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "features/notes/model/note_attachment.h"
 #include "features/notes/views/draft_outbox.h"
 #include "features/notes/views/draft_receiver.h"
+#include "features/notes/views/incoming_content.h"
 #include "platform/app_export.h"
 #include "platform/audio_recorder.h"
 
@@ -13,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
@@ -102,9 +104,21 @@ public:
     // units of the draft; when the note would grow past maxLength, says so
     // and refuses.
     Q_INVOKABLE bool acceptPaste(int replacedLength);
+    // The same for `insertedLength` code units of dropped text.
+    Q_INVOKABLE bool acceptInsert(int insertedLength, int replacedLength);
     // Lets the user choose a photo and stores a copy as the draft attachment;
     // says "Unable to pick image." when that fails.
     Q_INVOKABLE void pickImage();
+    // Ctrl+V: a picture on the clipboard (a screenshot, an image copied in a
+    // browser) or a file manager's list of files becomes the draft's
+    // attachment, a copy in the attachments folder, and true is returned;
+    // text is left to the field.
+    Q_INVOKABLE bool pasteAttachment();
+    // What was dropped on the page or the thread: the first photo or sound of
+    // the files is attached and the rest named in a notice; text and links
+    // (a browser's files too, which are never fetched) come back through
+    // textDropped for the field.
+    Q_INVOKABLE void takeDrop(const QList<QUrl> &urls, const QString &text);
 
     // The microphone button and the indicator's Stop: starts a recording,
     // or finishes the one running into the draft's voice note.
@@ -129,6 +143,8 @@ Q_SIGNALS:
     void textCleared();
     // A draft came back: the field shows this text, the cursor at its end.
     void textRestored(const QString &text);
+    // Dropped text, for the field to insert where its cursor is.
+    void textDropped(const QString &text);
     // A recording ended (kept or dropped): the field takes the keyboard
     // again, so Enter sends the voice note as it sends text.
     void recordingEnded();
@@ -149,6 +165,10 @@ private:
     void setRecording(bool recording);
     void resetRecording();
     void tick();
+    void attachFiles(const IncomingFiles &files);
+    QCoro::Task<> attachFile(QString path, NoteAttachmentType kind);
+    QCoro::Task<> attachPicture(QImage picture);
+    void showNotice(const QString &message);
 
     QPointer<DraftReceiver> m_receiver;
     QPointer<AppServices> m_services;
