@@ -1,18 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/quick_capture.h"
+#include "app/app_view.h"
+#include "app/startup.h"
+#include "data/local/app_database.h"
+#include "features/notes/views/note_input_state.h"
 #include "platform/pending_answer.h"
 #include "platform/startup_trace.h"
 #include "runner/app_delegate.h"
 #include "runner/app_identity.h"
 #include "runner/graphics_backend.h"
 #include "runner/main_window.h"
+#include "runner/services/qt_directories.h"
 #include "runner/single_instance.h"
 #include "runner/wayland_seat.h"
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QStandardPaths>
 
+#include <qcoro/qcorotask.h>
+
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include <unistd.h>
 
@@ -41,11 +53,72 @@ void handleMessage(QtMsgType type, const QMessageLogContext &context, const QStr
         _exit(1);
 }
 
+// `quillery --capture "text"`, or `--capture -` for the text on standard
+// input: the note is stored without a window, by the Quillery running on
+// this data folder when there is one, else straight into the notes file.
+// Ends with 0 once it is stored; with 1 when the store failed and 2 when the
+// text cannot be a note, saying why on standard error. Nothing when the
+// command line asks for no such note.
+std::optional<int> captureFromCommandLine(int argc, char *argv[])
+{
+    int at = -1;
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--capture") == 0)
+            at = i;
+    if (at < 0 || at + 1 >= argc)
+        return std::nullopt;
+    QCoreApplication application(argc, argv);
+    QString text;
+    if (qstrcmp(argv[at + 1], "-") == 0) {
+        QFile input;
+        if (!input.open(stdin, QIODevice::ReadOnly)) {
+            std::fputs("quillery: standard input cannot be read.\n", stderr);
+            return 2;
+        }
+        // Enough for the longest note in any script; a larger input is refused, not cut.
+        text = QString::fromUtf8(input.read(qint64(quillery::NoteInputState::maxLength) * 4 + 1));
+    } else {
+        text = QString::fromLocal8Bit(argv[at + 1]);
+    }
+    const auto fail = [](const QString &message, int status) {
+        std::fputs(qPrintable(QStringLiteral("quillery: ") + message + QLatin1Char('\n')), stderr);
+        return status;
+    };
+    if (const auto reason = quillery::capture::refusal(text))
+        return fail(*reason, 2);
+    quillery::host::SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    if (const auto answer = instance.deliverCapture(text))
+        return answer->stored ? 0 : fail(answer->message, 1);
+    if (const auto failure
+        = quillery::capture::storeWithoutWindow(std::make_shared<quillery::host::QtDirectories>(), text))
+        return fail(*failure, 1);
+    return 0;
+}
+
+// A note handed over by `quillery --capture` to this running Quillery.
+QCoro::Task<> storeCapture(
+    QPointer<quillery::AppDatabase> database, QString text, quillery::host::SingleInstance::CaptureReply reply)
+{
+    if (!database) {
+        reply(false, QStringLiteral("Quillery is still opening its notes; try again in a moment."));
+        co_return;
+    }
+    try {
+        auto storing = quillery::capture::store(*database, text);
+        co_await storing;
+        reply(true, QString());
+    } catch (const std::exception &error) {
+        reply(false, QString::fromUtf8(error.what()));
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QGuiApplication::setApplicationName(QStringLiteral("Quillery"));
+    if (const auto captured = captureFromCommandLine(argc, argv))
+        return *captured;
     quillery::host::choosePlatformTheme();
     quillery::host::chooseSceneRendererForThisMachine();
     quillery::host::avoidSeatlessTextInput();
@@ -65,6 +138,11 @@ int main(int argc, char *argv[])
     quillery::traceStartup("window set up");
     QObject::connect(&instance, &quillery::host::SingleInstance::activationRequested, &window,
         &quillery::host::MainWindow::bringToFront);
+    QObject::connect(&instance, &quillery::host::SingleInstance::captureRequested, &window,
+        [&window](const QString &text, const quillery::host::SingleInstance::CaptureReply &reply) {
+            quillery::AppView *view = window.view();
+            storeCapture(view ? view->objects().database.get() : nullptr, text, reply);
+        });
     // A failed start ends when the user has read why, with a failing exit code.
     QObject::connect(&window, &quillery::host::MainWindow::startFailed, &application,
         [&application] { application.setQuitOnLastWindowClosed(false); });

@@ -5,6 +5,11 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
+class QLocalSocket;
+
 namespace quillery::host {
 
 // One running Quillery per data folder, as desktop programs behave: a second
@@ -23,12 +28,27 @@ public:
 
     QString socketName() const { return m_name; }
 
+    // `quillery --capture "text"`: the note handed to the Quillery running
+    // on this data folder, which answers once it has stored it. Nothing when
+    // none runs; otherwise whether it was stored, and why not.
+    struct CaptureAnswer {
+        bool stored = false;
+        QString message;
+    };
+    std::optional<CaptureAnswer> deliverCapture(const QString &text);
+
+    // Says to the start that delivered a note whether it was stored.
+    using CaptureReply = std::function<void(bool stored, const QString &message)>;
+
 Q_SIGNALS:
     // Another start asked this one to come forward.
     void activationRequested();
+    // Another start handed over a note; `reply` tells it the outcome.
+    void captureRequested(const QString &text, const CaptureReply &reply);
 
 private:
     void answer();
+    void take(QLocalSocket *caller, const QByteArray &line);
 
     QString m_name;
     QLocalServer m_server;

@@ -340,6 +340,73 @@ private Q_SLOTS:
         third->waitForFinished(5000);
     }
 
+    // `quillery --capture "text"` and `--capture -` store a note for a
+    // script: straight into the notes file when no Quillery runs (with no
+    // display at all: a window system that cannot load would end it), or
+    // through the one running. The exit status says whether it was stored.
+    void captureStoresANoteWithOrWithoutAWindow()
+    {
+        IsolatedHome home;
+        QProcessEnvironment headless = QProcessEnvironment::systemEnvironment();
+        headless.remove(QStringLiteral("DISPLAY"));
+        headless.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        headless.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+        struct Outcome {
+            int status = -1;
+            QByteArray errors;
+        };
+        const auto capture = [&](const QStringList &arguments, const QByteArray &input = {}) {
+            QProcess program;
+            program.setProcessEnvironment(headless);
+            program.start(QStringLiteral(QUILLERY_PROGRAM), arguments);
+            program.write(input);
+            program.closeWriteChannel();
+            Outcome outcome;
+            if (program.waitForFinished(30000) && program.exitStatus() == QProcess::NormalExit)
+                outcome.status = program.exitCode();
+            outcome.errors = program.readAllStandardError();
+            return outcome;
+        };
+        const QString store = home.dataHome() + QStringLiteral("/Quillery/quillery.sqlite");
+        const auto stored = [&] {
+            QProcess sqlite;
+            sqlite.start(QStringLiteral("sqlite3"),
+                {store, QStringLiteral("SELECT replace(content, char(10), '|') FROM notes ORDER BY id;")});
+            sqlite.waitForFinished();
+            return QString::fromUtf8(sqlite.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        };
+
+        QCOMPARE(capture({QStringLiteral("--capture"), QStringLiteral("  call the plumber  ")}).status, 0);
+        QCOMPARE(capture({QStringLiteral("--capture"), QStringLiteral("-")}, "milk\neggs\n").status, 0);
+        const Outcome empty = capture({QStringLiteral("--capture"), QStringLiteral("-")}, " \n");
+        QCOMPARE(empty.status, 2);
+        QVERIFY2(empty.errors.contains("the note is empty"), empty.errors.constData());
+        const Outcome tooLong = capture({QStringLiteral("--capture"), QString(100001, QLatin1Char('x'))});
+        QCOMPARE(tooLong.status, 2);
+        QCOMPARE(stored(), (QStringList{QStringLiteral("call the plumber"), QStringLiteral("milk|eggs")}));
+
+        // With Quillery running, it stores the note and answers.
+        QProcessEnvironment shown = QProcessEnvironment::systemEnvironment();
+        shown.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quillery.host.debug=true"));
+        shown.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess running;
+        running.setProcessEnvironment(shown);
+        running.setProcessChannelMode(QProcess::MergedChannels);
+        running.start(QStringLiteral(QUILLERY_PROGRAM), {});
+        QByteArray says;
+        QVERIFY(waitUntil(
+            [&] {
+                says += running.readAll();
+                return says.contains("a second start comes here");
+            },
+            10000));
+        QCOMPARE(capture({QStringLiteral("--capture"), QStringLiteral("-")}, "while it runs").status, 0);
+        QCOMPARE(stored().last(), QStringLiteral("while it runs"));
+        QCOMPARE(running.state(), QProcess::Running);
+        running.terminate();
+        QVERIFY(running.waitForFinished(10000));
+    }
+
     // The display going away ends the program with a failing status, never
     // through a crash in its exit handlers.
     void losingTheDisplayEndsWithoutACrash()

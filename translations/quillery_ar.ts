@@ -935,6 +935,13 @@
     </message>
 </context>
 <context>
+    <name>Capture</name>
+    <message>
+        <source>There is nothing to store: the note is empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DeleteNoteDialog</name>
     <message>
         <source>Delete Note</source>

@@ -811,6 +811,13 @@
     </message>
 </context>
 <context>
+    <name>Capture</name>
+    <message>
+        <source>There is nothing to store: the note is empty.</source>
+        <translation>Es gibt nichts zu speichern: Die Notiz ist leer.</translation>
+    </message>
+</context>
+<context>
     <name>DeleteNoteDialog</name>
     <message>
         <source>Delete Note</source>

@@ -60,9 +60,9 @@ QString IncomingFiles::notice() const
     };
     QStringList parts;
     if (!alsoAttachable.isEmpty())
-        parts.append(sentence(alsoAttachable,
-            QT_TRANSLATE_NOOP("Notes", "A note holds one attachment, so %1 was not attached."),
-            QT_TRANSLATE_NOOP("Notes", "A note holds one attachment, so %1 were not attached.")));
+        parts.append(
+            sentence(alsoAttachable, QT_TRANSLATE_NOOP("Notes", "A note holds one attachment, so %1 was not attached."),
+                QT_TRANSLATE_NOOP("Notes", "A note holds one attachment, so %1 were not attached.")));
     if (!tooLarge.isEmpty())
         parts.append(sentence(tooLarge, QT_TRANSLATE_NOOP("Notes", "%1 is larger than 200 MB and was not attached."),
             QT_TRANSLATE_NOOP("Notes", "%1 are larger than 200 MB and were not attached.")));

@@ -54,6 +54,8 @@ public:
     // lays out what it holds on every change; past this, a paste without
     // line breaks keeps it busy for seconds.
     static constexpr int maxLength = 100000;
+    // "Notes can be at most 100,000 characters…": why a note of `length` is refused.
+    static QString tooLongMessage(qsizetype length);
 
     // How often the recording's clock is read.
     static constexpr int recordingTickMs = 200;
@@ -150,7 +152,6 @@ Q_SIGNALS:
     void recordingEnded();
 
 private:
-    static QString tooLongMessage(qsizetype length);
     void showFailure(const QString &message);
     // Where pictures and recordings are stored; fails when the platform
     // names no folder for them.
