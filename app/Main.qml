@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import Quillery.App
+import Quillery.Capture
 import Quillery.Chrome
 
 // The program's window content: the application frame over the objects
@@ -13,4 +14,25 @@ AppFrame {
     sync: Session.sync
     onFirstScreenShown: Session.reportFirstScreen()
     Component.onCompleted: Chrome.transitions = true
+
+    // `quillery --capture`: made the first time it is asked for, then
+    // shown again each time.
+    Loader {
+        id: quickNote
+        active: false
+        sourceComponent: QuickNoteWindow {
+            database: Session.database
+            onVisibleChanged: if (!visible) Session.reportQuickNoteClosed()
+        }
+    }
+    Connections {
+        target: Session
+        function onQuickNoteRequested(): void {
+            quickNote.active = true
+            const window = quickNote.item
+            window.show()
+            window.raise()
+            window.requestActivate()
+        }
+    }
 }

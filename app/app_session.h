@@ -49,6 +49,11 @@ public:
     // The embedding calls this once that screen's first frame is drawn.
     void reportFirstFrame();
 
+    // `quillery --capture`: the quick note, over other windows.
+    void openQuickNote() { Q_EMIT quickNoteRequested(); }
+    // The quick note's window calls this when it goes away, stored or not.
+    Q_INVOKABLE void reportQuickNoteClosed() { Q_EMIT quickNoteClosed(); }
+
     // The session start-up gave the engine (giveToEngine).
     static AppSession *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
@@ -59,6 +64,8 @@ Q_SIGNALS:
     // screen to be on the screen starts here (the check of the notes file,
     // sync, the search index).
     void firstFrameShown();
+    void quickNoteRequested();
+    void quickNoteClosed();
 
 private:
     bool m_firstScreenReported = false;

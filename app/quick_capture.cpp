@@ -24,7 +24,8 @@ std::optional<QString> capture::refusal(const QString &text)
 QCoro::Task<qint64> capture::store(AppDatabase &database, QString text)
 {
     if (const auto reason = refusal(text))
-        throw AppError(text.trimmed().isEmpty() ? ErrorKind::FieldEmpty : ErrorKind::FieldTooLong, reason->toStdString());
+        throw AppError(
+            text.trimmed().isEmpty() ? ErrorKind::FieldEmpty : ErrorKind::FieldTooLong, reason->toStdString());
     auto adding = database.addNote(text.trimmed());
     co_return co_await adding;
 }

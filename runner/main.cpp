@@ -127,17 +127,26 @@ int main(int argc, char *argv[])
     quillery::host::AppDelegate::applyTo(application);
     quillery::host::identifyApplication(application);
 
-    // A second start on the same data folder brings the running window forward instead.
+    // A second start on the same data folder brings the running window
+    // forward instead; `quillery --capture` has it open the quick note.
+    const bool quickNote = application.arguments().contains(QStringLiteral("--capture"));
     quillery::host::SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    if (!instance.claim())
+    if (!instance.claim(quickNote ? quillery::host::SingleInstance::Request::QuickNote
+                                  : quillery::host::SingleInstance::Request::ComeForward))
         return 0;
 
     quillery::host::MainWindow window;
     quillery::traceStartup("window made");
+    // Started for the quick note, the program shows only that, and ends when it closes.
+    window.setStartsHidden(quickNote);
     window.setUp();
     quillery::traceStartup("window set up");
+    if (quickNote)
+        window.openQuickNote();
     QObject::connect(&instance, &quillery::host::SingleInstance::activationRequested, &window,
         &quillery::host::MainWindow::bringToFront);
+    QObject::connect(&instance, &quillery::host::SingleInstance::quickNoteRequested, &window,
+        &quillery::host::MainWindow::openQuickNote);
     QObject::connect(&instance, &quillery::host::SingleInstance::captureRequested, &window,
         [&window](const QString &text, const quillery::host::SingleInstance::CaptureReply &reply) {
             quillery::AppView *view = window.view();

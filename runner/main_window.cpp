@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runner/main_window.h"
 
+#include "app/app_session.h"
+
 #include "app/app_view.h"
 #include "platform/startup_trace.h"
 #include "runner/start_failure_window.h"
 
+#include <QCoreApplication>
 #include <QSurfaceFormat>
 
 namespace quillery::host {
@@ -51,8 +54,31 @@ void MainWindow::showFailure(const QString &message)
     Q_EMIT startFailed(message);
 }
 
+void MainWindow::openQuickNote()
+{
+    const auto open = [this] {
+        AppSession *session = m_view ? m_view->objects().session.get() : nullptr;
+        if (!session)
+            return;
+        // A start for the quick note alone ends with it, unless the window came forward meanwhile.
+        connect(session, &AppSession::quickNoteClosed, this, &MainWindow::endIfOnlyQuickNote, Qt::UniqueConnection);
+        session->openQuickNote();
+    };
+    if (m_view && m_view->isStarted())
+        open();
+    else if (m_view)
+        connect(m_view.get(), &AppView::started, this, open, Qt::SingleShotConnection);
+}
+
+void MainWindow::endIfOnlyQuickNote()
+{
+    if (property(startsHiddenProperty).toBool())
+        QCoreApplication::quit();
+}
+
 void MainWindow::bringToFront()
 {
+    setStartsHidden(false);
     if (windowStates() & Qt::WindowMinimized)
         setWindowStates(windowStates() & ~Qt::WindowMinimized);
     show();

@@ -37,6 +37,13 @@ public:
     // Comes forward: shown, raised and focused (a second start asked for it).
     void bringToFront();
 
+    // Started for a quick note alone: App starts, but the window stays
+    // hidden until it is brought to the front.
+    static constexpr const char *startsHiddenProperty = "quilleryStartsHidden";
+    void setStartsHidden(bool hidden) { setProperty(startsHiddenProperty, hidden); }
+    // Opens the quick note once App has started.
+    void openQuickNote();
+
 Q_SIGNALS:
     // App could not start; the failure window says why and its Quit ends the program.
     void startFailed(const QString &message);
@@ -46,6 +53,7 @@ Q_SIGNALS:
 
 private:
     void showFailure(const QString &message);
+    void endIfOnlyQuickNote();
 
     std::unique_ptr<AppView> m_view;
     std::unique_ptr<StartFailureWindow> m_failure;

@@ -19,6 +19,7 @@ constexpr int kWaitMs = 1000;
 // script for ever.
 constexpr int kCaptureWaitMs = 60000;
 const QByteArray kComeForward = QByteArrayLiteral("come-forward\n");
+const QByteArray kQuickNote = QByteArrayLiteral("quick-note\n");
 // "capture <the text in base64>\n", answered "stored\n" or "failed <message in base64>\n".
 const QByteArray kCapture = QByteArrayLiteral("capture ");
 const QByteArray kStored = QByteArrayLiteral("stored");
@@ -42,12 +43,12 @@ SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
     connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::answer);
 }
 
-bool SingleInstance::claim()
+bool SingleInstance::claim(Request request)
 {
     QLocalSocket running;
     running.connectToServer(m_name);
     if (running.waitForConnected(kWaitMs)) {
-        running.write(kComeForward);
+        running.write(request == Request::QuickNote ? kQuickNote : kComeForward);
         running.waitForBytesWritten(kWaitMs);
         running.disconnectFromServer();
         qCDebug(lcHost) << "Another Quillery runs on this data folder; asked it to come forward";
@@ -113,6 +114,11 @@ void SingleInstance::take(QLocalSocket *caller, const QByteArray &line)
     if (line == kComeForward.trimmed()) {
         qCDebug(lcHost) << "Brought forward by a second start";
         Q_EMIT activationRequested();
+        return;
+    }
+    if (line == kQuickNote.trimmed()) {
+        qCDebug(lcHost) << "A second start asked for the quick note";
+        Q_EMIT quickNoteRequested();
         return;
     }
     if (!line.startsWith(kCapture))

@@ -22,9 +22,12 @@ class SingleInstance : public QObject {
 public:
     explicit SingleInstance(const QString &dataFolder, QObject *parent = nullptr);
 
+    // What a second start asks of the one running.
+    enum class Request { ComeForward, QuickNote };
+
     // True when this start is the one to run; false when another is running
-    // and has been asked to come forward.
-    bool claim();
+    // and has been asked to come forward (or to open the quick note).
+    bool claim(Request request = Request::ComeForward);
 
     QString socketName() const { return m_name; }
 
@@ -43,6 +46,8 @@ public:
 Q_SIGNALS:
     // Another start asked this one to come forward.
     void activationRequested();
+    // `quillery --capture` asked for the quick note.
+    void quickNoteRequested();
     // Another start handed over a note; `reply` tells it the outcome.
     void captureRequested(const QString &text, const CaptureReply &reply);
 

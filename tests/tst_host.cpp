@@ -355,9 +355,10 @@ private Q_SLOTS:
             int status = -1;
             QByteArray errors;
         };
-        const auto capture = [&](const QStringList &arguments, const QByteArray &input = {}) {
+        const auto capture = [&](const QStringList &arguments, const QByteArray &input = {},
+                                 const QProcessEnvironment *environment = nullptr) {
             QProcess program;
-            program.setProcessEnvironment(headless);
+            program.setProcessEnvironment(environment ? *environment : headless);
             program.start(QStringLiteral(QUILLERY_PROGRAM), arguments);
             program.write(input);
             program.closeWriteChannel();
@@ -402,6 +403,12 @@ private Q_SLOTS:
             10000));
         QCOMPARE(capture({QStringLiteral("--capture"), QStringLiteral("-")}, "while it runs").status, 0);
         QCOMPARE(stored().last(), QStringLiteral("while it runs"));
+        // `--capture` alone has the running one open its quick note.
+        QCOMPARE(capture({QStringLiteral("--capture")}, {}, &shown).status, 0);
+        QVERIFY(waitUntil([&] {
+            says += running.readAll();
+            return says.contains("A second start asked for the quick note");
+        }));
         QCOMPARE(running.state(), QProcess::Running);
         running.terminate();
         QVERIFY(running.waitForFinished(10000));

@@ -940,6 +940,15 @@
         <source>There is nothing to store: the note is empty.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Timeline</source>
+        <extracomment>Where a quick note goes when it is in no stack.</extracomment>
+        <translation type="unfinished">الخط الزمني</translation>
+    </message>
+    <message>
+        <source>The quick note could not be kept for later.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DeleteNoteDialog</name>
@@ -1656,6 +1665,22 @@
         <source>QT_LAYOUT_DIRECTION</source>
         <extracomment>&quot;RTL&quot; in a language written from right to left, &quot;LTR&quot; in any other.</extracomment>
         <translation>RTL</translation>
+    </message>
+</context>
+<context>
+    <name>QuickNoteWindow</name>
+    <message>
+        <source>Quick note</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>in</source>
+        <extracomment>Before the list of where the quick note goes: the timeline or a stack.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stack</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

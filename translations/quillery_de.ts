@@ -816,6 +816,15 @@
         <source>There is nothing to store: the note is empty.</source>
         <translation>Es gibt nichts zu speichern: Die Notiz ist leer.</translation>
     </message>
+    <message>
+        <source>Timeline</source>
+        <extracomment>Where a quick note goes when it is in no stack.</extracomment>
+        <translation>Zeitleiste</translation>
+    </message>
+    <message>
+        <source>The quick note could not be kept for later.</source>
+        <translation>Die schnelle Notiz konnte nicht für später aufbewahrt werden.</translation>
+    </message>
 </context>
 <context>
     <name>DeleteNoteDialog</name>
@@ -1528,6 +1537,22 @@
         <source>QT_LAYOUT_DIRECTION</source>
         <extracomment>&quot;RTL&quot; in a language written from right to left, &quot;LTR&quot; in any other.</extracomment>
         <translation>LTR</translation>
+    </message>
+</context>
+<context>
+    <name>QuickNoteWindow</name>
+    <message>
+        <source>Quick note</source>
+        <translation>Schnelle Notiz</translation>
+    </message>
+    <message>
+        <source>in</source>
+        <extracomment>Before the list of where the quick note goes: the timeline or a stack.</extracomment>
+        <translation>in</translation>
+    </message>
+    <message>
+        <source>Stack</source>
+        <translation>Stapel</translation>
     </message>
 </context>
 <context>

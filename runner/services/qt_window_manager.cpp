@@ -71,7 +71,8 @@ void QtWindowManager::apply(const WindowOptions &options)
 
 QCoro::Task<> QtWindowManager::show()
 {
-    if (m_window)
+    // A start for the quick note alone leaves the main window hidden.
+    if (m_window && !m_window->property("quilleryStartsHidden").toBool())
         m_window->show();
     co_return;
 }

@@ -16,6 +16,8 @@ Rectangle {
 
     property DraftReceiver receiver
     property NoteInputController controller
+    // What the field holds now, typed and not yet sent.
+    readonly property string typedText: draft.text
 
     // Up in the empty field: the keyboard goes up into the notes above.
     signal notesRequested()

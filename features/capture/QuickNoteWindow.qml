@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Quillery.Chrome
+import Quillery.Data
+import Quillery.Notes.Views
+import Quillery.Capture
+
+// A note from anywhere: a small window over the others with the stack the
+// note goes to and a composer (paste and drop as on the notes page). Enter
+// stores the note and closes the window; Escape closes it, and what was
+// typed comes back the next time.
+Window {
+    id: quick
+
+    property AppDatabase database
+
+    title: qsTr("Quick note")
+    width: 480
+    height: content.implicitHeight
+    minimumWidth: 360
+    minimumHeight: content.implicitHeight
+    // Its own window, not one of the main window's: that may be hidden.
+    transientParent: null
+    flags: Qt.Dialog | Qt.WindowStaysOnTopHint
+    color: Chrome.pageBackground
+
+    QuickNoteState {
+        id: quickState
+        objectName: "quickNoteState"
+        database: quick.database
+        services: Services
+        onStored: quick.close()
+    }
+    NoteInputController { id: focusing }
+
+    // Over the middle of the screen, in its upper part, as launchers open.
+    // Closed with text not sent, the text waits for the next quick note.
+    onVisibleChanged: {
+        if (!visible) {
+            quickState.keepText(composer.typedText)
+            return
+        }
+        x = Screen.virtualX + (Screen.width - width) / 2
+        y = Screen.virtualY + Screen.height / 5
+        const kept = quickState.takeKeptText()
+        if (kept.length > 0 && composer.typedText.length === 0)
+            composer.takeTyping([], kept)
+        focusing.focusComposer()
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Cancel]
+        onActivated: quick.close()
+    }
+
+    Column {
+        id: content
+        width: parent.width
+        topPadding: 14
+        spacing: 8
+
+        Row {
+            x: 14
+            spacing: 10
+            height: destination.implicitHeight
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                font.family: Chrome.fontFamily
+                text: qsTr("Quick note")
+                color: Chrome.text
+                font.pixelSize: Chrome.fontMedium
+                font.bold: true
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                font.family: Chrome.fontFamily
+                //: Before the list of where the quick note goes: the timeline or a stack.
+                text: qsTr("in")
+                color: Chrome.secondaryText
+                font.pixelSize: Chrome.fontBody
+                Accessible.ignored: true
+            }
+            ComboBox {
+                id: destination
+                objectName: "quickNoteStack"
+                width: 220
+                model: quickState.destinations
+                currentIndex: quickState.destinationIndex
+                onActivated: (index) => quickState.destinationIndex = index
+                font.family: Chrome.fontFamily
+                font.pixelSize: Chrome.fontBody
+                // Reached with Shift+Tab from the field; Tab in the field types nothing.
+                focusPolicy: Qt.TabFocus
+                Accessible.name: qsTr("Stack")
+                Accessible.description: displayText
+                contentItem: Text {
+                    leftPadding: 8
+                    rightPadding: destination.indicator ? destination.indicator.width : 0
+                    text: destination.displayText
+                    font: destination.font
+                    color: Chrome.text
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                    // Heard as the list's description.
+                    Accessible.ignored: true
+                }
+                FocusRing { shown: destination.visualFocus; controlRadius: Chrome.radiusControl }
+            }
+        }
+
+        NoteInput {
+            id: composer
+            width: parent.width
+            receiver: quickState
+            controller: focusing
+        }
+    }
+
+    AttachmentDropArea {
+        anchors.fill: parent
+        destination: composer
+    }
+
+    ToastLayer {
+        anchors.fill: parent
+        topInset: 8
+    }
+}
