@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/app_view.h"
 
+#include "features/notes/views/note_formatting.h"
+
 #include "app/app_session.h"
 #include "chrome/app_services.h"
 #include "chrome/engine_objects.h"
@@ -65,6 +67,7 @@ void AppView::installRoot(AppObjects &objects)
 {
     giveToEngine(m_engine.get(), objects.services.get());
     giveToEngine(m_engine.get(), objects.linkPreviews.get());
+    giveToEngine(m_engine.get(), objects.formatting.get());
     giveToEngine(m_engine.get(), objects.session.get());
     QGuiApplication::setApplicationDisplayName(objects.session->title());
     connect(objects.session.get(), &AppSession::firstScreenReady, this, &AppView::firstScreenReady);

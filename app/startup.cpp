@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/startup.h"
 
+#include "features/notes/views/note_formatting.h"
+
 #include "app/app_session.h"
 #include "app/translations.h"
 #include "app/window_settings.h"
@@ -107,6 +109,7 @@ QCoro::Task<> appMain(RootHost &host, PlatformServices platform, AppObjects &obj
 
     // Before the first screen, so that the first bubbles find it.
     objects.linkPreviews = LinkPreviewService::over(platform);
+    objects.formatting = std::make_unique<NoteFormatting>(&preferences);
 
     objects.windowPreparation.emplace(prepareWindow(&windowManager));
 

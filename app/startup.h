@@ -16,6 +16,7 @@ class AppDatabase;
 class AppServices;
 class AppSession;
 class LinkPreviewService;
+class NoteFormatting;
 class OnboardingController;
 class ThemeController;
 class ToolkitTheme;
@@ -37,6 +38,7 @@ struct APP_EXPORT AppObjects {
     std::unique_ptr<OnboardingController> onboarding;
     std::unique_ptr<UpdateController> updates;
     std::unique_ptr<LinkPreviewService> linkPreviews;
+    std::unique_ptr<NoteFormatting> formatting;
     std::unique_ptr<SyncController> sync;
     std::unique_ptr<AppSession> session;
     // Showing the window runs beside the root's first frames; kept so it finishes.

@@ -23,7 +23,7 @@ PACKAGES=(
   qcoro-qt6-dev qtkeychain-qt6-dev gnome-keyring dbus libsqlite3-dev sqlite3 nlohmann-json3-dev libzip-dev zlib1g-dev libgumbo-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-pulseaudio
   pulseaudio pulseaudio-utils gstreamer1.0-plugins-base-apps gstreamer1.0-tools
-  fonts-lato fonts-roboto-unhinted fonts-manrope fonts-noto-color-emoji
+  fonts-lato fonts-roboto-unhinted fonts-manrope fonts-noto-color-emoji fonts-dejavu-core
   qt6-wayland libwayland-dev qt6-xdgdesktopportal-platformtheme weston desktop-file-utils appstream
   libbenchmark-dev
   zip unzip python3 xvfb xauth x11-utils imagemagick

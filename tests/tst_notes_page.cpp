@@ -1278,6 +1278,73 @@ private Q_SLOTS:
             QVERIFY2(m_app->toastTexts().isEmpty(), qPrintable(m_app->toastTexts().join(QStringLiteral(" | "))));
     }
 
+    // A formatted note on the page: drawn as rich text, heard without its
+    // marks, and its boxes ticked by a click or from the keyboard's menu,
+    // each rewriting one line of the stored text; HTML stays text.
+    void formattedNotesAreDrawnHeardAndTicked()
+    {
+        const QString source
+            = QStringLiteral("Weekend **plan**:\n- [ ] paint the fence\n- [x] buy paint\n- [ ] call Ana");
+        const qint64 id = await(m_db->addNote(source));
+        await(m_db->addNote(QStringLiteral("<b>html</b> and *more*")));
+        QVERIFY(waitUntil([&] { return state()->notes()->rowCount() == 2; }));
+        QQuickWindow *window = m_screen.window();
+        QQuickItem *bubble = nullptr;
+        QVERIFY(waitUntil([&] {
+            const QList<QQuickItem *> found = itemsNamed(window->contentItem(),
+                QStringLiteral("Weekend plan:\nNot done: paint the fence\nDone: buy paint\nNot done: call Ana"));
+            bubble = found.isEmpty() ? nullptr : found.first();
+            return bubble != nullptr;
+        }));
+        QVERIFY(!itemsNamed(window->contentItem(), QStringLiteral("<b>html</b> and more")).isEmpty());
+        std::function<QQuickItem *(QQuickItem *)> textIn = [&](QQuickItem *item) -> QQuickItem * {
+            if (item->objectName() == QLatin1String("noteText"))
+                return item;
+            for (QQuickItem *child : item->childItems())
+                if (QQuickItem *found = textIn(child))
+                    return found;
+            return nullptr;
+        };
+        QQuickItem *text = textIn(bubble);
+        QVERIFY(text);
+        QCOMPARE(text->property("textFormat").toInt(), 1 /* RichText */);
+        QVERIFY(!text->property("text").toString().contains(QStringLiteral("**")));
+
+        // The third box (call Ana), clicked where the text draws it.
+        QPointF box(-1, -1);
+        for (qreal y = 0; y < text->height() && box.x() < 0; y += 2)
+            for (qreal x = 0; x < 60 && box.x() < 0; x += 2) {
+                QString link;
+                QMetaObject::invokeMethod(
+                    text, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x), Q_ARG(qreal, y));
+                if (link == QLatin1String("task:2"))
+                    box = QPointF(x + 2, y + 2);
+            }
+        QVERIFY(box.x() >= 0);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, text->mapToScene(box).toPoint());
+        const auto storedText = [&] { return await(m_db->getNote(id))->content; };
+        QVERIFY(waitUntil([&] {
+            return storedText()
+                == QStringLiteral("Weekend **plan**:\n- [ ] paint the fence\n- [x] buy paint\n- [x] call Ana");
+        }));
+
+        // From the keyboard: the note's menu offers each box by its words.
+        QMetaObject::invokeMethod(bubble, "perform", Q_ARG(QString, QStringLiteral("task:1")));
+        QVERIFY(waitUntil([&] {
+            return storedText()
+                == QStringLiteral("Weekend **plan**:\n- [ ] paint the fence\n- [ ] buy paint\n- [x] call Ana");
+        }));
+        QVariant entries;
+        QVERIFY(waitUntil([&] {
+            QMetaObject::invokeMethod(bubble, "menuActions", Q_RETURN_ARG(QVariant, entries));
+            QStringList labels;
+            for (const QVariant &entry : entries.toList())
+                labels.append(entry.toMap().value(QStringLiteral("label")).toString());
+            return labels.contains(QStringLiteral("Tick “paint the fence”"))
+                && labels.contains(QStringLiteral("Untick “call Ana”"));
+        }));
+    }
+
     // Text on the clipboard pastes as text, also when it names a web address.
     void textStillPastesAsText()
     {

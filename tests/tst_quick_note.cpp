@@ -38,8 +38,7 @@ private:
                                "    QuickNoteWindow { id: window; database: root.database }\n"
                                "}\n";
         if (!m_screen.show(QUrl(QStringLiteral("qrc:/quick-note-test.qml")),
-                {{QStringLiteral("database"), QVariant::fromValue(&m_app->store())}},
-                QSize(200, 100), qml))
+                {{QStringLiteral("database"), QVariant::fromValue(&m_app->store())}}, QSize(200, 100), qml))
             return false;
         m_quick = m_screen.root()->property("quick").value<QQuickWindow *>();
         if (!m_quick)
@@ -52,7 +51,8 @@ private:
         }
         const bool focused = waitUntil([&] { return field() && field()->hasActiveFocus(); });
         if (!focused)
-            qWarning() << "field" << field() << (field() ? field()->hasActiveFocus() : false) << m_quick->activeFocusItem();
+            qWarning() << "field" << field() << (field() ? field()->hasActiveFocus() : false)
+                       << m_quick->activeFocusItem();
         return focused;
     }
 
@@ -71,7 +71,11 @@ private:
     }
 
 private Q_SLOTS:
-    void init() { m_app = std::make_unique<AppFixture>(); m_screen.give(&m_app->services()); }
+    void init()
+    {
+        m_app = std::make_unique<AppFixture>();
+        m_screen.give(&m_app->services());
+    }
     void cleanup()
     {
         m_screen.reset();
@@ -111,8 +115,8 @@ private Q_SLOTS:
         QTest::keyClick(m_quick, Qt::Key_Return);
         QVERIFY(waitUntil([&] { return stored().size() == 2; }));
         QCOMPARE(stored(),
-            (QList<QPair<QString, QString>>{
-                {QStringLiteral("call Ana"), QStringLiteral("Work")}, {QStringLiteral("book the room"), QStringLiteral("Work")}}));
+            (QList<QPair<QString, QString>>{{QStringLiteral("call Ana"), QStringLiteral("Work")},
+                {QStringLiteral("book the room"), QStringLiteral("Work")}}));
     }
 
     // A screen reader hears every part, names every control, and the keyboard's place is marked.
@@ -120,7 +124,8 @@ private Q_SLOTS:
     {
         QVERIFY2(open(), qPrintable(m_screen.error()));
         QVERIFY(allHeard(m_quick, "quick note"));
-        QVERIFY2(misstatedControls(m_quick).isEmpty(), qPrintable(misstatedControls(m_quick).join(QStringLiteral(", "))));
+        QVERIFY2(
+            misstatedControls(m_quick).isEmpty(), qPrintable(misstatedControls(m_quick).join(QStringLiteral(", "))));
         QVERIFY(focusIsMarked(m_quick));
         // Shift+Tab leads back from the field to the stack.
         QTest::keyClick(m_quick, Qt::Key_Backtab, Qt::ShiftModifier);

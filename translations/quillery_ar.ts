@@ -1214,6 +1214,16 @@
         <extracomment>A menu entry on a note with a link: open the link in the browser.</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Untick “%1”</source>
+        <extracomment>A menu entry on a note with a checklist: untick one of its ticked items.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tick “%1”</source>
+        <extracomment>A menu entry on a note with a checklist: tick one of its items.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>NoteEditorDialog</name>
@@ -1456,6 +1466,16 @@
         <source>The picture on the clipboard could not be attached.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Done: %1</source>
+        <extracomment>How a screen reader hears a ticked item of a checklist.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not done: %1</source>
+        <extracomment>How a screen reader hears an item of a checklist not ticked yet.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>NotesList</name>
@@ -1648,6 +1668,18 @@
     </message>
     <message>
         <source>Link previews fetch the linked page from the web.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation type="unfinished">الملاحظات</translation>
+    </message>
+    <message>
+        <source>Show formatting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Draw bold, lists, checklists, code and links as such; off, notes show their text as typed.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1894,6 +1926,10 @@
     </message>
     <message>
         <source>Sync</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not save the formatting setting.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1082,6 +1082,16 @@
         <extracomment>A menu entry on a note with a link: open the link in the browser.</extracomment>
         <translation>Link öffnen</translation>
     </message>
+    <message>
+        <source>Untick “%1”</source>
+        <extracomment>A menu entry on a note with a checklist: untick one of its ticked items.</extracomment>
+        <translation>„%1“ nicht mehr abhaken</translation>
+    </message>
+    <message>
+        <source>Tick “%1”</source>
+        <extracomment>A menu entry on a note with a checklist: tick one of its items.</extracomment>
+        <translation>„%1“ abhaken</translation>
+    </message>
 </context>
 <context>
     <name>NoteEditorDialog</name>
@@ -1324,6 +1334,16 @@
         <source>The picture on the clipboard could not be attached.</source>
         <translation>Das Bild in der Zwischenablage konnte nicht angehängt werden.</translation>
     </message>
+    <message>
+        <source>Done: %1</source>
+        <extracomment>How a screen reader hears a ticked item of a checklist.</extracomment>
+        <translation>Erledigt: %1</translation>
+    </message>
+    <message>
+        <source>Not done: %1</source>
+        <extracomment>How a screen reader hears an item of a checklist not ticked yet.</extracomment>
+        <translation>Offen: %1</translation>
+    </message>
 </context>
 <context>
     <name>NotesList</name>
@@ -1521,6 +1541,18 @@
     <message>
         <source>Link previews fetch the linked page from the web.</source>
         <translation>Für Linkvorschauen wird die verlinkte Seite aus dem Internet geladen.</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Show formatting</source>
+        <translation>Formatierung zeigen</translation>
+    </message>
+    <message>
+        <source>Draw bold, lists, checklists, code and links as such; off, notes show their text as typed.</source>
+        <translation>Fett, Listen, Checklisten, Code und Links werden als solche gezeigt; aus, zeigen Notizen ihren Text so, wie er getippt wurde.</translation>
     </message>
 </context>
 <context>
@@ -1759,6 +1791,10 @@
     <message>
         <source>Sync</source>
         <translation>Synchronisieren</translation>
+    </message>
+    <message>
+        <source>Could not save the formatting setting.</source>
+        <translation>Die Einstellung zur Formatierung konnte nicht gespeichert werden.</translation>
     </message>
 </context>
 <context>

@@ -29,7 +29,8 @@ NotesPageState::NotesPageState(QObject *parent)
                                         .viewThread = [this](qint64 id) { viewThread(id); },
                                         .moveToStack = [this](qint64 id) { moveNote(id); },
                                         .edit = [this](qint64 id) { editNote(id); },
-                                        .remove = [this](qint64 id) { deleteNote(id); }},
+                                        .remove = [this](qint64 id) { deleteNote(id); },
+                                        .toggleTask = [this](qint64 id, int task) { toggleTask(id, task); }},
         this);
     connect(m_notes, &NoteListModel::countChanged, this, &NotesPageState::hasNotesChanged);
     connect(m_notes, &NoteListModel::modelReset, this, &NotesPageState::hasNotesChanged);
@@ -261,6 +262,16 @@ void NotesPageState::deleteNote(qint64 noteId)
         return;
     if (const auto listed = m_notes->noteById(noteId))
         run(deleteFlow(listed->note));
+}
+
+void NotesPageState::toggleTask(qint64 noteId, int task)
+{
+    if (!m_feed || m_problem)
+        return;
+    run([](NoteOperations operations, qint64 id, int item) -> QCoro::Task<> {
+        auto toggling = operations.toggleTask(id, item);
+        co_await toggling;
+    }(operations(), noteId, task));
 }
 
 void NotesPageState::editNote(qint64 noteId)

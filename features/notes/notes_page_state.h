@@ -97,6 +97,8 @@ public:
     // The notes of the shown list, by id; an id the list does not hold does nothing.
     Q_INVOKABLE void deleteNote(qint64 noteId);
     Q_INVOKABLE void editNote(qint64 noteId);
+    // A task item's box ticked in a bubble.
+    void toggleTask(qint64 noteId, int task);
     Q_INVOKABLE void moveNote(qint64 noteId);
     Q_INVOKABLE void replyToNote(qint64 noteId) { viewThread(noteId); }
     Q_INVOKABLE void viewThread(qint64 noteId);

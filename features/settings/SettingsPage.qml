@@ -6,6 +6,7 @@ import QtQuick.Controls
 import Quillery.Chrome
 import Quillery.Data
 import Quillery.Notes.LinkPreview
+import Quillery.Notes.Views
 import Quillery.Settings
 import Quillery.Sync
 import Quillery.Theme
@@ -25,6 +26,7 @@ FocusScope {
     readonly property SettingsPageState pageState: SettingsPageState {
         services: Services
         previews: LinkPreviews
+        formatting: Formatting
     }
 
     signal closeRequested()

@@ -54,6 +54,19 @@ void SettingsPageState::setLinkPreviewsEnabled(bool enabled)
     }
 }
 
+void SettingsPageState::setFormattingShown(bool shown)
+{
+    if (!m_formatting)
+        return;
+    try {
+        m_formatting->setEnabled(shown);
+    } catch (const std::exception &) {
+        if (m_services)
+            m_services->toasts()->showFailure(
+                QCoreApplication::translate("Settings", "Could not save the formatting setting."));
+    }
+}
+
 AboutSettingsState::AboutSettingsState(QObject *parent)
     : QObject(parent)
 {

@@ -3,6 +3,7 @@
 
 #include "chrome/app_services.h"
 #include "features/notes/link_preview/link_preview_service.h"
+#include "features/notes/views/note_formatting.h"
 #include "platform/app_export.h"
 
 #include <QObject>
@@ -22,6 +23,8 @@ class APP_EXPORT SettingsPageState : public QObject {
     // The link previews the privacy switch turns on and off, and where a
     // switch that could not be saved is said.
     Q_PROPERTY(quillery::LinkPreviewService *previews MEMBER m_previews NOTIFY dependenciesChanged)
+    // The formatting switch beside it.
+    Q_PROPERTY(quillery::NoteFormatting *formatting MEMBER m_formatting NOTIFY dependenciesChanged)
     Q_PROPERTY(quillery::AppServices *services MEMBER m_services NOTIFY dependenciesChanged)
 
 public:
@@ -36,6 +39,8 @@ public:
     // The privacy switch: stores "linkPreviews.enabled"; a write that fails
     // is told to the user and the switch stays as it was.
     Q_INVOKABLE void setLinkPreviewsEnabled(bool enabled);
+    // The formatting switch: stores "notes.showFormatting" the same way.
+    Q_INVOKABLE void setFormattingShown(bool shown);
 
 Q_SIGNALS:
     void selectedSectionChanged();
@@ -44,6 +49,7 @@ Q_SIGNALS:
 private:
     QString m_selectedSection = QStringLiteral("appearance");
     QPointer<LinkPreviewService> m_previews;
+    QPointer<NoteFormatting> m_formatting;
     QPointer<AppServices> m_services;
 };
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/notes/model/note_operations.h"
 
+#include "features/notes/model/note_markup.h"
+
 #include "features/notes/model/attachment_storage.h"
 
 namespace quillery {
@@ -70,6 +72,24 @@ QCoro::Task<bool> NoteOperations::applyEdit(Note note, NoteEditorResult result, 
         auto removing = attachments.deleteAttachment(note.attachmentPath);
         co_await removing;
     }
+    co_return true;
+}
+
+QCoro::Task<bool> NoteOperations::toggleTask(qint64 noteId, int task) const
+{
+    QPointer<AppDatabase> database = m_database;
+    if (!database)
+        co_return false;
+    // The stored text, whole: the list may hold only a long note's start.
+    auto reading = database->getNote(noteId);
+    const std::optional<Note> note = co_await reading;
+    if (!note || !database)
+        co_return false;
+    const std::optional<QString> toggled = NoteMarkup::toggledTask(note->content, task);
+    if (!toggled)
+        co_return false;
+    auto updating = database->updateNote(note->id, *toggled, unchangedFields(*note, note->attachmentPath.has_value()));
+    co_await updating;
     co_return true;
 }
 

@@ -43,6 +43,11 @@ public:
     // whether a row was written.
     QCoro::Task<bool> applyEdit(Note note, NoteEditorResult result, EditWrite write) const;
 
+    // Ticks (or unticks) the task item `task` of the note's stored text,
+    // that one line rewritten through the note's edit; yields whether a row
+    // was written (not when the note or the item is gone).
+    QCoro::Task<bool> toggleTask(qint64 noteId, int task) const;
+
     // Deletes the note (its replies go with it), then its own attachment
     // file. The files of the replies stay on disk.
     QCoro::Task<> remove(Note note) const;

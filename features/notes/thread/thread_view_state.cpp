@@ -34,7 +34,8 @@ ThreadViewState::ThreadViewState(QObject *parent)
                                          .viewThread = {},
                                          .moveToStack = {},
                                          .edit = [this](qint64 id) { editNote(id); },
-                                         .remove = [this](qint64 id) { deleteNote(id); }},
+                                         .remove = [this](qint64 id) { deleteNote(id); },
+                                         .toggleTask = [this](qint64 id, int task) { toggleTask(id, task); }},
         this);
     // Replies carry no stack chips: a reply lives where its root note lives.
     m_replies->setStacks({}, false);
@@ -236,6 +237,16 @@ QCoro::Task<> ThreadViewState::addReply(NoteDraft draft)
     // The composer clears once its reply is in the list.
     auto showing = awaitShown(self);
     co_await showing;
+}
+
+void ThreadViewState::toggleTask(qint64 noteId, int task)
+{
+    if (!m_database)
+        return;
+    m_actions->run([](NoteOperations operations, qint64 id, int item) -> QCoro::Task<> {
+        auto toggling = operations.toggleTask(id, item);
+        co_await toggling;
+    }(operations(), noteId, task));
 }
 
 void ThreadViewState::editNote(qint64 noteId)

@@ -88,6 +88,8 @@ public:
     Q_INVOKABLE void rootShowLess();
     // A reply of this thread, by its id; an id the thread does not list does nothing.
     Q_INVOKABLE void editNote(qint64 noteId);
+    // A task item's box ticked in a reply, or in the note at the top.
+    Q_INVOKABLE void toggleTask(qint64 noteId, int task);
     Q_INVOKABLE void deleteNote(qint64 noteId);
 
     QCoro::Task<bool> storeDraft(NoteDraft draft) override;

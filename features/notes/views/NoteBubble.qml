@@ -28,6 +28,12 @@ Item {
     required property real attachmentDurationMs
     required property string link
     required property string shownText
+    // The shown text's formatting (empty for plain text), what a screen
+    // reader hears of it, and its task items ({text, done}).
+    required property string richText
+    required property string spokenText
+    required property var taskItems
+    readonly property bool _formatted: Formatting.enabled && bubble.richText.length > 0
     required property bool isLong
     required property bool isExpanded
     required property bool hasMore
@@ -77,6 +83,18 @@ Item {
         if (bubble.link.length > 0)
             //: A menu entry on a note with a link: open the link in the browser.
             entries.push({ id: "openLink", label: qsTr("Open link") })
+        // Each box of a checklist, ticked from the keyboard as by a click.
+        if (bubble._formatted && bubble.actions !== null) {
+            for (let i = 0; i < bubble.taskItems.length; ++i) {
+                const item = bubble.taskItems[i]
+                const label = item.done
+                    //: A menu entry on a note with a checklist: untick one of its ticked items.
+                    ? qsTr("Untick “%1”").arg(item.text)
+                    //: A menu entry on a note with a checklist: tick one of its items.
+                    : qsTr("Tick “%1”").arg(item.text)
+                entries.push({ id: "task:" + i, label: label })
+            }
+        }
         return entries
     }
     function perform(actionId: string): void {
@@ -92,6 +110,16 @@ Item {
         case "openPhoto": bubble.photoRequested(); break
         case "playVoice": bubble.playbackRequested(); break
         case "openLink": Services.openLink(bubble.link); break
+        default: bubble.followLink(actionId); break
+        }
+    }
+    // A link of the formatted text: a task item's box ticks it, any other opens in the browser.
+    function followLink(link: string): void {
+        if (link.startsWith("task:")) {
+            if (bubble.actions)
+                bubble.actions.toggleTask(bubble.noteId, parseInt(link.slice(5)))
+        } else if (link.length > 0) {
+            Services.openLink(link)
         }
     }
     // Return on a focused bubble: its thread where the list offers threads,
@@ -148,7 +176,7 @@ Item {
     // One list item for a screen reader: the note's text, then its time,
     // stack and replies.
     Accessible.role: Accessible.ListItem
-    Accessible.name: bubble.hasText ? bubble.shownText
+    Accessible.name: bubble.hasText ? (bubble._formatted ? bubble.spokenText : bubble.shownText)
                    : bubble.attachmentType === AttachmentType.Image ? qsTr("Photo")
                    : bubble.attachmentType === AttachmentType.Audio ? qsTr("Voice note") : ""
     Accessible.description: bubble._spokenDetails
@@ -363,7 +391,7 @@ Item {
                     objectName: "noteText"
                     font.family: Chrome.fontFamily
                     width: textView.width
-                    text: bubble.shownText
+                    text: bubble._formatted ? bubble.richText : bubble.shownText
                     readOnly: true
                     selectByMouse: true
                     // A click selects but leaves the keyboard with the list,
@@ -373,7 +401,12 @@ Item {
                     wrapMode: bubble.hasLongRun ? TextEdit.WrapAnywhere : TextEdit.Wrap
                     color: Chrome.text
                     font.pixelSize: Chrome.fontMedium
-                    textFormat: TextEdit.PlainText
+                    textFormat: bubble._formatted ? TextEdit.RichText : TextEdit.PlainText
+                    onLinkActivated: (link) => bubble.followLink(link)
+                    HoverHandler {
+                        enabled: noteText.hoveredLink.length > 0
+                        cursorShape: Qt.PointingHandCursor
+                    }
                     // The bubble's list item already reads the text.
                     Accessible.ignored: true
                 }

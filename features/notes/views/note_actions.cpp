@@ -15,6 +15,12 @@ void NoteActions::call(const Handler &handler, qint64 noteId)
         handler(noteId);
 }
 
+void NoteActions::toggleTask(qint64 noteId, int task) const
+{
+    if (m_handlers.toggleTask)
+        m_handlers.toggleTask(noteId, task);
+}
+
 void NoteActions::reply(qint64 noteId) const
 {
     call(m_handlers.reply, noteId);

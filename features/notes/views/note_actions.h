@@ -30,6 +30,8 @@ public:
         Handler moveToStack;
         Handler edit;
         Handler remove;
+        // Ticks the task item of the note's text (counted from 0), or unticks it.
+        std::function<void(qint64 noteId, int task)> toggleTask;
     };
 
     explicit NoteActions(Handlers handlers, QObject *parent = nullptr);
@@ -42,6 +44,7 @@ public:
     Q_INVOKABLE void moveToStack(qint64 noteId) const;
     Q_INVOKABLE void edit(qint64 noteId) const;
     Q_INVOKABLE void remove(qint64 noteId) const;
+    Q_INVOKABLE void toggleTask(qint64 noteId, int task) const;
 
 private:
     static void call(const Handler &handler, qint64 noteId);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/notes/views/note_list_model.h"
 
+#include "features/notes/model/note_markup.h"
+
 #include "data/local/note_attachment_type.h"
 #include "features/notes/link_preview/link_preview_parser.h"
 #include "features/notes/model/note_text.h"
@@ -48,6 +50,9 @@ QHash<int, QByteArray> NoteListModel::roleNames() const
         {HasLongRunRole, "hasLongRun"},
         {PartsRole, "parts"},
         {LoadedRole, "loaded"},
+        {RichTextRole, "richText"},
+        {SpokenTextRole, "spokenText"},
+        {TaskItemsRole, "taskItems"},
     };
 }
 
@@ -68,6 +73,30 @@ NoteListModel::Row NoteListModel::rowFrom(ListedNote listed)
     held.link = LinkPreviewParser::extractFirstLink(text).value_or(QString());
     row.listed = std::move(listed);
     return row;
+}
+
+QString NoteListModel::shownTextOf(const Row &entry) const
+{
+    const Note &note = entry.listed.note;
+    const auto revealed = m_revealed.constFind(note.id);
+    if (revealed == m_revealed.constEnd())
+        return entry.held.collapsed;
+    const auto full = m_fullTexts.constFind(note.id);
+    return NoteText::revealed(full == m_fullTexts.constEnd() ? note.content : *full, *revealed);
+}
+
+const NoteListModel::Markup &NoteListModel::markupOf(qint64 noteId, const QString &shown) const
+{
+    auto it = m_markup.find(noteId);
+    if (it != m_markup.end() && it->source == shown)
+        return *it;
+    // Bounded: the notes of a few screens, read again when scrolled back to.
+    if (m_markup.size() > 2000)
+        m_markup.clear();
+    QVariantList tasks;
+    for (const NoteMarkup::Task &task : NoteMarkup::tasks(shown))
+        tasks.append(QVariantMap{{QStringLiteral("text"), task.text}, {QStringLiteral("done"), task.done}});
+    return *m_markup.insert(noteId, Markup{shown, NoteMarkup::richText(shown), NoteMarkup::plainText(shown), tasks});
 }
 
 QString NoteListModel::stackLabel(const Note &note) const
@@ -110,7 +139,11 @@ QVariant NoteListModel::data(const QModelIndex &index, int role) const
         case AttachmentPathRole:
         case LinkRole:
         case ShownTextRole:
+        case RichTextRole:
+        case SpokenTextRole:
             return QString();
+        case TaskItemsRole:
+            return QVariantList();
         default:
             return {};
         }
@@ -138,12 +171,20 @@ QVariant NoteListModel::data(const QModelIndex &index, int role) const
         return note.attachmentDurationMs.value_or(-1);
     case LinkRole:
         return held.link;
-    case ShownTextRole: {
-        const auto revealed = m_revealed.constFind(note.id);
-        if (revealed == m_revealed.constEnd())
-            return held.collapsed;
-        const auto full = m_fullTexts.constFind(note.id);
-        return NoteText::revealed(full == m_fullTexts.constEnd() ? note.content : *full, *revealed);
+    case ShownTextRole:
+        return shownTextOf(entry);
+    case RichTextRole:
+    case SpokenTextRole:
+    case TaskItemsRole: {
+        const QString shown = shownTextOf(entry);
+        if (!NoteMarkup::mayBeFormatted(shown))
+            return role == RichTextRole  ? QVariant(QString())
+                : role == SpokenTextRole ? QVariant(shown)
+                                         : QVariantList();
+        const Markup &markup = markupOf(note.id, shown);
+        return role == RichTextRole  ? QVariant(markup.rich)
+            : role == SpokenTextRole ? QVariant(markup.spoken)
+                                     : markup.tasks;
     }
     case IsLongRole:
         return held.isLong;
@@ -801,7 +842,8 @@ void NoteListModel::showMore(qint64 noteId)
     const bool wholeHeld = full != m_fullTexts.constEnd() || entry.listed.textComplete;
     m_revealed.insert(noteId, wholeHeld ? std::min(held, shown + NoteText::revealStep) : shown + NoteText::revealStep);
     const int row = m_start + index;
-    emitRowsChanged(row, row, {ShownTextRole, IsExpandedRole, HasMoreRole, HasLongRunRole});
+    emitRowsChanged(row, row,
+        {ShownTextRole, RichTextRole, SpokenTextRole, TaskItemsRole, IsExpandedRole, HasMoreRole, HasLongRunRole});
 }
 
 void NoteListModel::showLess(qint64 noteId)
@@ -810,7 +852,8 @@ void NoteListModel::showLess(qint64 noteId)
         return;
     const int row = rowOf(noteId);
     if (row >= 0)
-        emitRowsChanged(row, row, {ShownTextRole, IsExpandedRole, HasMoreRole, HasLongRunRole});
+        emitRowsChanged(row, row,
+            {ShownTextRole, RichTextRole, SpokenTextRole, TaskItemsRole, IsExpandedRole, HasMoreRole, HasLongRunRole});
 }
 
 QCoro::Task<> NoteListModel::readFullText(qint64 noteId, quint64 generation)
@@ -834,7 +877,8 @@ QCoro::Task<> NoteListModel::readFullText(qint64 noteId, quint64 generation)
         m_revealed.insert(noteId, std::min(note->content.size(), *revealed));
     const int row = rowOf(noteId);
     if (row >= 0)
-        emitRowsChanged(row, row, {ShownTextRole, IsExpandedRole, HasMoreRole, HasLongRunRole});
+        emitRowsChanged(row, row,
+            {ShownTextRole, RichTextRole, SpokenTextRole, TaskItemsRole, IsExpandedRole, HasMoreRole, HasLongRunRole});
 }
 
 void NoteListModel::setStacks(const QList<NoteStack> &stacks, bool timelineShown)

@@ -54,6 +54,9 @@ public:
         HasLongRunRole, // a run without white space too long to wrap at word boundaries
         PartsRole, // list of NotePart kinds the bubble draws, top to bottom
         LoadedRole, // whether the row's note has been read
+        RichTextRole, // the shown text's formatting as rich text, or empty for plain text
+        SpokenTextRole, // the shown text as a screen reader hears it: without its marks
+        TaskItemsRole, // list of {text, done}: the shown text's task items, in order
     };
     Q_ENUM(Role)
 
@@ -199,6 +202,18 @@ private:
     // texts of notes too long to be read with their window.
     QHash<qint64, qsizetype> m_revealed;
     QHash<qint64, QString> m_fullTexts;
+
+    // The formatting of the notes drawn lately, by note, with the text it
+    // was made from: read once per text, not on every draw.
+    struct Markup {
+        QString source;
+        QString rich;
+        QString spoken;
+        QVariantList tasks;
+    };
+    const Markup &markupOf(qint64 noteId, const QString &shown) const;
+    QString shownTextOf(const Row &entry) const;
+    mutable QHash<qint64, Markup> m_markup;
 };
 
 } // namespace quillery
