@@ -390,7 +390,7 @@ private Q_SLOTS:
                            "in the export, 1 photo not included in the export (too large), 1 service message, "
                            "1 video, 1 voice message not available in the export."));
         const QString root
-            = QStringLiteral("Plan: paint see https://example.com/fence and this (https://example.com/x)");
+            = QStringLiteral("Plan: **paint** see https://example.com/fence and [this](https://example.com/x)");
         const QList<StoredNote> expected{
             {root, 1704103200, {}, {}, {}, {}, {}},
             {QStringLiteral("White or green?"), 1704103260, {}, root, {}, {}, {}},
@@ -524,7 +524,7 @@ private Q_SLOTS:
         QTest::newRow("paragraphs and breaks")
             << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE en-note SYSTEM \"x\"><en-note><div>One <b>bold</b>"
                           "   word</div><div>Two<br/>lines</div><div><br/></div><p>Three</p></en-note>")
-            << QStringLiteral("One bold word\nTwo\nlines\n\nThree");
+            << QStringLiteral("One **bold** word\nTwo\nlines\n\nThree");
         QTest::newRow("lists") << QByteArray("<en-note><ul><li>milk</li><li>bread<ol><li>rye</li><li>spelt</li></ol>"
                                              "</li></ul></en-note>")
                                << QStringLiteral("- milk\n- bread\n  1. rye\n  2. spelt");
@@ -534,7 +534,8 @@ private Q_SLOTS:
         QTest::newRow("links") << QByteArray(
             "<en-note><div>See <a href=\"https://example.com/t\">the timetable</a> "
             "and <a href=\"https://example.com/u\">https://example.com/u</a></div></en-note>")
-                               << QStringLiteral("See the timetable (https://example.com/t) and https://example.com/u");
+                               << QStringLiteral(
+                                      "See [the timetable](https://example.com/t) and https://example.com/u");
         QTest::newRow("a table") << QByteArray("<en-note><table><tr><td>Day</td><td>Plan</td></tr><tr><td>Mon</td>"
                                                "<td>Tram <i>28</i></td></tr></table></en-note>")
                                  << QStringLiteral("Day | Plan\nMon | Tram 28");
@@ -876,6 +877,43 @@ private Q_SLOTS:
     }
 #endif
 
+    // Telegram's formatting comes in as the Markdown the bubbles draw, its
+    // spaces outside the marks; what Markdown has no form for stays plain.
+    void telegramFormattingBecomesMarkdown_data()
+    {
+        QTest::addColumn<QByteArray>("parts");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("italic, its space outside")
+            << QByteArray(R"json(["a ", {"type": "italic", "text": "slow "}, "walk"])json") << "a _slow_ walk";
+        QTest::newRow("struck and code") << QByteArray(
+            R"json([{"type": "strikethrough", "text": "old"}, " ", {"type": "code", "text": "x = 1"}])json")
+                                         << "~~old~~ `x = 1`";
+        QTest::newRow("code holding a backtick")
+            << QByteArray(R"json([{"type": "code", "text": "a`b"}])json") << "``a`b``";
+        QTest::newRow("a block of code on its own lines")
+            << QByteArray(R"json(["run:", {"type": "pre", "text": "make all", "language": ""}, "then"])json")
+            << "run:\n```\nmake all\n```\nthen";
+        QTest::newRow("a link whose address holds parentheses") << QByteArray(
+            R"json([{"type": "text_link", "text": "the [wiki]", "href": "https:\/\/example.org\/a_(b)"}])json")
+                                                                << "[the [wiki\\]](<https://example.org/a_(b)>)";
+        QTest::newRow("a spoiler stays plain")
+            << QByteArray(R"json([{"type": "spoiler", "text": "the end"}])json") << "the end";
+    }
+
+    void telegramFormattingBecomesMarkdown()
+    {
+        QFETCH(QByteArray, parts);
+        QFETCH(QString, text);
+        const QString folder
+            = at(QStringLiteral("telegram-formatting-") + QString::fromLatin1(QTest::currentDataTag()));
+        writeFile(folder + QStringLiteral("/result.json"),
+            "{\"name\": \"Saved Messages\", \"type\": \"saved_messages\", \"id\": 1, \"messages\": [{\"id\": 1, "
+            "\"type\": \"message\", \"date_unixtime\": \"1704103200\", \"text\": "
+                + parts + "}]}");
+        QCOMPARE(importFrom(folder + QStringLiteral("/result.json")).notes, 1);
+        QCOMPARE(stored().first().content, text);
+    }
+
     // Simplenote's export: source/notes.json in its ZIP, the title as the
     // first line, the first tag as the stack, the trash left out.
     void simplenoteExport()
@@ -982,7 +1020,8 @@ private Q_SLOTS:
             {QStringLiteral("Boxes in the loft"), 1705000000, QStringLiteral("Archived"), {}, {}, {}, {}},
             {trip, 1709000000, {}, {}, QStringLiteral("image"), kRed, {}},
             {QString(), 1709000000, {}, trip, QStringLiteral("image"), kBlue, {}},
-            {QStringLiteral("Shopping\n☑ Milk\n☐ Bread"), 1709990000, QStringLiteral("Errands"), {}, {}, {}, {}},
+            {QStringLiteral("Shopping\n- [x] Milk\n- [ ] Bread"), 1709990000, QStringLiteral("Errands"), {}, {}, {},
+                {}},
         };
         QCOMPARE(stored(), expected);
     }

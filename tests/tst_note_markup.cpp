@@ -20,16 +20,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("never");
         QTest::addColumn<QString>("heard");
         const QStringList none;
-        QTest::newRow("plain words stay plain") << "call the plumber\nat nine" << QStringList{} << none
-                                                << "call the plumber\nat nine";
-        QTest::newRow("emphasis and strong") << "Buy **milk** and _eggs_, *now*"
-                                             << QStringList{"<b>milk</b>", "<i>eggs</i>", "<i>now</i>"} << none
-                                             << "Buy milk and eggs, now";
-        QTest::newRow("a typed line break stays") << "**milk**\neggs" << QStringList{"<b>milk</b><br/>eggs"} << none
-                                                  << "milk\neggs";
-        QTest::newRow("strikethrough and code") << "~~gone~~ and `x < y`"
-                                                << QStringList{"<s>gone</s>", "<code>x &lt; y</code>"} << none
-                                                << "gone and x < y";
+        QTest::newRow("plain words stay plain")
+            << "call the plumber\nat nine" << QStringList{} << none << "call the plumber\nat nine";
+        QTest::newRow("emphasis and strong")
+            << "Buy **milk** and _eggs_, *now*" << QStringList{"<b>milk</b>", "<i>eggs</i>", "<i>now</i>"} << none
+            << "Buy milk and eggs, now";
+        QTest::newRow("a typed line break stays")
+            << "**milk**\neggs" << QStringList{"<b>milk</b><br/>eggs"} << none << "milk\neggs";
+        QTest::newRow("strikethrough and code")
+            << "~~gone~~ and `x < y`" << QStringList{"<s>gone</s>", "<code>x &lt; y</code>"} << none
+            << "gone and x < y";
         QTest::newRow("checklist") << "- [ ] bread\n- [x] eggs"
                                    << QStringList{"href=\"task:0\"", "☐", "href=\"task:1\"", "☑", "bread", "eggs"}
                                    << none << "Not done: bread\nDone: eggs";
@@ -47,18 +47,17 @@ private Q_SLOTS:
             << "[the docs](https://example.org/docs) or https://example.com"
             << QStringList{"<a href=\"https://example.org/docs\">the docs</a>", "<a href=\"https://example.com\">"}
             << none << "the docs or https://example.com";
-        QTest::newRow("HTML is shown as text") << "<b>html</b> <img src=x onerror=alert(1)>" << QStringList{}
-                                               << QStringList{"<b>html</b>", "<img"}
-                                               << "<b>html</b> <img src=x onerror=alert(1)>";
-        QTest::newRow("HTML beside formatting is escaped") << "**bold** <i>not</i>"
-                                                           << QStringList{"<b>bold</b>", "&lt;i&gt;not&lt;/i&gt;"}
-                                                           << QStringList{"<i>not</i>"} << "bold <i>not</i>";
+        QTest::newRow("HTML is shown as text")
+            << "<b>html</b> <img src=x onerror=alert(1)>" << QStringList{} << QStringList{"<b>html</b>", "<img"}
+            << "<b>html</b> <img src=x onerror=alert(1)>";
+        QTest::newRow("HTML beside formatting is escaped")
+            << "**bold** <i>not</i>" << QStringList{"<b>bold</b>", "&lt;i&gt;not&lt;/i&gt;"}
+            << QStringList{"<i>not</i>"} << "bold <i>not</i>";
         QTest::newRow("a picture is never read, only linked")
-            << "![cat](https://example.org/cat.png)"
-            << QStringList{"<a href=\"https://example.org/cat.png\">"} << QStringList{"<img"}
-            << "https://example.org/cat.png";
-        QTest::newRow("a script link is no link") << "**x** [site](javascript:alert(1))" << QStringList{"site"}
-                                                  << QStringList{"javascript"} << "x site";
+            << "![cat](https://example.org/cat.png)" << QStringList{"<a href=\"https://example.org/cat.png\">"}
+            << QStringList{"<img"} << "https://example.org/cat.png";
+        QTest::newRow("a script link is no link")
+            << "**x** [site](javascript:alert(1))" << QStringList{"site"} << QStringList{"javascript"} << "x site";
     }
 
     void drawnAndHeard()
@@ -86,8 +85,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("ticked"); // empty: no such item
         const QString list = QStringLiteral("Shopping\n- [ ] bread\n  * [x] rye\n3. [ ] eggs\n> - [ ] quoted");
         QTest::newRow("first") << list << 0 << "Shopping\n- [x] bread\n  * [x] rye\n3. [ ] eggs\n> - [ ] quoted";
-        QTest::newRow("nested, unticked") << list << 1
-                                          << "Shopping\n- [ ] bread\n  * [ ] rye\n3. [ ] eggs\n> - [ ] quoted";
+        QTest::newRow("nested, unticked")
+            << list << 1 << "Shopping\n- [ ] bread\n  * [ ] rye\n3. [ ] eggs\n> - [ ] quoted";
         QTest::newRow("numbered") << list << 2 << "Shopping\n- [ ] bread\n  * [x] rye\n3. [x] eggs\n> - [ ] quoted";
         QTest::newRow("in a quote") << list << 3 << "Shopping\n- [ ] bread\n  * [x] rye\n3. [ ] eggs\n> - [x] quoted";
         QTest::newRow("past the last") << list << 4 << QString();

@@ -119,6 +119,20 @@ private:
     QString m_prefix;
 };
 
+// The Markdown marks of ENML's inline formatting; empty for other elements.
+QString inlineMarkOf(const QString &name)
+{
+    if (name == QLatin1String("b") || name == QLatin1String("strong"))
+        return QStringLiteral("**");
+    if (name == QLatin1String("i") || name == QLatin1String("em"))
+        return QStringLiteral("_");
+    if (name == QLatin1String("s") || name == QLatin1String("strike") || name == QLatin1String("del"))
+        return QStringLiteral("~~");
+    if (name == QLatin1String("code"))
+        return QStringLiteral("`");
+    return QString();
+}
+
 struct EnmlWalk {
     TextBuilder out;
     int encrypted = 0;
@@ -187,7 +201,12 @@ struct EnmlWalk {
             else if (shown.isEmpty())
                 out.text(href, false);
             else
-                out.text(shown + QStringLiteral(" (") + href + QLatin1Char(')'), false);
+                out.raw(reading::markdownLink(shown, href));
+        } else if (const QString mark = inlineMarkOf(name); !mark.isEmpty() && !plainTextOf(node).trimmed().isEmpty()) {
+            // Bold, italics, struck-through and code as Markdown, which the bubbles draw.
+            out.raw(mark);
+            children(node);
+            out.raw(mark);
         } else if (name == QLatin1String("ul") || name == QLatin1String("ol")) {
             out.block();
             numbering.append(name == QLatin1String("ol") ? 1 : 0);

@@ -42,7 +42,7 @@ ForeignExport readKeepExport(const SourceTree &tree, const QString &folder, cons
             for (const Json &item : keep["listContent"]) {
                 const bool checked = item.is_object() && item.contains("isChecked") && item["isChecked"].is_boolean()
                     && item["isChecked"].get<bool>();
-                lines.append((checked ? QStringLiteral("☑ ") : QStringLiteral("☐ ")) + stringOf(item, "text"));
+                lines.append((checked ? QStringLiteral("- [x] ") : QStringLiteral("- [ ] ")) + stringOf(item, "text"));
             }
         }
         note.text = lines.join(QLatin1Char('\n'));

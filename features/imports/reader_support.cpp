@@ -6,6 +6,7 @@
 #include "features/imports/source_tree.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QDateTime>
 #include <QLocale>
 #include <QStringDecoder>
@@ -49,6 +50,14 @@ QString stringOf(const Json &object, const char *key)
     if (found == object.end() || !found->is_string())
         return {};
     return QString::fromStdString(found->get<std::string>());
+}
+
+QString markdownLink(const QString &shown, const QString &href)
+{
+    static const QRegularExpression needsBrackets(QStringLiteral("[\\s()<>]"));
+    const QString words = QString(shown).replace(QLatin1Char(']'), QStringLiteral("\\]"));
+    const QString address = href.contains(needsBrackets) ? QLatin1Char('<') + href + QLatin1Char('>') : href;
+    return QLatin1Char('[') + words + QStringLiteral("](") + address + QLatin1Char(')');
 }
 
 // A number given as a number or as its digits.

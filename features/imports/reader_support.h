@@ -34,6 +34,9 @@ Json jsonOf(const SourceTree &tree, const QString &name, const ForeignLimits &li
 QByteArray headOf(const SourceTree &tree, const QString &file, const ForeignLimits &limits);
 
 QString stringOf(const Json &object, const char *key);
+// "[words](address)": a link behind other words, as Markdown writes it and
+// the bubbles draw it; the address in angle brackets only where it needs them.
+QString markdownLink(const QString &shown, const QString &href);
 // A number given as a number or as its digits.
 std::optional<qint64> numberOf(const Json &object, const char *key);
 // An ISO 8601 time, with or without its milliseconds.

@@ -19,6 +19,18 @@ using namespace reading;
 
 namespace {
 
+// `shown` between Markdown's marks, its spaces outside them: "**bold** "
+// is strong, "**bold **" would not be.
+QString marked(const QString &shown, const QString &mark)
+{
+    const QString inner = shown.trimmed();
+    if (inner.isEmpty())
+        return shown;
+    const qsizetype start = shown.indexOf(inner);
+    return shown.left(start) + mark + inner + mark + shown.mid(start + inner.size());
+}
+
+// A message's text with its formatting as Markdown, which the bubbles draw.
 QString telegramText(const Json &text)
 {
     if (text.is_string())
@@ -26,16 +38,33 @@ QString telegramText(const Json &text)
     QString flat;
     if (text.is_array()) {
         for (const Json &part : text) {
-            if (part.is_string())
+            if (part.is_string()) {
                 flat += QString::fromStdString(part.get<std::string>());
-            else if (part.is_object()) {
-                const QString shown = stringOf(part, "text");
+                continue;
+            }
+            if (!part.is_object())
+                continue;
+            const QString shown = stringOf(part, "text");
+            const QString type = stringOf(part, "type");
+            const QString href = stringOf(part, "href");
+            if (type == QLatin1String("text_link") && !href.isEmpty() && href != shown) {
                 // A link behind other words keeps where it pointed.
-                const QString href = stringOf(part, "href");
-                if (stringOf(part, "type") == QLatin1String("text_link") && !href.isEmpty() && href != shown)
-                    flat += shown.isEmpty() ? href : shown + QStringLiteral(" (") + href + QLatin1Char(')');
-                else
-                    flat += shown;
+                flat += shown.isEmpty() ? href : markdownLink(shown, href);
+            } else if (type == QLatin1String("bold")) {
+                flat += marked(shown, QStringLiteral("**"));
+            } else if (type == QLatin1String("italic")) {
+                flat += marked(shown, QStringLiteral("_"));
+            } else if (type == QLatin1String("strikethrough")) {
+                flat += marked(shown, QStringLiteral("~~"));
+            } else if (type == QLatin1String("code")) {
+                flat += marked(shown, shown.contains(QLatin1Char('`')) ? QStringLiteral("``") : QStringLiteral("`"));
+            } else if (type == QLatin1String("pre")) {
+                // A block of its own, on its own lines.
+                if (!flat.isEmpty() && !flat.endsWith(QLatin1Char('\n')))
+                    flat += QLatin1Char('\n');
+                flat += QStringLiteral("```\n") + shown + QStringLiteral("\n```\n");
+            } else {
+                flat += shown;
             }
         }
     }

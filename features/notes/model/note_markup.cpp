@@ -17,7 +17,8 @@ namespace {
 // A task item's line: its indent and quote marks, the list's mark, then the box.
 const QRegularExpression &taskLine()
 {
-    static const QRegularExpression line(QStringLiteral("^((?:[ \\t]*>)*[ \\t]*(?:[-*+]|\\d{1,9}[.)])[ \\t]+)\\[([ xX])\\](?=[ \\t]|$)"));
+    static const QRegularExpression line(
+        QStringLiteral("^((?:[ \\t]*>)*[ \\t]*(?:[-*+]|\\d{1,9}[.)])[ \\t]+)\\[([ xX])\\](?=[ \\t]|$)"));
     return line;
 }
 
@@ -63,8 +64,9 @@ QList<std::pair<QString, bool>> linesOf(const QString &source)
 // row) is left on its own.
 QString withLineBreaks(const QString &source)
 {
-    static const QRegularExpression startsBlock(QStringLiteral(
-        "^[ \\t]*(?:[-*+][ \\t]|\\d{1,9}[.)][ \\t]|#|>|```|~~~|\\||(?:-[ \\t]*){3,}$|(?:=[ \\t]*){2,}$|(?:\\*[ \\t]*){3,}$|[-*+]$|\\d{1,9}[.)]$)"));
+    static const QRegularExpression startsBlock(
+        QStringLiteral("^[ \\t]*(?:[-*+][ \\t]|\\d{1,9}[.)][ \\t]|#|>|```|~~~|\\||(?:-[ \\t]*){3,}$|(?:=[ "
+                       "\\t]*){2,}$|(?:\\*[ \\t]*){3,}$|[-*+]$|\\d{1,9}[.)]$)"));
     const QList<std::pair<QString, bool>> lines = linesOf(source);
     QString out;
     out.reserve(source.size());
@@ -206,7 +208,8 @@ QString NoteMarkup::richText(const QString &source)
             if (marker == QTextBlockFormat::MarkerType::Checked || marker == QTextBlockFormat::MarkerType::Unchecked) {
                 const bool done = marker == QTextBlockFormat::MarkerType::Checked;
                 // The boxes from a text font: the emoji font draws a ticked one in colour.
-                lead = QStringLiteral("<a href=\"%1:%2\" style=\"text-decoration:none;font-family:'DejaVu Sans'\">%3</a>&nbsp;")
+                lead = QStringLiteral(
+                    "<a href=\"%1:%2\" style=\"text-decoration:none;font-family:'DejaVu Sans'\">%3</a>&nbsp;")
                            .arg(QString::fromLatin1(taskScheme))
                            .arg(task++)
                            .arg(done ? QStringLiteral("☑") : QStringLiteral("☐"));
@@ -228,8 +231,9 @@ QString NoteMarkup::richText(const QString &source)
             if (chars.isImageFormat()) {
                 // Never read: the picture's address, as a link to follow.
                 const QString name = chars.toImageFormat().name();
-                text = isSafeLink(name) ? QStringLiteral("<a href=\"%1\">%2</a>").arg(name.toHtmlEscaped(), escaped(name))
-                                        : escaped(name);
+                text = isSafeLink(name)
+                    ? QStringLiteral("<a href=\"%1\">%2</a>").arg(name.toHtmlEscaped(), escaped(name))
+                    : escaped(name);
                 formatted = true;
                 html += text;
                 continue;
