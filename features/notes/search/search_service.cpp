@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/notes/search/search_service.h"
 
+#include "features/notes/model/note_markup.h"
+
 #include "data/local/app_database.h"
 #include "data/local/database_error.h"
 #include "data/local/folded_text.h"
@@ -104,7 +106,8 @@ QString snippetOf(sqlite::Connection &db, const sqlite::Statement &row, int text
         if (whole.step())
             text = whole.text(0);
     }
-    return SearchResult::snippet(text);
+    // Plainly: the words of a formatted note, without its marks.
+    return SearchResult::snippet(NoteMarkup::plainText(text));
 }
 
 QList<SearchResult> readResultsOf(sqlite::Connection &db, const QList<SearchHit> &hits)

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
 import Quillery.Chrome
+import Quillery.Notes.Views
 
 // The thread's root note: "Original Note", its time, and its text, a long
 // one collapsed behind "Show more". Photos and voice notes are not repeated.
@@ -13,6 +14,12 @@ Rectangle {
     property string timestamp
     property bool hasText: false
     property string text
+    // The text's formatting (empty for plain text) and what a screen reader hears of it.
+    property string richText
+    property string spokenText
+    readonly property bool _formatted: Formatting.enabled && header.richText.length > 0
+    // A link of the formatted text: a task item's box, or an address.
+    signal linkFollowed(string link)
     property bool isLong: false
     property bool isExpanded: false
     property bool hasMore: false
@@ -78,15 +85,20 @@ Rectangle {
                 id: rootText
                 font.family: Chrome.fontFamily
                 width: textView.width
-                text: header.text
+                text: header._formatted ? header.richText : header.text
                 readOnly: true
                 selectByMouse: true
                 wrapMode: TextEdit.Wrap
                 color: Chrome.text
                 font.pixelSize: Chrome.fontMedium
-                textFormat: TextEdit.PlainText
+                textFormat: header._formatted ? TextEdit.RichText : TextEdit.PlainText
+                onLinkActivated: (link) => header.linkFollowed(link)
+                HoverHandler {
+                    enabled: rootText.hoveredLink.length > 0
+                    cursorShape: Qt.PointingHandCursor
+                }
                 Accessible.role: Accessible.StaticText
-                Accessible.name: text
+                Accessible.name: header._formatted ? header.spokenText : header.text
             }
         }
 

@@ -85,6 +85,9 @@ FocusScope {
                 timestamp: page.threadState.rootTimestamp
                 hasText: page.threadState.rootHasText
                 text: page.threadState.rootText
+                richText: page.threadState.rootRichText
+                spokenText: page.threadState.rootSpokenText
+                onLinkFollowed: (link) => page.threadState.followRootLink(link)
                 isLong: page.threadState.rootIsLong
                 isExpanded: page.threadState.rootExpanded
                 hasMore: page.threadState.rootHasMore

@@ -239,6 +239,19 @@ QCoro::Task<> ThreadViewState::addReply(NoteDraft draft)
     co_await showing;
 }
 
+void ThreadViewState::followRootLink(const QString &link)
+{
+    const QString task = QString::fromLatin1(NoteMarkup::taskScheme) + QLatin1Char(':');
+    if (link.startsWith(task)) {
+        bool ok = false;
+        const int index = link.mid(task.size()).toInt(&ok);
+        if (ok && m_root)
+            toggleTask(m_root->id, index);
+    } else if (m_services && !link.isEmpty()) {
+        m_services->openLink(link);
+    }
+}
+
 void ThreadViewState::toggleTask(qint64 noteId, int task)
 {
     if (!m_database)

@@ -10,6 +10,7 @@
 #include "features/notes/views/note_actions.h"
 #include "features/notes/views/note_input_controller.h"
 #include "features/notes/views/note_list_model.h"
+#include "features/notes/model/note_markup.h"
 #include "platform/app_export.h"
 
 #include <QPointer>
@@ -44,6 +45,9 @@ class APP_EXPORT ThreadViewState : public DraftReceiver, public QQmlParserStatus
     Q_PROPERTY(bool rootExpanded READ rootExpanded NOTIFY rootExpandedChanged)
     Q_PROPERTY(bool rootHasMore READ rootHasMore NOTIFY rootExpandedChanged)
     Q_PROPERTY(QString rootText READ rootText NOTIFY rootTextChanged)
+    // Its formatting as rich text (empty for plain text), and what a screen reader hears of it.
+    Q_PROPERTY(QString rootRichText READ rootRichText NOTIFY rootTextChanged)
+    Q_PROPERTY(QString rootSpokenText READ rootSpokenText NOTIFY rootTextChanged)
     Q_PROPERTY(quillery::NoteListModel *replies READ replies CONSTANT)
     Q_PROPERTY(quillery::NoteActions *replyActions READ replyActions CONSTANT)
     Q_PROPERTY(quillery::NoteInputController *composer READ composer CONSTANT)
@@ -70,6 +74,10 @@ public:
     bool rootExpanded() const { return m_rootRevealed > 0; }
     bool rootHasMore() const;
     QString rootText() const;
+    QString rootRichText() const { return NoteMarkup::richText(rootText()); }
+    QString rootSpokenText() const { return NoteMarkup::plainText(rootText()); }
+    // A link of the root's formatted text: a task item's box, or an address.
+    Q_INVOKABLE void followRootLink(const QString &link);
     // The note whose thread this is, when it exists.
     const std::optional<Note> &root() const { return m_root; }
     NoteListModel *replies() const { return m_replies; }
