@@ -10,13 +10,15 @@ definition (version 4), so the store is what another program following the
 schema would write.
 
 usage: make_store.py DATA_FOLDER COUNT [--seed N] [--thread REPLIES] [--stack-share FRACTION]
-                     [--photo-share FRACTION] [--distinct-photos]
+                     [--photo-share FRACTION] [--distinct-photos] [--formatted-share FRACTION]
 
 DATA_FOLDER gets quillery.sqlite and attachments/images/. --thread adds one
 note with that many replies (the newest thread); --stack-share puts that share
 of the notes into the first stack. --photo-share sets the share of notes with a
 photo; --distinct-photos gives each of them a file of its own (hard links to
 the few pictures), as a camera roll has, so no two notes share a decoded image.
+--formatted-share makes that share of the notes formatted: checklists, code
+blocks, headings over lists and quotes.
 """
 import argparse
 import os
@@ -87,6 +89,18 @@ def text(rng, link_id=None):
     return body
 
 
+def formatted(rng, body):
+    """The note as people format theirs: a checklist, a code block, or a heading over a list and a quote."""
+    w = lambda: rng.choice(WORDS)
+    kind = rng.randrange(3)
+    if kind == 0:
+        items = "\n".join(f"- [{rng.choice(' x')}] {w()} {w()}" for _ in range(rng.randint(2, 6)))
+        return f"**{w()}** {body}\n{items}"
+    if kind == 1:
+        return f"{body}\n```\nfor f in *.jpg; do convert \"$f\" -resize 50% \"small-$f\"; done\n```"
+    return f"# {w()}\n1. {w()}\n2. _{w()}_\n> {body}"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("folder")
@@ -96,6 +110,7 @@ def main():
     parser.add_argument("--stack-share", type=float, default=0.0)
     parser.add_argument("--photo-share", type=float, default=0.01)
     parser.add_argument("--distinct-photos", action="store_true")
+    parser.add_argument("--formatted-share", type=float, default=0.0)
     args = parser.parse_args()
 
     os.makedirs(args.folder, exist_ok=True)
@@ -123,6 +138,8 @@ def main():
             if roots and rng.random() < 0.10:
                 reply_to = rng.choice(roots[-500:])
             content = text(rng, i if rng.random() < 0.05 else None)
+            if rng.random() < args.formatted_share:
+                content = formatted(rng, content)
             if rng.random() < args.photo_share:
                 attachment_type, attachment_path = "image", rng.choice(photos)
                 if args.distinct_photos:

@@ -283,6 +283,37 @@ def main():
         print(f"{'frames':>6} {'p50':>5} {'p95':>5} {'max':>5} {'>50ms':>5} {'peak':>5} {'rows shown':>10} {'pages read':>10}")
         print(f"{p['frames']:>6.0f} {p['p50_ms']:>5.1f} {p['p95_ms']:>5.1f} {p['max_ms']:>5.0f} "
               f"{p['stalls_over_50ms']:>5.0f} {p['peak_mib']:>5.0f} {p['rows_shown']:>10.0f} {p['page_reads']:>10.0f}")
+    if args.scroll:
+        formatting_comparison(args.quillery, args.scroll, min(100000, max(int(x) for x in args.sizes.split(","))))
+
+
+def formatting_comparison(quillery, probe, count):
+    """The same scroll over plain notes and over notes of which 30 % are formatted (checklists, code, headings)."""
+    print(f"\nformatting: the scroll over {count} notes, plain and with 30 % formatted (medians of 3 passes)")
+    print(f"{'notes':<12} {'frames':>6} {'p50':>5} {'p95':>5} {'max':>5} {'loaded':>6} {'peak':>5} {'settled':>7}")
+    for name, share in (("plain", 0.0), ("formatted", 0.3)):
+        home = tempfile.mkdtemp(prefix="quillery-formatting-")
+        try:
+            os.makedirs(os.path.join(home, "config", "Quillery"))
+            with open(os.path.join(home, "config", "Quillery", "Quillery.conf"), "w") as conf:
+                conf.write("[General]\nexperience.onboarding.completed=true\n")
+            env = dict(os.environ, QT_QPA_PLATFORM=os.environ.get("QT_QPA_PLATFORM", "offscreen"),
+                       XDG_DATA_HOME=os.path.join(home, "data"), XDG_CONFIG_HOME=os.path.join(home, "config"),
+                       XDG_CACHE_HOME=os.path.join(home, "cache"), XDG_RUNTIME_DIR=home)
+            folder = os.path.join(home, "data", "Quillery")
+            subprocess.run(["python3", os.path.join(os.path.dirname(os.path.abspath(__file__)), "make_store.py"),
+                            folder, str(count), "--photo-share", "0", "--formatted-share", str(share)], check=True)
+            database = os.path.join(folder, "quillery.sqlite")
+            complete_store(quillery, env, database)
+            passes = []
+            for _ in range(3):
+                run_probe = subprocess.run([probe, database], env=env, check=True, capture_output=True, text=True)
+                passes.append(json.loads(run_probe.stdout))
+            p = {key: statistics.median(q[key] for q in passes) for key in passes[0]}
+            print(f"{name:<12} {p['frames']:>6.0f} {p['p50_ms']:>5.1f} {p['p95_ms']:>5.1f} {p['max_ms']:>5.0f} "
+                  f"{p['loaded_mib']:>6.0f} {p['peak_mib']:>5.0f} {p['settled_mib']:>7.0f}", flush=True)
+        finally:
+            shutil.rmtree(home, ignore_errors=True)
 
 
 if __name__ == "__main__":

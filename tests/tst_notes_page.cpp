@@ -1345,6 +1345,24 @@ private Q_SLOTS:
         }));
     }
 
+    // The field's own menu, from the Menu key: its Paste attaches a picture as Ctrl+V does.
+    void theFieldsMenuPastesAPictureToo()
+    {
+        QImage picture(120, 80, QImage::Format_RGB32);
+        picture.fill(QColor(200, 60, 90));
+        QGuiApplication::clipboard()->setImage(picture);
+        QVERIFY(waitUntil([&] { return field()->hasActiveFocus(); }));
+        QTest::keyClick(m_screen.window(), Qt::Key_Menu);
+        QVERIFY(waitUntil([&] { return itemNamed(m_screen.window(), QStringLiteral("Paste")) != nullptr; }));
+        // Nothing typed: Paste is the only entry, and the one chosen.
+        QVERIFY(itemNamed(m_screen.window(), QStringLiteral("Cut")) == nullptr);
+        QTest::keyClick(m_screen.window(), Qt::Key_Return);
+        QObject *composer = m_screen.root()->findChild<QObject *>(QStringLiteral("composerState"));
+        QVERIFY(waitUntil([&] { return composer->property("hasAttachment").toBool(); }));
+        QCOMPARE(QImage(composer->property("attachmentPath").toString()).size(), picture.size());
+        QVERIFY(waitUntil([&] { return field()->hasActiveFocus(); }));
+    }
+
     // Text on the clipboard pastes as text, also when it names a web address.
     void textStillPastesAsText()
     {

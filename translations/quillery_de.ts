@@ -1147,6 +1147,27 @@
         <source>Send</source>
         <translation>Senden</translation>
     </message>
+    <message>
+        <source>Edit</source>
+        <extracomment>The title a screen reader hears for the composer&apos;s menu of editing actions.</extracomment>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Ausschneiden</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alles auswählen</translation>
+    </message>
 </context>
 <context>
     <name>Notes</name>

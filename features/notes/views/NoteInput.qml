@@ -256,13 +256,19 @@ Rectangle {
                             composer.notesRequested()
                         } else if (event.matches(StandardKey.Paste)) {
                             event.accepted = true
-                            if (!draft.pasteAttachment() && draft.acceptPaste(field.selectedText.length))
-                                field.paste()
+                            composer._paste()
+                        } else if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
+                            event.accepted = true
+                            editMenu.popup(field, field.cursorRectangle.x, field.cursorRectangle.y + field.cursorRectangle.height)
                         }
                     }
                     Keys.onReleased: (event) => { if (isSend(event)) event.accepted = true }
 
                     FontMetrics { id: fontMetrics; font: field.font }
+                    TapHandler {
+                        acceptedButtons: Qt.RightButton
+                        onTapped: editMenu.popup()
+                    }
                 }
             }
 
@@ -319,4 +325,38 @@ Rectangle {
     }
 
     Loader { id: sheetLoader }
+
+    // A picture or files on the clipboard attach; text goes into the field.
+    function _paste(): void {
+        if (!draft.pasteAttachment() && draft.acceptPaste(field.selectedText.length))
+            field.paste()
+    }
+
+    // The field's own menu (right click, the Menu key or Shift+F10): its
+    // Paste attaches as Ctrl+V does.
+    NoteActionsMenu {
+        id: editMenu
+        //: The title a screen reader hears for the composer's menu of editing actions.
+        title: qsTr("Edit")
+        entries: {
+            const list = []
+            if (field.selectedText.length > 0) {
+                list.push({ id: "cut", label: qsTr("Cut") })
+                list.push({ id: "copy", label: qsTr("Copy") })
+            }
+            list.push({ id: "paste", label: qsTr("Paste") })
+            if (field.length > 0)
+                list.push({ id: "selectAll", label: qsTr("Select All") })
+            return list
+        }
+        onChosen: (actionId) => {
+            field.forceActiveFocus()
+            switch (actionId) {
+            case "cut": field.cut(); break
+            case "copy": field.copy(); break
+            case "paste": composer._paste(); break
+            case "selectAll": field.selectAll(); break
+            }
+        }
+    }
 }
