@@ -2,6 +2,7 @@
 // The settings page in the real program window, driven as a user would: the
 // sections, the appearance mode and fonts, the privacy switch and About.
 #include "app/app_view.h"
+#include "features/notes/views/note_formatting.h"
 #include "app/app_session.h"
 #include "features/notes/link_preview/link_preview_service.h"
 #include "runner/main_window.h"
@@ -279,6 +280,30 @@ private Q_SLOTS:
         QTest::keyClick(&window, Qt::Key_Space);
         QVERIFY(waitUntil([&] { return window.view()->objects().linkPreviews->enabled(); }));
         QCOMPARE(host::QtPreferences().getBool(QStringLiteral("linkPreviews.enabled")), std::optional<bool>(true));
+    }
+
+    // "Show formatting" off: kept, and every bubble shows its text as typed.
+    void theFormattingSwitchShowsNotesAsTyped()
+    {
+        IsolatedHome home;
+        finishedTour();
+        host::MainWindow window;
+        QVERIFY(startOnNotes(window));
+        QVERIFY(window.view()->objects().formatting->enabled());
+        QVERIFY(clickNamed(&window, QStringLiteral("Settings")));
+        QQuickItem *toggle = nullptr;
+        QVERIFY(waitUntil([&] { return (toggle = itemNamed(&window, QStringLiteral("Show formatting"))) != nullptr; }));
+        QVERIFY(waitUntil([&] { return !pageStackBusy(&window); }));
+        QVERIFY(toggle->property("checked").toBool());
+        toggle->forceActiveFocus();
+        QTest::keyClick(&window, Qt::Key_Space);
+        QVERIFY(waitUntil([&] { return !window.view()->objects().formatting->enabled(); }));
+        QCOMPARE(host::QtPreferences().getBool(QStringLiteral("notes.showFormatting")), std::optional<bool>(false));
+        QVERIFY(!toggle->property("checked").toBool());
+
+        host::MainWindow again;
+        QVERIFY(startOnNotes(again));
+        QVERIFY(!again.view()->objects().formatting->enabled());
     }
 };
 

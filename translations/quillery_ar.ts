@@ -1703,6 +1703,19 @@
         <source>Draw bold, lists, checklists, code and links as such; off, notes show their text as typed.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Quick note from anywhere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bind the command %1 to a key, such as Ctrl+Alt+N: in GNOME under Settings → Keyboard → Custom Shortcuts, in KDE under System Settings → Shortcuts → Add New → Command.</source>
+        <extracomment>%1 is the command; the shortcut and the settings&apos; names are GNOME&apos;s and KDE&apos;s own.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy Command</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>
@@ -1951,6 +1964,10 @@
     </message>
     <message>
         <source>Could not save the formatting setting.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copied “%1”.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1575,6 +1575,19 @@
         <source>Draw bold, lists, checklists, code and links as such; off, notes show their text as typed.</source>
         <translation>Fett, Listen, Checklisten, Code und Links werden als solche gezeigt; aus, zeigen Notizen ihren Text so, wie er getippt wurde.</translation>
     </message>
+    <message>
+        <source>Quick note from anywhere</source>
+        <translation>Schnelle Notiz von überall</translation>
+    </message>
+    <message>
+        <source>Bind the command %1 to a key, such as Ctrl+Alt+N: in GNOME under Settings → Keyboard → Custom Shortcuts, in KDE under System Settings → Shortcuts → Add New → Command.</source>
+        <extracomment>%1 is the command; the shortcut and the settings&apos; names are GNOME&apos;s and KDE&apos;s own.</extracomment>
+        <translation>Leg den Befehl %1 auf eine Taste, etwa Strg+Alt+N: in GNOME unter Einstellungen → Tastatur → Eigene Tastenkombinationen, in KDE unter Systemeinstellungen → Kurzbefehle → Neu hinzufügen → Befehl.</translation>
+    </message>
+    <message>
+        <source>Copy Command</source>
+        <translation>Befehl kopieren</translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>
@@ -1816,6 +1829,10 @@
     <message>
         <source>Could not save the formatting setting.</source>
         <translation>Die Einstellung zur Formatierung konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Copied “%1”.</source>
+        <translation>„%1“ kopiert.</translation>
     </message>
 </context>
 <context>

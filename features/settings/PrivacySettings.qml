@@ -28,6 +28,53 @@ Column {
         onToggled: (checked) => privacy.pageState.setFormattingShown(checked)
     }
 
+    // A quick note from anywhere: the command, for a key of the desktop's own.
+    Rectangle {
+        width: parent.width
+        height: captureRow.implicitHeight + 28
+        radius: Chrome.radiusControl
+        color: Chrome.surface
+        border.color: Chrome.surfaceBorder
+        Row {
+            id: captureRow
+            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 16; rightMargin: 16 }
+            spacing: 12
+            Column {
+                width: captureRow.width - copyCommand.width - captureRow.spacing
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 4
+                Text {
+                    font.family: Chrome.fontFamily
+                    width: parent.width
+                    text: qsTr("Quick note from anywhere")
+                    color: Chrome.text
+                    font.pixelSize: Chrome.fontMedium
+                    font.weight: Font.Medium
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+                Text {
+                    font.family: Chrome.fontFamily
+                    width: parent.width
+                    //: %1 is the command; the shortcut and the settings' names are GNOME's and KDE's own.
+                    text: qsTr("Bind the command %1 to a key, such as Ctrl+Alt+N: in GNOME under Settings → Keyboard → Custom Shortcuts, in KDE under System Settings → Shortcuts → Add New → Command.").arg("quillery --capture")
+                    color: Chrome.secondaryText
+                    font.pixelSize: Chrome.fontSmall
+                    wrapMode: Text.Wrap
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+            BorderedButton {
+                id: copyCommand
+                anchors.verticalCenter: parent.verticalCenter
+                label: qsTr("Copy Command")
+                iconName: "file-text"
+                onPressedAction: privacy.pageState.copyCaptureCommand()
+            }
+        }
+    }
+
     SectionHeader {
         title: qsTr("Privacy")
     }

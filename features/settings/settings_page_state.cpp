@@ -4,7 +4,9 @@
 #include "features/settings/about_settings_state.h"
 #include "platform/package_info.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 
@@ -65,6 +67,14 @@ void SettingsPageState::setFormattingShown(bool shown)
             m_services->toasts()->showFailure(
                 QCoreApplication::translate("Settings", "Could not save the formatting setting."));
     }
+}
+
+void SettingsPageState::copyCaptureCommand()
+{
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(captureCommand));
+    if (m_services)
+        m_services->toasts()->show(
+            QCoreApplication::translate("Settings", "Copied “%1”.").arg(QString::fromLatin1(captureCommand)));
 }
 
 AboutSettingsState::AboutSettingsState(QObject *parent)

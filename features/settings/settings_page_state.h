@@ -41,6 +41,10 @@ public:
     Q_INVOKABLE void setLinkPreviewsEnabled(bool enabled);
     // The formatting switch: stores "notes.showFormatting" the same way.
     Q_INVOKABLE void setFormattingShown(bool shown);
+    // The command that opens a quick note, on the clipboard for the
+    // desktop's keyboard settings; says so.
+    Q_INVOKABLE void copyCaptureCommand();
+    static constexpr const char *captureCommand = "quillery --capture";
 
 Q_SIGNALS:
     void selectedSectionChanged();
