@@ -4,8 +4,9 @@ import QtQuick
 import QtQuick.Controls
 import Quillery.Chrome
 
-// A note's actions as a menu for the keyboard: Up and Down choose, Return
-// runs, Escape closes. It opens with the first entry chosen.
+// A note's actions as a menu for the keyboard: Up and Down choose (Home and
+// End the first and the last), Return runs, Escape closes. It opens with the
+// first entry chosen.
 Menu {
     id: menu
 
@@ -39,6 +40,13 @@ Menu {
             onTriggered: menu.chosen(modelData.id)
             Keys.onReturnPressed: triggered()
             Keys.onEnterPressed: triggered()
+            // Home and End to the first and the last entry, as in other menus.
+            Keys.onPressed: (event) => {
+                if (event.key === Qt.Key_Home || event.key === Qt.Key_End) {
+                    menu.currentIndex = event.key === Qt.Key_Home ? 0 : menu.count - 1
+                    event.accepted = true
+                }
+            }
             contentItem: Text {
                 leftPadding: 8
                 text: entry.text
