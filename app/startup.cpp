@@ -2,6 +2,7 @@
 #include "app/startup.h"
 
 #include "features/notes/views/note_formatting.h"
+#include "features/settings/settings_page_state.h"
 
 #include "app/app_session.h"
 #include "app/translations.h"
@@ -80,6 +81,9 @@ QCoro::Task<> appMain(RootHost &host, PlatformServices platform, AppObjects &obj
     co_await initialized;
 
     Preferences &preferences = required(platform.preferences);
+    // Chosen in the settings: closing the window leaves the program running.
+    if (preferences.getBool(QString::fromLatin1(SettingsPageState::keepRunningKey)).value_or(false))
+        QGuiApplication::setQuitOnLastWindowClosed(false);
     objects.services = std::make_unique<AppServices>(platform);
     ToastModel *toasts = objects.services->toasts();
 

@@ -137,8 +137,12 @@ int main(int argc, char *argv[])
 
     quillery::host::MainWindow window;
     quillery::traceStartup("window made");
-    // Started for the quick note, the program shows only that, and ends when it closes.
-    window.setStartsHidden(quickNote);
+    // Started for the quick note, the program shows only that, and ends when
+    // it closes; started at login (--background), it shows nothing until asked.
+    const bool background = application.arguments().contains(QStringLiteral("--background"));
+    window.setStartsHidden(quickNote || background);
+    if (background)
+        application.setQuitOnLastWindowClosed(false);
     window.setUp();
     quillery::traceStartup("window set up");
     if (quickNote)

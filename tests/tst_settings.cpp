@@ -3,6 +3,8 @@
 // sections, the appearance mode and fonts, the privacy switch and About.
 #include "app/app_view.h"
 #include "features/notes/views/note_formatting.h"
+#include <QProcess>
+#include "features/settings/settings_page_state.h"
 #include "app/app_session.h"
 #include "features/notes/link_preview/link_preview_service.h"
 #include "runner/main_window.h"
@@ -304,6 +306,52 @@ private Q_SLOTS:
         host::MainWindow again;
         QVERIFY(startOnNotes(again));
         QVERIFY(!again.view()->objects().formatting->enabled());
+    }
+
+    // In the background: closing the window no longer ends the program, and
+    // an autostart entry, valid for the desktop, starts it without its window.
+    void runningInTheBackgroundIsChosenAndUndone()
+    {
+        IsolatedHome home;
+        finishedTour();
+        host::MainWindow window;
+        QVERIFY(startOnNotes(window));
+        QVERIFY(QGuiApplication::quitOnLastWindowClosed());
+        QVERIFY(clickNamed(&window, QStringLiteral("Settings")));
+        QQuickItem *keep = nullptr;
+        QQuickItem *login = nullptr;
+        QVERIFY(waitUntil([&] {
+            keep = itemNamed(&window, QStringLiteral("Keep Quillery running when its window is closed"));
+            login = itemNamed(&window, QStringLiteral("Start at login"));
+            return keep && login && !pageStackBusy(&window);
+        }));
+        QVERIFY(!keep->property("checked").toBool() && !login->property("checked").toBool());
+        keep->forceActiveFocus();
+        QTest::keyClick(&window, Qt::Key_Space);
+        QVERIFY(waitUntil([&] { return !QGuiApplication::quitOnLastWindowClosed(); }));
+        QCOMPARE(host::QtPreferences().getBool(QStringLiteral("app.keepRunning")), std::optional<bool>(true));
+        QVERIFY(keep->property("checked").toBool());
+
+        login->forceActiveFocus();
+        QTest::keyClick(&window, Qt::Key_Space);
+        const QString entry = SettingsPageState::autostartEntryPath();
+        QVERIFY2(entry.startsWith(home.configHome() + QStringLiteral("/autostart/")), qPrintable(entry));
+        QVERIFY(waitUntil([&] { return QFile::exists(entry); }));
+        QFile file(entry);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(
+            file.readAll().contains("Exec=" + QCoreApplication::applicationFilePath().toUtf8() + " --background\n"));
+        QProcess validate;
+        validate.start(QStringLiteral("desktop-file-validate"), {entry});
+        QVERIFY(validate.waitForFinished());
+        QVERIFY2(validate.exitCode() == 0, validate.readAll().constData());
+        QVERIFY(login->property("checked").toBool());
+
+        QTest::keyClick(&window, Qt::Key_Space);
+        QVERIFY(waitUntil([&] { return !QFile::exists(entry); }));
+        keep->forceActiveFocus();
+        QTest::keyClick(&window, Qt::Key_Space);
+        QVERIFY(waitUntil([&] { return QGuiApplication::quitOnLastWindowClosed(); }));
     }
 };
 

@@ -1716,6 +1716,26 @@
         <source>Copy Command</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>In the background</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep Quillery running when its window is closed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quick notes then open at once, and Quillery comes back with its window where you left it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start at login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillery starts without its window when you log in.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>
@@ -1968,6 +1988,10 @@
     </message>
     <message>
         <source>Copied “%1”.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not save the setting.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

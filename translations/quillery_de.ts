@@ -1588,6 +1588,26 @@
         <source>Copy Command</source>
         <translation>Befehl kopieren</translation>
     </message>
+    <message>
+        <source>In the background</source>
+        <translation>Im Hintergrund</translation>
+    </message>
+    <message>
+        <source>Keep Quillery running when its window is closed</source>
+        <translation>Quillery weiterlaufen lassen, wenn sein Fenster geschlossen ist</translation>
+    </message>
+    <message>
+        <source>Quick notes then open at once, and Quillery comes back with its window where you left it.</source>
+        <translation>Schnelle Notizen öffnen sich dann sofort, und Quillery kommt mit seinem Fenster so zurück, wie du es verlassen hast.</translation>
+    </message>
+    <message>
+        <source>Start at login</source>
+        <translation>Beim Anmelden starten</translation>
+    </message>
+    <message>
+        <source>Quillery starts without its window when you log in.</source>
+        <translation>Quillery startet ohne sein Fenster, wenn du dich anmeldest.</translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>
@@ -1833,6 +1853,10 @@
     <message>
         <source>Copied “%1”.</source>
         <translation>„%1“ kopiert.</translation>
+    </message>
+    <message>
+        <source>Could not save the setting.</source>
+        <translation type="unfinished">Die Einstellung konnte nicht gespeichert werden.</translation>
     </message>
 </context>
 <context>

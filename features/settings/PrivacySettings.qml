@@ -76,6 +76,26 @@ Column {
     }
 
     SectionHeader {
+        title: qsTr("In the background")
+    }
+    SettingSwitchRow {
+        width: parent.width
+        switchName: "keepRunningSwitch"
+        title: qsTr("Keep Quillery running when its window is closed")
+        explanation: qsTr("Quick notes then open at once, and Quillery comes back with its window where you left it.")
+        stored: privacy.pageState.keepsRunning
+        onToggled: (checked) => privacy.pageState.setKeepsRunning(checked)
+    }
+    SettingSwitchRow {
+        width: parent.width
+        switchName: "startAtLoginSwitch"
+        title: qsTr("Start at login")
+        explanation: qsTr("Quillery starts without its window when you log in.")
+        stored: privacy.pageState.startsAtLogin
+        onToggled: (checked) => privacy.pageState.setStartsAtLogin(checked)
+    }
+
+    SectionHeader {
         title: qsTr("Privacy")
     }
     SettingSwitchRow {

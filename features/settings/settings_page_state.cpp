@@ -3,9 +3,16 @@
 
 #include "features/settings/about_settings_state.h"
 #include "platform/package_info.h"
+#include "platform/platform_services.h"
+#include "platform/preferences.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -75,6 +82,68 @@ void SettingsPageState::copyCaptureCommand()
     if (m_services)
         m_services->toasts()->show(
             QCoreApplication::translate("Settings", "Copied “%1”.").arg(QString::fromLatin1(captureCommand)));
+}
+
+bool SettingsPageState::keepsRunning() const
+{
+    if (!m_services || !m_services->platform().preferences)
+        return false;
+    return m_services->platform().preferences->getBool(QString::fromLatin1(keepRunningKey)).value_or(false);
+}
+
+void SettingsPageState::setKeepsRunning(bool keep)
+{
+    if (!m_services || !m_services->platform().preferences)
+        return;
+    try {
+        m_services->platform().preferences->setBool(QString::fromLatin1(keepRunningKey), keep);
+        QGuiApplication::setQuitOnLastWindowClosed(!keep);
+    } catch (const std::exception &) {
+        m_services->toasts()->showFailure(QCoreApplication::translate("Settings", "Could not save the setting."));
+    }
+    Q_EMIT backgroundChanged();
+}
+
+QString SettingsPageState::autostartEntryPath()
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QString name = QGuiApplication::desktopFileName();
+    if (name.isEmpty())
+        name = QStringLiteral("quillery");
+    return QDir(config).filePath(QStringLiteral("autostart/") + name + QStringLiteral(".desktop"));
+}
+
+bool SettingsPageState::startsAtLogin() const
+{
+    return QFileInfo::exists(autostartEntryPath());
+}
+
+void SettingsPageState::setStartsAtLogin(bool start)
+{
+    const QString path = autostartEntryPath();
+    bool done = false;
+    if (start) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        // The program that runs now, wherever it is installed; quoted as the
+        // desktop entry format asks for a path with spaces.
+        QString program = QCoreApplication::applicationFilePath();
+        if (program.contains(QLatin1Char(' ')) || program.contains(QLatin1Char('"')))
+            program = QLatin1Char('"') + QString(program).replace(QLatin1Char('"'), QStringLiteral("\\\""))
+                + QLatin1Char('"');
+        QSaveFile entry(path);
+        if (entry.open(QIODevice::WriteOnly)) {
+            entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Quillery\nExec=%1 --background\n"
+                                       "Icon=%2\nNoDisplay=true\nX-GNOME-Autostart-enabled=true\n")
+                            .arg(program, QGuiApplication::desktopFileName())
+                            .toUtf8());
+            done = entry.commit();
+        }
+    } else {
+        done = !QFileInfo::exists(path) || QFile::remove(path);
+    }
+    if (!done && m_services)
+        m_services->toasts()->showFailure(QCoreApplication::translate("Settings", "Could not save the setting."));
+    Q_EMIT backgroundChanged();
 }
 
 AboutSettingsState::AboutSettingsState(QObject *parent)

@@ -26,6 +26,10 @@ class APP_EXPORT SettingsPageState : public QObject {
     // The formatting switch beside it.
     Q_PROPERTY(quillery::NoteFormatting *formatting MEMBER m_formatting NOTIFY dependenciesChanged)
     Q_PROPERTY(quillery::AppServices *services MEMBER m_services NOTIFY dependenciesChanged)
+    // Whether closing the window leaves Quillery running, and whether it
+    // starts, in the background, when the user logs in.
+    Q_PROPERTY(bool keepsRunning READ keepsRunning NOTIFY backgroundChanged)
+    Q_PROPERTY(bool startsAtLogin READ startsAtLogin NOTIFY backgroundChanged)
 
 public:
     explicit SettingsPageState(QObject *parent = nullptr);
@@ -46,9 +50,20 @@ public:
     Q_INVOKABLE void copyCaptureCommand();
     static constexpr const char *captureCommand = "quillery --capture";
 
+    // Off unless chosen: closing the window ends the program.
+    static constexpr const char *keepRunningKey = "app.keepRunning";
+    bool keepsRunning() const;
+    Q_INVOKABLE void setKeepsRunning(bool keep);
+    // The autostart entry ($XDG_CONFIG_HOME/autostart), which starts the
+    // program with --background, without its window.
+    static QString autostartEntryPath();
+    bool startsAtLogin() const;
+    Q_INVOKABLE void setStartsAtLogin(bool start);
+
 Q_SIGNALS:
     void selectedSectionChanged();
     void dependenciesChanged();
+    void backgroundChanged();
 
 private:
     QString m_selectedSection = QStringLiteral("appearance");
