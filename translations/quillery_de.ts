@@ -1856,7 +1856,7 @@
     </message>
     <message>
         <source>Could not save the setting.</source>
-        <translation type="unfinished">Die Einstellung konnte nicht gespeichert werden.</translation>
+        <translation>Die Einstellung konnte nicht gespeichert werden.</translation>
     </message>
 </context>
 <context>
