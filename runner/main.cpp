@@ -11,9 +11,11 @@
 #include "runner/graphics_backend.h"
 #include "runner/main_window.h"
 #include "runner/services/qt_directories.h"
+#include "runner/services/status_notifier_item.h"
 #include "runner/single_instance.h"
 #include "runner/wayland_seat.h"
 
+#include <QDBusConnection>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
@@ -24,6 +26,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 #include <unistd.h>
@@ -151,6 +154,29 @@ int main(int argc, char *argv[])
         &quillery::host::MainWindow::bringToFront);
     QObject::connect(&instance, &quillery::host::SingleInstance::quickNoteRequested, &window,
         &quillery::host::MainWindow::openQuickNote);
+
+    // Running on without its window (started at login, or the window closed
+    // with "Keep Quillery running" on): a status icon brings it back, where
+    // the desktop shows such icons.
+    std::unique_ptr<quillery::host::StatusNotifierItem> statusIcon;
+    const auto ensureStatusIcon = [&] {
+        if (statusIcon)
+            return;
+        statusIcon = std::make_unique<quillery::host::StatusNotifierItem>(QDBusConnection::sessionBus(),
+            QGuiApplication::desktopFileName(),
+            quillery::host::StatusNotifierItem::Actions{.newNote = [&window] { window.openQuickNote(); },
+                .show = [&window] { window.bringToFront(); },
+                .quit = [] { QCoreApplication::quit(); }});
+        if (!statusIcon->show())
+            statusIcon.reset();
+    };
+    if (background)
+        ensureStatusIcon();
+    const QMetaObject::Connection hidden
+        = QObject::connect(&window, &QWindow::visibleChanged, &window, [&](bool visible) {
+              if (!visible && !QGuiApplication::quitOnLastWindowClosed())
+                  ensureStatusIcon();
+          });
     QObject::connect(&instance, &quillery::host::SingleInstance::captureRequested, &window,
         [&window](const QString &text, const quillery::host::SingleInstance::CaptureReply &reply) {
             quillery::AppView *view = window.view();
@@ -181,6 +207,8 @@ int main(int argc, char *argv[])
     running = true;
     const int status = application.exec();
     running = false;
+    // The window hides as it goes; the icon, made below it, is gone by then.
+    QObject::disconnect(hidden);
     quillery::traceStartup("event loop left");
     // A dialog or page still open when the window closed leaves a coroutine
     // waiting on it; dismissed now, it runs to its end while everything it

@@ -96,8 +96,12 @@ ensure_test_joplin() {
       DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends libnode-dev
     fi
     (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error --ignore-scripts)
-    (cd "$dir/node_modules/sqlite3" &&
-      ../.bin/node-pre-gyp rebuild --build-from-source --sqlite=/usr --nodedir=/usr --loglevel=error >/dev/null)
+    if ! (cd "$dir/node_modules/sqlite3" &&
+      ../.bin/node-pre-gyp rebuild --build-from-source --sqlite=/usr --nodedir=/usr --loglevel=error \
+        >"$dir/node_modules/.sqlite3-build.log" 2>&1); then
+      cat "$dir/node_modules/.sqlite3-build.log" >&2
+      return 1
+    fi
     touch "$stamp"
   fi
 }

@@ -10,6 +10,7 @@
 #include "platform/url_opener.h"
 #include "runner/graphics_backend.h"
 #include "runner/main_window.h"
+#include "runner/services/status_notifier_item.h"
 #include "runner/services/qt_platform_services.h"
 #include "runner/services/qt_directories.h"
 #include "runner/services/qt_file_selector.h"
@@ -27,6 +28,14 @@
 #include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
+#include <QMutex>
+#include <QThread>
+#include <QScopeGuard>
 #include <QProcess>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -50,6 +59,31 @@ public:
     QRect primaryScreenArea() const override { return QRect(0, 0, 1920, 1080); }
 };
 
+// The desktop's side of status icons: a watcher that takes them.
+class FakeStatusWatcher : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ hostRegistered)
+
+public:
+    bool hostRegistered() const { return true; }
+    QStringList registered() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_registered;
+    }
+
+public Q_SLOTS:
+    void RegisterStatusNotifierItem(const QString &service)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_registered.append(service);
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QStringList m_registered;
+};
 } // namespace
 
 class TestHost : public QObject {
@@ -412,6 +446,93 @@ private Q_SLOTS:
         QCOMPARE(running.state(), QProcess::Running);
         running.terminate();
         QVERIFY(running.waitForFinished(10000));
+    }
+
+    // The status icon on a bus of the test's own: the desktop's watcher is
+    // told of it, its menu reads "New Note", "Show Quillery", "Quit", and
+    // each entry and a click do what they say. Without a watcher, no icon.
+    void theStatusIconOffersItsMenu()
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        QVERIFY2(!daemon.isEmpty(), "no dbus-daemon");
+        QProcess bus;
+        bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+        QVERIFY(bus.waitForStarted());
+        QVERIFY(waitUntil([&] { return bus.canReadLine(); }, 10000));
+        const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+        auto stopBus = qScopeGuard([&] {
+            bus.kill();
+            bus.waitForFinished();
+        });
+        QStringList done;
+        const host::StatusNotifierItem::Actions actions{.newNote = [&] { done.append(QStringLiteral("new note")); },
+            .show = [&] { done.append(QStringLiteral("show")); },
+            .quit = [&] { done.append(QStringLiteral("quit")); }};
+        {
+            host::StatusNotifierItem lonely(
+                QDBusConnection::connectToBus(address, QStringLiteral("icon-alone")), QStringLiteral("x"), actions);
+            QVERIFY(!lonely.show());
+        }
+        QDBusConnection::disconnectFromBus(QStringLiteral("icon-alone"));
+
+        QDBusConnection desktop = QDBusConnection::connectToBus(address, QStringLiteral("desktop"));
+        // The desktop answers on a thread of its own, as it would from its own process.
+        QThread desktopThread;
+        FakeStatusWatcher watcher;
+        watcher.moveToThread(&desktopThread);
+        desktopThread.start();
+        auto stopThread = qScopeGuard([&] {
+            desktopThread.quit();
+            desktopThread.wait();
+        });
+        QVERIFY(desktop.registerObject(
+            QStringLiteral("/StatusNotifierWatcher"), &watcher, QDBusConnection::ExportAllContents));
+        QVERIFY(desktop.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")));
+
+        host::StatusNotifierItem icon(QDBusConnection::connectToBus(address, QStringLiteral("icon")),
+            QStringLiteral("app.quillery.Quillery"), actions);
+        QVERIFY(icon.show());
+        QCOMPARE(watcher.registered(), QStringList{icon.serviceName()});
+
+        // Asked as the desktop asks, without blocking the icon's own thread.
+        QDBusConnection panel = QDBusConnection::connectToBus(address, QStringLiteral("panel"));
+        const auto ask
+            = [&](const QString &path, const QString &interface, const QString &method, const QVariantList &arguments) {
+                  QDBusMessage call = QDBusMessage::createMethodCall(icon.serviceName(), path, interface, method);
+                  call.setArguments(arguments);
+                  QDBusPendingCall pending = panel.asyncCall(call);
+                  waitUntil([&] { return pending.isFinished(); });
+                  return pending.reply();
+              };
+        const QDBusMessage property
+            = ask(QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.freedesktop.DBus.Properties"),
+                QStringLiteral("Get"), {QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("IconName")});
+        QCOMPARE(property.arguments().value(0).value<QDBusVariant>().variant().toString(),
+            QStringLiteral("app.quillery.Quillery"));
+        const QDBusMessage layout = ask(QStringLiteral("/MenuBar"), QStringLiteral("com.canonical.dbusmenu"),
+            QStringLiteral("GetLayout"), {0, -1, QStringList()});
+        QVERIFY2(layout.type() == QDBusMessage::ReplyMessage, qPrintable(layout.errorMessage()));
+        host::DBusMenuLayout root;
+        layout.arguments().value(1).value<QDBusArgument>() >> root;
+        QStringList labels;
+        QList<int> ids;
+        for (const QVariant &child : root.children) {
+            host::DBusMenuLayout entry;
+            child.value<QDBusVariant>().variant().value<QDBusArgument>() >> entry;
+            ids.append(entry.id);
+            labels.append(entry.properties.value(QStringLiteral("label")).toString());
+        }
+        QCOMPARE(labels,
+            (QStringList{
+                QStringLiteral("New Note"), QStringLiteral("Show Quillery"), QString(), QStringLiteral("Quit")}));
+        for (int id : ids)
+            ask(QStringLiteral("/MenuBar"), QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("Event"),
+                {id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u});
+        ask(QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem"),
+            QStringLiteral("Activate"), {10, 10});
+        QCOMPARE(done,
+            (QStringList{
+                QStringLiteral("new note"), QStringLiteral("show"), QStringLiteral("quit"), QStringLiteral("show")}));
     }
 
     // The display going away ends the program with a failing status, never

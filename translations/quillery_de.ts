@@ -1905,6 +1905,22 @@
     </message>
 </context>
 <context>
+    <name>StatusIcon</name>
+    <message>
+        <source>New Note</source>
+        <extracomment>An entry of the status icon&apos;s menu: open the quick note.</extracomment>
+        <translation>Neue Notiz</translation>
+    </message>
+    <message>
+        <source>Show Quillery</source>
+        <translation>Quillery zeigen</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+</context>
+<context>
     <name>Store</name>
     <message>
         <source>%1 cannot be empty.</source>
