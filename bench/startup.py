@@ -125,6 +125,16 @@ def complete_store(quillery, env, database, timeout=300):
         process.wait()
 
 
+def profile(home):
+    """A profile in `home` past the first-run slides, and the environment that runs the program on it."""
+    os.makedirs(os.path.join(home, "config", "Quillery"))
+    with open(os.path.join(home, "config", "Quillery", "Quillery.conf"), "w") as conf:
+        conf.write("[General]\nexperience.onboarding.completed=true\n")
+    return dict(os.environ, QT_QPA_PLATFORM=os.environ.get("QT_QPA_PLATFORM", "offscreen"),
+                XDG_DATA_HOME=os.path.join(home, "data"), XDG_CONFIG_HOME=os.path.join(home, "config"),
+                XDG_CACHE_HOME=os.path.join(home, "cache"), XDG_RUNTIME_DIR=home)
+
+
 def make_store(quillery, home, count, env):
     """The program's own empty store for 0 notes, the generator's otherwise."""
     if count == 0:
@@ -184,12 +194,7 @@ def main():
     for count in (int(s) for s in args.sizes.split(",")):
         home = tempfile.mkdtemp(prefix="quillery-startup-")
         try:
-            os.makedirs(os.path.join(home, "config", "Quillery"))
-            with open(os.path.join(home, "config", "Quillery", "Quillery.conf"), "w") as conf:
-                conf.write("[General]\nexperience.onboarding.completed=true\n")
-            env = dict(os.environ, QT_QPA_PLATFORM=os.environ.get("QT_QPA_PLATFORM", "offscreen"),
-                       XDG_DATA_HOME=os.path.join(home, "data"), XDG_CONFIG_HOME=os.path.join(home, "config"),
-                       XDG_CACHE_HOME=os.path.join(home, "cache"), XDG_RUNTIME_DIR=home)
+            env = profile(home)
             make_store(args.quillery, home, count, env)
             database = os.path.join(home, "data", "Quillery", "quillery.sqlite")
             # The first starts below open fresh copies of these: the same
@@ -294,12 +299,7 @@ def formatting_comparison(quillery, probe, count):
     for name, share in (("plain", 0.0), ("formatted", 0.3)):
         home = tempfile.mkdtemp(prefix="quillery-formatting-")
         try:
-            os.makedirs(os.path.join(home, "config", "Quillery"))
-            with open(os.path.join(home, "config", "Quillery", "Quillery.conf"), "w") as conf:
-                conf.write("[General]\nexperience.onboarding.completed=true\n")
-            env = dict(os.environ, QT_QPA_PLATFORM=os.environ.get("QT_QPA_PLATFORM", "offscreen"),
-                       XDG_DATA_HOME=os.path.join(home, "data"), XDG_CONFIG_HOME=os.path.join(home, "config"),
-                       XDG_CACHE_HOME=os.path.join(home, "cache"), XDG_RUNTIME_DIR=home)
+            env = profile(home)
             folder = os.path.join(home, "data", "Quillery")
             subprocess.run(["python3", os.path.join(os.path.dirname(os.path.abspath(__file__)), "make_store.py"),
                             folder, str(count), "--photo-share", "0", "--formatted-share", str(share)], check=True)
