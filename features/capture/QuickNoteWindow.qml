@@ -26,28 +26,28 @@ Window {
     flags: Qt.Dialog | Qt.WindowStaysOnTopHint
     color: Chrome.pageBackground
 
-    QuickNoteState {
-        id: quickState
+    // Held as properties: a window's own children are its items.
+    readonly property QuickNoteState noteState: QuickNoteState {
         objectName: "quickNoteState"
         database: quick.database
         services: Services
         onStored: quick.close()
     }
-    NoteInputController { id: focusing }
+    readonly property NoteInputController focusing: NoteInputController {}
 
     // Over the middle of the screen, in its upper part, as launchers open.
     // Closed with text not sent, the text waits for the next quick note.
     onVisibleChanged: {
         if (!visible) {
-            quickState.keepText(composer.typedText)
+            quick.noteState.keepText(composer.typedText)
             return
         }
         x = Screen.virtualX + (Screen.width - width) / 2
         y = Screen.virtualY + Screen.height / 5
-        const kept = quickState.takeKeptText()
+        const kept = quick.noteState.takeKeptText()
         if (kept.length > 0 && composer.typedText.length === 0)
             composer.takeTyping([], kept)
-        focusing.focusComposer()
+        quick.focusing.focusComposer()
     }
 
     Shortcut {
@@ -89,9 +89,9 @@ Window {
                 id: destination
                 objectName: "quickNoteStack"
                 width: 220
-                model: quickState.destinations
-                currentIndex: quickState.destinationIndex
-                onActivated: (index) => quickState.destinationIndex = index
+                model: quick.noteState.destinations
+                currentIndex: quick.noteState.destinationIndex
+                onActivated: (index) => quick.noteState.destinationIndex = index
                 font.family: Chrome.fontFamily
                 font.pixelSize: Chrome.fontBody
                 // Reached with Shift+Tab from the field; Tab in the field types nothing.
@@ -116,8 +116,8 @@ Window {
         NoteInput {
             id: composer
             width: parent.width
-            receiver: quickState
-            controller: focusing
+            receiver: quick.noteState
+            controller: quick.focusing
         }
     }
 

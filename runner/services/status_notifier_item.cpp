@@ -108,8 +108,8 @@ public Q_SLOTS:
         layout = DBusMenuLayout{parentId, propertiesOf(parentId), {}};
         if (parentId == Root && recursionDepth != 0) {
             for (int entry : {NewNote, ShowWindow, Separator, Quit})
-                layout.children.append(
-                    QVariant::fromValue(QDBusVariant(QVariant::fromValue(DBusMenuLayout{entry, propertiesOf(entry), {}}))));
+                layout.children.append(QVariant::fromValue(
+                    QDBusVariant(QVariant::fromValue(DBusMenuLayout{entry, propertiesOf(entry), {}}))));
         }
         return 1;
     }
@@ -166,8 +166,8 @@ bool StatusNotifierItem::show()
         return false;
     static int count = 0;
     m_service = QStringLiteral("org.kde.StatusNotifierItem-%1-%2").arg(QCoreApplication::applicationPid()).arg(++count);
-    const auto everything = QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties
-        | QDBusConnection::ExportAllSignals;
+    const auto everything
+        = QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties | QDBusConnection::ExportAllSignals;
     if (!m_bus.registerObject(QStringLiteral("/StatusNotifierItem"), this, everything)
         || !m_bus.registerObject(QStringLiteral("/MenuBar"), m_menu, everything) || !m_bus.registerService(m_service)) {
         qCWarning(lcStatusIcon) << "The status icon could not be put on the bus:" << m_bus.lastError().message();
@@ -188,9 +188,9 @@ bool StatusNotifierItem::show()
 void StatusNotifierItem::trigger(int entry)
 {
     const std::function<void()> &action = entry == NewNote ? m_actions.newNote
-        : entry == ShowWindow                               ? m_actions.show
-        : entry == Quit                                     ? m_actions.quit
-                                                            : std::function<void()>();
+        : entry == ShowWindow                              ? m_actions.show
+        : entry == Quit                                    ? m_actions.quit
+                                                           : std::function<void()>();
     if (action)
         action();
 }
@@ -210,7 +210,9 @@ void StatusNotifierItem::ContextMenu(int, int)
     // The host draws the menu from /MenuBar.
 }
 
-void StatusNotifierItem::Scroll(int, const QString &) {}
+void StatusNotifierItem::Scroll(int, const QString &)
+{
+}
 
 } // namespace quillery::host
 
