@@ -22,7 +22,7 @@ AppFrame {
         active: false
         sourceComponent: QuickNoteWindow {
             database: Session.database
-            onVisibleChanged: if (!visible) Session.reportQuickNoteClosed()
+            onFinished: Session.reportQuickNoteClosed()
         }
     }
     Connections {

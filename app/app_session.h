@@ -51,7 +51,8 @@ public:
 
     // `quillery --capture`: the quick note, over other windows.
     void openQuickNote() { Q_EMIT quickNoteRequested(); }
-    // The quick note's window calls this when it goes away, stored or not.
+    // The quick note's window calls this when it has gone and no note of it
+    // is still on its way to the store.
     Q_INVOKABLE void reportQuickNoteClosed() { Q_EMIT quickNoteClosed(); }
 
     // The session start-up gave the engine (giveToEngine).

@@ -4,10 +4,12 @@
 #include "data/local/app_database.h"
 #include "features/capture/quick_note_state.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/sqlite_fixture.h"
 #include "tests/support/test_support.h"
 #include "tests/support/ui_support.h"
 
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -117,6 +119,28 @@ private Q_SLOTS:
         QCOMPARE(stored(),
             (QList<QPair<QString, QString>>{{QStringLiteral("call Ana"), QStringLiteral("Work")},
                 {QStringLiteral("book the room"), QStringLiteral("Work")}}));
+    }
+
+    // Escape right after Enter while the store waits for another program:
+    // the window goes, but says it is finished (which ends a program started
+    // for it alone) only once the note is stored.
+    void aNoteOnItsWayHoldsTheEndBack()
+    {
+        QVERIFY2(open(), qPrintable(m_screen.error()));
+        QSignalSpy finished(m_quick, SIGNAL(finished()));
+        auto holder = std::make_unique<RawDatabase>(m_app->storeFile());
+        holder->exec(QStringLiteral("BEGIN EXCLUSIVE;"));
+        typeText(m_quick, QStringLiteral("while it waits"));
+        QTest::keyClick(m_quick, Qt::Key_Return);
+        QVERIFY(waitUntil([&] { return state()->busy(); }));
+        QTest::keyClick(m_quick, Qt::Key_Escape);
+        QVERIFY(waitUntil([&] { return !m_quick->isVisible(); }));
+        // Not while the note waits.
+        QCoreApplication::processEvents();
+        QCOMPARE(finished.size(), 0);
+        holder.reset();
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(stored(), (QList<QPair<QString, QString>>{{QStringLiteral("while it waits"), QString()}}));
     }
 
     // A screen reader hears every part, names every control, and the keyboard's place is marked.

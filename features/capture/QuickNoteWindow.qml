@@ -36,10 +36,25 @@ Window {
     readonly property NoteInputController focusing: NoteInputController {}
 
     // Over the middle of the screen, in its upper part, as launchers open.
-    // Closed with text not sent, the text waits for the next quick note.
+    // Gone, with no note still on its way: what was typed and not stored
+    // (also a note the store refused meanwhile, given back to the field)
+    // waits for the next quick note.
+    signal finished()
+    function _finishIfIdle(): void {
+        if (quick.visible || quick.noteState.busy)
+            return
+        quick.noteState.keepText(composer.typedText)
+        quick.finished()
+    }
+    Connections {
+        target: quick.noteState
+        // Later, so that a refused note is back in the field first.
+        function onBusyChanged(): void { Qt.callLater(quick._finishIfIdle) }
+    }
+
     onVisibleChanged: {
         if (!visible) {
-            quick.noteState.keepText(composer.typedText)
+            Qt.callLater(quick._finishIfIdle)
             return
         }
         x = Screen.virtualX + (Screen.width - width) / 2

@@ -130,8 +130,13 @@ QCoro::Task<bool> QuickNoteState::storeDraft(NoteDraft draft)
         co_return false;
     // A stack deleted while the window was open: the note goes to the timeline.
     const std::optional<qint64> stackId = destinationIndex() > 0 ? m_stackId : std::nullopt;
+    QPointer<QuickNoteState> self(this);
+    if (++m_storing == 1)
+        Q_EMIT busyChanged();
     auto adding = m_actions->runAndWait(addFlow(std::move(draft), stackId));
     const bool stored = co_await adding;
+    if (self && --m_storing == 0)
+        Q_EMIT busyChanged();
     co_return stored;
 }
 

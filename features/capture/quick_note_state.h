@@ -31,6 +31,9 @@ class APP_EXPORT QuickNoteState : public DraftReceiver {
     // "Timeline" first, then the stacks by name.
     Q_PROPERTY(QStringList destinations READ destinations NOTIFY destinationsChanged)
     Q_PROPERTY(int destinationIndex READ destinationIndex WRITE setDestinationIndex NOTIFY destinationIndexChanged)
+    // A note is on its way to the store: a program started for the quick
+    // note alone does not end before it is there.
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
     // The preference that remembers the stack chosen last (absent: the timeline).
@@ -46,6 +49,7 @@ public:
     QStringList destinations() const;
     int destinationIndex() const;
     void setDestinationIndex(int index);
+    bool busy() const { return m_storing > 0; }
 
     QCoro::Task<bool> storeDraft(NoteDraft draft) override;
 
@@ -60,6 +64,7 @@ Q_SIGNALS:
     void servicesChanged();
     void destinationsChanged();
     void destinationIndexChanged();
+    void busyChanged();
     // The note is in the store; the window may close.
     void stored();
 
@@ -74,6 +79,7 @@ private:
     QList<NoteStack> m_stacks;
     // Chosen here, or remembered from the last quick note; nothing is the timeline.
     std::optional<qint64> m_stackId;
+    int m_storing = 0;
 };
 
 } // namespace quillery
