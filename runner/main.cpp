@@ -11,6 +11,7 @@
 #include "runner/graphics_backend.h"
 #include "runner/main_window.h"
 #include "runner/services/qt_directories.h"
+#include "runner/services/portal_global_shortcut.h"
 #include "runner/services/status_notifier_item.h"
 #include "runner/single_instance.h"
 #include "runner/wayland_seat.h"
@@ -154,6 +155,12 @@ int main(int argc, char *argv[])
         &quillery::host::MainWindow::bringToFront);
     QObject::connect(&instance, &quillery::host::SingleInstance::quickNoteRequested, &window,
         &quillery::host::MainWindow::openQuickNote);
+
+    // The quick note's key, where the desktop portal offers global shortcuts.
+    quillery::host::PortalGlobalShortcut shortcut(QDBusConnection::sessionBus());
+    QObject::connect(&shortcut, &quillery::host::PortalGlobalShortcut::activated, &window,
+        &quillery::host::MainWindow::openQuickNote);
+    shortcut.request();
 
     // Running on without its window (started at login, or the window closed
     // with "Keep Quillery running" on): a status icon brings it back, where

@@ -10,6 +10,7 @@
 #include "platform/url_opener.h"
 #include "runner/graphics_backend.h"
 #include "runner/main_window.h"
+#include "runner/services/portal_global_shortcut.h"
 #include "runner/services/status_notifier_item.h"
 #include "runner/services/qt_platform_services.h"
 #include "runner/services/qt_directories.h"
@@ -36,6 +37,9 @@
 #include <QMutex>
 #include <QThread>
 #include <QScopeGuard>
+#include <QDBusContext>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QProcess>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -83,6 +87,74 @@ public Q_SLOTS:
 private:
     mutable QMutex m_mutex;
     QStringList m_registered;
+};
+
+// The desktop portal's GlobalShortcuts as a desktop that has them answers:
+// a session, the shortcut bound with the trigger it chose, each press told.
+class FakeShortcutPortal : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.GlobalShortcuts")
+    Q_PROPERTY(uint version READ version)
+
+public:
+    uint version() const { return 1; }
+    QString asked; // the preferred trigger the program asked for
+
+public Q_SLOTS:
+    QDBusObjectPath CreateSession(const QVariantMap &options)
+    {
+        const QString request = requestPath(options.value(QStringLiteral("handle_token")).toString());
+        m_session = QStringLiteral("/org/freedesktop/portal/desktop/session/test/")
+            + options.value(QStringLiteral("session_handle_token")).toString();
+        respond(request, {{QStringLiteral("session_handle"), m_session}});
+        return QDBusObjectPath(request);
+    }
+    // The type named in full: the bus finds a method's types by these names.
+    QDBusObjectPath BindShortcuts(const QDBusObjectPath &, const QList<quillery::host::PortalShortcut> &given,
+        const QString &, const QVariantMap &options)
+    {
+        QList<host::PortalShortcut> bound;
+        for (const host::PortalShortcut &shortcut : given) {
+            asked = shortcut.properties.value(QStringLiteral("preferred_trigger")).toString();
+            bound.append({shortcut.id, {{QStringLiteral("trigger_description"), QStringLiteral("Ctrl+Alt+N")}}});
+        }
+        const QString request = requestPath(options.value(QStringLiteral("handle_token")).toString());
+        respond(request, {{QStringLiteral("shortcuts"), QVariant::fromValue(bound)}});
+        return QDBusObjectPath(request);
+    }
+
+public:
+    void press(const QDBusConnection &bus, const QString &session, const QString &id)
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
+            QStringLiteral("org.freedesktop.portal.GlobalShortcuts"), QStringLiteral("Activated"));
+        signal << QVariant::fromValue(QDBusObjectPath(session)) << id << qulonglong(1) << QVariantMap();
+        bus.send(signal);
+    }
+    QString session() const { return m_session; }
+
+private:
+    QString requestPath(const QString &token)
+    {
+        QString sender = message().service();
+        sender.remove(0, 1).replace(QLatin1Char('.'), QLatin1Char('_'));
+        return QStringLiteral("/org/freedesktop/portal/desktop/request/") + sender + QLatin1Char('/') + token;
+    }
+    // After the method's own answer, as a portal's Response comes.
+    void respond(const QString &request, const QVariantMap &results)
+    {
+        const QDBusConnection bus = connection();
+        QMetaObject::invokeMethod(
+            this,
+            [bus, request, results] {
+                QDBusMessage response = QDBusMessage::createSignal(
+                    request, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
+                response << 0u << results;
+                QDBusConnection(bus).send(response);
+            },
+            Qt::QueuedConnection);
+    }
+    QString m_session;
 };
 } // namespace
 
@@ -533,6 +605,60 @@ private Q_SLOTS:
         QCOMPARE(done,
             (QStringList{
                 QStringLiteral("new note"), QStringLiteral("show"), QStringLiteral("quit"), QStringLiteral("show")}));
+    }
+
+    // The quick note's key through the portal: asked for as Ctrl+Alt+N, the
+    // desktop's trigger read back, a press of it told; none of another id.
+    void thePortalBindsTheQuickNotesKey()
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        QVERIFY2(!daemon.isEmpty(), "no dbus-daemon");
+        QProcess bus;
+        bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+        QVERIFY(bus.waitForStarted());
+        QVERIFY(waitUntil([&] { return bus.canReadLine(); }, 10000));
+        const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+        auto stopBus = qScopeGuard([&] {
+            bus.kill();
+            bus.waitForFinished();
+        });
+        {
+            host::PortalGlobalShortcut none(QDBusConnection::connectToBus(address, QStringLiteral("no-portal")));
+            QVERIFY(!none.request());
+        }
+        QDBusConnection::disconnectFromBus(QStringLiteral("no-portal"));
+
+        // Known to the bus before the portal's methods are read.
+        qDBusRegisterMetaType<host::PortalShortcut>();
+        qDBusRegisterMetaType<QList<host::PortalShortcut>>();
+        QDBusConnection desktop = QDBusConnection::connectToBus(address, QStringLiteral("portal-side"));
+        // The portal answers on a thread of its own, as from its own process;
+        // put on the bus first, so that what the bus makes for it moves along.
+        QThread portalThread;
+        FakeShortcutPortal portal;
+        QVERIFY(desktop.registerObject(
+            QStringLiteral("/org/freedesktop/portal/desktop"), &portal, QDBusConnection::ExportAllContents));
+        QVERIFY(desktop.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+        portal.moveToThread(&portalThread);
+        portalThread.start();
+        auto stopThread = qScopeGuard([&] {
+            portalThread.quit();
+            portalThread.wait();
+        });
+
+        host::PortalGlobalShortcut shortcut(QDBusConnection::connectToBus(address, QStringLiteral("program")));
+        QSignalSpy bound(&shortcut, &host::PortalGlobalShortcut::bound);
+        QSignalSpy activated(&shortcut, &host::PortalGlobalShortcut::activated);
+        QVERIFY(shortcut.request());
+        QVERIFY(bound.wait(5000));
+        QCOMPARE(shortcut.trigger(), QStringLiteral("Ctrl+Alt+N"));
+        QCOMPARE(portal.asked, QStringLiteral("CTRL+ALT+n"));
+
+        portal.press(desktop, QStringLiteral("/elsewhere"), QStringLiteral("quick-note"));
+        portal.press(desktop, portal.session(), QStringLiteral("another"));
+        portal.press(desktop, portal.session(), QStringLiteral("quick-note"));
+        QVERIFY(activated.wait(5000));
+        QCOMPARE(activated.size(), 1);
     }
 
     // The display going away ends the program with a failing status, never

@@ -1708,11 +1708,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Bind the command %1 to a key, such as Ctrl+Alt+N: in GNOME under Settings → Keyboard → Custom Shortcuts, in KDE under System Settings → Shortcuts → Add New → Command.</source>
-        <extracomment>%1 is the command; the shortcut and the settings&apos; names are GNOME&apos;s and KDE&apos;s own.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Copy Command</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1734,6 +1729,11 @@
     </message>
     <message>
         <source>Quillery starts without its window when you log in.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Where the desktop offers global shortcuts, Quillery asks it for Ctrl+Alt+N, which its keyboard settings can change. Elsewhere, bind the command %1 to a key: in GNOME under Settings → Keyboard → Custom Shortcuts, in KDE under System Settings → Shortcuts → Add New → Command.</source>
+        <extracomment>%1 is the command; the shortcut and the settings&apos; names are GNOME&apos;s and KDE&apos;s own.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2000,6 +2000,14 @@
     <message>
         <source>Settings</source>
         <translation>الإعدادات</translation>
+    </message>
+</context>
+<context>
+    <name>Shortcut</name>
+    <message>
+        <source>New quick note</source>
+        <extracomment>What the desktop&apos;s shortcut settings call the quick note&apos;s key.</extracomment>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

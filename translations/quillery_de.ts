@@ -1580,11 +1580,6 @@
         <translation>Schnelle Notiz von überall</translation>
     </message>
     <message>
-        <source>Bind the command %1 to a key, such as Ctrl+Alt+N: in GNOME under Settings → Keyboard → Custom Shortcuts, in KDE under System Settings → Shortcuts → Add New → Command.</source>
-        <extracomment>%1 is the command; the shortcut and the settings&apos; names are GNOME&apos;s and KDE&apos;s own.</extracomment>
-        <translation>Leg den Befehl %1 auf eine Taste, etwa Strg+Alt+N: in GNOME unter Einstellungen → Tastatur → Eigene Tastenkombinationen, in KDE unter Systemeinstellungen → Kurzbefehle → Neu hinzufügen → Befehl.</translation>
-    </message>
-    <message>
         <source>Copy Command</source>
         <translation>Befehl kopieren</translation>
     </message>
@@ -1607,6 +1602,11 @@
     <message>
         <source>Quillery starts without its window when you log in.</source>
         <translation>Quillery startet ohne sein Fenster, wenn du dich anmeldest.</translation>
+    </message>
+    <message>
+        <source>Where the desktop offers global shortcuts, Quillery asks it for Ctrl+Alt+N, which its keyboard settings can change. Elsewhere, bind the command %1 to a key: in GNOME under Settings → Keyboard → Custom Shortcuts, in KDE under System Settings → Shortcuts → Add New → Command.</source>
+        <extracomment>%1 is the command; the shortcut and the settings&apos; names are GNOME&apos;s and KDE&apos;s own.</extracomment>
+        <translation>Wo der Desktop globale Tastenkürzel anbietet, bittet Quillery ihn um Strg+Alt+N; seine Tastatureinstellungen können es ändern. Sonst leg den Befehl %1 auf eine Taste: in GNOME unter Einstellungen → Tastatur → Eigene Tastenkombinationen, in KDE unter Systemeinstellungen → Kurzbefehle → Neu hinzufügen → Befehl.</translation>
     </message>
 </context>
 <context>
@@ -1864,6 +1864,14 @@
     <message>
         <source>Settings</source>
         <translation>Einstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>Shortcut</name>
+    <message>
+        <source>New quick note</source>
+        <extracomment>What the desktop&apos;s shortcut settings call the quick note&apos;s key.</extracomment>
+        <translation>Neue schnelle Notiz</translation>
     </message>
 </context>
 <context>

@@ -57,7 +57,7 @@ Column {
                     font.family: Chrome.fontFamily
                     width: parent.width
                     //: %1 is the command; the shortcut and the settings' names are GNOME's and KDE's own.
-                    text: qsTr("Bind the command %1 to a key, such as Ctrl+Alt+N: in GNOME under Settings → Keyboard → Custom Shortcuts, in KDE under System Settings → Shortcuts → Add New → Command.").arg("quillery --capture")
+                    text: qsTr("Where the desktop offers global shortcuts, Quillery asks it for Ctrl+Alt+N, which its keyboard settings can change. Elsewhere, bind the command %1 to a key: in GNOME under Settings → Keyboard → Custom Shortcuts, in KDE under System Settings → Shortcuts → Add New → Command.").arg("quillery --capture")
                     color: Chrome.secondaryText
                     font.pixelSize: Chrome.fontSmall
                     wrapMode: Text.Wrap
