@@ -129,6 +129,8 @@ private Q_SLOTS:
         QVERIFY2(open(), qPrintable(m_screen.error()));
         QSignalSpy finished(m_quick, SIGNAL(finished()));
         auto holder = std::make_unique<RawDatabase>(m_app->storeFile());
+        // Taken once the store's own start-up writes are done.
+        holder->exec(QStringLiteral("PRAGMA busy_timeout = 10000;"));
         holder->exec(QStringLiteral("BEGIN EXCLUSIVE;"));
         typeText(m_quick, QStringLiteral("while it waits"));
         QTest::keyClick(m_quick, Qt::Key_Return);
