@@ -525,17 +525,9 @@ private Q_SLOTS:
     // each entry and a click do what they say. Without a watcher, no icon.
     void theStatusIconOffersItsMenu()
     {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        QVERIFY2(!daemon.isEmpty(), "no dbus-daemon");
-        QProcess bus;
-        bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        QVERIFY(bus.waitForStarted());
-        QVERIFY(waitUntil([&] { return bus.canReadLine(); }, 10000));
-        const QString address = QString::fromUtf8(bus.readLine()).trimmed();
-        auto stopBus = qScopeGuard([&] {
-            bus.kill();
-            bus.waitForFinished();
-        });
+        PrivateBus bus;
+        const QString address = bus.address();
+        QVERIFY2(!address.isEmpty(), "no D-Bus daemon started");
         QStringList done;
         const host::StatusNotifierItem::Actions actions{.newNote = [&] { done.append(QStringLiteral("new note")); },
             .show = [&] { done.append(QStringLiteral("show")); },
@@ -611,17 +603,9 @@ private Q_SLOTS:
     // desktop's trigger read back, a press of it told; none of another id.
     void thePortalBindsTheQuickNotesKey()
     {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        QVERIFY2(!daemon.isEmpty(), "no dbus-daemon");
-        QProcess bus;
-        bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        QVERIFY(bus.waitForStarted());
-        QVERIFY(waitUntil([&] { return bus.canReadLine(); }, 10000));
-        const QString address = QString::fromUtf8(bus.readLine()).trimmed();
-        auto stopBus = qScopeGuard([&] {
-            bus.kill();
-            bus.waitForFinished();
-        });
+        PrivateBus bus;
+        const QString address = bus.address();
+        QVERIFY2(!address.isEmpty(), "no D-Bus daemon started");
         {
             host::PortalGlobalShortcut none(QDBusConnection::connectToBus(address, QStringLiteral("no-portal")));
             QVERIFY(!none.request());

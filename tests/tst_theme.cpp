@@ -357,14 +357,9 @@ private Q_SLOTS:
 
     void thePortalTellsTheDesktopsPreference()
     {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
-            QSKIP("no dbus-daemon on this machine");
-        QProcess bus;
-        bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        QVERIFY(bus.waitForStarted());
-        QVERIFY(waitUntil([&] { return bus.canReadLine(); }, 10000));
-        const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+        PrivateBus bus;
+        const QString address = bus.address();
+        QVERIFY2(!address.isEmpty(), "no D-Bus daemon started");
 
         {
             // No portal on the bus: light, and it stays so once the bus has said so.
@@ -426,8 +421,6 @@ private Q_SLOTS:
         QDBusConnection::disconnectFromBus(QStringLiteral("client"));
         service.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
         QDBusConnection::disconnectFromBus(QStringLiteral("portal"));
-        bus.terminate();
-        bus.waitForFinished(5000);
     }
 };
 

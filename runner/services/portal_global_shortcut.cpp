@@ -95,8 +95,10 @@ void PortalGlobalShortcut::createSession()
     const QString token = newToken();
     if (!awaitResponse(token, SLOT(sessionCreated(uint, QVariantMap))))
         return;
-    QDBusMessage create = QDBusMessage::createMethodCall(kPortal, kPortalPath, kShortcuts, QStringLiteral("CreateSession"));
-    create << QVariantMap{{QStringLiteral("handle_token"), token}, {QStringLiteral("session_handle_token"), newToken()}};
+    QDBusMessage create
+        = QDBusMessage::createMethodCall(kPortal, kPortalPath, kShortcuts, QStringLiteral("CreateSession"));
+    create << QVariantMap{
+        {QStringLiteral("handle_token"), token}, {QStringLiteral("session_handle_token"), newToken()}};
     m_bus.asyncCall(create);
 }
 
@@ -114,7 +116,8 @@ void PortalGlobalShortcut::sessionCreated(uint response, const QVariantMap &resu
         {//: What the desktop's shortcut settings call the quick note's key.
             {QStringLiteral("description"), QCoreApplication::translate("Shortcut", "New quick note")},
             {QStringLiteral("preferred_trigger"), QStringLiteral("CTRL+ALT+n")}}}};
-    QDBusMessage bind = QDBusMessage::createMethodCall(kPortal, kPortalPath, kShortcuts, QStringLiteral("BindShortcuts"));
+    QDBusMessage bind
+        = QDBusMessage::createMethodCall(kPortal, kPortalPath, kShortcuts, QStringLiteral("BindShortcuts"));
     bind << QVariant::fromValue(QDBusObjectPath(m_session)) << QVariant::fromValue(shortcuts) << QString()
          << QVariantMap{{QStringLiteral("handle_token"), token}};
     auto *binding = new QDBusPendingCallWatcher(m_bus.asyncCall(bind), this);

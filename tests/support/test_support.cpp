@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTest>
 
 namespace quillery::test {
@@ -92,6 +93,24 @@ MemoryPeak::MemoryPeak()
 qint64 MemoryPeak::growthKb() const
 {
     return statusKb("VmHWM:") - m_startKb;
+}
+
+PrivateBus::PrivateBus()
+    : m_daemon(std::make_unique<QProcess>())
+{
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (daemon.isEmpty())
+        return;
+    m_daemon->start(
+        daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+    if (m_daemon->waitForStarted() && waitUntil([this] { return m_daemon->canReadLine(); }, 10000))
+        m_address = QString::fromUtf8(m_daemon->readLine()).trimmed();
+}
+
+PrivateBus::~PrivateBus()
+{
+    m_daemon->kill();
+    m_daemon->waitForFinished();
 }
 
 } // namespace quillery::test

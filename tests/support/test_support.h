@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -75,6 +76,22 @@ std::unique_ptr<AppDatabase> openStoreIn(const QString &folder);
 
 // Spins the event loop until the condition holds or the time is up.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
+
+// A D-Bus session bus of the test's own (dbus-daemon), gone with the object.
+class PrivateBus {
+public:
+    PrivateBus();
+    ~PrivateBus();
+    PrivateBus(const PrivateBus &) = delete;
+    PrivateBus &operator=(const PrivateBus &) = delete;
+
+    // Empty when the bus could not be started.
+    const QString &address() const { return m_address; }
+
+private:
+    std::unique_ptr<QProcess> m_daemon;
+    QString m_address;
+};
 
 // How far this process's memory rises above where it stood when made, at its
 // peak, as the kernel counts it. Not measurable where the kernel cannot reset
