@@ -1296,7 +1296,8 @@ private Q_SLOTS:
             bubble = found.isEmpty() ? nullptr : found.first();
             return bubble != nullptr;
         }));
-        QVERIFY(!itemsNamed(window->contentItem(), QStringLiteral("<b>html</b> and more")).isEmpty());
+        QVERIFY(waitUntil(
+            [&] { return !itemsNamed(window->contentItem(), QStringLiteral("<b>html</b> and more")).isEmpty(); }));
         std::function<QQuickItem *(QQuickItem *)> textIn = [&](QQuickItem *item) -> QQuickItem * {
             if (item->objectName() == QLatin1String("noteText"))
                 return item;
