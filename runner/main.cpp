@@ -160,7 +160,10 @@ int main(int argc, char *argv[])
     quillery::host::PortalGlobalShortcut shortcut(QDBusConnection::sessionBus());
     QObject::connect(&shortcut, &quillery::host::PortalGlobalShortcut::activated, &window,
         &quillery::host::MainWindow::openQuickNote);
-    shortcut.request();
+    // Asked once the first screen is on its way: the window never waits for the bus.
+    QObject::connect(
+        &window, &quillery::host::MainWindow::firstScreenReady, &shortcut, [&shortcut] { shortcut.request(); },
+        Qt::SingleShotConnection);
 
     // Running on without its window (started at login, or the window closed
     // with "Keep Quillery running" on): a status icon brings it back, where

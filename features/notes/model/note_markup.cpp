@@ -127,51 +127,9 @@ QString listMark(const QTextBlock &block)
 
 } // namespace
 
-bool NoteMarkup::mayBeFormatted(QStringView text)
+// From the document read once.
+QString NoteMarkup::richTextOf(const QTextDocument &document)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        switch (c.unicode()) {
-        case '*':
-        case '_':
-        case '`':
-        case '~':
-        case '[':
-        case '<':
-        case ':':
-        case '@':
-            return true;
-        case '#':
-        case '>':
-        case '-':
-        case '+':
-            // At a line's start, after spaces.
-            for (qsizetype j = i - 1;; --j) {
-                if (j < 0 || text.at(j) == QLatin1Char('\n'))
-                    return true;
-                if (text.at(j) != QLatin1Char(' '))
-                    break;
-            }
-            break;
-        case '.':
-        case ')':
-            // "1." at a line's start.
-            if (i > 0 && text.at(i - 1).isDigit())
-                return true;
-            break;
-        default:
-            break;
-        }
-    }
-    return false;
-}
-
-QString NoteMarkup::richText(const QString &source)
-{
-    if (!mayBeFormatted(source))
-        return QString();
-    QTextDocument document;
-    readInto(document, source);
     QString html;
     bool formatted = false;
     int task = 0;
@@ -270,12 +228,9 @@ QString NoteMarkup::richText(const QString &source)
     return formatted ? html : QString();
 }
 
-QString NoteMarkup::plainText(const QString &source)
+// From the document read once.
+QString NoteMarkup::plainTextOf(const QTextDocument &document)
 {
-    if (!mayBeFormatted(source))
-        return source;
-    QTextDocument document;
-    readInto(document, source);
     QStringList lines;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         QString text;
@@ -303,13 +258,10 @@ QString NoteMarkup::plainText(const QString &source)
     return lines.join(QLatin1Char('\n'));
 }
 
-QList<NoteMarkup::Task> NoteMarkup::tasks(const QString &source)
+// From the document read once.
+QList<NoteMarkup::Task> NoteMarkup::tasksOf(const QTextDocument &document)
 {
     QList<Task> found;
-    if (!mayBeFormatted(source))
-        return found;
-    QTextDocument document;
-    readInto(document, source);
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const QTextBlockFormat::MarkerType marker = block.blockFormat().marker();
         if (marker == QTextBlockFormat::MarkerType::Checked || marker == QTextBlockFormat::MarkerType::Unchecked)
@@ -317,6 +269,81 @@ QList<NoteMarkup::Task> NoteMarkup::tasks(const QString &source)
                 marker == QTextBlockFormat::MarkerType::Checked});
     }
     return found;
+}
+
+NoteMarkup::Reading NoteMarkup::read(const QString &source)
+{
+    if (!mayBeFormatted(source))
+        return Reading{QString(), source, {}};
+    QTextDocument document;
+    readInto(document, source);
+    return Reading{richTextOf(document), plainTextOf(document), tasksOf(document)};
+}
+
+bool NoteMarkup::mayBeFormatted(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        switch (c.unicode()) {
+        case '*':
+        case '_':
+        case '`':
+        case '~':
+        case '[':
+        case '<':
+        case ':':
+        case '@':
+            return true;
+        case '#':
+        case '>':
+        case '-':
+        case '+':
+            // At a line's start, after spaces.
+            for (qsizetype j = i - 1;; --j) {
+                if (j < 0 || text.at(j) == QLatin1Char('\n'))
+                    return true;
+                if (text.at(j) != QLatin1Char(' '))
+                    break;
+            }
+            break;
+        case '.':
+        case ')':
+            // "1." at a line's start.
+            if (i > 0 && text.at(i - 1).isDigit())
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+QString NoteMarkup::richText(const QString &source)
+{
+    if (!mayBeFormatted(source))
+        return QString();
+    QTextDocument document;
+    readInto(document, source);
+    return richTextOf(document);
+}
+
+QString NoteMarkup::plainText(const QString &source)
+{
+    if (!mayBeFormatted(source))
+        return source;
+    QTextDocument document;
+    readInto(document, source);
+    return plainTextOf(document);
+}
+
+QList<NoteMarkup::Task> NoteMarkup::tasks(const QString &source)
+{
+    if (!mayBeFormatted(source))
+        return {};
+    QTextDocument document;
+    readInto(document, source);
+    return tasksOf(document);
 }
 
 std::optional<QString> NoteMarkup::toggledTask(const QString &source, int index)

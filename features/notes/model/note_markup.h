@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class QTextDocument;
+
 namespace quillery {
 
 // A note's text is its source, kept as typed; bubbles draw the Markdown in
@@ -41,9 +43,22 @@ public:
     };
     static QList<Task> tasks(const QString &source);
 
+    // All three at once, from one reading of the text: what a list draws.
+    struct Reading {
+        QString rich;
+        QString spoken;
+        QList<Task> tasks;
+    };
+    static Reading read(const QString &source);
+
     // The source with the task item `index` ticked, or unticked when it was:
     // that one line changes and nothing else. Nothing when there is no such item.
     static std::optional<QString> toggledTask(const QString &source, int index);
+
+private:
+    static QString richTextOf(const QTextDocument &document);
+    static QString plainTextOf(const QTextDocument &document);
+    static QList<Task> tasksOf(const QTextDocument &document);
 };
 
 } // namespace quillery

@@ -93,10 +93,12 @@ const NoteListModel::Markup &NoteListModel::markupOf(qint64 noteId, const QStrin
     // Bounded: the notes of a few screens, read again when scrolled back to.
     if (m_markup.size() > 2000)
         m_markup.clear();
+    // One reading of the text for all three.
+    NoteMarkup::Reading reading = NoteMarkup::read(shown);
     QVariantList tasks;
-    for (const NoteMarkup::Task &task : NoteMarkup::tasks(shown))
+    for (const NoteMarkup::Task &task : std::as_const(reading.tasks))
         tasks.append(QVariantMap{{QStringLiteral("text"), task.text}, {QStringLiteral("done"), task.done}});
-    return *m_markup.insert(noteId, Markup{shown, NoteMarkup::richText(shown), NoteMarkup::plainText(shown), tasks});
+    return *m_markup.insert(noteId, Markup{shown, std::move(reading.rich), std::move(reading.spoken), tasks});
 }
 
 QString NoteListModel::stackLabel(const Note &note) const
